@@ -1,0 +1,100 @@
+# Helpers shared by every subsystem's CMakeLists.txt.
+
+set(ZADKIT_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wshadow -Wconversion -Wno-sign-conversion)
+
+if(ZADKIT_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+if(ZADKIT_FUZZ)
+  # Coverage instrumentation everywhere; only the fuzzer executables link the
+  # libFuzzer driver (zadkit_add_fuzzer). Use together with ZADKIT_SANITIZE.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
+function(zadkit_warnings target)
+  target_compile_options(${target} PRIVATE ${ZADKIT_WARNINGS})
+endfunction()
+
+# A core library of one subsystem: zadkit_add_library(NAME SOURCES ... LIBS ...)
+function(zadkit_add_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  zadkit_warnings(${name})
+endfunction()
+
+# A program of the toolkit, placed in the toolkit folder:
+# zadkit_add_program(NAME SOURCES ... LIBS ... [OUTPUT_NAME name] [SUBDIR dir])
+function(zadkit_add_program name)
+  cmake_parse_arguments(ARG "" "OUTPUT_NAME;SUBDIR" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  set(dir "${ZADKIT_BIN_DIR}")
+  if(ARG_SUBDIR)
+    set(dir "${ZADKIT_BIN_DIR}/${ARG_SUBDIR}")
+  endif()
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${dir}")
+  if(ARG_OUTPUT_NAME)
+    set_target_properties(${name} PROPERTIES OUTPUT_NAME "${ARG_OUTPUT_NAME}")
+  endif()
+  zadkit_warnings(${name})
+endfunction()
+
+# A GoogleTest executable whose cases each show in CTest:
+# zadkit_add_gtest(NAME SOURCES ... LIBS ... [QT])
+# Tests find the toolkit programs through ZADKIT_BIN_DIR and their source
+# folder through ZADKIT_SOURCE_DIR. QT tests run on the offscreen platform
+# and bring their own main (zadkit_qt_test_main).
+function(zadkit_add_gtest name)
+  cmake_parse_arguments(ARG "QT" "" "SOURCES;LIBS;DEPENDS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  if(ARG_QT)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} zadkit_qt_test_main zadkit_testing GTest::gtest)
+  else()
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} zadkit_testing GTest::gtest_main)
+  endif()
+  target_compile_definitions(${name} PRIVATE
+    ZADKIT_BIN_DIR="${ZADKIT_BIN_DIR}"
+    ZADKIT_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    ZADKIT_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+  zadkit_warnings(${name})
+  if(ARG_DEPENDS)
+    add_dependencies(${name} ${ARG_DEPENDS})
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8" TIMEOUT 300)
+endfunction()
+
+# A libFuzzer target, built only with ZADKIT_FUZZ=ON (clang):
+# zadkit_add_fuzzer(NAME SOURCES ... LIBS ... CORPUS dir-or-files...)
+# .ci/run reads fuzzers.txt in the build folder and runs each one.
+function(zadkit_add_fuzzer name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;CORPUS" ${ARGN})
+  if(NOT ZADKIT_FUZZ)
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzz")
+  zadkit_warnings(${name})
+  set(seeds "")
+  foreach(item IN LISTS ARG_CORPUS)
+    if(NOT IS_ABSOLUTE "${item}")
+      set(item "${CMAKE_CURRENT_SOURCE_DIR}/${item}")
+    endif()
+    list(APPEND seeds "${item}")
+  endforeach()
+  list(JOIN seeds " " seed_text)
+  set_property(GLOBAL APPEND PROPERTY ZADKIT_FUZZERS "${name} ${seed_text}")
+endfunction()
+
+function(zadkit_write_fuzzer_list)
+  get_property(fuzzers GLOBAL PROPERTY ZADKIT_FUZZERS)
+  list(JOIN fuzzers "\n" text)
+  file(WRITE "${CMAKE_BINARY_DIR}/fuzzers.txt" "${text}\n")
+endfunction()

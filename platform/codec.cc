@@ -1,0 +1,141 @@
+#include "platform/codec.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace zadkit::platform {
+namespace {
+
+// Owns one iconv descriptor for the length of one conversion.
+class Converter {
+ public:
+  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  ~Converter() {
+    if (valid()) iconv_close(cd_);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  bool valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+  // Converts the whole input; nullopt at the first byte it cannot convert.
+  std::optional<std::string> convert(std::string_view input) {
+    if (!valid()) return std::nullopt;
+    std::vector<char> in(input.begin(), input.end());
+    std::string out;
+    char* in_ptr = in.data();
+    size_t in_left = in.size();
+    std::vector<char> buffer(4 * input.size() + 16);
+    while (in_left > 0) {
+      char* out_ptr = buffer.data();
+      size_t out_left = buffer.size();
+      size_t rc = iconv(cd_, &in_ptr, &in_left, &out_ptr, &out_left);
+      out.append(buffer.data(), buffer.size() - out_left);
+      if (rc == static_cast<size_t>(-1) && errno != E2BIG) return std::nullopt;
+    }
+    char* out_ptr = buffer.data();
+    size_t out_left = buffer.size();
+    if (iconv(cd_, nullptr, nullptr, &out_ptr, &out_left) == static_cast<size_t>(-1)) return std::nullopt;
+    out.append(buffer.data(), buffer.size() - out_left);
+    return out;
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+// Length of the GBK character that starts at `pos`, or 0 when the bytes there
+// do not start a valid GBK character.
+size_t gbk_char_length(std::string_view text, size_t pos) {
+  unsigned char lead = static_cast<unsigned char>(text[pos]);
+  if (lead < 0x80) return 1;
+  if (lead == 0x80 || lead == 0xFF || pos + 1 >= text.size()) return 0;
+  unsigned char trail = static_cast<unsigned char>(text[pos + 1]);
+  if (trail < 0x40 || trail == 0x7F || trail == 0xFF) return 0;
+  return 2;
+}
+
+}  // namespace
+
+std::optional<std::string> gbk_to_utf8(std::string_view gbk_text) {
+  return Converter("UTF-8", "GBK").convert(gbk_text);
+}
+
+std::optional<std::string> utf8_to_gbk(std::string_view utf8) {
+  if (!is_valid_utf8(utf8)) return std::nullopt;
+  return Converter("GBK", "UTF-8").convert(utf8);
+}
+
+std::string gbk_to_utf8_lossy(std::string_view gbk_text) {
+  if (auto whole = gbk_to_utf8(gbk_text)) return *whole;
+  std::string out;
+  size_t pos = 0;
+  while (pos < gbk_text.size()) {
+    size_t length = gbk_char_length(gbk_text, pos);
+    std::optional<std::string> piece;
+    if (length > 0) piece = gbk_to_utf8(gbk_text.substr(pos, length));
+    if (piece) {
+      out += *piece;
+      pos += length;
+    } else {
+      out += "\xEF\xBF\xBD";
+      pos += 1;
+    }
+  }
+  return out;
+}
+
+bool is_valid_utf8(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    size_t extra = 0;
+    uint32_t code = 0;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    } else if ((c & 0xE0) == 0xC0) {
+      extra = 1;
+      code = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+      extra = 2;
+      code = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+      extra = 3;
+      code = c & 0x07;
+    } else {
+      return false;
+    }
+    if (i + extra >= text.size()) return false;
+    for (size_t k = 1; k <= extra; ++k) {
+      unsigned char t = static_cast<unsigned char>(text[i + k]);
+      if ((t & 0xC0) != 0x80) return false;
+      code = (code << 6) | (t & 0x3F);
+    }
+    static constexpr uint32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
+    if (code < kMinimum[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    i += extra + 1;
+  }
+  return true;
+}
+
+std::string gbk(std::string_view utf8_literal) {
+  auto converted = utf8_to_gbk(utf8_literal);
+  if (!converted) {
+    std::fprintf(stderr, "internal error: text not representable in GBK\n");
+    std::abort();
+  }
+  return *converted;
+}
+
+std::string arg_to_gbk(std::string_view arg) {
+  if (auto converted = utf8_to_gbk(arg)) return *converted;
+  return std::string(arg);
+}
+
+}  // namespace zadkit::platform

@@ -1,0 +1,32 @@
+#pragma once
+// GBK (code page 936) <-> UTF-8. The core keeps every text as GBK bytes; these
+// conversions are for the boundaries only: the console, file names, windows.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zadkit::platform {
+
+// Converts GBK bytes to UTF-8; nullopt when the bytes are not valid GBK.
+std::optional<std::string> gbk_to_utf8(std::string_view gbk);
+
+// Converts UTF-8 to GBK; nullopt when the text is not valid UTF-8 or holds a
+// character that GBK cannot hold.
+std::optional<std::string> utf8_to_gbk(std::string_view utf8);
+
+// GBK to UTF-8 for showing a text whatever it holds: bytes that are not GBK
+// become U+FFFD, so nothing is dropped silently.
+std::string gbk_to_utf8_lossy(std::string_view gbk);
+
+bool is_valid_utf8(std::string_view text);
+
+// The GBK form of a fixed text written in this source tree (UTF-8 source
+// files). Every such literal is representable; a text that is not is a bug in
+// the program and aborts it.
+std::string gbk(std::string_view utf8_literal);
+
+// A command-line argument as a format stores it: converted to GBK when it is
+// valid UTF-8 that GBK can hold, otherwise its bytes taken as GBK as they stand.
+std::string arg_to_gbk(std::string_view arg);
+
+}  // namespace zadkit::platform

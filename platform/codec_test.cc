@@ -1,0 +1,45 @@
+#include "platform/codec.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/testing/testing.h"
+
+namespace zadkit::platform {
+namespace {
+using zadkit::testing::hex;
+
+TEST(Codec, ConvertsBetweenGbkAndUtf8) {
+  const std::string gbk_text = hex("D3 CE CF B7 BF AA CA BC");  // 游戏开始
+  EXPECT_EQ(gbk_to_utf8(gbk_text), std::string("游戏开始"));
+  EXPECT_EQ(utf8_to_gbk("游戏开始"), gbk_text);
+  EXPECT_EQ(gbk("启动脚本"), hex("C6 F4 B6 AF BD C5 B1 BE"));
+  EXPECT_EQ(gbk("abc"), "abc");
+}
+
+TEST(Codec, RefusesWhatCannotBeConverted) {
+  EXPECT_EQ(utf8_to_gbk("\xF0\x9F\x98\x80"), std::nullopt);  // an emoji has no GBK form
+  EXPECT_EQ(utf8_to_gbk("\xC3"), std::nullopt);              // cut UTF-8
+  EXPECT_EQ(gbk_to_utf8("\xD3"), std::nullopt);              // cut GBK
+}
+
+TEST(Codec, LossyConversionKeepsTheRest) {
+  EXPECT_EQ(gbk_to_utf8_lossy(hex("41 FF D3 CE")), "A\xEF\xBF\xBD游");
+}
+
+TEST(Codec, ArgumentsBecomeGbkWhenTheyAreUtf8) {
+  EXPECT_EQ(arg_to_gbk("游戏开始"), hex("D3 CE CF B7 BF AA CA BC"));
+  // Bytes that are not UTF-8 are taken as GBK as they stand.
+  EXPECT_EQ(arg_to_gbk(hex("D3 CE CF B7")), hex("D3 CE CF B7"));
+}
+
+TEST(Codec, Utf8Validation) {
+  struct Case {
+    const char* text;
+    bool valid;
+  } cases[] = {{"", true},          {"plain", true},      {"游戏", true},     {"\xC0\x80", false},
+               {"\xED\xA0\x80", false}, {"\xF4\x90\x80\x80", false}, {"\xE6\xB8", false}, {"\x80", false}};
+  for (const auto& c : cases) EXPECT_EQ(is_valid_utf8(c.text), c.valid) << c.text;
+}
+
+}  // namespace
+}  // namespace zadkit::platform

@@ -1,0 +1,54 @@
+#include "platform/console.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "platform/codec.h"
+
+namespace zadkit::platform {
+namespace {
+
+// The locale's character set as the environment names it (LC_ALL, then
+// LC_CTYPE, then LANG), without changing the program's own locale.
+bool locale_is_gbk() {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') continue;
+    std::string text(value);
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+    return text.find("GBK") != std::string::npos || text.find("GB2312") != std::string::npos ||
+           text.find("GB18030") != std::string::npos || text.find("936") != std::string::npos;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool needs_utf8(std::FILE* stream) {
+  return isatty(fileno(stream)) == 1 && !locale_is_gbk();
+}
+
+void write_console(std::FILE* stream, std::string_view gbk_text) {
+  if (needs_utf8(stream)) {
+    std::string shown = gbk_to_utf8_lossy(gbk_text);
+    std::fwrite(shown.data(), 1, shown.size(), stream);
+  } else {
+    std::fwrite(gbk_text.data(), 1, gbk_text.size(), stream);
+  }
+  std::fflush(stream);
+}
+
+void set_console_title(std::string_view gbk_title) {
+  if (isatty(fileno(stdout)) != 1) return;
+  std::string title = locale_is_gbk() ? std::string(gbk_title) : gbk_to_utf8_lossy(gbk_title);
+  // Control characters would end the escape early or start another one.
+  std::erase_if(title, [](unsigned char c) { return c < 0x20 || c == 0x7F; });
+  std::string escape = "\x1b]0;" + title + "\x07";
+  std::fwrite(escape.data(), 1, escape.size(), stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace zadkit::platform

@@ -1,0 +1,115 @@
+#include "platform/paths.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+
+#include "platform/codec.h"
+
+namespace zadkit::platform {
+namespace {
+
+// Creates `folder` (and its parents) and makes it private to this user.
+bool make_private_folder(const std::filesystem::path& folder, std::string* error) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) {
+    if (error) *error = folder.string() + ": " + ec.message();
+    return false;
+  }
+  struct stat info {};
+  if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid()) {
+    if (error) *error = folder.string() + ": not a folder of this user";
+    return false;
+  }
+  if ((info.st_mode & 0777) != 0700 && chmod(folder.c_str(), 0700) != 0) {
+    if (error) *error = folder.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool is_path_separator(char c) {
+#ifdef _WIN32
+  return c == '\\' || c == '/';
+#else
+  return c == '/';
+#endif
+}
+
+size_t last_separator(std::string_view path) {
+  for (size_t i = path.size(); i > 0; --i) {
+    if (is_path_separator(path[i - 1])) return i - 1;
+  }
+  return std::string_view::npos;
+}
+
+PathParts split_path(std::string_view path) {
+  size_t cut = last_separator(path);
+  if (cut == std::string_view::npos) return {"", std::string(path)};
+  return {std::string(path.substr(0, cut + 1)), std::string(path.substr(cut + 1))};
+}
+
+std::string join_path(std::string_view folder, std::string_view name) {
+  std::string joined(folder);
+  if (!joined.empty() && !is_path_separator(joined.back())) joined += kPathSeparator;
+  joined += name;
+  return joined;
+}
+
+std::filesystem::path program_folder() {
+  std::error_code ec;
+  auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return std::filesystem::current_path();
+  return self.parent_path();
+}
+
+std::string executable_name(std::string_view program) {
+  return std::string(program) + std::string(kExecutableSuffix);
+}
+
+std::filesystem::path toolkit_program(std::string_view program) {
+  return program_folder() / executable_name(program);
+}
+
+std::optional<std::filesystem::path> private_folder(std::string* error) {
+  std::filesystem::path folder;
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime == '/') {
+    folder = std::filesystem::path(runtime) / "zadkit";
+  } else if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/') {
+    folder = std::filesystem::path(home) / ".cache" / "zadkit";
+  } else {
+    if (error) *error = "neither XDG_RUNTIME_DIR nor HOME is set";
+    return std::nullopt;
+  }
+  if (!make_private_folder(folder, error)) return std::nullopt;
+  return folder;
+}
+
+std::optional<std::filesystem::path> temp_folder(std::string* error) {
+  if (const char* temp = std::getenv("TEMP"); temp != nullptr && *temp != '\0') {
+    return std::filesystem::path(temp);
+  }
+  auto base = private_folder(error);
+  if (!base) return std::nullopt;
+  auto folder = *base / "tmp";
+  if (!make_private_folder(folder, error)) return std::nullopt;
+  return folder;
+}
+
+std::optional<std::string> path_to_gbk(const std::filesystem::path& path) {
+  return utf8_to_gbk(path.string());
+}
+
+std::filesystem::path path_from_gbk(std::string_view gbk_name) {
+  if (auto utf8 = gbk_to_utf8(gbk_name)) return std::filesystem::path(*utf8);
+  return std::filesystem::path(std::string(gbk_name));
+}
+
+}  // namespace zadkit::platform

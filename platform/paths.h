@@ -1,0 +1,62 @@
+#pragma once
+// Paths, folders and names as the toolkit uses them on this platform.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zadkit::platform {
+
+#ifdef _WIN32
+inline constexpr char kPathSeparator = '\\';
+inline constexpr std::string_view kExecutableSuffix = ".exe";
+#else
+inline constexpr char kPathSeparator = '/';
+inline constexpr std::string_view kExecutableSuffix = "";
+#endif
+
+// True for a byte that separates folders in a path on this platform (Windows
+// takes both "\" and "/").
+bool is_path_separator(char c);
+
+// Position of the last folder separator in `path`, or npos.
+size_t last_separator(std::string_view path);
+
+// The folder part of a path including its final separator ("" when none) and
+// the file name part after it.
+struct PathParts {
+  std::string folder;
+  std::string name;
+};
+PathParts split_path(std::string_view path);
+
+// Joins a folder and a name with one separator between them.
+std::string join_path(std::string_view folder, std::string_view name);
+
+// The folder that holds the running program (the toolkit folder).
+std::filesystem::path program_folder();
+
+// A program name as a file name: "test" becomes "test" here, "test.exe" on Windows.
+std::string executable_name(std::string_view program);
+
+// The full path of a toolkit program beside the running one.
+std::filesystem::path toolkit_program(std::string_view program);
+
+// The toolkit's private per-user folder ($XDG_RUNTIME_DIR/zadkit or
+// ~/.cache/zadkit), created with mode 0700 when missing. Fixed file names that
+// the toolkit writes and then reads or runs live here, never in a folder that
+// other users can write. nullopt when it cannot be created.
+std::optional<std::filesystem::path> private_folder(std::string* error = nullptr);
+
+// The temporary folder: $TEMP when set, else private_folder()/tmp (0700).
+std::optional<std::filesystem::path> temp_folder(std::string* error = nullptr);
+
+// A file name as GBK text (for a batch line or a name field), nullopt when GBK
+// cannot hold it.
+std::optional<std::string> path_to_gbk(const std::filesystem::path& path);
+
+// A GBK name from a format or a text as a file system path (UTF-8 on Linux);
+// bytes that are not GBK are taken as they stand.
+std::filesystem::path path_from_gbk(std::string_view gbk_name);
+
+}  // namespace zadkit::platform

@@ -1,0 +1,122 @@
+#include "platform/process.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace zadkit::platform {
+namespace {
+
+int decode_status(int status) {
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return 255;
+}
+
+// Opens the file a redirect names; -1 for Inherit, or on failure with errno set.
+int open_redirect(const Redirect& redirect, bool for_input) {
+  switch (redirect.kind) {
+    case Redirect::Kind::Inherit:
+      return -1;
+    case Redirect::Kind::Null:
+      return open("/dev/null", for_input ? O_RDONLY : O_WRONLY);
+    case Redirect::Kind::File:
+      return for_input ? open(redirect.file.c_str(), O_RDONLY)
+                       : open(redirect.file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    case Redirect::Kind::AppendFile:
+      return open(redirect.file.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0666);
+  }
+  return -1;
+}
+
+// Runs in the child after fork: only async-signal-safe calls. Reports the
+// failing errno through `report` and exits.
+[[noreturn]] void exec_child(const std::vector<char*>& args, const StartOptions& options, int report) {
+  auto fail = [report]() {
+    int code = errno;
+    [[maybe_unused]] auto written = write(report, &code, sizeof code);
+    _exit(127);
+  };
+  if (options.detached && setsid() < 0) fail();
+  if (!options.working_folder.empty() && chdir(options.working_folder.c_str()) != 0) fail();
+  const Redirect* redirects[] = {&options.input, &options.output, &options.error};
+  for (int stream = 0; stream < 3; ++stream) {
+    if (redirects[stream]->kind == Redirect::Kind::Inherit) continue;
+    int fd = open_redirect(*redirects[stream], stream == 0);
+    if (fd < 0 || dup2(fd, stream) < 0) fail();
+    if (fd > 2) close(fd);
+  }
+  execv(args[0], args.data());
+  fail();
+  _exit(127);  // not reached: fail() exits
+}
+
+}  // namespace
+
+bool ChildProcess::running() {
+  if (exit_code_) return false;
+  int status = 0;
+  pid_t done = waitpid(pid_, &status, WNOHANG);
+  if (done == 0) return true;
+  exit_code_ = done == pid_ ? decode_status(status) : 255;
+  return false;
+}
+
+int ChildProcess::wait() {
+  if (exit_code_) return *exit_code_;
+  int status = 0;
+  pid_t done;
+  do {
+    done = waitpid(pid_, &status, 0);
+  } while (done < 0 && errno == EINTR);
+  exit_code_ = done == pid_ ? decode_status(status) : 255;
+  return *exit_code_;
+}
+
+std::optional<ChildProcess> start_process(const std::vector<std::string>& argv,
+                                          const StartOptions& options, std::string* error) {
+  if (argv.empty()) {
+    if (error) *error = "no program named";
+    return std::nullopt;
+  }
+  std::vector<std::string> copies(argv);
+  std::vector<char*> args;
+  for (auto& arg : copies) args.push_back(arg.data());
+  args.push_back(nullptr);
+
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) {
+    if (error) *error = std::strerror(errno);
+    return std::nullopt;
+  }
+  pid_t pid = fork();
+  if (pid < 0) {
+    if (error) *error = std::strerror(errno);
+    close(report[0]);
+    close(report[1]);
+    return std::nullopt;
+  }
+  if (pid == 0) {
+    close(report[0]);
+    exec_child(args, options, report[1]);
+  }
+  close(report[1]);
+  int child_errno = 0;
+  ssize_t got;
+  do {
+    got = read(report[0], &child_errno, sizeof child_errno);
+  } while (got < 0 && errno == EINTR);
+  close(report[0]);
+  ChildProcess child(pid);
+  if (got == static_cast<ssize_t>(sizeof child_errno)) {
+    child.wait();
+    if (error) *error = argv[0] + ": " + std::strerror(child_errno);
+    return std::nullopt;
+  }
+  return child;
+}
+
+}  // namespace zadkit::platform

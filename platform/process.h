@@ -1,0 +1,54 @@
+#pragma once
+// Starting programs with an argument vector (no shell ever reads the names),
+// and waiting for them or polling whether they still run.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zadkit::platform {
+
+// Where one standard stream of a started program goes.
+struct Redirect {
+  enum class Kind { Inherit, Null, File, AppendFile };
+  Kind kind = Kind::Inherit;
+  std::filesystem::path file;
+
+  static Redirect inherit() { return {}; }
+  static Redirect null() { return {Kind::Null, {}}; }
+  static Redirect to_file(std::filesystem::path path) { return {Kind::File, std::move(path)}; }
+  static Redirect append_to(std::filesystem::path path) { return {Kind::AppendFile, std::move(path)}; }
+};
+
+struct StartOptions {
+  std::filesystem::path working_folder;  // empty: the caller's
+  Redirect input = Redirect::inherit();
+  Redirect output = Redirect::inherit();
+  Redirect error = Redirect::inherit();
+  bool detached = false;  // a session of its own, as a hidden start has
+};
+
+// A started program. Ending the object neither waits for nor kills it.
+class ChildProcess {
+ public:
+  explicit ChildProcess(int pid) : pid_(pid) {}
+  int pid() const { return pid_; }
+  // True while the program runs; a program that has ended is reaped here and
+  // counts as ended from then on.
+  bool running();
+  // Waits for the end; the exit code, or 128 + signal number when a signal
+  // ended it.
+  int wait();
+  std::optional<int> exit_code() const { return exit_code_; }
+
+ private:
+  int pid_;
+  std::optional<int> exit_code_;
+};
+
+// Starts `argv[0]` (a path; it is not looked up on PATH) with the arguments.
+// nullopt with `error` filled when it cannot be started.
+std::optional<ChildProcess> start_process(const std::vector<std::string>& argv,
+                                          const StartOptions& options, std::string* error);
+
+}  // namespace zadkit::platform

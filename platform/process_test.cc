@@ -1,0 +1,44 @@
+#include "platform/process.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/testing/testing.h"
+
+namespace zadkit::platform {
+namespace {
+using zadkit::testing::TempDir;
+
+TEST(Process, RunsWithArgumentVectorAndRedirects) {
+  TempDir dir;
+  StartOptions options;
+  options.working_folder = dir.path();
+  options.output = Redirect::to_file(dir / "out");
+  std::string error;
+  // A name full of shell characters reaches the program as one argument.
+  auto child = start_process({"/bin/echo", "$(touch x);'a b'"}, options, &error);
+  ASSERT_TRUE(child) << error;
+  EXPECT_EQ(child->wait(), 0);
+  EXPECT_EQ(zadkit::testing::read_file(dir / "out"), "$(touch x);'a b'\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "x"));
+}
+
+TEST(Process, ReportsAProgramThatCannotStart) {
+  std::string error;
+  EXPECT_FALSE(start_process({"/nonexistent/program"}, {}, &error));
+  EXPECT_NE(error.find("/nonexistent/program"), std::string::npos);
+}
+
+TEST(Process, PollingReapsAnEndedChild) {
+  std::string error;
+  auto child = start_process({"/bin/sh", "-c", "exit 3"}, {}, &error);
+  ASSERT_TRUE(child) << error;
+  for (int i = 0; i < 500 && child->running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(child->running());
+  EXPECT_EQ(child->exit_code(), 3);
+}
+
+}  // namespace
+}  // namespace zadkit::platform

@@ -1,0 +1,131 @@
+#include "platform/testing/testing.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <sstream>
+
+#include "platform/paths.h"
+#include "platform/process.h"
+
+namespace zadkit::testing {
+namespace fs = std::filesystem;
+
+TempDir::TempDir() {
+  std::random_device seed;
+  std::mt19937_64 random(seed());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    auto candidate = fs::temp_directory_path() /
+                     ("zadkit-test-" + std::to_string(getpid()) + "-" + std::to_string(random() % 1000000000));
+    std::error_code ec;
+    if (fs::create_directory(candidate, ec)) {
+      path_ = candidate;
+      return;
+    }
+  }
+  throw std::runtime_error("cannot create a temporary folder");
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  fs::remove_all(path_, ec);
+}
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void write_file(const fs::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string hex(std::string_view text) {
+  std::string bytes;
+  int pending = -1;
+  for (char c : text) {
+    int digit;
+    if (c >= '0' && c <= '9') {
+      digit = c - '0';
+    } else if (c >= 'a' && c <= 'f') {
+      digit = c - 'a' + 10;
+    } else if (c >= 'A' && c <= 'F') {
+      digit = c - 'A' + 10;
+    } else {
+      continue;
+    }
+    if (pending < 0) {
+      pending = digit;
+    } else {
+      bytes.push_back(static_cast<char>(pending * 16 + digit));
+      pending = -1;
+    }
+  }
+  return bytes;
+}
+
+namespace {
+
+std::string hex_window(std::string_view bytes, size_t from, size_t to) {
+  std::ostringstream out;
+  char item[4];
+  for (size_t i = from; i < to && i < bytes.size(); ++i) {
+    std::snprintf(item, sizeof item, "%02X", static_cast<unsigned char>(bytes[i]));
+    out << item << (i + 1 < to && i + 1 < bytes.size() ? " " : "");
+  }
+  return out.str();
+}
+
+}  // namespace
+
+::testing::AssertionResult bytes_equal(std::string_view expected, std::string_view actual) {
+  if (expected == actual) return ::testing::AssertionSuccess();
+  size_t first = 0;
+  while (first < expected.size() && first < actual.size() && expected[first] == actual[first]) ++first;
+  size_t from = first > 8 ? first - 8 : 0;
+  size_t to = first + 24;
+  return ::testing::AssertionFailure()
+         << "bytes differ at offset " << first << " (expected " << expected.size() << " bytes, got "
+         << actual.size() << ")\n  expected [" << from << "..]: " << hex_window(expected, from, to)
+         << "\n  actual   [" << from << "..]: " << hex_window(actual, from, to);
+}
+
+fs::path program_path(std::string_view program) {
+  return fs::path(ZADKIT_BIN_DIR) / platform::executable_name(program);
+}
+
+RunResult run_program(std::string_view program, const std::vector<std::string>& args, const RunOptions& options) {
+  TempDir streams;
+  fs::path exe = program.find('/') == std::string_view::npos ? program_path(program) : fs::path(program);
+  std::vector<std::string> argv{exe.string()};
+  argv.insert(argv.end(), args.begin(), args.end());
+
+  platform::StartOptions start;
+  start.working_folder = options.working_folder;
+  if (options.close_input) {
+    start.input = platform::Redirect::null();
+  } else {
+    write_file(streams / "in", options.input);
+    start.input = platform::Redirect::to_file(streams / "in");
+  }
+  start.output = platform::Redirect::to_file(streams / "out");
+  start.error = platform::Redirect::to_file(streams / "err");
+
+  RunResult result;
+  std::string error;
+  auto child = platform::start_process(argv, start, &error);
+  if (!child) {
+    result.err = error;
+    return result;
+  }
+  result.exit_code = child->wait();
+  result.out = read_file(streams / "out");
+  result.err = read_file(streams / "err");
+  return result;
+}
+
+}  // namespace zadkit::testing

@@ -1,0 +1,59 @@
+#pragma once
+// Helpers shared by the toolkit's tests: temporary folders, file bytes, golden
+// byte comparisons with a hex diff, and running the toolkit's programs as
+// processes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zadkit::testing {
+
+// A fresh folder, removed with everything in it at the end of the test.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::string read_file(const std::filesystem::path& path);
+void write_file(const std::filesystem::path& path, std::string_view bytes);
+
+// Bytes from hex text: "0E 00 01" (blanks, commas and line ends are ignored).
+std::string hex(std::string_view text);
+
+// Golden comparison: on a mismatch the message shows both sides as hex around
+// the first differing byte.
+::testing::AssertionResult bytes_equal(std::string_view expected, std::string_view actual);
+#define EXPECT_BYTES_EQ(expected, actual) EXPECT_TRUE(::zadkit::testing::bytes_equal((expected), (actual)))
+#define ASSERT_BYTES_EQ(expected, actual) ASSERT_TRUE(::zadkit::testing::bytes_equal((expected), (actual)))
+
+// The path of a toolkit program in the build's toolkit folder.
+std::filesystem::path program_path(std::string_view program);
+
+struct RunResult {
+  int exit_code = -1;
+  std::string out;  // standard output, bytes as written
+  std::string err;  // standard error
+};
+
+struct RunOptions {
+  std::filesystem::path working_folder;  // empty: a fresh temporary folder is not made; the caller's is used
+  std::string input;                      // standard input, bytes
+  bool close_input = false;               // standard input is the null device instead
+};
+
+// Runs a program (a toolkit program name, or a path) with arguments and waits.
+RunResult run_program(std::string_view program, const std::vector<std::string>& args,
+                      const RunOptions& options = {});
+
+}  // namespace zadkit::testing
