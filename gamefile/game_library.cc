@@ -1,0 +1,128 @@
+#include "gamefile/game_library.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "gamefile/file_io.h"
+#include "platform/codec.h"
+
+namespace zadkit::gamefile {
+namespace {
+
+bool holds(std::string_view bytes, std::size_t at, std::size_t count) {
+  return at <= bytes.size() && count <= bytes.size() - at;
+}
+
+std::string missing_entry_text(std::size_t number) {
+  return platform::gbk("游戏库不完整: 索引项 ") + std::to_string(number) +
+         platform::gbk(" 的索引或地址超出文件末尾");
+}
+
+// Opens `target` for writing without emptying it, creating it when missing.
+bool touch_target(const std::filesystem::path& target) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(target.c_str(), "ab"), &std::fclose);
+  return file != nullptr;
+}
+
+}  // namespace
+
+std::optional<std::uint16_t> read_table_bytes(std::string_view library) {
+  if (!holds(library, kTableBytesOffset, 2)) return std::nullopt;
+  return read_u16(library, kTableBytesOffset);
+}
+
+std::optional<LibraryEntry> read_entry(std::string_view library, std::size_t number) {
+  const std::size_t index_at = kIndexOffset + kEntrySize * number;
+  const std::size_t address_at = kAddressTableOffset + kEntrySize * number;
+  if (!holds(library, index_at, kEntrySize) || !holds(library, address_at, kEntrySize)) return std::nullopt;
+  LibraryEntry entry;
+  entry.number = number;
+  entry.index = {read_u8(library, index_at), read_u8(library, index_at + 1), read_u8(library, index_at + 2)};
+  entry.address = {read_u8(library, address_at), read_u16(library, address_at + 1)};
+  return entry;
+}
+
+std::optional<std::vector<LibraryEntry>> walk_entries(std::string_view library, std::string* error) {
+  auto table_bytes = read_table_bytes(library);
+  if (!table_bytes) {
+    *error = platform::gbk("游戏库不完整: 文件只有 ") + std::to_string(library.size()) +
+             platform::gbk(" 字节,读不到索引长度");
+    return std::nullopt;
+  }
+  std::vector<LibraryEntry> entries;
+  const std::size_t count = entry_count(*table_bytes);
+  entries.reserve(count);
+  for (std::size_t number = 0; number < count; ++number) {
+    auto entry = read_entry(library, number);
+    if (!entry) {
+      *error = missing_entry_text(number);
+      return std::nullopt;
+    }
+    entries.push_back(*entry);
+  }
+  return entries;
+}
+
+std::string describe_entry(const LibraryEntry& entry) {
+  return platform::gbk("索引项 ") + std::to_string(entry.number) + platform::gbk(" (种类 ") +
+         std::to_string(entry.index.kind) + platform::gbk(", 类型 ") + std::to_string(entry.index.type) +
+         ", ID " + std::to_string(entry.index.id) + ")";
+}
+
+ResourceLookup find_resource(std::string_view library, std::uint8_t kind, std::uint8_t type, std::uint8_t id) {
+  ResourceLookup lookup;
+  auto table_bytes = read_table_bytes(library);
+  if (!table_bytes) {
+    lookup.outcome = ResourceLookup::Outcome::damaged;
+    lookup.error = platform::gbk("游戏库不完整: 读不到索引长度");
+    return lookup;
+  }
+  const std::size_t count = entry_count(*table_bytes);
+  for (std::size_t number = 0; number < count; ++number) {
+    const std::size_t at = kIndexOffset + kEntrySize * number;
+    std::optional<LibraryEntry> entry;
+    if (holds(library, at, kEntrySize)) {
+      if (read_u8(library, at) != kind || read_u8(library, at + 1) != type || read_u8(library, at + 2) != id) continue;
+      entry = read_entry(library, number);
+    }
+    if (!entry) {
+      lookup.outcome = ResourceLookup::Outcome::damaged;
+      lookup.error = missing_entry_text(number);
+      return lookup;
+    }
+    lookup.outcome = ResourceLookup::Outcome::found;
+    lookup.entry = *entry;
+    return lookup;
+  }
+  lookup.outcome = ResourceLookup::Outcome::not_found;
+  return lookup;
+}
+
+std::optional<std::string_view> library_part(std::string_view game_file) {
+  if (game_file.size() <= kLibraryOffset) return std::nullopt;
+  return game_file.substr(kLibraryOffset);
+}
+
+CutResult extract_library_part(const std::filesystem::path& game_file, const std::filesystem::path& target) {
+  CutResult result;
+  std::string bytes;
+  if (!read_whole_file(game_file, &bytes, &result.error)) {
+    result.outcome = CutResult::Outcome::cannot_open_game_file;
+    return result;
+  }
+  if (!touch_target(target)) {
+    result.outcome = CutResult::Outcome::cannot_write_target;
+    result.error = platform::gbk("无法写入文件: ") + path_for_message(target);
+    return result;
+  }
+  auto part = library_part(bytes);
+  if (!part) {
+    result.outcome = CutResult::Outcome::game_file_too_short;
+    result.error = platform::gbk("游戏文件不长于 0x48000 字节,没有游戏库部分: ") + path_for_message(game_file);
+    return result;
+  }
+  if (!write_file_atomically(target, *part, &result.error)) result.outcome = CutResult::Outcome::cannot_write_target;
+  return result;
+}
+
+}  // namespace zadkit::gamefile

@@ -1,0 +1,111 @@
+#include "gamefile/resource_kind.h"
+
+#include <cstdio>
+
+#include "platform/codec.h"
+
+namespace zadkit::gamefile {
+namespace {
+
+std::string hex_offset(std::uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%X", static_cast<unsigned>(value));
+  return text;
+}
+
+}  // namespace
+
+const ResourceKind* find_kind(unsigned kind) {
+  if (kind < 1 || kind > kResourceKinds.size()) return nullptr;
+  return &kResourceKinds[kind - 1];
+}
+
+std::string kind_caption(unsigned kind) {
+  const ResourceKind* row = find_kind(kind);
+  return row ? platform::gbk(row->caption_utf8) : std::string();
+}
+
+bool is_image_kind(unsigned kind) {
+  const ResourceKind* row = find_kind(kind);
+  return row && row->rule == SizeRule::image;
+}
+
+bool has_size_rule(unsigned kind) {
+  const ResourceKind* row = find_kind(kind);
+  return row && row->rule != SizeRule::image && row->rule != SizeRule::effect;
+}
+
+std::string resource_file_name(unsigned kind, std::uint8_t type, std::uint8_t id) {
+  const ResourceKind* row = find_kind(kind);
+  std::string name = std::to_string(type) + "-" + std::to_string(id);
+  if (row) name += row->extension;
+  return name;
+}
+
+ResourceSize resource_size(unsigned kind, std::string_view at_start) {
+  const ResourceKind* row = find_kind(kind);
+  if (!row || !has_size_rule(kind)) return {SizeStatus::no_rule, 0};
+  auto needs = [&](std::size_t count) { return at_start.size() >= count; };
+  switch (row->rule) {
+    case SizeRule::script:
+      if (!needs(26)) return {SizeStatus::truncated, 0};
+      return {SizeStatus::sized, 24u + read_u16(at_start, 24)};
+    case SizeRule::map:
+      if (!needs(18)) return {SizeStatus::truncated, 0};
+      return {SizeStatus::sized, 18u + 2u * read_u8(at_start, 16) * read_u8(at_start, 17)};
+    case SizeRule::character: {
+      if (!needs(1)) return {SizeStatus::truncated, 0};
+      static constexpr std::uint32_t kSizes[] = {58, 23, 48, 23};
+      const unsigned sub_kind = read_u8(at_start, 0);
+      if (sub_kind < 1 || sub_kind > 4) return {SizeStatus::unknown_character_kind, 0};
+      return {SizeStatus::sized, kSizes[sub_kind - 1]};
+    }
+    case SizeRule::magic:
+      return {SizeStatus::sized, 128};
+    case SizeRule::item:
+      return {SizeStatus::sized, 134};
+    case SizeRule::chain: {
+      if (!needs(3)) return {SizeStatus::truncated, 0};
+      const std::uint32_t records = read_u8(at_start, 2);
+      return {SizeStatus::sized, read_u8(at_start, 0) == 1 ? 3u + 2u * records : 4u + 20u * records};
+    }
+    case SizeRule::effect:
+    case SizeRule::image:
+      break;
+  }
+  return {SizeStatus::no_rule, 0};
+}
+
+BodyResult read_body(std::string_view library, unsigned kind, std::uint32_t start) {
+  BodyResult result;
+  if (start >= library.size()) {
+    result.error = platform::gbk("资源起点 ") + hex_offset(start) + platform::gbk(" 超出文件末尾 (文件长 ") +
+                   std::to_string(library.size()) + platform::gbk(" 字节)");
+    return result;
+  }
+  const std::string_view at_start = library.substr(start);
+  result.size = resource_size(kind, at_start);
+  switch (result.size.status) {
+    case SizeStatus::sized:
+      break;
+    case SizeStatus::no_rule:
+      result.error = platform::gbk("种类 ") + std::to_string(kind) + platform::gbk(" 没有长度规则");
+      return result;
+    case SizeStatus::unknown_character_kind:
+      result.error = platform::gbk("角色资源的第 0 字节是 ") + std::to_string(read_u8(at_start, 0)) +
+                     platform::gbk(",不是 1 到 4,长度不明");
+      return result;
+    case SizeStatus::truncated:
+      result.error = platform::gbk("资源从 ") + hex_offset(start) + platform::gbk(" 起的头部超出文件末尾");
+      return result;
+  }
+  if (result.size.bytes > at_start.size()) {
+    result.error = platform::gbk("资源长 ") + std::to_string(result.size.bytes) + platform::gbk(" 字节,从 ") +
+                   hex_offset(start) + platform::gbk(" 起超出文件末尾");
+    return result;
+  }
+  result.body = at_start.substr(0, result.size.bytes);
+  return result;
+}
+
+}  // namespace zadkit::gamefile

@@ -1,0 +1,95 @@
+#pragma once
+// The twelve resource kinds of a game library: the extension under which a
+// resource is written to a file of its own, the caption under which a kind is
+// offered for choice, and the size rule that tells from the first bytes of a
+// body how long it is (bodies carry no length of their own).
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "gamefile/game_library.h"
+
+namespace zadkit::gamefile {
+
+enum class SizeRule {
+  script,     // 24 + u16 at 24 (a stamped script)
+  map,        // 18 + 2 * byte 16 * byte 17
+  character,  // by byte 0: 1 -> 58, 2 -> 23, 3 -> 48, 4 -> 23
+  magic,      // 128
+  effect,     // by its header and embedded images (converted, not sized here)
+  item,       // 134
+  image,      // by its 6-byte header (converted, not sized here)
+  chain,      // byte 0 = 1: 3 + 2 * byte 2; otherwise 4 + 20 * byte 2
+};
+
+struct ResourceKind {
+  std::uint8_t kind;
+  std::string_view extension;
+  std::string_view caption_utf8;  // as shown in the kind list; kind_caption() gives its GBK form
+  SizeRule rule;
+};
+
+inline constexpr int kKindCount = 12;
+inline constexpr std::uint8_t kEffectKind = 5;
+
+// Indexed by kind - 1, so a list of the captions in this order maps list
+// position p to kind p + 1.
+inline constexpr std::array<ResourceKind, kKindCount> kResourceKinds{{
+    {1, ".gut", "剧情脚本", SizeRule::script},
+    {2, ".map", "地图资源", SizeRule::map},
+    {3, ".ars", "角色资源", SizeRule::character},
+    {4, ".mrs", "魔法资源", SizeRule::magic},
+    {5, ".srs", "特效资源", SizeRule::effect},
+    {6, ".grs", "道具资源", SizeRule::item},
+    {7, ".til", "TILE资源", SizeRule::image},
+    {8, ".acp", "角色图片", SizeRule::image},
+    {9, ".gdp", "道具图片", SizeRule::image},
+    {10, ".ggj", "特效图片", SizeRule::image},
+    {11, ".pic", "杂类图片", SizeRule::image},
+    {12, ".mlr", " 链资源", SizeRule::chain},
+}};
+
+// The row of a kind; nullptr for 0 and 13 to 255.
+const ResourceKind* find_kind(unsigned kind);
+
+// The GBK caption of a kind ("" for a kind outside 1 to 12).
+std::string kind_caption(unsigned kind);
+
+// Kinds 7 to 11.
+bool is_image_kind(unsigned kind);
+
+// Kinds 1, 2, 3, 4, 6 and 12: their bodies are sized by resource_size() and
+// copied as they are.
+bool has_size_rule(unsigned kind);
+
+// The default name of a resource file: type, "-", id and the kind's extension
+// in decimal without leading zeros (type 3, id 12, kind 3: "3-12.ars").
+std::string resource_file_name(unsigned kind, std::uint8_t type, std::uint8_t id);
+
+// The body size of a resource of a sized kind, computed from the bytes at its
+// start (`at_start` runs from the resource start to the end of the library; at
+// most its bytes 0 to 25 are read).
+enum class SizeStatus {
+  sized,
+  no_rule,                 // kind 5, 7 to 11 (converted, not copied), 0 and 13 to 255
+  unknown_character_kind,  // kind 3 whose byte 0 is not 1 to 4
+  truncated,               // the bytes that the rule reads lie past the end
+};
+struct ResourceSize {
+  SizeStatus status = SizeStatus::no_rule;
+  std::uint32_t bytes = 0;
+};
+ResourceSize resource_size(unsigned kind, std::string_view at_start);
+
+// The whole body of a resource of a sized kind at `start` in the library,
+// checked against the library's end.
+struct BodyResult {
+  std::string_view body;  // when ok
+  ResourceSize size;
+  std::string error;  // GBK, when not ok
+  bool ok() const { return error.empty(); }
+};
+BodyResult read_body(std::string_view library, unsigned kind, std::uint32_t start);
+
+}  // namespace zadkit::gamefile

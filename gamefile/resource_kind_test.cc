@@ -1,0 +1,110 @@
+#include "gamefile/resource_kind.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/testing/testing.h"
+
+namespace zadkit::gamefile {
+namespace {
+
+using zadkit::testing::hex;
+
+// A body of `size` zero bytes with the given bytes set.
+std::string body(std::size_t size, std::initializer_list<std::pair<std::size_t, std::uint8_t>> bytes) {
+  std::string b(size, '\0');
+  for (auto [at, value] : bytes) b[at] = static_cast<char>(value);
+  return b;
+}
+
+TEST(ResourceKinds, ExtensionsAndCaptionsInKindOrder) {
+  const char* extensions[] = {".gut", ".map", ".ars", ".mrs", ".srs", ".grs",
+                              ".til", ".acp", ".gdp", ".ggj", ".pic", ".mlr"};
+  for (unsigned kind = 1; kind <= 12; ++kind) {
+    ASSERT_NE(find_kind(kind), nullptr);
+    EXPECT_EQ(find_kind(kind)->kind, kind);
+    EXPECT_EQ(find_kind(kind)->extension, extensions[kind - 1]);
+    EXPECT_EQ(is_image_kind(kind), kind >= 7 && kind <= 11) << kind;
+    EXPECT_EQ(has_size_rule(kind), kind <= 4 || kind == 6 || kind == 12) << kind;
+  }
+  for (unsigned kind : {0u, 13u, 255u}) {
+    EXPECT_EQ(find_kind(kind), nullptr);
+    EXPECT_EQ(kind_caption(kind), "");
+    EXPECT_FALSE(has_size_rule(kind));
+  }
+  EXPECT_BYTES_EQ(hex("BE E7 C7 E9 BD C5 B1 BE"), kind_caption(1));   // "剧情脚本"
+  EXPECT_BYTES_EQ(hex("54 49 4C 45 D7 CA D4 B4"), kind_caption(7));   // "TILE资源"
+  EXPECT_BYTES_EQ(hex("20 C1 B4 D7 CA D4 B4"), kind_caption(12));     // " 链资源", leading blank
+}
+
+TEST(ResourceKinds, DefaultResourceFileNames) {
+  EXPECT_EQ(resource_file_name(3, 3, 12), "3-12.ars");
+  EXPECT_EQ(resource_file_name(3, 1, 2), "1-2.ars");
+  EXPECT_EQ(resource_file_name(1, 0, 255), "0-255.gut");
+  EXPECT_EQ(resource_file_name(12, 10, 1), "10-1.mlr");
+}
+
+TEST(ResourceSize, RulesOverTheFirstBytes) {
+  struct Case {
+    unsigned kind;
+    std::string bytes;
+    SizeStatus status;
+    std::uint32_t size;
+  } cases[] = {
+      {1, body(26, {{24, 0x0A}, {25, 0x01}}), SizeStatus::sized, 290},
+      {1, body(26, {{24, 0xFF}, {25, 0xFF}, {0, 9}, {23, 9}}), SizeStatus::sized, 65559},
+      {1, body(25, {}), SizeStatus::truncated, 0},
+      {2, body(18, {{16, 20}, {17, 15}, {15, 99}}), SizeStatus::sized, 618},
+      {2, body(19, {{16, 20}, {17, 15}, {18, 99}}), SizeStatus::sized, 618},
+      {2, body(18, {{16, 0}, {17, 200}}), SizeStatus::sized, 18},
+      {2, body(18, {{16, 255}, {17, 255}}), SizeStatus::sized, 130068},
+      {2, body(17, {}), SizeStatus::truncated, 0},
+      {3, body(1, {{0, 1}}), SizeStatus::sized, 58},
+      {3, body(1, {{0, 2}}), SizeStatus::sized, 23},
+      {3, body(1, {{0, 3}}), SizeStatus::sized, 48},
+      {3, body(1, {{0, 4}}), SizeStatus::sized, 23},
+      {3, body(1, {{0, 0}}), SizeStatus::unknown_character_kind, 0},
+      {3, body(1, {{0, 5}}), SizeStatus::unknown_character_kind, 0},
+      {3, "", SizeStatus::truncated, 0},
+      {4, "", SizeStatus::sized, 128},
+      {6, body(3, {{0, 0xFF}}), SizeStatus::sized, 134},
+      {12, body(3, {{0, 1}, {2, 200}}), SizeStatus::sized, 403},
+      {12, body(3, {{0, 2}, {2, 200}}), SizeStatus::sized, 4004},
+      {12, body(3, {{0, 0}, {2, 255}}), SizeStatus::sized, 5104},
+      {12, body(3, {{0, 1}, {2, 0}}), SizeStatus::sized, 3},
+      {12, body(2, {{0, 1}}), SizeStatus::truncated, 0},
+      {5, body(30, {}), SizeStatus::no_rule, 0},
+      {7, body(30, {}), SizeStatus::no_rule, 0},
+      {11, body(30, {}), SizeStatus::no_rule, 0},
+      {0, body(30, {}), SizeStatus::no_rule, 0},
+      {13, body(30, {}), SizeStatus::no_rule, 0},
+      {255, body(30, {}), SizeStatus::no_rule, 0},
+  };
+  for (const auto& c : cases) {
+    ResourceSize size = resource_size(c.kind, c.bytes);
+    EXPECT_EQ(size.status, c.status) << "kind " << c.kind << " bytes " << c.bytes.size();
+    EXPECT_EQ(size.bytes, c.size) << "kind " << c.kind << " bytes " << c.bytes.size();
+  }
+}
+
+TEST(ReadBody, BodyMustLieWithinTheLibrary) {
+  std::string library = std::string(100, '\0') + body(128, {{0, 0xAB}, {127, 0xCD}});
+  BodyResult magic = read_body(library, 4, 100);
+  ASSERT_TRUE(magic.ok()) << magic.error;
+  EXPECT_EQ(magic.body.size(), 128u);
+  EXPECT_EQ(magic.body.front(), '\xAB');
+  EXPECT_EQ(magic.body.back(), '\xCD');
+
+  EXPECT_FALSE(read_body(library, 4, 101).ok());   // one byte short
+  EXPECT_FALSE(read_body(library, 4, 228).ok());   // start at the end
+  EXPECT_FALSE(read_body(library, 6, 100).ok());   // 134 bytes do not fit
+  EXPECT_FALSE(read_body(library, 7, 100).ok());   // no size rule
+  EXPECT_FALSE(read_body(library, 1, 210).ok());   // size bytes past the end
+  std::string character = body(48, {{0, 9}});
+  BodyResult unknown = read_body(character, 3, 0);
+  EXPECT_EQ(unknown.size.status, SizeStatus::unknown_character_kind);
+  // "角色资源的第 0 字节是 9"
+  EXPECT_EQ(unknown.error.rfind(hex("BD C7 C9 AB D7 CA D4 B4 B5 C4 B5 DA 20 30 20 D7 D6 BD DA CA C7 20 39"), 0), 0u);
+}
+
+}  // namespace
+}  // namespace zadkit::gamefile
