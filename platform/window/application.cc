@@ -1,0 +1,35 @@
+#include "platform/window/application.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include "platform/window/form.h"
+
+namespace zadkit::window {
+
+bool load_chinese_translation(QCoreApplication& app) {
+  QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+  auto* translator = new QTranslator(&app);  // owned by the application
+  if (!translator->load("qtbase_zh_CN", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete translator;
+    return false;
+  }
+  QCoreApplication::installTranslator(translator);
+  return true;
+}
+
+void start_application(QApplication& app, std::string_view gbk_title) {
+  load_chinese_translation(app);
+  QApplication::setApplicationDisplayName(from_gbk(gbk_title));
+  // The programs were laid out for a 9-point Song face; these faces have the
+  // same metrics class and hold every Chinese character the programs show.
+  QFont font;
+  font.setFamilies({"SimSun", "WenQuanYi Micro Hei", "Noto Sans CJK SC"});
+  font.setPointSize(9);
+  QApplication::setFont(font);
+}
+
+}  // namespace zadkit::window

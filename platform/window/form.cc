@@ -1,0 +1,127 @@
+#include "platform/window/form.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "platform/codec.h"
+
+namespace zadkit::window {
+namespace {
+
+QString name_text(std::string_view name) { return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())); }
+
+template <class Control>
+Control* place(QWidget* parent, std::string_view name, const QRect& twips) {
+  auto* control = new Control(parent);  // owned by its parent
+  control->setObjectName(name_text(name));
+  control->setGeometry(twips_rect(twips.x(), twips.y(), twips.width(), twips.height()));
+  return control;
+}
+
+}  // namespace
+
+QString from_gbk(std::string_view gbk) { return QString::fromStdString(platform::gbk_to_utf8_lossy(gbk)); }
+
+std::optional<std::string> to_gbk(const QString& text) { return platform::utf8_to_gbk(text.toStdString()); }
+
+std::string to_gbk_lossy(const QString& text) {
+  std::string gbk;
+  for (uint code : text.toUcs4()) {
+    auto one = platform::utf8_to_gbk(QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1).toStdString());
+    gbk += one ? *one : "?";
+  }
+  return gbk;
+}
+
+QString path_text(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+std::filesystem::path text_path(const QString& text) { return std::filesystem::path(text.toStdString()); }
+
+QRect twips_rect(int left, int top, int width, int height) {
+  return QRect(twips_to_pixels(left), twips_to_pixels(top), twips_to_pixels(width), twips_to_pixels(height));
+}
+
+QPushButton* add_button(QWidget* parent, std::string_view name, std::string_view gbk_caption, const QRect& twips) {
+  auto* button = place<QPushButton>(parent, name, twips);
+  button->setText(from_gbk(gbk_caption));
+  return button;
+}
+
+QLabel* add_label(QWidget* parent, std::string_view name, std::string_view gbk_caption, const QRect& twips) {
+  auto* label = place<QLabel>(parent, name, twips);
+  label->setText(from_gbk(gbk_caption));
+  return label;
+}
+
+QLineEdit* add_text_box(QWidget* parent, std::string_view name, std::string_view gbk_text, const QRect& twips) {
+  auto* box = place<QLineEdit>(parent, name, twips);
+  box->setText(from_gbk(gbk_text));
+  return box;
+}
+
+QGroupBox* add_frame(QWidget* parent, std::string_view name, std::string_view gbk_caption, const QRect& twips) {
+  auto* frame = place<QGroupBox>(parent, name, twips);
+  frame->setTitle(from_gbk(gbk_caption));
+  return frame;
+}
+
+QComboBox* add_drop_down_list(QWidget* parent, std::string_view name, const std::vector<std::string>& gbk_items,
+                              const QRect& twips) {
+  auto* list = place<QComboBox>(parent, name, twips);
+  list->setEditable(false);
+  for (const auto& item : gbk_items) list->addItem(from_gbk(item));
+  list->setCurrentIndex(-1);
+  return list;
+}
+
+QCheckBox* add_check_box(QWidget* parent, std::string_view name, std::string_view gbk_caption, const QRect& twips) {
+  auto* box = place<QCheckBox>(parent, name, twips);
+  box->setText(from_gbk(gbk_caption));
+  return box;
+}
+
+void setup_form(QWidget* form, std::string_view name, std::string_view gbk_caption, int width_twips,
+                int height_twips) {
+  form->setObjectName(name_text(name));
+  form->setWindowTitle(from_gbk(gbk_caption));
+  form->resize(twips_to_pixels(width_twips), twips_to_pixels(height_twips));
+}
+
+void fix_form_size(QWidget* form) {
+  form->setFixedSize(form->size());
+  form->setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+}
+
+void center_on_screen(QWidget* form) {
+  QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  QRect area = screen->availableGeometry();
+  form->move(area.center() - QPoint(form->width() / 2, form->height() / 2));
+}
+
+QWidget* show_about_window(QWidget* owner, std::string_view name, std::string_view gbk_caption,
+                           std::string_view gbk_text) {
+  QWidget* about = owner ? owner->findChild<QWidget*>(name_text(name), Qt::FindDirectChildrenOnly) : nullptr;
+  if (!about) {
+    about = new QWidget(owner, Qt::Window | Qt::WindowCloseButtonHint);  // owned by `owner`
+    setup_form(about, name, gbk_caption, 4200, 1500);
+    auto* text = add_label(about, "Label1", gbk_text, QRect(240, 240, 3720, 495));
+    text->setAlignment(Qt::AlignCenter);
+    auto* ok = add_button(about, "Command1", platform::gbk("确定"), QRect(1500, 900, 1200, 375));
+    QObject::connect(ok, &QPushButton::clicked, about, &QWidget::close);
+    fix_form_size(about);
+  }
+  about->show();
+  about->raise();
+  about->activateWindow();
+  return about;
+}
+
+}  // namespace zadkit::window

@@ -1,0 +1,124 @@
+#include "platform/window/qt_dialogs.h"
+
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+#include "platform/window/file_filter.h"
+#include "platform/window/form.h"
+
+namespace zadkit::window {
+namespace {
+
+QMessageBox::Icon qt_icon(Icon icon) {
+  switch (icon) {
+    case Icon::Information:
+      return QMessageBox::Information;
+    case Icon::Question:
+      return QMessageBox::Question;
+    case Icon::Exclamation:
+      return QMessageBox::Warning;
+    case Icon::Critical:
+      return QMessageBox::Critical;
+    case Icon::None:
+      break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+std::vector<std::pair<Answer, QMessageBox::StandardButton>> button_set(Buttons buttons) {
+  switch (buttons) {
+    case Buttons::Ok:
+      return {{Answer::Ok, QMessageBox::Ok}};
+    case Buttons::OkCancel:
+      return {{Answer::Ok, QMessageBox::Ok}, {Answer::Cancel, QMessageBox::Cancel}};
+    case Buttons::YesNo:
+      return {{Answer::Yes, QMessageBox::Yes}, {Answer::No, QMessageBox::No}};
+    case Buttons::YesNoCancel:
+      return {{Answer::Yes, QMessageBox::Yes}, {Answer::No, QMessageBox::No}, {Answer::Cancel, QMessageBox::Cancel}};
+    case Buttons::RetryCancel:
+      return {{Answer::Retry, QMessageBox::Retry}, {Answer::Cancel, QMessageBox::Cancel}};
+    case Buttons::AbortRetryIgnore:
+      return {{Answer::Abort, QMessageBox::Abort}, {Answer::Retry, QMessageBox::Retry},
+              {Answer::Ignore, QMessageBox::Ignore}};
+  }
+  return {{Answer::Ok, QMessageBox::Ok}};
+}
+
+QString title_or_program(const std::string& gbk_title) {
+  return gbk_title.empty() ? QGuiApplication::applicationDisplayName() : from_gbk(gbk_title);
+}
+
+// "desc|pattern|..." as Qt's name filters "desc (pattern pattern)".
+QStringList qt_name_filters(const std::string& filter) {
+  QStringList filters;
+  for (const auto& entry : parse_file_filter(filter)) {
+    QStringList globs;
+    for (const auto& glob : entry.patterns) globs << QString::fromStdString(glob);
+    filters << from_gbk(entry.description) + " (" + globs.join(' ') + ")";
+  }
+  return filters;
+}
+
+}  // namespace
+
+Answer QtDialogs::message_box(QWidget* owner, const MessageBoxRequest& request) {
+  QMessageBox box(qt_icon(request.icon), title_or_program(request.title), from_gbk(request.text),
+                  QMessageBox::NoButton, owner);
+  auto set = button_set(request.buttons);
+  for (const auto& [answer, button] : set) {
+    box.addButton(button);
+    if (request.default_button == answer) box.setDefaultButton(button);
+  }
+  if (!request.default_button) box.setDefaultButton(set.front().second);
+  int clicked = box.exec();
+  for (const auto& [answer, button] : set) {
+    if (clicked == button) return answer;
+  }
+  return request.buttons == Buttons::Ok ? Answer::Ok : request.buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+}
+
+std::optional<std::string> QtDialogs::input_box(QWidget* owner, const InputBoxRequest& request) {
+  QInputDialog dialog(owner);
+  dialog.setWindowTitle(title_or_program(request.title));
+  dialog.setLabelText(from_gbk(request.prompt));
+  dialog.setTextValue(from_gbk(request.default_text));
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return to_gbk_lossy(dialog.textValue());
+}
+
+FileDialogResult QtDialogs::file_dialog(QWidget* owner, const FileDialogRequest& request) {
+  QFileDialog dialog(owner);
+  bool save = request.kind == FileDialogKind::Save;
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(save ? QFileDialog::AnyFile
+                          : request.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+  if (!request.title.empty()) dialog.setWindowTitle(from_gbk(request.title));
+  QStringList filters = qt_name_filters(request.filter);
+  if (!filters.isEmpty()) {
+    dialog.setNameFilters(filters);
+    int index = request.filter_index - 1;
+    if (index >= 0 && index < filters.size()) dialog.selectNameFilter(filters[index]);
+  }
+  if (!request.default_extension.empty()) dialog.setDefaultSuffix(QString::fromStdString(request.default_extension));
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwrite_prompt);
+  std::filesystem::path folder = request.folder;
+  if (folder.empty() && request.file_name.has_parent_path()) folder = request.file_name.parent_path();
+  if (!folder.empty()) dialog.setDirectory(path_text(folder));
+  if (!request.file_name.empty()) dialog.selectFile(path_text(request.file_name.filename()));
+  if (dialog.exec() != QDialog::Accepted) return {};
+  FileDialogResult result{true, {}};
+  for (const QString& file : dialog.selectedFiles()) result.files.push_back(text_path(file));
+  if (result.files.empty()) result.accepted = false;
+  return result;
+}
+
+std::optional<std::filesystem::path> QtDialogs::browse_for_folder(QWidget* owner, const std::string& title) {
+  QString folder = QFileDialog::getExistingDirectory(owner, from_gbk(title));
+  if (folder.isEmpty()) return std::nullopt;
+  return text_path(folder);
+}
+
+}  // namespace zadkit::window

@@ -1,0 +1,134 @@
+#include "platform/window/scripted_dialogs.h"
+
+#include <algorithm>
+
+#include "platform/codec.h"
+
+namespace zadkit::window {
+namespace {
+
+Answer cancel_answer(Buttons buttons) {
+  switch (buttons) {
+    case Buttons::Ok:
+      return Answer::Ok;
+    case Buttons::YesNo:
+      return Answer::No;
+    default:
+      return Answer::Cancel;
+  }
+}
+
+bool offers(Buttons buttons, Answer answer) {
+  switch (buttons) {
+    case Buttons::Ok:
+      return answer == Answer::Ok;
+    case Buttons::OkCancel:
+      return answer == Answer::Ok || answer == Answer::Cancel;
+    case Buttons::YesNo:
+      return answer == Answer::Yes || answer == Answer::No;
+    case Buttons::YesNoCancel:
+      return answer == Answer::Yes || answer == Answer::No || answer == Answer::Cancel;
+    case Buttons::RetryCancel:
+      return answer == Answer::Retry || answer == Answer::Cancel;
+    case Buttons::AbortRetryIgnore:
+      return answer == Answer::Abort || answer == Answer::Retry || answer == Answer::Ignore;
+  }
+  return false;
+}
+
+}  // namespace
+
+void ScriptedDialogs::answer(Answer answer) { replies_.push_back({ReplyKind::Answer, answer, {}, {}}); }
+void ScriptedDialogs::type_input(std::string gbk_text) {
+  replies_.push_back({ReplyKind::Input, Answer::Ok, std::move(gbk_text), {}});
+}
+void ScriptedDialogs::choose_file(std::filesystem::path file) { choose_files({std::move(file)}); }
+void ScriptedDialogs::choose_files(std::vector<std::filesystem::path> files) {
+  replies_.push_back({ReplyKind::Files, Answer::Ok, {}, std::move(files)});
+}
+void ScriptedDialogs::choose_folder(std::filesystem::path folder) {
+  replies_.push_back({ReplyKind::Folder, Answer::Ok, {}, {std::move(folder)}});
+}
+void ScriptedDialogs::cancel() { replies_.push_back({ReplyKind::Cancel, Answer::Cancel, {}, {}}); }
+
+std::vector<std::string> ScriptedDialogs::messages() const {
+  std::vector<std::string> texts;
+  for (const auto& dialog : shown_) {
+    if (dialog.kind == DialogKind::MessageBox) texts.push_back(dialog.text);
+  }
+  return texts;
+}
+
+std::optional<ScriptedDialogs::Reply> ScriptedDialogs::take(std::initializer_list<ReplyKind> accepted,
+                                                            const std::string& what) {
+  if (replies_.empty()) {
+    errors_.push_back("no reply queued for " + what);
+    return std::nullopt;
+  }
+  Reply reply = replies_.front();
+  if (std::find(accepted.begin(), accepted.end(), reply.kind) == accepted.end()) {
+    errors_.push_back("the queued reply does not fit " + what);
+    return std::nullopt;
+  }
+  replies_.pop_front();
+  return reply;
+}
+
+Answer ScriptedDialogs::message_box(QWidget*, const MessageBoxRequest& request) {
+  ShownDialog shown;
+  shown.kind = DialogKind::MessageBox;
+  shown.text = request.text;
+  shown.title = request.title;
+  shown.icon = request.icon;
+  shown.buttons = request.buttons;
+  shown.default_button = request.default_button;
+  shown_.push_back(shown);
+  if (request.buttons == Buttons::Ok) return Answer::Ok;
+  std::string what = "the message box \"" + platform::gbk_to_utf8_lossy(request.text) + "\"";
+  auto reply = take({ReplyKind::Answer}, what);
+  if (!reply) return cancel_answer(request.buttons);
+  if (!offers(request.buttons, reply->answer)) {
+    errors_.push_back("the queued answer is no button of " + what);
+    return cancel_answer(request.buttons);
+  }
+  return reply->answer;
+}
+
+std::optional<std::string> ScriptedDialogs::input_box(QWidget*, const InputBoxRequest& request) {
+  ShownDialog shown;
+  shown.kind = DialogKind::InputBox;
+  shown.text = request.prompt;
+  shown.title = request.title;
+  shown.default_text = request.default_text;
+  shown_.push_back(shown);
+  auto reply = take({ReplyKind::Input, ReplyKind::Cancel}, "an input box");
+  if (!reply || reply->kind == ReplyKind::Cancel) return std::nullopt;
+  return reply->text;
+}
+
+FileDialogResult ScriptedDialogs::file_dialog(QWidget*, const FileDialogRequest& request) {
+  ShownDialog shown;
+  shown.kind = request.kind == FileDialogKind::Open ? DialogKind::OpenFile : DialogKind::SaveFile;
+  shown.title = request.title;
+  shown.file = request;
+  shown_.push_back(shown);
+  auto reply = take({ReplyKind::Files, ReplyKind::Cancel}, "a file dialog");
+  if (!reply || reply->kind == ReplyKind::Cancel) return {};
+  if (reply->files.size() > 1 && !request.multiple) {
+    errors_.push_back("several files chosen in a dialog of single selection");
+    return {};
+  }
+  return {true, reply->files};
+}
+
+std::optional<std::filesystem::path> ScriptedDialogs::browse_for_folder(QWidget*, const std::string& title) {
+  ShownDialog shown;
+  shown.kind = DialogKind::Folder;
+  shown.title = title;
+  shown_.push_back(shown);
+  auto reply = take({ReplyKind::Folder, ReplyKind::Cancel}, "the folder browser");
+  if (!reply || reply->kind == ReplyKind::Cancel) return std::nullopt;
+  return reply->files.front();
+}
+
+}  // namespace zadkit::window

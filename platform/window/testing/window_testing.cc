@@ -1,0 +1,78 @@
+#include "platform/window/testing/window_testing.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QTest>
+
+namespace zadkit::window::testing {
+namespace {
+
+template <class Control>
+Control* require(QWidget* form, std::string_view name) {
+  auto* control = find<Control>(form, name);
+  if (!control) ADD_FAILURE() << "no control named " << name;
+  return control;
+}
+
+}  // namespace
+
+QString qname(std::string_view name) { return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())); }
+
+void click(QWidget* form, std::string_view button) {
+  if (auto* control = require<QAbstractButton>(form, button)) QTest::mouseClick(control, Qt::LeftButton);
+}
+
+void type_text(QWidget* form, std::string_view box, const QString& text) {
+  if (auto* control = require<QLineEdit>(form, box)) QTest::keyClicks(control, text);
+}
+
+void clear_text(QWidget* form, std::string_view box) {
+  if (auto* control = require<QLineEdit>(form, box)) control->clear();
+}
+
+void choose_item(QWidget* form, std::string_view list, int index) {
+  if (auto* combo = find<QComboBox>(form, list)) {
+    combo->setCurrentIndex(index);
+  } else if (auto* items = require<QListWidget>(form, list)) {
+    items->setCurrentRow(index);
+  }
+}
+
+void trigger_menu(QWidget* form, std::string_view menu) {
+  auto* action = form->findChild<QAction*>(qname(menu));
+  if (!action) {
+    ADD_FAILURE() << "no menu entry named " << menu;
+    return;
+  }
+  action->trigger();
+}
+
+QString text_of(QWidget* form, std::string_view control) {
+  if (auto* box = find<QLineEdit>(form, control)) return box->text();
+  if (auto* label = find<QLabel>(form, control)) return label->text();
+  if (auto* button = find<QAbstractButton>(form, control)) return button->text();
+  if (auto* combo = find<QComboBox>(form, control)) return combo->currentText();
+  ADD_FAILURE() << "no control with a text named " << control;
+  return {};
+}
+
+std::filesystem::path grab_window(QWidget* window, std::string_view name) {
+  std::filesystem::path folder = ZADKIT_SCREENSHOT_DIR;
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  auto file = folder / (std::string(name) + ".png");
+  if (!window->grab().save(QString::fromStdString(file.string()), "PNG")) {
+    ADD_FAILURE() << "cannot write " << file;
+    return {};
+  }
+  return file;
+}
+
+}  // namespace zadkit::window::testing

@@ -1,0 +1,33 @@
+#pragma once
+// Driving windows in tests: finding controls by name, clicking, typing,
+// choosing list items and menu entries, and grabbing a window to a PNG under
+// the build folder (<build>/screenshots/<name>.png) for a look after the tests.
+#include <QString>
+#include <QWidget>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace zadkit::window::testing {
+
+QString qname(std::string_view name);
+
+// The control named `name` inside `form` (at any depth), or null.
+template <class Control = QWidget>
+Control* find(QWidget* form, std::string_view name) {
+  return form->findChild<Control*>(qname(name));
+}
+
+// Each of these records a test failure when the control is missing.
+void click(QWidget* form, std::string_view button);             // a left click on a button
+void type_text(QWidget* form, std::string_view box, const QString& text);  // key presses into a text box
+void clear_text(QWidget* form, std::string_view box);
+void choose_item(QWidget* form, std::string_view list, int index);  // a drop-down or list item
+void trigger_menu(QWidget* form, std::string_view menu);            // a menu entry (QAction by name)
+QString text_of(QWidget* form, std::string_view control);           // a text box's, label's or button's text
+
+// Grabs the window's client area to <build>/screenshots/<name>.png and
+// returns the file's path (empty when it could not be written).
+std::filesystem::path grab_window(QWidget* window, std::string_view name);
+
+}  // namespace zadkit::window::testing

@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <memory>
+
+#include "platform/codec.h"
+#include "platform/testing/testing.h"
+#include "platform/window/common_dialog.h"
+#include "platform/window/file_filter.h"
+#include "platform/window/form.h"
+#include "platform/window/hidden_run.h"
+#include "platform/window/qt_dialogs.h"
+#include "platform/window/scripted_dialogs.h"
+#include "platform/window/skin.h"
+#include "platform/window/testing/window_testing.h"
+
+namespace zadkit::window {
+namespace {
+using zadkit::testing::hex;
+using zadkit::testing::TempDir;
+using zadkit::testing::write_file;
+
+TEST(FileFilter, SplitsDescriptionsAndPatterns) {
+  auto filters = parse_file_filter("LIB|*.lib|All|*.*;*.bak|");
+  ASSERT_EQ(filters.size(), 2u);
+  EXPECT_EQ(filters[0].description, "LIB");
+  EXPECT_EQ(filters[0].patterns, std::vector<std::string>{"*.lib"});
+  EXPECT_EQ(filters[1].patterns, (std::vector<std::string>{"*", "*.bak"}));
+  EXPECT_EQ(parse_file_filter("gam|*.gam").size(), 1u);
+  EXPECT_TRUE(parse_file_filter("").empty());
+  ASSERT_EQ(parse_file_filter("odd").size(), 1u);
+  EXPECT_EQ(parse_file_filter("odd")[0].patterns, std::vector<std::string>{"*"});
+
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool match;
+  } cases[] = {{"*.gam", "a.gam", true}, {"*.gam", "a.GAM", false}, {"*.gam", "a.gamx", false},
+               {"*.*", "noext", true},   {"?-?.gut", "1-2.gut", true}, {"*", "", true}};
+  for (const auto& c : cases) {
+    auto filter = parse_file_filter(std::string("x|") + c.pattern)[0];
+    EXPECT_EQ(matches_file_filter(filter, c.name), c.match) << c.pattern << " " << c.name;
+  }
+}
+
+TEST(ScriptedDialogs, RecordsWhatWasShownAndAnswersFromTheQueue) {
+  ScriptedDialogs dialogs;
+  dialogs.answer(Answer::No);
+  dialogs.choose_file("/x/a.gam");
+  dialogs.type_input("LOADMAP 1 2");
+  dialogs.cancel();
+
+  EXPECT_EQ(dialogs.message(nullptr, "done"), Answer::Ok);  // an OK box takes no reply
+  EXPECT_FALSE(dialogs.ask_yes_no(nullptr, "sure?", "T", Icon::Question));
+  auto file = dialogs.file_dialog(nullptr, {FileDialogKind::Open, "", "gam|*.gam", 1, {}, {}, {}, false, false});
+  EXPECT_TRUE(file.accepted);
+  EXPECT_EQ(file.files, std::vector<std::filesystem::path>{"/x/a.gam"});
+  EXPECT_EQ(dialogs.input_box(nullptr, {"t", "p", "d"}), "LOADMAP 1 2");
+  EXPECT_FALSE(dialogs.browse_for_folder(nullptr, "where"));
+
+  ASSERT_EQ(dialogs.shown().size(), 5u);
+  EXPECT_EQ(dialogs.shown()[1].title, "T");
+  EXPECT_EQ(dialogs.shown()[1].icon, Icon::Question);
+  EXPECT_EQ(dialogs.shown()[1].buttons, Buttons::YesNo);
+  EXPECT_EQ(dialogs.shown()[2].kind, DialogKind::OpenFile);
+  EXPECT_EQ(dialogs.shown()[2].file.filter, "gam|*.gam");
+  EXPECT_EQ(dialogs.shown()[3].default_text, "d");
+  EXPECT_EQ(dialogs.shown()[4].kind, DialogKind::Folder);
+  EXPECT_EQ(dialogs.messages(), (std::vector<std::string>{"done", "sure?"}));
+  EXPECT_TRUE(dialogs.errors().empty());
+  EXPECT_EQ(dialogs.pending(), 0u);
+}
+
+TEST(ScriptedDialogs, NotesADialogWithoutAFittingReply) {
+  ScriptedDialogs dialogs;
+  EXPECT_EQ(dialogs.message_box(nullptr, {"q", "", Icon::None, Buttons::YesNo, std::nullopt}), Answer::No);
+  dialogs.answer(Answer::Ok);  // no button of a Yes/No box
+  EXPECT_EQ(dialogs.message_box(nullptr, {"q", "", Icon::None, Buttons::YesNo, std::nullopt}), Answer::No);
+  dialogs.answer(Answer::Yes);  // an answer where a file dialog comes
+  EXPECT_FALSE(dialogs.file_dialog(nullptr, {}).accepted);
+  EXPECT_EQ(dialogs.errors().size(), 3u);
+  EXPECT_EQ(dialogs.pending(), 1u);
+}
+
+TEST(CommonDialog, ACancelledDialogKeepsTheNameItHeldBefore) {
+  ScriptedDialogs dialogs;
+  CommonDialog dialog;
+  dialog.filter = "txt|*.txt";
+  dialog.file_name = "raz.bda";
+  dialogs.cancel();
+  EXPECT_FALSE(dialog.show_save(dialogs, nullptr));
+  EXPECT_EQ(dialog.file_name, "raz.bda");
+  dialogs.choose_file("/work/1-1.txt");
+  EXPECT_TRUE(dialog.show_open(dialogs, nullptr));
+  EXPECT_EQ(dialog.file_name, "/work/1-1.txt");
+  ASSERT_EQ(dialogs.shown().size(), 2u);
+  EXPECT_EQ(dialogs.shown()[0].kind, DialogKind::SaveFile);
+  EXPECT_EQ(dialogs.shown()[0].file.file_name, "raz.bda");
+  EXPECT_EQ(dialogs.shown()[1].file.filter, "txt|*.txt");
+}
+
+TEST(Form, PlacesNamedControlsInTwipsWithGbkCaptions) {
+  EXPECT_EQ(twips_to_pixels(1455), 97);
+  EXPECT_EQ(twips_to_pixels(615), 41);
+  EXPECT_EQ(twips_to_pixels(7), 0);
+  EXPECT_EQ(twips_to_pixels(8), 1);
+
+  QWidget form;
+  setup_form(&form, "Form1", platform::gbk("样例窗口"), 4800, 2400);
+  auto* button = add_button(&form, "Command1", platform::gbk("开始"), QRect(120, 240, 1215, 375));
+  add_label(&form, "Label1", platform::gbk("机型"), QRect(120, 840, 1215, 255));
+  auto* list = add_drop_down_list(&form, "Combo1", {"9288T", "6988"}, QRect(1440, 840, 1215, 300));
+  add_text_box(&form, "Text1", platform::gbk("暂不支持"), QRect(120, 1320, 2535, 300));
+  fix_form_size(&form);
+  form.show();
+
+  EXPECT_EQ(form.objectName(), "Form1");
+  EXPECT_EQ(form.windowTitle(), QString::fromUtf8("样例窗口"));
+  EXPECT_EQ(form.size(), QSize(320, 160));
+  EXPECT_EQ(testing::find<QPushButton>(&form, "Command1"), button);
+  EXPECT_EQ(button->geometry(), QRect(8, 16, 81, 25));
+  EXPECT_EQ(button->text(), QString::fromUtf8("开始"));
+  EXPECT_EQ(testing::text_of(&form, "Text1"), QString::fromUtf8("暂不支持"));
+  EXPECT_EQ(list->currentIndex(), -1);
+  EXPECT_EQ(list->count(), 2);
+  testing::grab_window(&form, "window_layer_form");
+}
+
+TEST(Form, ConvertsTextsAtTheBoundary) {
+  EXPECT_EQ(from_gbk(hex("C4 E3 BA C3")), QString::fromUtf8("你好"));
+  EXPECT_EQ(to_gbk(QString::fromUtf8("最终版")), hex("D7 EE D6 D5 B0 E6"));
+  EXPECT_FALSE(to_gbk(QString::fromUtf8("😀")));
+  EXPECT_EQ(to_gbk_lossy(QString::fromUtf8("a😀b")), "a?b");
+}
+
+TEST(Form, AboutWindowIsMadeOnceAndShown) {
+  QWidget owner;
+  QWidget* about = show_about_window(&owner, "Form2", "About", "Gamsplit 1.0");
+  EXPECT_TRUE(about->isVisible());
+  EXPECT_EQ(show_about_window(&owner, "Form2", "About", "Gamsplit 1.0"), about);
+  EXPECT_EQ(testing::text_of(about, "Label1"), "Gamsplit 1.0");
+  testing::click(about, "Command1");
+  EXPECT_FALSE(about->isVisible());
+}
+
+TEST(Translation, StandardButtonsSpeakChinese) {
+  QMessageBox box(QMessageBox::Question, "Titlesmith", QString::fromUtf8("文件已存在,是否覆盖?"),
+                  QMessageBox::Yes | QMessageBox::No);
+  EXPECT_TRUE(box.button(QMessageBox::Yes)->text().contains(QString::fromUtf8("是")));
+  EXPECT_TRUE(box.button(QMessageBox::No)->text().contains(QString::fromUtf8("否")));
+  QMessageBox ok(QMessageBox::Information, "x", "y", QMessageBox::Ok | QMessageBox::Cancel);
+  EXPECT_TRUE(ok.button(QMessageBox::Ok)->text().contains(QString::fromUtf8("确定")));
+  EXPECT_TRUE(ok.button(QMessageBox::Cancel)->text().contains(QString::fromUtf8("取消")));
+}
+
+TEST(QtDialogs, MessageBoxShowsTheTextIconAndButtonsAndReportsTheClick) {
+  QtDialogs dialogs;
+  QString seen_text;
+  QMessageBox::Icon seen_icon = QMessageBox::NoIcon;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    seen_text = box->text();
+    seen_icon = box->icon();
+    testing::grab_window(box, "window_layer_question");
+    box->button(QMessageBox::No)->click();
+  });
+  Answer answer = dialogs.message_box(nullptr, {platform::gbk("文件已存在,是否覆盖?"), platform::gbk("提示"),
+                                                Icon::Question, Buttons::YesNo, std::nullopt});
+  EXPECT_EQ(answer, Answer::No);
+  EXPECT_EQ(seen_text, QString::fromUtf8("文件已存在,是否覆盖?"));
+  EXPECT_EQ(seen_icon, QMessageBox::Question);
+}
+
+TEST(Skin, AttachesOneStyleToEveryWindow) {
+  EXPECT_EQ(SkinH_SetAero(1), 0);  // nothing attached yet
+  EXPECT_EQ(SkinH_Attach(), 1);
+  EXPECT_EQ(SkinH_SetAero(1), 1);
+  EXPECT_EQ(QApplication::style()->name().toLower(), "fusion");
+  EXPECT_EQ(SkinH_SetAero(0), 1);
+}
+
+TEST(HiddenRun, RunsInTheFolderAndReportsTheExitCode) {
+  TempDir dir;
+  auto result = run_hidden_and_wait("/bin/sh", {"-c", "pwd > where; sleep 0.3; exit 3"}, dir.path(),
+                                    WaitStyle::BlockWindows, std::chrono::milliseconds(50));
+  ASSERT_TRUE(result.started) << result.error;
+  EXPECT_EQ(result.exit_code, 3);
+  EXPECT_EQ(zadkit::testing::read_file(dir / "where"), dir.path().string() + "\n");
+
+  auto missing = run_hidden_and_wait(dir / "none", {}, dir.path(), WaitStyle::BlockWindows);
+  EXPECT_FALSE(missing.started);
+  EXPECT_FALSE(missing.error.empty());
+}
+
+TEST(HiddenRun, KeepingWindowsAliveHandlesEventsWhileWaiting) {
+  TempDir dir;
+  bool fired = false;
+  QTimer::singleShot(50, [&] { fired = true; });
+  auto result = run_hidden_and_wait("/bin/sh", {"-c", "sleep 0.3"}, dir.path(), WaitStyle::KeepWindowsAlive);
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_TRUE(fired);
+
+  bool later = false;
+  QTimer::singleShot(30, [&] { later = true; });
+  wait_until_keeping_windows_alive([&] { return later; }, std::chrono::milliseconds(10));
+  EXPECT_TRUE(later);
+}
+
+}  // namespace
+}  // namespace zadkit::window
