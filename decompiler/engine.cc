@@ -1,0 +1,253 @@
+#include "decompiler/engine.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "decompiler/keywords.h"
+
+namespace zadkit::decompiler {
+namespace {
+
+constexpr int kCallbackOpcode = 9;
+constexpr int kReturnOpcode = 68;
+// Event table entries below this are refused: with one event the first
+// command starts at image offset 5.
+constexpr uint16_t kFirstValidEntry = 5;
+
+void append_number(std::string& text, long long value) { text += std::to_string(value); }
+
+void append_label(std::string& text, uint16_t address) {
+  text += "label_";
+  append_number(text, address);
+}
+
+}  // namespace
+
+CEngine::CEngine(std::string_view stamped_script) : input_(stamped_script) {
+  type_ = ReadByte();
+  index_ = ReadByte();
+  // The description (file offsets 2 to 23) is never read.
+  position_ = kScriptHeaderSize;
+  image_length_ = ReadWord();
+  if (!CheckLength(image_length_)) {
+    Fail(kInvalidInput);
+    return;
+  }
+  valid_ = true;
+}
+
+uint8_t CEngine::ReadByte() {
+  if (position_ >= input_.size()) {
+    at_end_ = true;
+    return 0;
+  }
+  return static_cast<uint8_t>(input_[position_++]);
+}
+
+uint16_t CEngine::ReadWord() {
+  unsigned low = ReadByte();
+  unsigned high = ReadByte();
+  return static_cast<uint16_t>(low + 256 * high);
+}
+
+int32_t CEngine::ReadLong() {
+  uint32_t value = 0;
+  for (int shift = 0; shift < 32; shift += 8) value |= uint32_t{ReadByte()} << shift;
+  return static_cast<int32_t>(value);
+}
+
+bool CEngine::CheckLength(uint16_t image_length) const {
+  // A file that ended before the image length was complete has no size to
+  // compare.
+  if (at_end_) return false;
+  return input_.size() == size_t{image_length} + kScriptHeaderSize;
+}
+
+bool CEngine::ReadJumpTable() {
+  label_marks_.assign(image_length_, 0);
+  event_count_ = ReadByte();
+  event_table_.assign(event_count_, 0);
+  for (auto& entry : event_table_) {
+    uint16_t address = ReadWord();
+    if (address != 0) {
+      if (address < kFirstValidEntry) return Fail(kErrorJumpTable);
+      if (address >= image_length_) return Fail(kErrorLabelAddress);
+      label_marks_[address] = 1;
+    }
+    entry = address;
+  }
+  return true;
+}
+
+std::optional<std::string> CEngine::ReadLabel(uint16_t address) {
+  if (address >= image_length_) {
+    Fail(kErrorLabelAddress);
+    return std::nullopt;
+  }
+  label_marks_[address] = 1;
+  std::string text;
+  append_label(text, address);
+  return text;
+}
+
+std::string CEngine::ReadText() {
+  std::string_view rest = input_.substr(position_);
+  size_t end = rest.find('\0');
+  std::string text("\"");
+  if (end == std::string_view::npos) {
+    // Cut short by the end of the file: the text ends there.
+    text += rest;
+    position_ = input_.size();
+    at_end_ = true;
+  } else {
+    text += rest.substr(0, end);
+    position_ += end + 1;
+  }
+  text += '"';
+  return text;
+}
+
+std::string CEngine::ReadGoodsList() {
+  std::string text("\"");
+  bool first = true;
+  do {
+    uint16_t code = ReadWord();
+    if (!first) text += ' ';
+    first = false;
+    append_number(text, (code / 256) * 1000 + code % 256);
+    // The next byte is only looked at: 0 ends the list (and is consumed),
+    // anything else starts another goods code.
+  } while (position_ < input_.size() && input_[position_] != '\0');
+  if (position_ < input_.size()) ++position_;
+  text += '"';
+  return text;
+}
+
+std::optional<std::string> CEngine::DecodeParams(std::string_view kinds) {
+  std::string params;
+  for (char kind : kinds) {
+    if (!params.empty()) params += ' ';
+    switch (kind) {
+      case 'N':
+        append_number(params, ReadWord());
+        break;
+      case 'L':
+        append_number(params, ReadLong());
+        break;
+      case 'A': {
+        auto label = ReadLabel(ReadWord());
+        if (!label) return std::nullopt;
+        params += *label;
+        break;
+      }
+      case 'C':
+        params += ReadText();
+        break;
+      case 'E': {
+        // An event slot outside the event table names no label.
+        uint8_t slot = ReadByte();
+        if (slot >= event_table_.size()) {
+          Fail(kErrorLabelAddress);
+          return std::nullopt;
+        }
+        auto label = ReadLabel(event_table_[slot]);
+        if (!label) return std::nullopt;
+        params += *label;
+        break;
+      }
+      case 'U':
+        params += ReadGoodsList();
+        break;
+      default:
+        break;
+    }
+  }
+  return params;
+}
+
+void CEngine::WriteCommand(const CCommand& command) {
+  if (command.address() < label_marks_.size() && label_marks_[command.address()] != 0) {
+    output_ += "\nlabel_";
+    append_number(output_, command.address());
+    output_ += ":\n";
+  }
+  output_ += command.text();
+  output_ += '\n';
+}
+
+bool CEngine::Decompile() {
+  if (!valid_) return false;
+  if (!ReadJumpTable()) return false;
+
+  output_ += "@ This file was decompiled by Unweaver!\n";
+  output_ += "@ Datetime:\t";
+  output_ += FormatDatetime(datetime_ ? *datetime_ : Now());
+  output_ += "\n\n\n";
+
+  // Decode pass: the label marks are complete only after it, so that a label
+  // named before its command still gets its line in the emit pass.
+  std::vector<CCommand> commands;
+  for (;;) {
+    size_t offset = position_;
+    uint8_t opcode = ReadByte();
+    if (at_end_) break;
+    auto address = static_cast<uint16_t>(offset - kScriptHeaderSize);
+    if (opcode >= script::kCommandCount) return Fail(kUnknownCommand);
+    std::string line(keyword_spelling(opcode));
+    // An empty line follows every Callback and Return.
+    if (opcode == kCallbackOpcode || opcode == kReturnOpcode) line += '\n';
+    std::string_view kinds = keyword_kinds(opcode);
+    if (!kinds.empty()) {
+      auto params = DecodeParams(kinds);
+      if (!params) return false;
+      line += ' ';
+      line += *params;
+    }
+    commands.emplace_back(address, std::move(line));
+  }
+
+  for (const auto& command : commands) WriteCommand(command);
+  output_ += '\n';
+
+  if (event_count_ > 0) {
+    std::string_view keyword = keyword_spelling(kEventSectionOpcode);
+    output_ += "@======";
+    output_ += keyword;
+    output_ += "======\n";
+    for (size_t slot = 0; slot < event_table_.size(); ++slot) {
+      if (event_table_[slot] == 0) continue;
+      output_ += keyword;
+      output_ += ' ';
+      append_number(output_, static_cast<long long>(slot) + 1);
+      output_ += ' ';
+      append_label(output_, event_table_[slot]);
+      output_ += '\n';
+    }
+  }
+  return true;
+}
+
+bool CEngine::Fail(std::string_view message) {
+  error_ = std::string(message);
+  return false;
+}
+
+std::tm CEngine::Now() const {
+  std::time_t now = std::time(nullptr);
+  const std::tm* local = std::localtime(&now);
+  return local != nullptr ? *local : std::tm{};
+}
+
+std::string CEngine::FormatDatetime(const std::tm& datetime) {
+  static constexpr const char* kWeekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  auto pick = [](int value, int count) { return static_cast<size_t>(((value % count) + count) % count); };
+  char buffer[96];
+  std::snprintf(buffer, sizeof buffer, "%s %s %2d %02d:%02d:%02d %lld", kWeekdays[pick(datetime.tm_wday, 7)],
+                kMonths[pick(datetime.tm_mon, 12)], datetime.tm_mday, datetime.tm_hour, datetime.tm_min,
+                datetime.tm_sec, static_cast<long long>(datetime.tm_year) + 1900);
+  return buffer;
+}
+
+}  // namespace zadkit::decompiler

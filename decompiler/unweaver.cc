@@ -1,0 +1,199 @@
+#include "decompiler/unweaver.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "decompiler/engine.h"
+#include "platform/codec.h"
+#include "platform/console.h"
+#include "platform/paths.h"
+
+namespace zadkit::decompiler {
+namespace {
+
+constexpr std::string_view kBanner =
+    "Unweaver\tVer 1.0\n"
+    "Script decompiler of the RIR's RPG.\n"
+    "\n";
+constexpr std::string_view kUsage =
+    "-s --no-splash\tDon't show the version information\n"
+    "-o --output\tSet the path of output file\n"
+    "\n";
+
+// A stamped script is at most this long (the image length is 16 bits); a
+// longer file fails the size check whatever follows, so no more is read.
+constexpr size_t kLongestStampedScript = kScriptHeaderSize + 0xFFFF;
+
+// The state that the closing lines depend on; every exit goes through Finish.
+class Run {
+ public:
+  void SetSplash(bool splash) { splash_ = splash; }
+  void SetSuccess(bool success) { success_ = success; }
+  void Banner() const {
+    if (splash_) platform::write_stdout(kBanner);
+  }
+  int Finish(int exit_code) const {
+    if (splash_) {
+      if (success_) platform::write_stdout("All Done!\n");
+      platform::write_stdout("Thanks for you use!\n");
+    }
+    return exit_code;
+  }
+  int Fail(int exit_code) {
+    success_ = false;
+    return Finish(exit_code);
+  }
+
+ private:
+  bool splash_ = true;
+  bool success_ = false;
+};
+
+// A path as the console shows it (GBK text).
+std::string shown(std::string_view path) { return platform::arg_to_gbk(path); }
+
+// Reads the whole input (at most one byte more than the longest stamped
+// script). False when it cannot be opened or read, a folder included.
+bool read_input(const std::string& path, std::string* bytes) {
+  if (path.empty()) return false;
+  std::ifstream in(std::filesystem::path(path), std::ios::binary);
+  if (!in) return false;
+  bytes->resize(kLongestStampedScript + 1);
+  in.read(bytes->data(), static_cast<std::streamsize>(bytes->size()));
+  if (in.bad()) return false;
+  bytes->resize(static_cast<size_t>(in.gcount()));
+  return true;
+}
+
+void write_engine_failure(const CEngine& engine) {
+  std::string text = engine.Error();
+  text += '\n';
+  text += kFailLine;
+  text += '\n';
+  platform::write_stderr(text);
+}
+
+}  // namespace
+
+Arguments ParseArguments(const std::vector<std::string>& args) {
+  Arguments parsed;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg.empty() || arg[0] != '-') {
+      parsed.input = arg;
+      continue;
+    }
+    std::string_view name = std::string_view(arg).substr(1);
+    if (name == "s" || name == "-no-splash") {
+      parsed.splash = false;
+    } else if (name == "o" || name == "-output") {
+      if (i + 1 >= args.size()) {
+        parsed.error = "Where's the filename?";
+        return parsed;
+      }
+      parsed.output = args[++i];
+    } else {
+      parsed.error = "Invalid switch \"" + shown(arg) + "\".";
+      return parsed;
+    }
+  }
+  return parsed;
+}
+
+std::string BaseName(std::string_view input) {
+  size_t separator = platform::last_separator(input);
+  size_t name_start = separator == std::string_view::npos ? 0 : separator + 1;
+  size_t dot = input.rfind('.');
+  if (dot == std::string_view::npos || dot < name_start) return std::string(input.substr(name_start));
+  return std::string(input.substr(name_start, dot - name_start));
+}
+
+std::string OutputPath(std::string_view input, const std::optional<std::string>& output_option) {
+  std::string folder;
+  if (output_option) {
+    if (output_option->find('.') != std::string::npos) return *output_option;
+    size_t separator = platform::last_separator(*output_option);
+    folder = separator == std::string::npos ? *output_option : output_option->substr(0, separator + 1);
+  } else {
+    folder = platform::split_path(input).folder;
+  }
+  return folder + BaseName(input) + ".txt";
+}
+
+std::string WithCrLf(std::string_view text) {
+  std::string result;
+  result.reserve(text.size() + text.size() / 8);
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    result += text.substr(start, end - start);
+    result += "\r\n";
+    start = end + 1;
+  }
+  return result;
+}
+
+int RunUnweaver(const std::vector<std::string>& args) {
+  platform::set_console_title("Unweaver");
+  Run run;
+  if (args.empty()) {
+    run.Banner();
+    platform::write_stdout(kUsage);
+    return run.Finish(kExitUsage);
+  }
+
+  Arguments parsed = ParseArguments(args);
+  run.SetSplash(parsed.splash);
+  if (parsed.error) {
+    run.Banner();
+    platform::write_stderr(*parsed.error + "\n");
+    return run.Finish(kExitUsage);
+  }
+  run.Banner();
+  run.SetSuccess(true);
+
+  std::string input;
+  if (!read_input(parsed.input, &input)) {
+    run.Banner();
+    platform::write_stderr("Open input file fail: " + shown(parsed.input) + "\n");
+    return run.Fail(kExitFileOpen);
+  }
+
+  std::string output_path = OutputPath(parsed.input, parsed.output);
+  std::ofstream output(std::filesystem::path(output_path), std::ios::binary | std::ios::trunc);
+  if (!output) {
+    run.Banner();
+    platform::write_stderr("Open output file fail: " + shown(output_path) + "\n");
+    return run.Fail(kExitFileOpen);
+  }
+
+  CEngine engine(input);
+  if (!engine.Valid()) {
+    write_engine_failure(engine);
+    return run.Fail(kExitEngineFail);
+  }
+  platform::write_stdout("Type: " + std::to_string(engine.type()) + "\tIndex: " + std::to_string(engine.index()) +
+                         "\nLength: " + std::to_string(engine.image_length()) + "\nProcessing...");
+  if (!engine.Decompile()) {
+    write_engine_failure(engine);
+    return run.Fail(kExitEngineFail);
+  }
+  platform::write_stdout("OK!\nOutputting...");
+
+  std::string text = WithCrLf(engine.output_text());
+  output.write(text.data(), static_cast<std::streamsize>(text.size()));
+  output.close();
+  if (!output) {
+    // A text that did not reach the disk whole is no success; like every
+    // other failure it leaves the output file empty.
+    std::ofstream(std::filesystem::path(output_path), std::ios::binary | std::ios::trunc).close();
+    platform::write_stderr("Write output file fail: " + shown(output_path) + "\n");
+    return run.Fail(kExitFileOpen);
+  }
+  platform::write_stdout("OK!\n");
+  return run.Finish(kExitDone);
+}
+
+}  // namespace zadkit::decompiler
