@@ -1,0 +1,115 @@
+#include "script/stamp.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "platform/codec.h"
+
+namespace zadkit::script {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+std::string usage_text() {
+  return platform::gbk(" 参数数目不对!\n") +
+         platform::gbk("格式：\n程序 参数1(输入文件*.gut) 参数2(输出文件*.gut) 参数3(type) 参数4(index) 参数5(说明)\n") +
+         platform::gbk("例：stamphead demo.gut ..\\gut\\demo.gut 1 1 游戏开始\n");
+}
+
+// A failure message: the text, the file name as given, the text after it.
+StampOutcome failure(std::string_view before, std::string_view file_name, std::string_view after = "") {
+  return {1, platform::gbk(before) + std::string(file_name) + platform::gbk(after) + "\n"};
+}
+
+// Opens a file for reading; a folder does not open, as on systems where
+// opening a folder as a file fails.
+File open_input(const std::string& name) {
+  std::error_code ec;
+  if (fs::is_directory(name, ec)) return nullptr;
+  return File(std::fopen(name.c_str(), "rb"));
+}
+
+bool read_all(std::FILE* file, std::string& bytes) {
+  char buffer[65536];
+  for (;;) {
+    size_t got = std::fread(buffer, 1, sizeof buffer, file);
+    bytes.append(buffer, got);
+    if (got < sizeof buffer) return std::ferror(file) == 0;
+  }
+}
+
+bool same_file(const std::string& input, const std::string& output) {
+  std::error_code ec;
+  return fs::exists(output, ec) && fs::equivalent(input, output, ec);
+}
+
+}  // namespace
+
+std::string script_header(uint8_t type, uint8_t index, std::string_view gbk_description) {
+  std::string header(kScriptHeaderBytes, '\0');
+  header[0] = static_cast<char>(type);
+  header[1] = static_cast<char>(index);
+  std::string_view text = gbk_description.substr(0, kDescriptionMaxBytes);
+  // A 0 byte ends the text, as in any C string argument.
+  text = text.substr(0, text.find('\0'));
+  header.replace(2, text.size(), text);
+  return header;
+}
+
+std::string stamp_script(uint8_t type, uint8_t index, std::string_view gbk_description, std::string_view image) {
+  std::string stamped = script_header(type, index, gbk_description);
+  stamped.append(image);
+  return stamped;
+}
+
+uint8_t header_number(std::string_view argument) {
+  size_t pos = 0;
+  auto is_space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  while (pos < argument.size() && is_space(argument[pos])) ++pos;
+  bool negative = false;
+  if (pos < argument.size() && (argument[pos] == '-' || argument[pos] == '+')) {
+    negative = argument[pos] == '-';
+    ++pos;
+  }
+  int64_t value = 0;
+  while (pos < argument.size() && argument[pos] >= '0' && argument[pos] <= '9') {
+    value = std::min<int64_t>(value * 10 + (argument[pos] - '0'), int64_t{1} << 32);
+    ++pos;
+  }
+  if (negative) value = -value;
+  value = std::clamp<int64_t>(value, INT32_MIN, INT32_MAX);
+  return static_cast<uint8_t>(static_cast<uint64_t>(value) & 0xFF);
+}
+
+StampOutcome stamp_header(const std::vector<std::string>& arguments) {
+  if (arguments.size() != 5) return {1, usage_text()};
+  const std::string& input_name = arguments[0];
+  const std::string& output_name = arguments[1];
+
+  File input = open_input(input_name);
+  if (!input) return failure("不能打开输入文件", input_name);
+  // Creating the output would empty the input before it is read.
+  if (same_file(input_name, output_name)) return failure("输出文件", output_name, "就是输入文件，不能写入");
+  std::string image;
+  if (!read_all(input.get(), image)) return failure("不能读输入文件", input_name);
+
+  File output(std::fopen(output_name.c_str(), "wb"));
+  if (!output) return failure("不能打开输出文件", output_name);
+  std::string stamped = stamp_script(header_number(arguments[2]), header_number(arguments[3]),
+                                     platform::arg_to_gbk(arguments[4]), image);
+  bool written = std::fwrite(stamped.data(), 1, stamped.size(), output.get()) == stamped.size();
+  written = std::fclose(output.release()) == 0 && written;
+  if (!written) return failure("不能写输出文件", output_name);
+  return {0, platform::gbk("完成设置！\n")};
+}
+
+}  // namespace zadkit::script

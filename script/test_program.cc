@@ -1,0 +1,107 @@
+#include "script/test_program.h"
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "platform/codec.h"
+#include "platform/paths.h"
+#include "script/compiler.h"
+
+namespace zadkit::script {
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+struct OutputFile {
+  std::string_view extension;
+  std::string_view open_error;
+};
+
+// In the order test creates them.
+constexpr std::array<OutputFile, 4> kOutputs{{
+    {".bin", "Bin file output error!"},
+    {".lst", "List file output error!"},
+    {".hex", "Hex file output error!"},
+    {".gut", "Sec file output error!"},
+}};
+
+bool is_space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Opens the script for reading; a folder does not open.
+File open_script(const std::string& name) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(name, ec)) return nullptr;
+  return File(std::fopen(name.c_str(), "rb"));
+}
+
+// Reads the whole file; false when a read fails before its end.
+bool read_all(std::FILE* file, std::string& bytes) {
+  char buffer[65536];
+  for (;;) {
+    size_t got = std::fread(buffer, 1, sizeof buffer, file);
+    bytes.append(buffer, got);
+    if (got < sizeof buffer) return std::ferror(file) == 0;
+  }
+}
+
+bool write_and_close(File file, std::string_view bytes) {
+  bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+  return std::fclose(file.release()) == 0 && written;
+}
+
+}  // namespace
+
+std::string base_name(std::string_view script_name) {
+  for (size_t i = script_name.size(); i > 1; --i) {
+    char c = script_name[i - 1];
+    if (c == '.') return std::string(script_name.substr(0, i - 1));
+    if (platform::is_path_separator(c)) break;
+  }
+  return std::string(script_name);
+}
+
+std::string read_script_name(std::FILE* in) {
+  int c = std::fgetc(in);
+  while (c != EOF && is_space(c)) c = std::fgetc(in);
+  std::string word;
+  while (c != EOF && !is_space(c)) {
+    if (word.size() <= kMaxScriptNameBytes) word.push_back(static_cast<char>(c));
+    c = std::fgetc(in);
+  }
+  return word;
+}
+
+TestOutcome run_test(const std::string& script_name) {
+  if (script_name.size() > kMaxScriptNameBytes) return {1, platform::gbk("脚本文件名超过49字节!")};
+  const std::string base = base_name(script_name);
+  if (base.size() > kMaxBaseNameBytes) return {1, platform::gbk("脚本文件名去掉扩展名后超过45字节!")};
+
+  File script = open_script(script_name);
+  if (!script) return {1, "File input error!"};
+  std::array<File, kOutputs.size()> outputs;
+  for (size_t i = 0; i < kOutputs.size(); ++i) {
+    outputs[i].reset(std::fopen((base + std::string(kOutputs[i].extension)).c_str(), "wb"));
+    if (!outputs[i]) return {1, std::string(kOutputs[i].open_error)};
+  }
+
+  std::string bytes;
+  bool read_whole = read_all(script.get(), bytes);
+  script.reset();
+  CompileResult result = compile_script(bytes, !read_whole);
+  const std::array<const std::string*, kOutputs.size()> contents{&result.code_file, &result.listing,
+                                                                  &result.hex_dump, &result.image};
+  TestOutcome outcome{result.result_code == kCompiled ? 0 : 1, std::move(result.message)};
+  for (size_t i = 0; i < kOutputs.size(); ++i) {
+    if (!write_and_close(std::move(outputs[i]), *contents[i]) && outcome.exit_code == 0) {
+      outcome = {1, std::string(kOutputs[i].open_error)};
+    }
+  }
+  return outcome;
+}
+
+}  // namespace zadkit::script

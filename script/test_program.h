@@ -1,0 +1,37 @@
+#pragma once
+// The program test: compiles one script file and writes the code file (.bin),
+// the listing (.lst), the hex dump (.hex) and the compiled script image (.gut)
+// beside it, named after the script's base name.
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zadkit::script {
+
+inline constexpr size_t kMaxScriptNameBytes = 49;
+inline constexpr size_t kMaxBaseNameBytes = 45;
+
+// The script name without its extension: scanning back from the last byte to
+// the second, a "." met first cuts the name before it; a folder separator met
+// first, or no "." at all, keeps the whole name.
+std::string base_name(std::string_view script_name);
+
+// The prompt shown when test is started without a script name.
+inline constexpr std::string_view kScriptNamePrompt = "\nPlease input the script file name: ";
+
+// Reads one word from `in`: white space skipped, the word ends at the next
+// white space or the end of input (empty when the input ends first). A word
+// longer than the name limit is kept only up to one byte past it.
+std::string read_script_name(std::FILE* in);
+
+struct TestOutcome {
+  int exit_code = 0;
+  std::string message;  // GBK, no line end
+};
+
+// One whole run of test on a script name, relative to the current folder or
+// absolute.
+TestOutcome run_test(const std::string& script_name);
+
+}  // namespace zadkit::script

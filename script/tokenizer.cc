@@ -1,0 +1,108 @@
+#include "script/tokenizer.h"
+
+namespace zadkit::script {
+
+int ScriptSource::next() {
+  if (ended_) return kEndOfText;
+  if (position_ >= bytes_.size()) return read_error_after_ ? kReadError : kEndOfText;
+  auto byte = static_cast<unsigned char>(bytes_[position_++]);
+  if (byte == 0x1A) {
+    ended_ = true;
+    return kEndOfText;
+  }
+  if (byte == '\r' && position_ < bytes_.size() && bytes_[position_] == '\n') {
+    ++position_;
+    return '\n';
+  }
+  return byte;
+}
+
+namespace {
+
+// The token being read and the quote state of the line.
+class TokenBuilder {
+ public:
+  explicit TokenBuilder(LineTokens& tokens) : tokens_(tokens) {}
+
+  bool empty() const { return current_.empty(); }
+  bool quoted() const { return quoted_; }
+  bool under_way() const { return !current_.empty() || quoted_; }
+  bool ends_with_quote() const { return !current_.empty() && current_.back() == '"'; }
+  void open_quote() { quoted_ = true; }
+  void drop_quote() { quoted_ = false; }
+
+  // False when the byte would make the token longer than its limit. A closing
+  // quote may stand one byte past the limit: it is removed when the token ends.
+  bool append(char byte) {
+    bool closing_quote_room = quoted_ && byte == '"' && current_.size() == kMaxTokenBytes;
+    if (current_.size() >= kMaxTokenBytes && !closing_quote_room) return false;
+    current_.push_back(byte);
+    return true;
+  }
+
+  // Ends the token, removing a closing quote of a quoted parameter. False when
+  // the token is still over its limit.
+  bool finish() {
+    if (quoted_ && ends_with_quote()) current_.pop_back();
+    if (current_.size() > kMaxTokenBytes) return false;
+    if (tokens_.count < kMaxLineTokens) tokens_.tokens.push_back(std::move(current_));
+    ++tokens_.count;
+    current_.clear();
+    quoted_ = false;
+    return true;
+  }
+
+ private:
+  LineTokens& tokens_;
+  std::string current_;
+  bool quoted_ = false;
+};
+
+ReadStatus line_end(const LineTokens& tokens) { return tokens.count > 0 ? kLineRead : kEmptyLineRead; }
+ReadStatus text_end(const LineTokens& tokens) { return tokens.count > 0 ? kLastLineRead : kTextEnded; }
+
+}  // namespace
+
+ReadStatus read_line_tokens(LineTokens& tokens, ScriptSource& source) {
+  tokens.tokens.clear();
+  tokens.count = 0;
+  TokenBuilder token(tokens);
+  for (;;) {
+    int byte = source.next();
+    if (byte == ScriptSource::kReadError) return kReadFailed;
+    if (byte == 0) return kZeroByteRead;
+    if (byte == ScriptSource::kEndOfText || byte == '\n') {
+      if (token.under_way() && !token.finish()) return kTokenOverflow;
+      return byte == '\n' ? line_end(tokens) : text_end(tokens);
+    }
+    if (byte == ' ' || byte == '\t') {
+      if (!token.quoted()) {
+        if (!token.empty() && !token.finish()) return kTokenOverflow;
+      } else if (token.ends_with_quote()) {
+        if (!token.finish()) return kTokenOverflow;
+      } else if (!token.append(static_cast<char>(byte))) {
+        return kTokenOverflow;
+      }
+      continue;
+    }
+    if (byte == '@' && token.empty()) {
+      // A comment: skip the rest of the line; an opening quote before it makes
+      // no token.
+      token.drop_quote();
+      for (;;) {
+        int skipped = source.next();
+        if (skipped == ScriptSource::kReadError) return kReadFailed;
+        if (skipped == 0) return kZeroByteRead;
+        if (skipped == ScriptSource::kEndOfText) return text_end(tokens);
+        if (skipped == '\n') return line_end(tokens);
+      }
+    }
+    if (byte == '"' && token.empty() && !token.quoted()) {
+      token.open_quote();
+      continue;
+    }
+    if (!token.append(static_cast<char>(byte))) return kTokenOverflow;
+  }
+}
+
+}  // namespace zadkit::script
