@@ -1,0 +1,29 @@
+#include "gamefile/device_package.h"
+
+#include <limits>
+
+namespace zadkit::gamefile {
+
+std::string package_trailer(std::uint32_t template_length) {
+  std::string trailer{'\x03', '\x00'};
+  for (int shift = 0; shift < 32; shift += 8) trailer.push_back(static_cast<char>((template_length >> shift) & 0xFF));
+  return trailer;
+}
+
+std::string build_device_package(std::string_view template_bytes, std::string_view converted_library) {
+  std::string package;
+  package.reserve(template_bytes.size() + converted_library.size() + kPackageTrailerSize);
+  package.append(template_bytes);
+  package.append(converted_library);
+  package.append(package_trailer(static_cast<std::uint32_t>(template_bytes.size())));
+  return package;
+}
+
+PackagePartsProblem check_package_parts(std::string_view template_bytes, std::string_view converted_library) {
+  if (template_bytes.empty()) return PackagePartsProblem::empty_template;
+  if (template_bytes.size() > std::numeric_limits<std::uint32_t>::max()) return PackagePartsProblem::template_too_long;
+  if (converted_library.empty()) return PackagePartsProblem::empty_library;
+  return PackagePartsProblem::none;
+}
+
+}  // namespace zadkit::gamefile

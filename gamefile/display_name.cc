@@ -1,0 +1,105 @@
+#include "gamefile/display_name.h"
+
+#include <fstream>
+
+#include "gamefile/file_io.h"
+
+namespace zadkit::gamefile {
+namespace {
+
+unsigned byte_at(const std::string& bytes, std::size_t at) { return static_cast<unsigned char>(bytes[at]); }
+
+unsigned field_sum(const std::string& package) {
+  unsigned sum = 0;
+  for (std::size_t i = 0; i < kDisplayNameSize; ++i) sum += byte_at(package, kDisplayNameOffset + i);
+  return sum;
+}
+
+// How much the bytes from offset 45 on can take up (adding) or give (taking).
+unsigned long long room(const std::string& package, bool adding) {
+  unsigned long long total = 0;
+  for (std::size_t at = kCompensationOffset; at < package.size(); ++at) {
+    total += adding ? 255 - byte_at(package, at) : byte_at(package, at);
+  }
+  return total;
+}
+
+// Adds a deficit d from offset 45 on: each byte takes up to 255, the rest
+// goes on to the next byte. The caller has checked that the bytes suffice.
+void add_deficit(std::string& package, unsigned deficit) {
+  for (std::size_t at = kCompensationOffset; deficit > 0 && at < package.size(); ++at) {
+    unsigned total = byte_at(package, at) + deficit;
+    if (total > 255) {
+      package[at] = static_cast<char>(255);
+      deficit = total - 255;
+    } else {
+      package[at] = static_cast<char>(total);
+      deficit = 0;
+    }
+  }
+}
+
+// Takes an excess e from offset 45 on: each byte gives all it has down to 0,
+// the rest is taken from the next byte.
+void take_excess(std::string& package, unsigned excess) {
+  for (std::size_t at = kCompensationOffset; excess > 0 && at < package.size(); ++at) {
+    unsigned value = byte_at(package, at);
+    if (excess > value) {
+      package[at] = 0;
+      excess -= value;
+    } else {
+      package[at] = static_cast<char>(value - excess);
+      excess = 0;
+    }
+  }
+}
+
+}  // namespace
+
+DisplayNameOutcome rewrite_display_name(std::string& package, std::string_view gbk_name) {
+  if (gbk_name.size() > kDisplayNameSize) return DisplayNameOutcome::name_too_long;
+  if (package.size() < kDisplayNameOffset + kDisplayNameSize) return DisplayNameOutcome::too_short;
+  std::string field(kDisplayNameSize, '\0');
+  field.replace(0, gbk_name.size(), gbk_name);
+  unsigned old_sum = field_sum(package);
+  unsigned new_sum = 0;
+  for (char c : field) new_sum += static_cast<unsigned char>(c);
+  if (new_sum > old_sum && room(package, false) < new_sum - old_sum) return DisplayNameOutcome::cannot_absorb;
+  if (old_sum > new_sum && room(package, true) < old_sum - new_sum) return DisplayNameOutcome::cannot_absorb;
+  package.replace(kDisplayNameOffset, kDisplayNameSize, field);
+  if (new_sum > old_sum) take_excess(package, new_sum - old_sum);
+  if (old_sum > new_sum) add_deficit(package, old_sum - new_sum);
+  return new_sum == old_sum ? DisplayNameOutcome::equal_sums : DisplayNameOutcome::compensated;
+}
+
+DisplayNameFileResult write_display_name(const std::filesystem::path& package, std::string_view gbk_name) {
+  DisplayNameFileResult result;
+  // The package must be open for writing as it stands: a file that may not be
+  // written is refused before anything is replaced.
+  std::error_code ec;
+  if (std::filesystem::is_directory(package, ec) || !std::fstream(package, std::ios::in | std::ios::out | std::ios::binary)) {
+    result.status = DisplayNameFileResult::Status::cannot_open;
+    result.error = path_for_message(package);
+    return result;
+  }
+  std::string bytes;
+  if (!read_whole_file(package, &bytes, &result.error)) {
+    result.status = DisplayNameFileResult::Status::cannot_open;
+    return result;
+  }
+  result.outcome = rewrite_display_name(bytes, gbk_name);
+  if (result.outcome != DisplayNameOutcome::equal_sums && result.outcome != DisplayNameOutcome::compensated) {
+    result.status = DisplayNameFileResult::Status::refused;
+    return result;
+  }
+  auto permissions = std::filesystem::status(package, ec).permissions();
+  if (!write_file_atomically(package, bytes, &result.error)) {
+    result.status = DisplayNameFileResult::Status::cannot_write;
+    return result;
+  }
+  // The replaced file keeps the permissions the package had.
+  std::filesystem::permissions(package, permissions, ec);
+  return result;
+}
+
+}  // namespace zadkit::gamefile
