@@ -30,7 +30,17 @@ void click(QWidget* form, std::string_view button) {
 }
 
 void type_text(QWidget* form, std::string_view box, const QString& text) {
-  if (auto* control = require<QLineEdit>(form, box)) QTest::keyClicks(control, text);
+  auto* control = require<QLineEdit>(form, box);
+  if (!control) return;
+  // One key press per character; characters without a key of their own
+  // (Chinese ones) arrive as the text of a key event, as an input method sends them.
+  for (QChar c : text) {
+    if (c.unicode() < 0x80) {
+      QTest::keyClick(control, c.toLatin1());
+    } else {
+      QTest::sendKeyEvent(QTest::Click, control, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+  }
 }
 
 void clear_text(QWidget* form, std::string_view box) {

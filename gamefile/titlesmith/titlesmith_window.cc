@@ -1,0 +1,106 @@
+#include "gamefile/titlesmith/titlesmith_window.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+
+#include "gamefile/display_name.h"
+#include "gamefile/file_io.h"
+#include "platform/codec.h"
+#include "platform/window/form.h"
+#include "platform/window/skin.h"
+
+namespace zadkit::titlesmith {
+namespace {
+using platform::gbk;
+using window::Icon;
+
+}  // namespace
+
+TitlesmithWindow::TitlesmithWindow(window::Dialogs& dialogs) : dialogs_(dialogs) {
+  window::SkinH_Attach();
+  window::SkinH_SetAero(1);
+
+  setObjectName("Form1");
+  setWindowTitle("Titlesmith");
+  auto* form = new QWidget(this);  // owned by the window
+  form->setObjectName("client");
+  form->setFixedSize(window::twips_to_pixels(4695), window::twips_to_pixels(1455));
+  setCentralWidget(form);
+  window::add_label(form, "Label1", gbk("最终版："), QRect(240, 180, 1800, 255));
+  name_box_ = window::add_text_box(form, "Text1", "", QRect(240, 540, 2895, 345));
+  start_ = window::add_button(form, "Command1", gbk("开始"), QRect(3300, 510, 1155, 405));
+
+  QAction* open = menuBar()->addAction(window::from_gbk(gbk("打开")));
+  open->setObjectName("dakai");
+  dialog_.filter = gbk("bda文件(*.bda)|*.bda");
+  dialog_.filter_index = 1;
+
+  connect(open, &QAction::triggered, this, [this] { choose_package(); });
+  connect(name_box_, &QLineEdit::textChanged, this, [this] { check_length(); });
+  connect(start_, &QPushButton::clicked, this, [this] { write_name(); });
+  setFixedSize(sizeHint());
+}
+
+void TitlesmithWindow::choose_package() {
+  // A cancelled dialog leaves the package chosen before.
+  if (dialog_.show_open(dialogs_, this)) package_ = dialog_.file_name;
+}
+
+void TitlesmithWindow::check_length() {
+  // Bytes as the name is stored: a Chinese character counts 2.
+  if (window::to_gbk_lossy(name_box_->text()).size() <= gamefile::kDisplayNameSize) return;
+  dialogs_.message(this, gbk("输入长度超标！"), gbk("提示"));
+  name_box_->clear();
+}
+
+void TitlesmithWindow::write_name() {
+  start_->setEnabled(false);
+  if (package_.empty()) {
+    dialogs_.message(this, gbk("没有打开文件"));
+    start_->setEnabled(true);
+    return;
+  }
+  auto name = window::to_gbk(name_box_->text());
+  if (!name) {
+    dialogs_.message(this, gbk("名称中有无法写入的字符!"), gbk("提示"), Icon::Exclamation);
+    start_->setEnabled(true);
+    return;
+  }
+  using Status = gamefile::DisplayNameFileResult::Status;
+  using Outcome = gamefile::DisplayNameOutcome;
+  auto result = gamefile::write_display_name(package_, *name);
+  std::string where = gamefile::path_for_message(package_);
+  switch (result.status) {
+    case Status::written:
+      report_written(result.outcome == Outcome::compensated);
+      break;
+    case Status::refused:
+      if (result.outcome == Outcome::cannot_absorb) {
+        dialogs_.message(this, gbk("文件中用于补偿字节和的字节不足,文件未改动!"), gbk("提示"), Icon::Exclamation);
+      } else if (result.outcome == Outcome::too_short) {
+        dialogs_.message(this, gbk("文件太短,不是有效的bda文件,文件未改动!"), gbk("提示"), Icon::Exclamation);
+      } else {
+        dialogs_.message(this, gbk("输入长度超标！"), gbk("提示"));
+      }
+      break;
+    case Status::cannot_open:
+      dialogs_.message(this, gbk("无法打开文件进行写入: ") + where, gbk("提示"), Icon::Exclamation);
+      break;
+    case Status::cannot_write:
+      dialogs_.message(this, gbk("文件写入失败,文件未改动: ") + where, gbk("提示"), Icon::Exclamation);
+      break;
+  }
+  start_->setEnabled(true);
+}
+
+void TitlesmithWindow::report_written(bool compensated) {
+  if (compensated) {
+    dialogs_.message(this, gbk("成功"), gbk("提示"));
+  } else {
+    dialogs_.message(this, gbk("成功"));
+  }
+}
+
+}  // namespace zadkit::titlesmith
