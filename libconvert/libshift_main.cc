@@ -1,0 +1,66 @@
+// Libshift and Libshiftneg: ask for the name of a game library, convert it into
+// the linear layout and write it as "O" + its file name, beside it. One source,
+// built twice: ZADKIT_INVERTED_POLARITY selects the inverted pixel polarity.
+#include <cstdio>
+#include <string>
+
+#include "gamefile/file_io.h"
+#include "libconvert/linear_layout.h"
+#include "platform/codec.h"
+#include "platform/console.h"
+#include "platform/paths.h"
+
+namespace {
+
+using namespace zadkit;
+
+#ifdef ZADKIT_INVERTED_POLARITY
+constexpr libconvert::Polarity kPolarity = libconvert::Polarity::inverted;
+#else
+constexpr libconvert::Polarity kPolarity = libconvert::Polarity::normal;
+#endif
+
+bool is_blank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+// One word from standard input: leading blanks and line ends are skipped, the
+// word ends at the next blank, tab or line end. Its bytes are the file name as
+// it stands.
+std::string read_word() {
+  int c = std::getchar();
+  while (c != EOF && is_blank(c)) c = std::getchar();
+  std::string word;
+  while (c != EOF && !is_blank(c)) {
+    word.push_back(static_cast<char>(c));
+    c = std::getchar();
+  }
+  return word;
+}
+
+int fail(const std::string& gbk_text) {
+  platform::write_stderr(gbk_text + "\n");
+  return 1;
+}
+
+}  // namespace
+
+int main() {
+  platform::write_stdout(platform::gbk("请输入文件名:") + "\n");
+  const std::string typed = read_word();
+  if (typed.empty()) return fail(platform::gbk("没有输入文件名"));
+
+  // The output goes beside the input: the folder part of the typed name, then
+  // "O" and the file name part.
+  const platform::PathParts parts = platform::split_path(typed);
+  const std::filesystem::path input_path(typed);
+  const std::filesystem::path output_path(parts.folder + "O" + parts.name);
+
+  std::string paged, error;
+  if (!gamefile::read_whole_file(input_path, &paged, &error)) return fail(error);
+  std::string linear;
+  if (!libconvert::convert_library(paged, kPolarity, &linear, &error)) {
+    return fail(platform::gbk("无法转换 ") + gamefile::path_for_message(input_path) + platform::gbk(",没有写出 ") +
+                gamefile::path_for_message(output_path) + ": " + error);
+  }
+  if (!gamefile::write_file_atomically(output_path, linear, &error)) return fail(error);
+  return 0;
+}

@@ -1,0 +1,117 @@
+// Libshift and Libshiftneg as processes: prompt, standard input, output file,
+// messages and exit codes.
+#include <gtest/gtest.h>
+
+#include "gamefile/testing/library_builder.h"
+#include "platform/testing/testing.h"
+
+namespace zadkit::libconvert {
+namespace {
+
+using gamefile::testing::image_resource;
+using gamefile::testing::LibraryBuilder;
+using zadkit::testing::hex;
+using zadkit::testing::read_file;
+using zadkit::testing::run_program;
+using zadkit::testing::TempDir;
+using zadkit::testing::write_file;
+
+const std::string kPrompt = hex("C7 EB CA E4 C8 EB CE C4 BC FE C3 FB 3A") + "\n";  // "请输入文件名:"
+
+// A library with a magic resource and a one-bit image.
+std::string small_library() {
+  return LibraryBuilder()
+      .head_byte(0, 0x31)
+      .add(4, 1, 1, std::string(128, '\x44'))
+      .add(8, 1, 2, image_resource(8, 1, 1, 1, hex("A5")))
+      .build();
+}
+
+std::string expected_output(std::string_view planes) {
+  std::string paged = small_library();
+  std::string linear = paged.substr(0, 0x2000) + hex("00 40 00 82 40 00");
+  linear.resize(0x4000, '\0');
+  return linear + hex("80 00") + std::string(128, '\x44') + hex("08 00 00 00 08 01 01 03") + hex(planes);
+}
+
+std::size_t files_in(const std::filesystem::path& folder) {
+  return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
+}
+
+TEST(Libshift, ConvertsTheTypedLibraryInBothPolarities) {
+  const struct {
+    const char* program;
+    const char* planes;
+  } cases[] = {{"Libshift", "CC 33"}, {"Libshiftneg", "33 CC"}};
+  for (const auto& c : cases) {
+    TempDir dir;
+    write_file(dir / "game.lib", small_library());
+    auto run = run_program(c.program, {}, {dir.path(), "game.lib\n"});
+    EXPECT_EQ(run.exit_code, 0) << c.program << run.err;
+    EXPECT_BYTES_EQ(kPrompt, run.out);
+    EXPECT_EQ(run.err, "");
+    EXPECT_BYTES_EQ(expected_output(c.planes), read_file(dir / "Ogame.lib"));
+    EXPECT_EQ(read_file(dir / "game.lib"), small_library());
+    EXPECT_EQ(files_in(dir.path()), 2u);
+  }
+}
+
+TEST(Libshift, OutputGoesBesideTheInputWhateverTheNameLength) {
+  const std::string long_name = std::string(60, 'n') + ".lib";
+  const struct {
+    const char* typed;
+    std::string input;
+    std::string output;
+  } cases[] = {
+      {"sub/game.lib\n", "sub/game.lib", "sub/Ogame.lib"},
+      {"  \n\tsub/game.lib  other words\n", "sub/game.lib", "sub/Ogame.lib"},  // the first word only
+      {"sub/ab_cdefghijklmn.lib", "sub/ab_cdefghijklmn.lib", "sub/Oab_cdefghijklmn.lib"},  // 18 bytes, no line end
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "sub");
+    write_file(dir / c.input, small_library());
+    auto run = run_program("Libshift", {}, {dir.path(), c.typed});
+    EXPECT_EQ(run.exit_code, 0) << c.typed << run.err;
+    EXPECT_BYTES_EQ(expected_output("CC 33"), read_file(dir / c.output));
+  }
+  TempDir dir;
+  write_file(dir / long_name, small_library());
+  auto run = run_program("Libshiftneg", {}, {dir.path(), long_name + "\r\n"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_BYTES_EQ(expected_output("33 CC"), read_file(dir / ("O" + long_name)));
+}
+
+TEST(Libshift, FailuresExitWithOneAndWriteNoOutput) {
+  TempDir dir;
+  std::string refused = LibraryBuilder().add(3, 0, 1, hex("09") + std::string(60, 'c')).build();
+  write_file(dir / "bad.lib", refused);
+  write_file(dir / "Obad.lib", "earlier output");
+  write_file(dir / "good.lib", small_library());
+  std::filesystem::create_directory(dir / "Ogood.lib");  // the output name is taken by a folder
+  const struct {
+    const char* typed;
+    std::string message_start;
+  } cases[] = {
+      {"missing.lib\n", hex("CE DE B7 A8 B4 F2 BF AA CE C4 BC FE 3A 20") + "missing.lib"},  // "无法打开文件: "
+      {"", hex("C3 BB D3 D0 CA E4 C8 EB CE C4 BC FE C3 FB")},                            // "没有输入文件名"
+      {" \n \n", hex("C3 BB D3 D0 CA E4 C8 EB CE C4 BC FE C3 FB")},
+      {"bad.lib\n", hex("CE DE B7 A8 D7 AA BB BB 20") + "bad.lib" + hex("2C C3 BB D3 D0 D0 B4 B3 F6 20") +
+                        "Obad.lib: " + hex("CB F7 D2 FD CF EE 20") + "0 ("},  // "无法转换 bad.lib,没有写出 Obad.lib: 索引项 0 ("
+      {"good.lib\n", hex("CE DE B7 A8 D0 B4 C8 EB CE C4 BC FE 3A 20") + "Ogood.lib"},  // "无法写入文件: "
+  };
+  for (const auto& c : cases) {
+    auto run = run_program("Libshift", {}, {dir.path(), c.typed});
+    EXPECT_EQ(run.exit_code, 1) << c.typed;
+    EXPECT_BYTES_EQ(kPrompt, run.out);
+    EXPECT_BYTES_EQ(c.message_start, run.err.substr(0, c.message_start.size())) << c.typed;
+    EXPECT_EQ(run.err.back(), '\n');
+  }
+  // Nothing was added or changed: no "Omissing.lib", no file beside the folder.
+  EXPECT_EQ(files_in(dir.path()), 4u);
+  EXPECT_EQ(read_file(dir / "Obad.lib"), "earlier output");
+  EXPECT_EQ(files_in(dir / "Ogood.lib"), 0u);
+}
+
+}  // namespace
+}  // namespace zadkit::libconvert
