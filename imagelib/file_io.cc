@@ -1,0 +1,68 @@
+#include "imagelib/file_io.h"
+
+#include <fstream>
+#include <new>
+#include <random>
+
+namespace zadkit::imagelib {
+namespace fs = std::filesystem;
+
+FileBytes ReadWholeFile(const fs::path& path) {
+  FileBytes result;
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) return result;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return result;
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size < 0 || !in) return result;
+  try {
+    result.bytes.resize(static_cast<size_t>(size));
+  } catch (const std::bad_alloc&) {
+    result.status = ReadStatus::kNoMemory;
+    return result;
+  } catch (const std::length_error&) {
+    result.status = ReadStatus::kNoMemory;
+    return result;
+  }
+  in.read(result.bytes.data(), size);
+  if (in.gcount() != size) {
+    result.bytes.clear();
+    return result;
+  }
+  result.status = ReadStatus::kOk;
+  return result;
+}
+
+bool WriteWholeFile(const fs::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  return !out.fail();
+}
+
+bool WriteFileAside(const fs::path& target, std::string_view bytes) {
+  std::random_device seed;
+  std::mt19937_64 random(seed());
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    fs::path aside = target;
+    aside += ".part" + std::to_string(random() % 1000000000);
+    std::error_code ec;
+    if (fs::exists(aside, ec)) continue;
+    if (!WriteWholeFile(aside, bytes)) {
+      fs::remove(aside, ec);
+      return false;
+    }
+    fs::rename(aside, target, ec);
+    if (ec) {
+      fs::remove(aside, ec);
+      return false;
+    }
+    return true;
+  }
+  return false;
+}
+
+}  // namespace zadkit::imagelib

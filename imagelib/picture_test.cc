@@ -1,0 +1,85 @@
+#include "imagelib/picture.h"
+
+#include <gtest/gtest.h>
+
+#include "imagelib/test_bmp.h"
+
+namespace zadkit::imagelib {
+namespace {
+
+using testing::BmpOptions;
+using testing::MakeBmp;
+
+// A 5 x 3 picture with a different colour in every corner, so that a flipped
+// or mirrored decode shows.
+std::vector<uint32_t> CornerPicture() {
+  std::vector<uint32_t> rgb(15, 0xFFFFFF);
+  rgb[0] = 0xFF0000;   // (0, 0) red
+  rgb[4] = 0x00FF00;   // (4, 0) green
+  rgb[10] = 0x0000FF;  // (0, 2) blue
+  rgb[14] = 0x123456;  // (4, 2)
+  rgb[7] = 0x000000;   // (2, 1) black
+  return rgb;
+}
+
+TEST(DecodeBmp, EveryBitDepthAndRowOrder) {
+  const std::vector<uint32_t> rgb = CornerPicture();
+  for (int bits : {1, 4, 8, 24, 32}) {
+    for (bool top_down : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << bits << " bits, top_down " << top_down);
+      std::vector<uint32_t> source = rgb;
+      if (bits == 1) {  // two colours only
+        for (uint32_t& c : source) c = c == 0x000000 || c == 0x0000FF ? 0x0000FF : 0xFFFFFF;
+      }
+      auto picture = DecodeBmp(MakeBmp(5, 3, source, BmpOptions{bits, top_down, 0x7A}));
+      ASSERT_TRUE(picture.has_value());
+      ASSERT_EQ(picture->width, 5);
+      ASSERT_EQ(picture->height, 3);
+      for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 5; ++x) {
+          EXPECT_EQ(picture->pixel(x, y), 0xFF000000u | source[static_cast<size_t>(y * 5 + x)]) << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
+TEST(DecodeBmp, RefusesDataThatIsNoPicture) {
+  EXPECT_FALSE(DecodeBmp("").has_value());
+  EXPECT_FALSE(DecodeBmp("BM").has_value());
+  EXPECT_FALSE(DecodeBmp(std::string("BM") + std::string(60, '\xFF')).has_value());
+  std::string cut = testing::SolidBmp(4, 4, 0x808080);
+  cut.resize(20);
+  EXPECT_FALSE(DecodeBmp(cut).has_value());
+}
+
+TEST(FourGrey, ThresholdsOfNeutralGreys) {
+  struct Case {
+    int x;
+    int value;
+  };
+  for (Case c : {Case{0, 0}, {68, 0}, {69, 1}, {137, 1}, {138, 2}, {206, 2}, {207, 3}, {255, 3}}) {
+    uint32_t pixel = static_cast<uint32_t>(c.x) * 0x010101u;
+    EXPECT_EQ(GreyValue(pixel), c.value) << c.x;
+    EXPECT_EQ(FourGreyLevel(pixel), 64 * c.value) << c.x;
+  }
+}
+
+TEST(FourGrey, PureColoursAndTheKeyColour) {
+  EXPECT_EQ(GreyOf(0xFFFFFFu), 237);
+  EXPECT_EQ(GreyValue(0xFFFFFFu), 3);
+  EXPECT_EQ(GreyValue(0x00FF00u), 2);
+  EXPECT_EQ(GreyValue(0xFF0000u), 0);
+  EXPECT_EQ(GreyValue(0x0000FFu), 0);
+  EXPECT_EQ(GreyValue(kKeyColour), 1);
+}
+
+TEST(FourGrey, PreviewDrawsLevelsAndKeepsTrueColourMode) {
+  Picture picture{3, 1, {0xFFFFFFFFu, 0xFF00FF00u, 0xFFFF00FFu}};
+  Picture grey = PreviewOf(picture, kViewFourGrey);
+  EXPECT_EQ(grey.pixels, (std::vector<uint32_t>{0xFFC0C0C0u, 0xFF808080u, 0xFF404040u}));
+  EXPECT_EQ(PreviewOf(picture, kViewTrueColour).pixels, picture.pixels);
+}
+
+}  // namespace
+}  // namespace zadkit::imagelib

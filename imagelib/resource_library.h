@@ -1,0 +1,137 @@
+#pragma once
+// The resource library: BMP pictures kept as named entries with a tile size,
+// held in a table that grows by 100 slots, and saved as a .rlb file:
+//
+//   N (i32) | N block offsets (u32) | N directory records of 32 bytes
+//   (24 name bytes, split height i32, split width i32) | blocks (size u32, data)
+//
+// All integers little-endian. Readers take record i at 4 + 4N + 32i and its
+// block at offset[i]; they never walk the blocks.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "imagelib/picture.h"
+
+namespace zadkit::imagelib {
+
+// One picture of the library.
+struct ResourceEntry {
+  std::string name;          // GBK file name without folder, at most kMaxNameBytes bytes
+  int32_t splitHeight = 0;   // tile height; 0: the whole picture is one tile
+  int32_t splitWidth = 0;    // tile width; 0: the whole picture is one tile
+  std::string data;          // the whole BMP file as read from disk
+  bool hasPicture = false;   // the data begins with "BM" and decodes to a picture
+
+  uint32_t size() const { return static_cast<uint32_t>(data.size()); }
+};
+
+inline constexpr int kMaxEntries = 10000;       // one picture handle per entry, at most
+inline constexpr int kTableGrowth = 100;        // slots added whenever the table is full
+inline constexpr size_t kMaxNameBytes = 31;     // the name field holds 32 bytes with its terminator
+inline constexpr size_t kStoredNameBytes = 24;  // name bytes a .rlb directory record keeps
+inline constexpr size_t kDirectoryRecordSize = 32;
+
+// A .rlb file checked against its own length; `data` views the input bytes.
+struct RlbRecord {
+  std::string name;
+  int32_t splitHeight = 0;
+  int32_t splitWidth = 0;
+  std::string_view data;
+};
+struct RlbContents {
+  bool ok = false;
+  std::vector<RlbRecord> records;
+  std::string message;  // GBK, why the bytes are no usable .rlb file
+};
+
+// Reads a .rlb file from memory. A count that is negative or above
+// kMaxEntries, or a directory, offset or block that runs past the end is
+// refused with a message; nothing outside `bytes` is ever read.
+RlbContents ParseLibrary(std::string_view bytes);
+
+// The .rlb bytes of `entries`; nullopt when the offsets would not fit 32 bits.
+std::optional<std::string> SerializeLibrary(std::span<const ResourceEntry> entries);
+
+// A GBK name cut to kMaxNameBytes bytes without splitting a character.
+std::string FitEntryName(std::string_view gbk_name);
+
+// Outcome of one command on the library, for the window to show.
+struct LibraryResult {
+  bool ok = false;         // the command did its work
+  int select = -1;         // the list line to select afterwards; -1: none
+  std::string message;     // GBK text for a message box; empty: show nothing
+  bool needsPath = false;  // SaveLibrary only: no path yet, ask for one (SaveLibraryAs)
+};
+
+struct Allocation {
+  int index = -1;        // the new slot, or -1
+  std::string message;   // GBK, why no slot was given
+};
+
+// The library state of the main window: the entry table, its capacity and
+// the path of the current .rlb file.
+class ResourceLibrary {
+ public:
+  int count() const { return count_; }
+  int capacity() const { return static_cast<int>(slots_.size()); }
+  const ResourceEntry& entry(int index) const { return slots_.at(static_cast<size_t>(index)); }
+  std::span<const ResourceEntry> entries() const { return {slots_.data(), static_cast<size_t>(count_)}; }
+  const std::filesystem::path& libraryPath() const { return libraryPath_; }
+
+  // A new, empty slot at the end (count already raised), growing the table by
+  // kTableGrowth slots when it is full. Refused past kMaxEntries entries or
+  // when no memory is left; count is then unchanged.
+  Allocation AllocateEntry();
+
+  // Drops every entry and the table; the path stays.
+  void ClearLibrary();
+
+  // Notes whether the entry's data makes a picture (only data beginning with
+  // "BM" is tried; other data leaves the entry as it was).
+  void BuildEntryBitmap(int index);
+
+  // Loads a .rlb file in place of the current library. A file that cannot be
+  // read changes nothing and reports nothing; a damaged one changes nothing
+  // and reports why.
+  LibraryResult OpenLibrary(const std::filesystem::path& path);
+  LibraryResult OpenLibraryBytes(std::string_view bytes, const std::filesystem::path& path);
+
+  // Writes the library to libraryPath (needsPath when there is none yet);
+  // SaveLibraryAs takes `path` as the new libraryPath first.
+  LibraryResult SaveLibrary();
+  LibraryResult SaveLibraryAs(const std::filesystem::path& path);
+
+  // The editing commands. A picture file that cannot be opened changes
+  // nothing and reports nothing.
+  LibraryResult AddPictureFile(const std::filesystem::path& path);
+  LibraryResult ReplaceEntry(int index, const std::filesystem::path& path);
+  LibraryResult DeleteEntry(int index);
+  LibraryResult ExportEntry(int index) const;
+
+  // Texts of the window: the list line "0012 a.bmp" and the status text
+  // "分割：H * W" of an entry.
+  std::string ListLine(int index) const;
+  std::string SplitText(int index) const;
+
+  // The entry's picture as the preview shows it in `view_mode`; nullopt when
+  // the entry has none.
+  std::optional<Picture> PreviewPicture(int index, int view_mode) const;
+
+ private:
+  bool valid(int index) const { return index >= 0 && index < count_; }
+  ResourceEntry& slot(int index) { return slots_[static_cast<size_t>(index)]; }
+
+  std::vector<ResourceEntry> slots_;  // capacity() slots; those from count_ on are empty
+  int count_ = 0;
+  std::filesystem::path libraryPath_;
+};
+
+// The status text before any entry was drawn.
+std::string SplitTextAtStart();
+
+}  // namespace zadkit::imagelib

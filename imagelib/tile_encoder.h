@@ -1,0 +1,42 @@
+#pragma once
+// The image record of a device image library: a 12-byte header and the
+// picture cut into tiles, as four grey levels with an optional transparency
+// mask (type 2) or as RGB565 colour (type 16).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "imagelib/picture.h"
+
+namespace zadkit::imagelib {
+
+enum class RecordType : int {
+  kGrey2 = 2,      // 2 bits per pixel, mask plane when pixel (0, 0) has the key colour
+  kColour16 = 16,  // RGB565, one little-endian u16 per pixel
+};
+
+// Every record is encoded into one work buffer of this size; a record that
+// would not fit is refused.
+inline constexpr size_t kWorkBufferSize = 1'048'576;
+inline constexpr size_t kRecordHeaderSize = 12;
+
+struct EncodeResult {
+  uint32_t length = 0;  // L, the record's length in the buffer
+  std::string refusal;  // GBK text when the picture cannot become a record (length 0)
+};
+
+// Encodes `picture` as an image record into the start of `buffer` (resized to
+// kWorkBufferSize when smaller). Tiles are split_height x split_width pixels
+// when both are non-zero, else the whole picture is one tile. A record whose
+// tile width, height or count does not fit 16 bits, whose tile size is
+// negative or that exceeds the work buffer is refused.
+EncodeResult EncodeImage(const Picture& picture, std::vector<uint8_t>& buffer, int32_t split_height,
+                         int32_t split_width, RecordType type);
+
+// Byte order reversal for the big-endian 9188 form.
+constexpr uint32_t SwapBytes32(uint32_t value) {
+  return (value >> 24) | ((value >> 8) & 0xFF00u) | ((value << 8) & 0xFF0000u) | (value << 24);
+}
+constexpr uint16_t SwapBytes16(uint16_t value) { return static_cast<uint16_t>((value >> 8) | (value << 8)); }
+
+}  // namespace zadkit::imagelib
