@@ -1,0 +1,1 @@
+"/t/test" "/s/1-1.txt" > /r/test.log

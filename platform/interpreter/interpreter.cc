@@ -1,0 +1,501 @@
+#include "platform/interpreter/interpreter.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <system_error>
+
+#include "platform/codec.h"
+#include "platform/console.h"
+#include "platform/paths.h"
+
+namespace zadkit::platform {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+// The messages `cmd` gives on a Chinese Windows, in GBK.
+std::string not_a_command(std::string_view name) {
+  return "'" + arg_to_gbk(name) + "' " + gbk("不是内部或外部命令，也不是可运行的程序") + std::string(kLineEnd) +
+         gbk("或批处理文件。") + std::string(kLineEnd);
+}
+std::string path_not_found() { return gbk("系统找不到指定的路径。") + std::string(kLineEnd); }
+std::string access_denied() { return gbk("拒绝访问。") + std::string(kLineEnd); }
+std::string syntax_error() { return gbk("命令语法不正确。") + std::string(kLineEnd); }
+
+std::string gbk_path(const fs::path& path) { return arg_to_gbk(path.string()); }
+
+// Writes GBK text where a command's output goes: the console, a file, or
+// nowhere (the null device).
+void write_to(std::FILE* out, std::string_view gbk_text) {
+  if (out == nullptr) return;
+  if (out == stdout) {
+    write_stdout(gbk_text);
+    return;
+  }
+  std::fwrite(gbk_text.data(), 1, gbk_text.size(), out);
+}
+
+struct FileCloser {
+  void operator()(std::FILE* file) const {
+    if (file != nullptr) std::fclose(file);
+  }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+// Where the output of one command goes, after its redirections were opened.
+struct CommandOutput {
+  FileHandle file;                        // the redirection's file, when it names one
+  Redirect redirect = Redirect::inherit();  // the same for a started program
+  std::FILE* stream() const {
+    if (file) return file.get();
+    return redirect.kind == Redirect::Kind::Null ? nullptr : stdout;
+  }
+};
+
+// Opens every redirection in turn, as `cmd` does (each file is created or
+// emptied), and keeps the last. A file that cannot be opened stops the
+// command with `cmd`'s message.
+bool open_redirections(const std::vector<Redirection>& redirections, const fs::path& folder,
+                       CommandOutput& output) {
+  for (const auto& redirection : redirections) {
+    output.file.reset();
+    if (is_null_device(redirection.target)) {
+      output.redirect = Redirect::null();
+      continue;
+    }
+    fs::path target = folder / fs::path(redirection.target);
+    output.file.reset(std::fopen(target.c_str(), redirection.append ? "ab" : "wb"));
+    if (!output.file) {
+      write_stderr(errno == ENOENT || errno == ENOTDIR ? path_not_found() : access_denied());
+      return false;
+    }
+    output.redirect = Redirect::append_to(target);
+  }
+  return true;
+}
+
+std::string trim_blanks(std::string_view text) {
+  size_t begin = 0;
+  size_t end = text.size();
+  while (begin < end && (text[begin] == ' ' || text[begin] == '\t')) ++begin;
+  while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+  return std::string(text.substr(begin, end - begin));
+}
+
+bool equals_ignoring_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+bool is_batch_name(const fs::path& path) {
+  std::string name = path.filename().string();
+  return name.size() > 4 && equals_ignoring_case(std::string_view(name).substr(name.size() - 4), ".bat");
+}
+
+bool is_file_here(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec);
+}
+
+bool is_folder_here(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_directory(path, ec);
+}
+
+// A folder path as the prompt shows it: normal form, no trailing separator.
+fs::path normal_folder(const fs::path& path) {
+  fs::path normal = path.lexically_normal();
+  if (!normal.has_filename() && normal.has_relative_path()) normal = normal.parent_path();
+  return normal;
+}
+
+// Waits for one key on the terminal of standard input; returns at once when
+// standard input is no terminal or has ended.
+void wait_for_key() {
+  if (isatty(STDIN_FILENO) != 1) return;
+  termios saved{};
+  if (tcgetattr(STDIN_FILENO, &saved) != 0) return;
+  termios raw = saved;
+  raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+  char key[16];
+  ssize_t got;
+  do {
+    got = read(STDIN_FILENO, key, 1);
+  } while (got < 0 && errno == EINTR);
+  // A key such as an arrow sends several bytes: take them all, so that the
+  // next pause waits for a key of its own.
+  raw.c_cc[VMIN] = 0;
+  tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+  while (got > 0 && read(STDIN_FILENO, key, sizeof key) > 0) {
+  }
+  tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+}
+
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The ANSI colour nearest to a console colour 0-15 (the console orders blue,
+// green, red as bits 0, 1, 2; ANSI orders red, green, blue; bit 3 is bright).
+int ansi_colour(int console_colour, bool background) {
+  int base = ((console_colour & 1) << 2) | (console_colour & 2) | ((console_colour & 4) >> 2);
+  bool bright = (console_colour & 8) != 0;
+  return (background ? 40 : 30) + (bright ? 60 : 0) + base;
+}
+
+bool is_continuation_byte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// Length of the character at `pos`: a lead byte and its continuation bytes.
+size_t character_length(std::string_view text, size_t pos) {
+  size_t end = pos + 1;
+  while (end < text.size() && is_continuation_byte(text[end])) ++end;
+  return end - pos;
+}
+
+}  // namespace
+
+std::vector<std::string> batch_file_lines(std::string_view bytes) {
+  std::vector<std::string> lines;
+  size_t pos = 0;
+  while (pos < bytes.size()) {
+    size_t end = bytes.find('\n', pos);
+    if (end == std::string_view::npos) end = bytes.size();
+    std::string_view line = bytes.substr(pos, end - pos);
+    line = line.substr(0, line.find('\0'));
+    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(path_from_gbk(line).string());
+    pos = end + 1;
+  }
+  return lines;
+}
+
+bool matches_wildcard(std::string_view pattern, std::string_view name) {
+  size_t p = 0;
+  size_t n = 0;
+  size_t star = std::string_view::npos;  // pattern position after the last "*"
+  size_t star_name = 0;                  // name position that "*" has reached
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      star = ++p;
+      star_name = n;
+    } else if (p < pattern.size() && pattern[p] == '?') {
+      ++p;
+      n += character_length(name, n);
+    } else if (p < pattern.size() && pattern[p] == name[n]) {
+      ++p;
+      ++n;
+    } else if (star != std::string_view::npos) {
+      p = star;
+      star_name += character_length(name, star_name);
+      n = star_name;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+Interpreter::Interpreter(fs::path folder) {
+  std::error_code ec;
+  folder_ = normal_folder(fs::absolute(folder.empty() ? fs::current_path(ec) : folder, ec));
+}
+
+int Interpreter::run_batch_file(const fs::path& file) {
+  next_batch_ = file;
+  while (next_batch_) {
+    fs::path batch = folder_ / *next_batch_;
+    next_batch_.reset();
+    std::ifstream in(batch, std::ios::binary);
+    if (!in || is_folder_here(batch)) {
+      write_stderr(is_folder_here(batch) || fs::exists(batch) ? access_denied() : not_a_command(file.string()));
+      error_level_ = 1;
+      break;
+    }
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    for (const auto& line : batch_file_lines(bytes)) {
+      execute(line, true);
+      if (next_batch_) break;
+    }
+  }
+  return error_level_;
+}
+
+int Interpreter::run_line(std::string_view gbk_line) {
+  return run_utf8_line(path_from_gbk(gbk_line).string());
+}
+
+int Interpreter::run_utf8_line(std::string_view utf8_line) {
+  execute(utf8_line.substr(0, utf8_line.find('\0')), false);
+  if (next_batch_) run_batch_file(*next_batch_);
+  return error_level_;
+}
+
+void Interpreter::restore_console() {
+  if (colour_changed_ && isatty(STDOUT_FILENO) == 1) write_stdout("\x1b[0m");
+  colour_changed_ = false;
+}
+
+void Interpreter::execute(std::string_view utf8_line, bool in_batch) {
+  CommandLine line = parse_command_line(utf8_line);
+  if (line.shown.empty()) return;
+  if (in_batch && echo_on_ && !line.quiet) show_prompt(line);
+  if (line.syntax_error) {
+    write_stderr(syntax_error());
+    error_level_ = 1;
+    return;
+  }
+  run_command(line);
+}
+
+void Interpreter::show_prompt(const CommandLine& line) {
+  write_stdout(std::string(kLineEnd) + gbk_path(folder_) + ">" + arg_to_gbk(line.shown) + std::string(kLineEnd));
+}
+
+void Interpreter::run_command(const CommandLine& line) {
+  CommandOutput output;
+  if (!open_redirections(line.redirections, folder_, output)) {
+    error_level_ = 1;
+    return;
+  }
+  const std::string& command = line.command;
+  std::vector<Word> words = split_words(command);
+  if (words.empty()) return;
+  // A quoted command word is always a program, as with `cmd`.
+  bool plain = !words[0].quoted;
+  if (plain && starts_with_word(command, "echo", true)) {
+    echo(command, output.stream());
+  } else if (plain && starts_with_word(command, "color")) {
+    color(command);
+  } else if (plain && starts_with_word(command, "title")) {
+    set_console_title(arg_to_gbk(text_after_word(command, "title")));
+    error_level_ = 0;
+  } else if (plain && starts_with_word(command, "cd")) {
+    change_folder(command, output.stream());
+  } else if (plain && starts_with_word(command, "pause")) {
+    pause(output.stream());
+  } else if (plain && starts_with_word(command, "del")) {
+    del(command);
+  } else if (plain && starts_with_word(command, "cmd") && words.size() >= 2 && !words[1].quoted &&
+             equals_ignoring_case(words[1].text, "/c")) {
+    output.file.reset();
+    nested_interpreter(command, output.redirect);
+  } else {
+    output.file.reset();  // the program opens the file itself
+    run_program(words, output.redirect);
+  }
+}
+
+void Interpreter::echo(const std::string& command, std::FILE* out) {
+  error_level_ = 0;
+  std::string text = text_after_word(command, "echo");
+  bool dot = command.size() > 4 && command[4] == '.';
+  if (command.size() == 4 || (!dot && trim_blanks(text).empty())) {
+    write_to(out, gbk(echo_on_ ? "ECHO 处于打开状态。" : "ECHO 处于关闭状态。") + std::string(kLineEnd));
+    return;
+  }
+  if (!dot && equals_ignoring_case(trim_blanks(text), "on")) {
+    echo_on_ = true;
+  } else if (!dot && equals_ignoring_case(trim_blanks(text), "off")) {
+    echo_on_ = false;
+  } else {
+    write_to(out, arg_to_gbk(text) + std::string(kLineEnd));
+  }
+}
+
+void Interpreter::color(const std::string& command) {
+  std::string argument = trim_blanks(text_after_word(command, "color"));
+  int background = 0;
+  int foreground = 7;
+  bool reset = argument.empty();
+  if (!reset) {
+    int first = hex_digit(argument[0]);
+    int second = argument.size() == 2 ? hex_digit(argument[1]) : -1;
+    if (argument.size() == 1 && first >= 0) {
+      foreground = first;
+    } else if (argument.size() == 2 && first >= 0 && second >= 0) {
+      background = first;
+      foreground = second;
+    } else {
+      error_level_ = 1;
+      return;
+    }
+    if (background == foreground) {  // `cmd` refuses a colour that hides the text
+      error_level_ = 1;
+      return;
+    }
+  }
+  error_level_ = 0;
+  if (isatty(STDOUT_FILENO) != 1) return;
+  if (reset) {
+    write_stdout("\x1b[0m");
+    colour_changed_ = false;
+    return;
+  }
+  write_stdout("\x1b[" + std::to_string(ansi_colour(foreground, false)) + ";" +
+               std::to_string(ansi_colour(background, true)) + "m");
+  colour_changed_ = true;
+}
+
+void Interpreter::change_folder(const std::string& command, std::FILE* out) {
+  std::string argument = trim_blanks(text_after_word(command, "cd"));
+  if (argument.size() >= 2 && equals_ignoring_case(argument.substr(0, 2), "/d") &&
+      (argument.size() == 2 || argument[2] == ' ' || argument[2] == '\t')) {
+    argument = trim_blanks(argument.substr(2));
+  }
+  std::erase(argument, '"');
+  argument = trim_blanks(argument);
+  if (argument.empty()) {
+    write_to(out, gbk_path(folder_) + std::string(kLineEnd));
+    error_level_ = 0;
+    return;
+  }
+  fs::path target = folder_ / fs::path(argument);
+  if (!is_folder_here(target)) {
+    write_stderr(path_not_found());
+    error_level_ = 1;
+    return;
+  }
+  folder_ = normal_folder(target);
+  error_level_ = 0;
+}
+
+void Interpreter::pause(std::FILE* out) {
+  write_to(out, gbk("请按任意键继续. . ."));
+  wait_for_key();
+  write_to(out, kLineEnd);
+  error_level_ = 0;
+}
+
+void Interpreter::del(const std::string& command) {
+  std::vector<Word> patterns = split_words(text_after_word(command, "del"));
+  if (patterns.empty()) {
+    write_stderr(syntax_error());
+    error_level_ = 1;
+    return;
+  }
+  error_level_ = 0;
+  for (const auto& pattern : patterns) {
+    PathParts parts = split_path(pattern.text);
+    fs::path folder = normal_folder(folder_ / fs::path(parts.folder));
+    fs::path shown = folder / parts.name;
+    std::vector<fs::path> targets;
+    if (parts.name.find_first_of("*?") == std::string::npos) {
+      std::error_code ec;
+      if (fs::symlink_status(shown, ec).type() != fs::file_type::not_found && !parts.name.empty()) {
+        targets.push_back(shown);
+      }
+    } else {
+      std::error_code ec;
+      for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (matches_wildcard(parts.name, it->path().filename().string()) && !it->is_directory(ec)) {
+          targets.push_back(it->path());
+        }
+      }
+    }
+    if (targets.empty()) {
+      write_stderr(gbk("找不到 ") + gbk_path(shown) + std::string(kLineEnd));
+      error_level_ = 1;
+      continue;
+    }
+    for (const auto& target : targets) {
+      std::error_code ec;
+      // A folder is never removed: `del` removes files.
+      if (is_folder_here(target) || !fs::remove(target, ec)) {
+        write_stderr(gbk_path(target) + std::string(kLineEnd) + access_denied());
+        error_level_ = 1;
+      }
+    }
+  }
+}
+
+void Interpreter::nested_interpreter(const std::string& command, const Redirect& output) {
+  // The text after "/c" and its blanks is the nested line, its own blanks
+  // kept as written (`echo 0 ` writes "0 ").
+  size_t slash = command.find_first_not_of(" \t", 3);
+  size_t start = command.find_first_not_of(" \t", slash + 2);
+  std::string nested = start == std::string::npos ? std::string() : command.substr(start);
+  fs::path interpreter = toolkit_program("batchrun");
+  StartOptions options;
+  options.working_folder = folder_;
+  options.output = output;
+  std::string error;
+  auto child = start_process({interpreter.string(), "/c", nested}, options, &error);
+  if (!child) {
+    write_stderr(gbk("无法启动程序 ") + gbk_path(interpreter) + gbk("：") + arg_to_gbk(error) +
+                 std::string(kLineEnd));
+    error_level_ = 1;
+    return;
+  }
+  error_level_ = child->wait() & 0xFF;
+}
+
+std::optional<fs::path> Interpreter::find_program(const std::string& name) const {
+  if (name.empty()) return std::nullopt;
+  auto usable = [](const fs::path& candidate) {
+    return is_file_here(candidate) && (is_batch_name(candidate) || access(candidate.c_str(), X_OK) == 0);
+  };
+  if (last_separator(name) != std::string::npos) {
+    for (const std::string& file : {name, executable_name(name)}) {
+      fs::path path = (folder_ / fs::path(file)).lexically_normal();
+      if (is_file_here(path)) return path;
+    }
+    return std::nullopt;
+  }
+  for (const fs::path& folder : {folder_, program_folder()}) {
+    for (const std::string& file : {name, executable_name(name)}) {
+      if (usable(folder / file)) return folder / file;
+    }
+  }
+  return std::nullopt;
+}
+
+void Interpreter::run_program(const std::vector<Word>& words, const Redirect& output) {
+  std::optional<fs::path> program = find_program(words[0].text);
+  if (!program) {
+    write_stderr(not_a_command(words[0].text));
+    error_level_ = 127;
+    return;
+  }
+  if (is_batch_name(*program)) {
+    next_batch_ = *program;
+    return;
+  }
+  std::vector<std::string> argv{program->string()};
+  for (size_t i = 1; i < words.size(); ++i) argv.push_back(words[i].text);
+  StartOptions options;
+  options.working_folder = folder_;
+  options.output = output;
+  std::string error;
+  auto child = start_process(argv, options, &error);
+  if (!child) {
+    // start_process names the program first; the reason follows.
+    std::string prefix = argv[0] + ": ";
+    std::string reason = error.rfind(prefix, 0) == 0 ? error.substr(prefix.size()) : error;
+    write_stderr(gbk("无法启动程序 ") + gbk_path(*program) + gbk("：") + arg_to_gbk(reason) +
+                 std::string(kLineEnd));
+    error_level_ = 126;
+    return;
+  }
+  error_level_ = child->wait() & 0xFF;
+}
+
+}  // namespace zadkit::platform

@@ -1,0 +1,114 @@
+#include "platform/interpreter/launch.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <system_error>
+#include <vector>
+
+#include "platform/codec.h"
+#include "platform/paths.h"
+
+namespace zadkit::platform {
+namespace fs = std::filesystem;
+namespace {
+
+std::string gbk_path(const fs::path& path) { return arg_to_gbk(path.string()); }
+
+bool is_executable_file(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec) && access(path.c_str(), X_OK) == 0;
+}
+
+StartResult failure(std::string gbk_message) {
+  StartResult result;
+  result.error = std::move(gbk_message);
+  return result;
+}
+
+// Starts a program detached from this one, all its standard streams on the
+// null device (a window of its own is what the user sees, or nothing).
+StartResult start_detached(const std::vector<std::string>& argv, const fs::path& folder) {
+  if (!folder.empty()) {
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return failure(gbk("找不到文件夹：") + gbk_path(folder));
+  }
+  StartOptions options;
+  options.working_folder = folder;
+  options.input = Redirect::null();
+  options.output = Redirect::null();
+  options.error = Redirect::null();
+  options.detached = true;
+  std::string error;
+  StartResult result;
+  result.child = start_process(argv, options, &error);
+  if (!result.child) {
+    std::string prefix = argv[0] + ": ";
+    std::string reason = error.rfind(prefix, 0) == 0 ? error.substr(prefix.size()) : error;
+    result.error = gbk("无法启动程序 ") + arg_to_gbk(argv[0]) + gbk("：") + arg_to_gbk(reason);
+  }
+  return result;
+}
+
+std::optional<std::string> interpreter_missing(const fs::path& interpreter) {
+  if (is_executable_file(interpreter)) return std::nullopt;
+  return gbk("找不到命令解释程序：") + gbk_path(interpreter);
+}
+
+}  // namespace
+
+fs::path interpreter_program() { return toolkit_program("batchrun"); }
+
+std::optional<fs::path> find_desktop_program(std::string_view name) {
+  if (name.empty()) return std::nullopt;
+  if (name.find('/') != std::string_view::npos) {
+    fs::path path{std::string(name)};
+    if (is_executable_file(path)) return path;
+    return std::nullopt;
+  }
+  const char* search = std::getenv("PATH");
+  std::string_view folders = search != nullptr ? search : "";
+  while (!folders.empty()) {
+    size_t colon = folders.find(':');
+    std::string_view folder = folders.substr(0, colon);
+    folders = colon == std::string_view::npos ? std::string_view() : folders.substr(colon + 1);
+    if (folder.empty()) continue;
+    fs::path candidate = fs::path(std::string(folder)) / std::string(name);
+    if (is_executable_file(candidate)) return candidate;
+  }
+  return std::nullopt;
+}
+
+StartResult start_hidden(std::string_view gbk_line, const fs::path& folder, const fs::path& interpreter) {
+  if (auto missing = interpreter_missing(interpreter)) return failure(*missing);
+  return start_detached({interpreter.string(), "/c", path_from_gbk(gbk_line).string()}, folder);
+}
+
+StartResult start_in_terminal(const fs::path& batch_file, const fs::path& folder, const fs::path& interpreter) {
+  std::error_code ec;
+  fs::path batch = fs::absolute(folder.empty() ? batch_file : folder / batch_file, ec);
+  if (!fs::is_regular_file(batch, ec)) return failure(gbk("找不到批处理文件：") + gbk_path(batch));
+  if (auto missing = interpreter_missing(interpreter)) return failure(*missing);
+
+  std::optional<fs::path> terminal;
+  if (const char* chosen = std::getenv("TERMINAL"); chosen != nullptr && *chosen != '\0') {
+    terminal = find_desktop_program(chosen);
+  }
+  if (!terminal) terminal = find_desktop_program("x-terminal-emulator");
+  if (!terminal) terminal = find_desktop_program("xterm");
+  if (!terminal) {
+    return failure(gbk("找不到终端程序（$TERMINAL、x-terminal-emulator 或 xterm），无法在控制台窗口中运行批处理文件。"));
+  }
+  return start_detached({terminal->string(), "-e", interpreter.string(), batch.string()}, folder);
+}
+
+StartResult open_in_text_editor(const fs::path& file) {
+  std::error_code ec;
+  fs::path target = fs::absolute(file, ec);
+  if (!fs::is_regular_file(target, ec)) return failure(gbk("找不到文件：") + gbk_path(target));
+  std::optional<fs::path> opener = find_desktop_program("xdg-open");
+  if (!opener) return failure(gbk("找不到 xdg-open，无法用文本编辑器打开文件：") + gbk_path(target));
+  return start_detached({opener->string(), target.string()}, {});
+}
+
+}  // namespace zadkit::platform

@@ -1,0 +1,45 @@
+#pragma once
+// Starting the command interpreter for the window programs: a command line
+// hidden (what `cmd /c` does for them), a batch file in a visible terminal
+// window, and a text file in the desktop's text editor (what `notepad` does).
+// None of them waits; each reports a start that failed as a GBK message.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/process.h"
+
+namespace zadkit::platform {
+
+struct StartResult {
+  std::optional<ChildProcess> child;  // the started program; wait() or running() reaps it
+  std::string error;                  // GBK message when nothing was started
+  bool started() const { return child.has_value(); }
+};
+
+// The interpreter program, batchrun in the toolkit folder.
+std::filesystem::path interpreter_program();
+
+// Runs one GBK command line as `cmd /c LINE` with a hidden window: batchrun,
+// detached, in `folder` (empty: the caller's), standard input, output and
+// error on the null device; the line's own redirections write its files.
+StartResult start_hidden(std::string_view gbk_line, const std::filesystem::path& folder,
+                         const std::filesystem::path& interpreter = interpreter_program());
+
+// Runs a batch file in a visible terminal window: the first of $TERMINAL,
+// x-terminal-emulator and xterm that exists (the desktop's programs, looked up
+// on PATH) runs `batchrun FILE` with "-e", in `folder`.
+StartResult start_in_terminal(const std::filesystem::path& batch_file, const std::filesystem::path& folder,
+                              const std::filesystem::path& interpreter = interpreter_program());
+
+// Opens a text file with the desktop's default handler (xdg-open, looked up
+// on PATH).
+StartResult open_in_text_editor(const std::filesystem::path& file);
+
+// A program of the desktop: `name` itself when it holds a "/", else the first
+// executable file of that name in the folders of PATH (empty entries, which
+// would mean the current folder, are passed over).
+std::optional<std::filesystem::path> find_desktop_program(std::string_view name);
+
+}  // namespace zadkit::platform

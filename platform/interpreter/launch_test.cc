@@ -1,0 +1,156 @@
+#include "platform/interpreter/launch.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/testing/testing.h"
+
+namespace zadkit::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using zadkit::testing::hex;
+using zadkit::testing::read_file;
+using zadkit::testing::TempDir;
+using zadkit::testing::write_file;
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) {
+      setenv(name, value->c_str(), 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+class LaunchTest : public ::testing::Test {
+ protected:
+  fs::path batchrun() const { return zadkit::testing::program_path("batchrun"); }
+  // A copy of the stand-in program that records its folder and arguments.
+  fs::path probe(const std::string& name) {
+    fs::path copy = bin_.path() / name;
+    fs::copy_file(ZADKIT_ARGPROBE, copy, fs::copy_options::overwrite_existing);
+    return copy;
+  }
+  std::string record() const { return read_file(work_ / "record"); }
+
+  TempDir bin_;   // programs of the "desktop"
+  TempDir work_;  // the folder things start in
+  ScopedEnv record_{"ZADKIT_PROBE_LOG", (work_ / "record").string()};
+};
+
+TEST_F(LaunchTest, HiddenStartRunsTheLineInTheFolder) {
+  StartResult prefill = start_hidden("echo 0 > " + (work_ / "test.log").string(), work_.path(), batchrun());
+  ASSERT_TRUE(prefill.started()) << prefill.error;
+  EXPECT_EQ(0, prefill.child->wait());
+  EXPECT_BYTES_EQ(hex("30 20 0D 0A"), read_file(work_ / "test.log"));
+
+  // GBK in the line reaches the program as UTF-8; its output goes nowhere.
+  std::string line = "\"" + probe("prog").string() + "\" \"" + hex("D3 CE CF B7") + " 1.txt\" $(id)";
+  StartResult run = start_hidden(line, work_.path(), batchrun());
+  ASSERT_TRUE(run.started()) << run.error;
+  EXPECT_EQ(0, run.child->wait());
+  EXPECT_EQ("cwd=" + work_.path().string() + "\n[游戏 1.txt]\n[$(id)]\n", record());
+}
+
+TEST_F(LaunchTest, HiddenStartReportsWhatIsMissing) {
+  StartResult no_interpreter = start_hidden("echo 0", work_.path(), work_ / "batchrun");
+  EXPECT_FALSE(no_interpreter.started());
+  // "找不到命令解释程序："
+  EXPECT_BYTES_EQ(hex("D5 D2 B2 BB B5 BD C3 FC C1 EE BD E2 CA CD B3 CC D0 F2 A3 BA") + (work_ / "batchrun").string(),
+                  no_interpreter.error);
+  StartResult no_folder = start_hidden("echo 0", work_ / "gone", batchrun());
+  EXPECT_FALSE(no_folder.started());
+  // "找不到文件夹："
+  EXPECT_BYTES_EQ(hex("D5 D2 B2 BB B5 BD CE C4 BC FE BC D0 A3 BA") + (work_ / "gone").string(), no_folder.error);
+}
+
+TEST_F(LaunchTest, TerminalRunsBatchrunOnTheFile) {
+  write_file(work_ / "run.bat", "@echo off\r\n");
+  ScopedEnv terminal("TERMINAL", probe("myterm").string());
+  StartResult run = start_in_terminal("run.bat", work_.path(), batchrun());
+  ASSERT_TRUE(run.started()) << run.error;
+  EXPECT_EQ(0, run.child->wait());
+  EXPECT_EQ("cwd=" + work_.path().string() + "\n[-e]\n[" + batchrun().string() + "]\n[" +
+                (work_ / "run.bat").string() + "]\n",
+            record());
+}
+
+TEST_F(LaunchTest, TerminalIsLookedUpOnPathInOrder) {
+  write_file(work_ / "run.bat", "");
+  probe("xterm");
+  ScopedEnv path("PATH", bin_.path().string());
+  {
+    ScopedEnv terminal("TERMINAL", "not-installed");
+    StartResult run = start_in_terminal(work_ / "run.bat", work_.path(), batchrun());
+    ASSERT_TRUE(run.started()) << run.error;
+    run.child->wait();
+  }
+  fs::remove(bin_.path() / "xterm");
+  ScopedEnv terminal("TERMINAL", std::nullopt);
+  StartResult none = start_in_terminal(work_ / "run.bat", work_.path(), batchrun());
+  EXPECT_FALSE(none.started());
+  // "找不到终端程序（$TERMINAL、x-terminal-emulator 或 xterm），无法在控制台窗口中运行批处理文件。"
+  EXPECT_BYTES_EQ(hex("D5 D2 B2 BB B5 BD D6 D5 B6 CB B3 CC D0 F2 A3 A8 24 54 45 52 4D 49 4E 41 4C A1 A2 78 2D 74"
+                      "65 72 6D 69 6E 61 6C 2D 65 6D 75 6C 61 74 6F 72 20 BB F2 20 78 74 65 72 6D A3 A9 A3 AC CE"
+                      "DE B7 A8 D4 DA BF D8 D6 C6 CC A8 B4 B0 BF DA D6 D0 D4 CB D0 D0 C5 FA B4 A6 C0 ED CE C4 BC"
+                      "FE A1 A3"),
+                  none.error);
+  EXPECT_EQ("cwd=" + work_.path().string() + "\n[-e]\n[" + batchrun().string() + "]\n[" +
+                (work_ / "run.bat").string() + "]\n",
+            record());
+}
+
+TEST_F(LaunchTest, MissingBatchFileIsReportedBeforeAnyWindowOpens) {
+  ScopedEnv terminal("TERMINAL", probe("myterm").string());
+  StartResult run = start_in_terminal(work_ / "gone.bat", work_.path(), batchrun());
+  EXPECT_FALSE(run.started());
+  // "找不到批处理文件："
+  EXPECT_BYTES_EQ(hex("D5 D2 B2 BB B5 BD C5 FA B4 A6 C0 ED CE C4 BC FE A3 BA") + (work_ / "gone.bat").string(),
+                  run.error);
+  EXPECT_FALSE(fs::exists(work_ / "record"));
+}
+
+TEST_F(LaunchTest, TextEditorIsXdgOpen) {
+  write_file(work_ / "使用说明.txt", "help");
+  probe("xdg-open");
+  ScopedEnv path("PATH", bin_.path().string());
+  StartResult open = open_in_text_editor(work_ / "使用说明.txt");
+  ASSERT_TRUE(open.started()) << open.error;
+  EXPECT_EQ(0, open.child->wait());
+  EXPECT_NE(std::string::npos, record().find("[" + (work_ / "使用说明.txt").string() + "]\n"));
+
+  StartResult missing = open_in_text_editor(work_ / "gone.txt");
+  EXPECT_FALSE(missing.started());
+  // "找不到文件："
+  EXPECT_BYTES_EQ(hex("D5 D2 B2 BB B5 BD CE C4 BC FE A3 BA") + (work_ / "gone.txt").string(), missing.error);
+
+  fs::remove(bin_.path() / "xdg-open");
+  StartResult none = open_in_text_editor(work_ / "使用说明.txt");
+  EXPECT_FALSE(none.started());
+  // "找不到 xdg-open，无法用文本编辑器打开文件：" and the path in GBK
+  EXPECT_BYTES_EQ(hex("D5 D2 B2 BB B5 BD 20 78 64 67 2D 6F 70 65 6E A3 AC CE DE B7 A8 D3 C3 CE C4 B1 BE B1 E0 BC"
+                      "AD C6 F7 B4 F2 BF AA CE C4 BC FE A3 BA") +
+                      work_.path().string() + "/" + hex("CA B9 D3 C3 CB B5 C3 F7 2E 74 78 74"),
+                  none.error);
+}
+
+}  // namespace
+}  // namespace zadkit::platform
