@@ -43,9 +43,9 @@ ResultCode encode_goods_list(std::string_view list, std::string& out) {
     std::string_view piece = list.substr(pos, end - pos);
     pos = end + 1;
     if (piece.empty()) continue;
-    if (piece.size() > kMaxGoodsNumberBytes) return kGoodsNumberTooLong;
     ParsedNumber number = parse_number(piece);
     if (number.status != 0) return kBadParameter;
+    if (piece.size() > kMaxGoodsNumberBytes) return kGoodsNumberTooLong;
     append_u16(out, goods_code(number.value));
   }
   out.push_back('\0');

@@ -24,6 +24,8 @@ class ScriptSource {
   // ends in a read error instead of its end (unless 0x1A ends it first).
   explicit ScriptSource(std::string_view bytes, bool read_error_after = false)
       : bytes_(bytes), read_error_after_(read_error_after) {}
+  // The source only views the bytes: they must outlive it.
+  explicit ScriptSource(std::string&&, bool = false) = delete;
 
   // The next byte (0 to 255), kEndOfText or kReadError.
   int next();

@@ -1,0 +1,255 @@
+// The programs test and stamphead run as processes: standard output bytes,
+// exit codes and the files they write or leave empty.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/testing/testing.h"
+
+namespace zadkit::script {
+namespace {
+
+namespace fs = std::filesystem;
+using zadkit::testing::hex;
+using zadkit::testing::read_file;
+using zadkit::testing::run_program;
+using zadkit::testing::TempDir;
+using zadkit::testing::write_file;
+
+const std::string kScript = "GUTEVENT 1 start\r\nstart:\r\nSAY 1 hi\r\nGOTO start\r\n";
+const std::string kCode = hex("0D 01 00 68 69 00 0A 00 00");
+const std::string kImage = hex("0E 00 01 05 00 0D 01 00 68 69 00 0A 05 00");
+const std::string kListing = "     0\tSAY 1 hi \r\n     6\tGOTO 0 \r\n     9\t\r\n";
+const std::string kHexDump = "0x0e,0x00,0x01,0x05,0x00,0x0d,0x01,0x00,0x68,0x69,0x00,0x0a,0x05,0x00";
+const std::string kDone = hex("B1 E0 D2 EB C8 AB B2 BF CD EA B3 C9 21");  // 编译全部完成!
+const std::string kPrompt = "\nPlease input the script file name: ";
+
+// Runs in `dir` with `input` on standard input.
+zadkit::testing::RunOptions in(const TempDir& dir, std::string input = "") {
+  zadkit::testing::RunOptions options;
+  options.working_folder = dir.path();
+  options.input = std::move(input);
+  return options;
+}
+
+void expect_outputs(const fs::path& base, const std::string& code, const std::string& listing,
+                    const std::string& hex_dump, const std::string& image) {
+  auto file = [&](const char* extension) { return fs::path(base.string() + extension); };
+  for (const char* extension : {".bin", ".lst", ".hex", ".gut"}) {
+    EXPECT_TRUE(fs::is_regular_file(file(extension))) << base << extension;
+  }
+  EXPECT_BYTES_EQ(code, read_file(file(".bin")));
+  EXPECT_BYTES_EQ(listing, read_file(file(".lst")));
+  EXPECT_BYTES_EQ(hex_dump, read_file(file(".hex")));
+  EXPECT_BYTES_EQ(image, read_file(file(".gut")));
+}
+
+TEST(TestProgram, CompilesTheWorkedExample) {
+  TempDir dir;
+  write_file(dir / "1-1.txt", kScript);
+  auto run = run_program("test", {"1-1.txt", "ignored"}, in(dir));
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_BYTES_EQ(kDone, run.out);
+  EXPECT_EQ(run.err, "");
+  expect_outputs(dir / "1-1", kCode, kListing, kHexDump, kImage);
+}
+
+TEST(TestProgram, NamesItsOutputsAfterTheBaseName) {
+  struct Case {
+    const char* script;
+    const char* base;
+  } cases[] = {{"script", "script"}, {"a.b.txt", "a.b"}, {"my.game/script", "my.game/script"},
+               {"my.game/1-1.txt", "my.game/1-1"}, {".txt", ".txt"}, {"x.", "x"}};
+  for (const auto& c : cases) {
+    TempDir dir;
+    fs::create_directory(dir / "my.game");
+    write_file(dir / c.script, kScript);
+    auto run = run_program("test", {c.script}, in(dir));
+    EXPECT_EQ(run.exit_code, 0) << c.script;
+    expect_outputs(dir / c.base, kCode, kListing, kHexDump, kImage);
+  }
+  TempDir dir;
+  write_file(dir / "abs.txt", kScript);
+  auto run = run_program("test", {(dir / "abs.txt").string()});
+  EXPECT_EQ(run.exit_code, 0);
+  expect_outputs(dir / "abs", kCode, kListing, kHexDump, kImage);
+}
+
+TEST(TestProgram, AsksForTheNameWithoutAnArgument) {
+  TempDir dir;
+  write_file(dir / "1-1.txt", kScript);
+  auto run = run_program("test", {}, in(dir, " \t\r\n 1-1.txt other\n"));
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_BYTES_EQ(kPrompt + kDone, run.out);
+  expect_outputs(dir / "1-1", kCode, kListing, kHexDump, kImage);
+
+  for (const char* input : {"", " \n\t "}) {
+    run = run_program("test", {}, in(dir, input));
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_BYTES_EQ(kPrompt + "File input error!", run.out);
+  }
+}
+
+TEST(TestProgram, RefusesAMissingScriptWithoutCreatingFiles) {
+  TempDir dir;
+  fs::create_directory(dir / "folder.txt");
+  for (const char* name : {"missing.txt", "folder.txt", ""}) {
+    auto run = run_program("test", {name}, in(dir));
+    EXPECT_EQ(run.exit_code, 1) << name;
+    EXPECT_BYTES_EQ("File input error!", run.out);
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+TEST(TestProgram, RefusesNamesOverTheirLimits) {
+  const std::string base45(45, 'b');
+  struct Case {
+    std::string name;
+    int exit_code;
+    std::string out;
+  } cases[] = {
+      {base45 + ".txt", 0, kDone},
+      // 脚本文件名超过49字节!
+      {base45 + ".txt1", 1, hex("BD C5 B1 BE CE C4 BC FE C3 FB B3 AC B9 FD") + "49" + hex("D7 D6 BD DA 21")},
+      // 脚本文件名去掉扩展名后超过45字节!
+      {base45 + "b", 1,
+       hex("BD C5 B1 BE CE C4 BC FE C3 FB C8 A5 B5 F4 C0 A9 D5 B9 C3 FB BA F3 B3 AC B9 FD") + "45" +
+           hex("D7 D6 BD DA 21")},
+      {base45 + "b.x", 1,
+       hex("BD C5 B1 BE CE C4 BC FE C3 FB C8 A5 B5 F4 C0 A9 D5 B9 C3 FB BA F3 B3 AC B9 FD") + "45" +
+           hex("D7 D6 BD DA 21")},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    write_file(dir / c.name, kScript);
+    auto run = run_program("test", {c.name}, in(dir));
+    EXPECT_EQ(run.exit_code, c.exit_code) << c.name;
+    EXPECT_BYTES_EQ(c.out, run.out);
+    // Only the script itself is there after a refused name.
+    size_t files = static_cast<size_t>(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()));
+    EXPECT_EQ(files, c.exit_code == 0 ? 5u : 1u) << c.name;
+  }
+}
+
+TEST(TestProgram, LeavesTheFilesAfterAFailedOpenCreatedAndEmpty) {
+  struct Case {
+    const char* blocked;  // made a folder, so it cannot be created
+    const char* message;
+    std::vector<const char*> created;
+  } cases[] = {
+      {"x.bin", "Bin file output error!", {}},
+      {"x.lst", "List file output error!", {"x.bin"}},
+      {"x.hex", "Hex file output error!", {"x.bin", "x.lst"}},
+      {"x.gut", "Sec file output error!", {"x.bin", "x.lst", "x.hex"}},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    write_file(dir / "x.txt", kScript);
+    fs::create_directory(dir / c.blocked);
+    auto run = run_program("test", {"x.txt"}, in(dir));
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_BYTES_EQ(c.message, run.out);
+    size_t files = static_cast<size_t>(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()));
+    EXPECT_EQ(files, 2 + c.created.size()) << c.blocked;
+    for (const char* name : c.created) EXPECT_EQ(fs::file_size(dir / name), 0u) << name;
+  }
+}
+
+TEST(TestProgram, WritesWhatTheRunReachedAfterAFailure) {
+  TempDir dir;
+  // 第3行参数数目不对!
+  write_file(dir / "bad.txt", "CALLBACK\r\n\r\nSAY 1\r\nCALLBACK\r\n");
+  auto run = run_program("test", {"bad.txt"}, in(dir));
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_BYTES_EQ(hex("B5 DA") + "3" + hex("D0 D0 B2 CE CA FD CA FD C4 BF B2 BB B6 D4 21"), run.out);
+  expect_outputs(dir / "bad", hex("09"), "", "", "");
+
+  // 反编译出错，文件异常结束!  The listing keeps the lines decoded before.
+  write_file(dir / "buy.txt", "CALLBACK\r\nBUY \"1000\"\r\n");
+  run = run_program("test", {"buy.txt"}, in(dir));
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_BYTES_EQ(hex("B7 B4 B1 E0 D2 EB B3 F6 B4 ED A3 AC CE C4 BC FE D2 EC B3 A3 BD E1 CA F8 21"), run.out);
+  expect_outputs(dir / "buy", hex("09 1C 00 01 00"), "     0\tCALLBACK \r\n     1\tBUY  \r\n", "", "");
+
+  // 第2行含有0字节!
+  write_file(dir / "zero.txt", std::string("CALLBACK\r\nSAY 1 a\0b\r\n", 21));
+  run = run_program("test", {"zero.txt"}, in(dir));
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_BYTES_EQ(hex("B5 DA") + "2" + hex("D0 D0 BA AC D3 D0") + "0" + hex("D7 D6 BD DA 21"), run.out);
+  expect_outputs(dir / "zero", hex("09"), "", "", "");
+}
+
+TEST(TestProgram, CompilesEveryExample) {
+  for (const char* name : {"1-1.txt", "1-2.txt", "2-1.txt"}) {
+    TempDir dir;
+    fs::copy_file(fs::path(ZADKIT_SOURCE_DIR) / "examples" / name, dir / name);
+    auto run = run_program("test", {name}, in(dir));
+    EXPECT_EQ(run.exit_code, 0) << name;
+    EXPECT_BYTES_EQ(kDone, run.out);
+  }
+}
+
+const std::string kUsage =
+    hex("20 B2 CE CA FD CA FD C4 BF B2 BB B6 D4 21 0A") +  // " 参数数目不对!\n"
+    hex("B8 F1 CA BD A3 BA 0A B3 CC D0 F2 20 B2 CE CA FD 31 28 CA E4 C8 EB CE C4 BC FE 2A 2E 67 75 74 29 20 "
+        "B2 CE CA FD 32 28 CA E4 B3 F6 CE C4 BC FE 2A 2E 67 75 74 29 20 B2 CE CA FD 33 28 74 79 70 65 29 20 "
+        "B2 CE CA FD 34 28 69 6E 64 65 78 29 20 B2 CE CA FD 35 28 CB B5 C3 F7 29 0A") +
+    hex("C0 FD A3 BA") + "stamphead demo.gut ..\\gut\\demo.gut 1 1 " + hex("D3 CE CF B7 BF AA CA BC 0A");
+
+TEST(StampheadProgram, StampsTheImage) {
+  TempDir dir;
+  write_file(dir / "1-1.gut", kImage);
+  fs::create_directory(dir / "gut");
+  auto run = run_program("stamphead", {"1-1.gut", "gut/1-1.gut", "1", "1", "启动脚本"}, in(dir));
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_BYTES_EQ(hex("CD EA B3 C9 C9 E8 D6 C3 A3 A1 0A"), run.out);  // 完成设置！
+  EXPECT_BYTES_EQ(hex("01 01 C6 F4 B6 AF BD C5 B1 BE") + std::string(14, '\0') + kImage, read_file(dir / "gut/1-1.gut"));
+
+  run = run_program("stamphead", {"1-1.gut", "two words.gut", "300", "abc", "two words"}, in(dir));
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_BYTES_EQ(hex("2C 00") + "two words" + std::string(13, '\0') + kImage, read_file(dir / "two words.gut"));
+}
+
+TEST(StampheadProgram, ShowsItsUsageForAnyOtherArgumentCount) {
+  TempDir dir;
+  write_file(dir / "in.gut", kImage);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{}, {"in.gut", "out.gut", "1", "1"}, {"in.gut", "out.gut", "1", "1", "d", "e"}}) {
+    auto run = run_program("stamphead", args, in(dir));
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_BYTES_EQ(kUsage, run.out);
+  }
+  EXPECT_FALSE(fs::exists(dir / "out.gut"));
+}
+
+TEST(StampheadProgram, ReportsFilesItCannotUse) {
+  TempDir dir;
+  write_file(dir / "in.gut", kImage);
+  fs::create_directory(dir / "folder.gut");
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+  } cases[] = {
+      // 不能打开输入文件missing.gut
+      {{"missing.gut", "out.gut", "1", "1", "d"}, hex("B2 BB C4 DC B4 F2 BF AA CA E4 C8 EB CE C4 BC FE") + "missing.gut\n"},
+      {{"folder.gut", "out.gut", "1", "1", "d"}, hex("B2 BB C4 DC B4 F2 BF AA CA E4 C8 EB CE C4 BC FE") + "folder.gut\n"},
+      // 不能打开输出文件no/out.gut
+      {{"in.gut", "no/out.gut", "1", "1", "d"}, hex("B2 BB C4 DC B4 F2 BF AA CA E4 B3 F6 CE C4 BC FE") + "no/out.gut\n"},
+      {{"in.gut", "folder.gut", "1", "1", "d"}, hex("B2 BB C4 DC B4 F2 BF AA CA E4 B3 F6 CE C4 BC FE") + "folder.gut\n"},
+      // 输出文件./in.gut就是输入文件，不能写入
+      {{"in.gut", "./in.gut", "1", "1", "d"},
+       hex("CA E4 B3 F6 CE C4 BC FE") + "./in.gut" +
+           hex("BE CD CA C7 CA E4 C8 EB CE C4 BC FE A3 AC B2 BB C4 DC D0 B4 C8 EB 0A")},
+  };
+  for (const Case& c : cases) {
+    auto run = run_program("stamphead", c.args, in(dir));
+    EXPECT_EQ(run.exit_code, 1) << c.args[0] << " " << c.args[1];
+    EXPECT_BYTES_EQ(c.out, run.out);
+  }
+  EXPECT_BYTES_EQ(kImage, read_file(dir / "in.gut"));
+  EXPECT_FALSE(fs::exists(dir / "out.gut"));
+}
+
+}  // namespace
+}  // namespace zadkit::script

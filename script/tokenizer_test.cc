@@ -1,0 +1,137 @@
+#include "script/tokenizer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zadkit::script {
+namespace {
+
+struct Line {
+  ReadStatus status;
+  std::vector<std::string> tokens;
+};
+
+// Reads lines until the tokenizer says to stop.
+std::vector<Line> read_all_lines(ScriptSource& source) {
+  std::vector<Line> lines;
+  LineTokens tokens;
+  for (;;) {
+    ReadStatus status = read_line_tokens(tokens, source);
+    lines.push_back({status, tokens.tokens});
+    if (status != kLineRead && status != kEmptyLineRead) return lines;
+  }
+}
+
+std::vector<Line> read_all_lines(std::string_view text) {
+  ScriptSource source(text);
+  return read_all_lines(source);
+}
+
+void expect_lines(std::string_view text, const std::vector<Line>& expected, const std::vector<Line>& actual) {
+  ASSERT_EQ(actual.size(), expected.size()) << text;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(actual[i].status, expected[i].status) << text << " line " << i + 1;
+    EXPECT_EQ(actual[i].tokens, expected[i].tokens) << text << " line " << i + 1;
+  }
+}
+
+TEST(ReadLineTokens, CutsLinesIntoTokens) {
+  struct Case {
+    std::string text;
+    std::vector<Line> lines;
+  } cases[] = {
+      {"", {{kTextEnded, {}}}},
+      {"GOTO end\n", {{kLineRead, {"GOTO", "end"}}, {kTextEnded, {}}}},
+      {"GOTO end\r\n", {{kLineRead, {"GOTO", "end"}}, {kTextEnded, {}}}},
+      {"GOTO end", {{kLastLineRead, {"GOTO", "end"}}}},
+      {"  SAY    1   \"hello  world\"  \t\n", {{kLineRead, {"SAY", "1", "hello  world"}}, {kTextEnded, {}}}},
+      {"\tSAY\t1\t\"a\tb\"\tx", {{kLastLineRead, {"SAY", "1", "a\tb", "x"}}}},
+      {"MESSAGE \"abc\"", {{kLastLineRead, {"MESSAGE", "abc"}}}},
+      {"MESSAGE \"a\"b c\"\n", {{kLineRead, {"MESSAGE", "a\"b c"}}, {kTextEnded, {}}}},
+      {"MESSAGE \"abc\n", {{kLineRead, {"MESSAGE", "abc"}}, {kTextEnded, {}}}},
+      {"SAY 1 \"\"\r\n", {{kLineRead, {"SAY", "1", ""}}, {kTextEnded, {}}}},
+      {"MESSAGE \" x\"", {{kLastLineRead, {"MESSAGE", " x"}}}},
+      {"x\"y \"z", {{kLastLineRead, {"x\"y", "z"}}}},
+      {"\"a\"  \"b\"", {{kLastLineRead, {"a", "b"}}}},
+      {"\"\"\"x\"", {{kLastLineRead, {"\"\"x"}}}},
+      {"GOTO end @ jump to the end\nCALLBACK", {{kLineRead, {"GOTO", "end"}}, {kLastLineRead, {"CALLBACK"}}}},
+      {"GOTO end @", {{kLastLineRead, {"GOTO", "end"}}}},
+      {"MESSAGE 3@4", {{kLastLineRead, {"MESSAGE", "3@4"}}}},
+      {"MESSAGE \"@x\"\n", {{kLineRead, {"MESSAGE"}}, {kTextEnded, {}}}},
+      {"@ comment\n\n \t \r\nx",
+       {{kEmptyLineRead, {}}, {kEmptyLineRead, {}}, {kEmptyLineRead, {}}, {kLastLineRead, {"x"}}}},
+      {"@ comment", {{kTextEnded, {}}}},
+      {" \t ", {{kTextEnded, {}}}},
+      // A lone CR is a byte; CR LF is a line end, and a quote before a lone CR stays.
+      {"A\rB\rC", {{kLastLineRead, {"A\rB\rC"}}}},
+      {"MESSAGE \"hi\"\r", {{kLastLineRead, {"MESSAGE", "hi\"\r"}}}},
+      {"A\r\r\nB", {{kLineRead, {"A\r"}}, {kLastLineRead, {"B"}}}},
+      // 0x1A ends the text, even inside a line.
+      {"GOTO x\x1A\nMORE", {{kLastLineRead, {"GOTO", "x"}}}},
+      {"GO\x1ATO x\n", {{kLastLineRead, {"GO"}}}},
+      {"GOTO x\n\x1A", {{kLineRead, {"GOTO", "x"}}, {kTextEnded, {}}}},
+      // GBK bytes pass as they stand; a byte-order mark is part of the first token.
+      {"SAY 1 \xC4\xE3\xBA\xC3", {{kLastLineRead, {"SAY", "1", "\xC4\xE3\xBA\xC3"}}}},
+      {"\xEF\xBB\xBFGOTO x", {{kLastLineRead, {"\xEF\xBB\xBFGOTO", "x"}}}},
+  };
+  for (const Case& c : cases) expect_lines(c.text, c.lines, read_all_lines(c.text));
+}
+
+TEST(ReadLineTokens, KeepsThirtyTokensAndCountsThemAll) {
+  std::string line = "SAY";
+  for (int i = 0; i < 34; ++i) line += " " + std::to_string(i);
+  const std::string text = line + "\nCALLBACK\n";
+  ScriptSource source(text);
+  LineTokens tokens;
+  EXPECT_EQ(read_line_tokens(tokens, source), kLineRead);
+  EXPECT_EQ(tokens.count, 35);
+  ASSERT_EQ(tokens.tokens.size(), 30u);
+  EXPECT_EQ(tokens.tokens[29], "28");
+  EXPECT_EQ(read_line_tokens(tokens, source), kLineRead);
+  EXPECT_EQ(tokens.tokens, std::vector<std::string>{"CALLBACK"});
+  EXPECT_EQ(tokens.count, 1);
+}
+
+TEST(ReadLineTokens, RefusesOverlongTokensZeroBytesAndReadErrors) {
+  const std::string longest(kMaxTokenBytes, 'x');
+  struct Case {
+    std::string text;
+    bool read_error;
+    ReadStatus last;
+  } cases[] = {
+      {"MESSAGE " + longest + "\n", false, kTextEnded},
+      {"MESSAGE \"" + longest + "\"\n", false, kTextEnded},
+      {"MESSAGE \"" + longest + "\" x", false, kLastLineRead},
+      {"MESSAGE \"" + longest, false, kLastLineRead},
+      {"MESSAGE " + longest + "x\n", false, kTokenOverflow},
+      {"MESSAGE \"" + longest + "x\"\n", false, kTokenOverflow},
+      {"MESSAGE \"" + longest + "\"x", false, kTokenOverflow},
+      {"MESSAGE \"" + longest + "\"\"", false, kTokenOverflow},
+      {std::string("SAY 1 a\0b\n", 10), false, kZeroByteRead},
+      {std::string("@ a\0b\n", 6), false, kZeroByteRead},
+      {std::string("x\x1A\0", 3), false, kLastLineRead},
+      {"GOTO x\nSAY 1", true, kReadFailed},
+      {"GOTO x\n@ comment", true, kReadFailed},
+      {"GOTO x\x1A", true, kLastLineRead},
+  };
+  for (const Case& c : cases) {
+    ScriptSource source(c.text, c.read_error);
+    std::vector<Line> lines = read_all_lines(source);
+    EXPECT_EQ(lines.back().status, c.last) << c.text.substr(0, 20) << " size " << c.text.size();
+  }
+}
+
+TEST(ReadLineTokens, KeepsATokenOfTheLongestSizeWhole) {
+  const std::string longest(kMaxTokenBytes, 'x');
+  const std::string text = "MESSAGE \"" + longest + "\"";
+  ScriptSource source(text);
+  LineTokens tokens;
+  EXPECT_EQ(read_line_tokens(tokens, source), kLastLineRead);
+  ASSERT_EQ(tokens.tokens.size(), 2u);
+  EXPECT_EQ(tokens.tokens[1], longest);
+}
+
+}  // namespace
+}  // namespace zadkit::script
