@@ -1,0 +1,42 @@
+#pragma once
+// Test helper: .rlb bytes written by hand from a list of entries, as inputs
+// for the reader and the converters.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "imagelib/test_bmp.h"
+
+namespace zadkit::imagelib::testing {
+
+struct RlbInput {
+  std::string name;  // up to 24 bytes are stored
+  int32_t split_height = 0;
+  int32_t split_width = 0;
+  std::string data;
+};
+
+inline std::string RlbBytes(const std::vector<RlbInput>& entries) {
+  std::string out;
+  const size_t n = entries.size();
+  PutLe(out, n, 4);
+  size_t offset = 4 + 36 * n;
+  for (const RlbInput& entry : entries) {
+    PutLe(out, offset, 4);
+    offset += 4 + entry.data.size();
+  }
+  for (const RlbInput& entry : entries) {
+    std::string name = entry.name.substr(0, 24);
+    name.resize(24, '\0');
+    out += name;
+    PutLe(out, static_cast<uint32_t>(entry.split_height), 4);
+    PutLe(out, static_cast<uint32_t>(entry.split_width), 4);
+  }
+  for (const RlbInput& entry : entries) {
+    PutLe(out, entry.data.size(), 4);
+    out += entry.data;
+  }
+  return out;
+}
+
+}  // namespace zadkit::imagelib::testing
