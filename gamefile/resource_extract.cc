@@ -1,0 +1,89 @@
+#include "gamefile/resource_extract.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+
+#include "gamefile/game_library.h"
+#include "gamefile/resource_kind.h"
+
+namespace zadkit::gamefile {
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+ExtractResult failed(ExtractResult::Outcome outcome, int error_number) {
+  ExtractResult result;
+  result.outcome = outcome;
+  result.error_number = error_number != 0 ? error_number : EIO;
+  return result;
+}
+
+// The whole library; false with errno kept on failure.
+bool read_library(const std::filesystem::path& path, std::string* bytes) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    errno = EISDIR;
+    return false;
+  }
+  FileHandle file(std::fopen(path.c_str(), "rb"));
+  if (!file) return false;
+  char buffer[1 << 16];
+  size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes->append(buffer, got);
+  return !std::ferror(file.get());
+}
+
+}  // namespace
+
+ExtractResult extract_resource(const std::filesystem::path& library_path, std::uint8_t kind, std::uint8_t type,
+                               std::uint8_t id, const std::filesystem::path& output) {
+  using Outcome = ExtractResult::Outcome;
+  std::string library;
+  errno = 0;
+  if (!read_library(library_path, &library)) return failed(Outcome::cannot_read_library, errno);
+  errno = 0;
+  FileHandle out(std::fopen(output.c_str(), "wb"));
+  if (!out) return failed(Outcome::cannot_write_output, errno);
+
+  ExtractResult result;
+  ResourceLookup lookup = find_resource(library, kind, type, id);
+  if (lookup.outcome == ResourceLookup::Outcome::not_found) {
+    result.outcome = Outcome::not_found;
+    return result;
+  }
+  if (lookup.outcome == ResourceLookup::Outcome::damaged) {
+    result.outcome = Outcome::unreadable_body;
+    result.error = lookup.error;
+    return result;
+  }
+  unsigned found_kind = lookup.entry.index.kind;
+  if (!has_size_rule(found_kind)) {
+    result.outcome = Outcome::unsupported_kind;
+    return result;
+  }
+  BodyResult body = read_body(library, found_kind, lookup.entry.start());
+  if (!body.ok()) {
+    result.outcome = Outcome::unreadable_body;
+    result.error = body.error;
+    return result;
+  }
+  errno = 0;
+  bool written = std::fwrite(body.body.data(), 1, body.body.size(), out.get()) == body.body.size();
+  written = std::fflush(out.get()) == 0 && written;
+  int write_errno = errno;
+  written = std::fclose(out.release()) == 0 && written;
+  if (!written) {
+    // Nothing half-written stays behind: the output is emptied again.
+    int code = write_errno != 0 ? write_errno : errno;
+    FileHandle(std::fopen(output.c_str(), "wb"));
+    return failed(Outcome::cannot_write_output, code);
+  }
+  result.bytes = body.size.bytes;
+  return result;
+}
+
+}  // namespace zadkit::gamefile

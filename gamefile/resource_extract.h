@@ -1,0 +1,32 @@
+#pragma once
+// Extracting one resource of a game library into a file of its own: the body
+// of the first index entry with the given kind, type and id, byte for byte.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace zadkit::gamefile {
+
+struct ExtractResult {
+  enum class Outcome {
+    done,
+    cannot_read_library,   // error_number: the system's error number
+    cannot_write_output,   // error_number: the system's error number
+    not_found,             // no index entry matches; the output exists, empty
+    unsupported_kind,      // kind 5 or 7 to 11 (converted, not extracted); the output exists, empty
+    unreadable_body,       // damaged index, body past the end, unknown size; the output exists, empty
+  };
+  Outcome outcome = Outcome::done;
+  int error_number = 0;
+  std::string error;        // GBK detail for unreadable_body
+  std::uint32_t bytes = 0;  // the body's size when done
+  bool ok() const { return outcome == Outcome::done; }
+};
+
+// Reads the library, creates `output` empty, looks the resource up and writes
+// its body into `output`. The output is created before the lookup, so it
+// exists (empty) whenever the extraction stops after that point.
+ExtractResult extract_resource(const std::filesystem::path& library, std::uint8_t kind, std::uint8_t type,
+                               std::uint8_t id, const std::filesystem::path& output);
+
+}  // namespace zadkit::gamefile

@@ -1,0 +1,79 @@
+#include "gamefile/resource_extract.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "gamefile/testing/library_builder.h"
+#include "platform/testing/testing.h"
+
+namespace zadkit::gamefile {
+namespace {
+using testing::LibraryBuilder;
+using zadkit::testing::hex;
+using zadkit::testing::read_file;
+using zadkit::testing::TempDir;
+using zadkit::testing::write_file;
+using Outcome = ExtractResult::Outcome;
+
+TEST(ExtractResource, WritesTheFirstMatchingBodySizedByItsKind) {
+  TempDir dir;
+  std::string map = hex("00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 02 03") + std::string(12, '\x44');
+  write_file(dir / "g.lib", LibraryBuilder()
+                                .add(3, 1, 2, hex("02") + std::string(22, '\x66') + "after")
+                                .add(2, 5, 6, map + "after")
+                                .add(2, 5, 6, "a later twin")
+                                .build());
+  struct Case {
+    std::uint8_t kind, type, id;
+    std::string body;
+  } cases[] = {{3, 1, 2, hex("02") + std::string(22, '\x66')}, {2, 5, 6, map}};
+  for (const auto& c : cases) {
+    ExtractResult result = extract_resource(dir / "g.lib", c.kind, c.type, c.id, dir / "out");
+    EXPECT_EQ(result.outcome, Outcome::done);
+    EXPECT_EQ(result.bytes, c.body.size());
+    EXPECT_BYTES_EQ(c.body, read_file(dir / "out"));
+  }
+}
+
+TEST(ExtractResource, LeavesAnEmptyOutputWhenItStopsAfterCreatingIt) {
+  TempDir dir;
+  write_file(dir / "g.lib", LibraryBuilder()
+                                .add(7, 0, 1, testing::image_resource(8, 1, 1, 1, hex("A5")))
+                                .add(3, 0, 2, hex("09 00"))
+                                .add(1, 0, 3, testing::script_resource(0, 3, 500).substr(0, 100))
+                                .build());
+  struct Case {
+    std::uint8_t kind, id;
+    Outcome outcome;
+  } cases[] = {{7, 1, Outcome::unsupported_kind},
+               {3, 2, Outcome::unreadable_body},  // character sub-kind 9: no size
+               {1, 3, Outcome::unreadable_body},  // body past the end of the library
+               {4, 9, Outcome::not_found}};
+  for (const auto& c : cases) {
+    write_file(dir / "out", "old");
+    ExtractResult result = extract_resource(dir / "g.lib", c.kind, 0, c.id, dir / "out");
+    EXPECT_EQ(result.outcome, c.outcome) << int(c.kind);
+    EXPECT_EQ(read_file(dir / "out"), "") << int(c.kind);
+    if (c.outcome == Outcome::unreadable_body) {
+      EXPECT_FALSE(result.error.empty());
+    }
+  }
+}
+
+TEST(ExtractResource, ReportsTheSystemErrorNumber) {
+  TempDir dir;
+  ExtractResult missing = extract_resource(dir / "none.lib", 1, 0, 1, dir / "out");
+  EXPECT_EQ(missing.outcome, Outcome::cannot_read_library);
+  EXPECT_EQ(missing.error_number, ENOENT);
+  EXPECT_FALSE(std::filesystem::exists(dir / "out"));
+
+  write_file(dir / "g.lib", LibraryBuilder().add(4, 0, 1, std::string(128, 'm')).build());
+  ExtractResult unwritable = extract_resource(dir / "g.lib", 4, 0, 1, dir / "no-folder" / "out");
+  EXPECT_EQ(unwritable.outcome, Outcome::cannot_write_output);
+  EXPECT_EQ(unwritable.error_number, ENOENT);
+  EXPECT_EQ(extract_resource(dir.path(), 4, 0, 1, dir / "out").error_number, EISDIR);
+}
+
+}  // namespace
+}  // namespace zadkit::gamefile
