@@ -3,15 +3,33 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <string>
 #include <string_view>
 
 #include "decompiler/engine.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::string_view bytes(reinterpret_cast<const char*>(data), size);
+namespace {
+
+void decompile(std::string_view bytes) {
   zadkit::decompiler::CEngine engine(bytes);
-  if (!engine.Valid()) return 0;
+  if (!engine.Valid()) return;
   engine.SetDatetime(std::tm{});
   engine.Decompile();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  decompile(bytes);
+  // Most inputs fail the size check; the same bytes with a matching image
+  // length reach the event table and the command stream too.
+  constexpr size_t kHeader = zadkit::decompiler::kScriptHeaderSize;
+  if (size >= kHeader + 2 && size - kHeader <= 0xFFFF) {
+    std::string fitted(bytes);
+    fitted[kHeader] = static_cast<char>((size - kHeader) & 0xFF);
+    fitted[kHeader + 1] = static_cast<char>((size - kHeader) >> 8);
+    decompile(fitted);
+  }
   return 0;
 }
