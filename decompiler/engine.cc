@@ -29,6 +29,9 @@ CEngine::CEngine(std::string_view stamped_script) : input_(stamped_script) {
   // The description (file offsets 2 to 23) is never read.
   position_ = kScriptHeaderSize;
   image_length_ = ReadWord();
+  // Sized here already so that no read primitive can index past the marks,
+  // whatever is called first.
+  label_marks_.assign(image_length_, 0);
   if (!CheckLength(image_length_)) {
     Fail(kInvalidInput);
     return;

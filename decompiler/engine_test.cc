@@ -81,6 +81,19 @@ TEST(CEngineTest, ReadPrimitivesReadLittleEndianAndZeroPastTheEnd) {
   EXPECT_TRUE(engine.AtEnd());
 }
 
+TEST(CEngineTest, DecodeParamsMarksLabelsThatWriteCommandThenWrites) {
+  std::string bytes = stamped("0D 00 00 01 00 FF FF FF FF 61 00 05 00");
+  CEngine engine(bytes);
+  ASSERT_TRUE(engine.Valid());
+  engine.ReadByte();
+  auto params = engine.DecodeParams("NLCA");
+  ASSERT_TRUE(params);
+  EXPECT_EQ(*params, "1 -1 \"a\" label_5");
+  engine.WriteCommand(CEngine::CCommand(4, "Callback"));
+  engine.WriteCommand(CEngine::CCommand(5, "Gameover"));
+  EXPECT_EQ(engine.output_text(), "Callback\n\nlabel_5:\nGameover\n");
+}
+
 // Every refusal of the reader and the decoder, each from a small fixture.
 struct Refusal {
   const char* name;
