@@ -1,0 +1,45 @@
+#pragma once
+// Nubbin: builds a device package for another device model from a game file,
+// with the converter Quillo and the model templates of its Data folder.
+#include <QWidget>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/window/common_dialog.h"
+#include "platform/window/dialogs.h"
+
+class QComboBox;
+class QLineEdit;
+
+namespace zadkit::nubbin {
+
+struct NubbinFolders {
+  std::filesystem::path data;  // Quillo.dll and the templates; empty: <program folder>/Data
+  std::filesystem::path temp;  // the exchange folder; empty: the private temporary folder
+};
+
+class NubbinWindow : public QWidget {
+ public:
+  explicit NubbinWindow(window::Dialogs& dialogs, NubbinFolders folders = {});
+
+ private:
+  void choose_game_file();  // Command1
+  void choose_package();    // Command2
+  void build_package();     // Command3 "开始"
+  // The steps of a build; each shows its message and gives false on failure.
+  bool prepare_exchange_folder(const std::string& template_name, std::filesystem::path* temp);
+  bool convert_library(const std::filesystem::path& temp);
+  void fail(const std::string& gbk_text);
+
+  window::Dialogs& dialogs_;
+  NubbinFolders folders_;
+  window::CommonDialog dlg_;
+  bool game_chosen_ = false;
+  bool package_chosen_ = false;
+  QComboBox* model_list_ = nullptr;  // Combo1
+  QLineEdit* game_box_ = nullptr;    // path1
+  QLineEdit* package_box_ = nullptr; // path2
+};
+
+}  // namespace zadkit::nubbin

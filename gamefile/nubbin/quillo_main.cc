@@ -1,0 +1,21 @@
+// Quillo: the converter that Nubbin starts in its temporary folder. It reads
+// the game library "a.tmp" (paged layout) from its current folder, converts it
+// into the linear layout and writes "b.tmp" there. Exit code 0 when b.tmp was
+// written, 1 otherwise (with the reason on standard error).
+#include <string>
+
+#include "gamefile/file_io.h"
+#include "libconvert/linear_layout.h"
+#include "platform/console.h"
+
+int main() {
+  using namespace zadkit;
+  std::string paged, linear, error;
+  if (!gamefile::read_whole_file("a.tmp", &paged, &error) ||
+      !libconvert::convert_library(paged, libconvert::Polarity::normal, &linear, &error) ||
+      !gamefile::write_file_atomically("b.tmp", linear, &error)) {
+    platform::write_stderr(error + "\n");
+    return 1;
+  }
+  return 0;
+}
