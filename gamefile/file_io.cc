@@ -5,6 +5,7 @@
 #include <random>
 #include <system_error>
 
+#include "gamefile/message_text.h"
 #include "platform/codec.h"
 #include "platform/paths.h"
 
@@ -43,12 +44,12 @@ std::string path_for_message(const std::filesystem::path& path) {
 bool read_whole_file(const std::filesystem::path& path, std::string* bytes, std::string* error) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) {
-    *error = platform::gbk("无法打开文件: ") + path_for_message(path);
+    *error = gbk_text("无法打开文件: ") + path_for_message(path);
     return false;
   }
   FileHandle file(std::fopen(path.c_str(), "rb"));
   if (!file) {
-    *error = platform::gbk("无法打开文件: ") + path_for_message(path);
+    *error = gbk_text("无法打开文件: ") + path_for_message(path);
     return false;
   }
   std::string content;
@@ -56,7 +57,7 @@ bool read_whole_file(const std::filesystem::path& path, std::string* bytes, std:
   size_t got = 0;
   while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) content.append(buffer, got);
   if (std::ferror(file.get())) {
-    *error = platform::gbk("无法读取文件: ") + path_for_message(path);
+    *error = gbk_text("无法读取文件: ") + path_for_message(path);
     return false;
   }
   *bytes = std::move(content);
@@ -64,7 +65,7 @@ bool read_whole_file(const std::filesystem::path& path, std::string* bytes, std:
 }
 
 bool write_file_atomically(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
-  const std::string failure = platform::gbk("无法写入文件: ") + path_for_message(path);
+  const std::string failure = gbk_text("无法写入文件: ") + path_for_message(path);
   std::filesystem::path aside;
   FileHandle file = create_aside(path, &aside);
   if (!file) {

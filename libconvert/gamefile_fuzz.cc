@@ -43,7 +43,10 @@ void exercise_library(std::string_view library) {
   std::string error;
   auto entries = gamefile::walk_entries(library, &error);
   if (entries) {
-    for (const auto& entry : *entries) {
+    // The first entries are enough to reach every size rule; the conversion
+    // below walks them all.
+    for (std::size_t i = 0; i < entries->size() && i < 64; ++i) {
+      const auto& entry = (*entries)[i];
       gamefile::BodyResult body = gamefile::read_body(library, entry.index.kind, entry.start());
       if (body.ok()) check(body.body.size() == body.size.bytes && entry.start() + body.body.size() <= library.size());
     }

@@ -4,9 +4,12 @@
 
 #include "gamefile/game_library.h"
 #include "gamefile/resource_kind.h"
+#include "gamefile/message_text.h"
 #include "platform/codec.h"
 
 namespace zadkit::libconvert {
+
+using gamefile::gbk_text;
 namespace {
 
 using gamefile::LibraryEntry;
@@ -37,7 +40,7 @@ std::string append_record(std::string_view paged, const LibraryEntry& entry, Pol
     gamefile::BodyResult body = gamefile::read_body(paged, kind, start);
     if (!body.ok()) return body.error;
     if (body.body.size() > kMaxRecordLength) {
-      return platform::gbk("资源长 ") + std::to_string(body.body.size()) + platform::gbk(" 字节,超过 65535 字节");
+      return gbk_text("资源长 ") + std::to_string(body.body.size()) + gbk_text(" 字节,超过 65535 字节");
     }
     append_u16(output, body.body.size());
     output.append(body.body);
@@ -49,8 +52,8 @@ std::string append_record(std::string_view paged, const LibraryEntry& entry, Pol
     return {};
   }
   if (start >= paged.size()) {
-    return platform::gbk("资源起点 ") + hex_offset(start) + platform::gbk(" 超出文件末尾 (文件长 ") +
-           std::to_string(paged.size()) + platform::gbk(" 字节)");
+    return gbk_text("资源起点 ") + hex_offset(start) + gbk_text(" 超出文件末尾 (文件长 ") +
+           std::to_string(paged.size()) + gbk_text(" 字节)");
   }
   InputCursor input{paged, start};
   Converted converted =
@@ -62,15 +65,15 @@ std::string append_record(std::string_view paged, const LibraryEntry& entry, Pol
 
 bool convert_library(std::string_view paged, Polarity polarity, std::string* linear, std::string* error) {
   if (paged.size() < gamefile::kHeadSize) {
-    *error = platform::gbk("不是游戏库: 文件只有 ") + std::to_string(paged.size()) +
-             platform::gbk(" 字节,不够 8192 字节的库头");
+    *error = gbk_text("不是游戏库: 文件只有 ") + std::to_string(paged.size()) +
+             gbk_text(" 字节,不够 8192 字节的库头");
     return false;
   }
   const std::uint16_t table_bytes = *gamefile::read_table_bytes(paged);
   const std::size_t count = gamefile::entry_count(table_bytes);
   if (count > gamefile::kMaxEntries) {
-    *error = platform::gbk("索引表有 ") + std::to_string(count) + platform::gbk(" 项 (索引长度 ") +
-             std::to_string(table_bytes) + platform::gbk(" 字节),超过 2725 项");
+    *error = gbk_text("索引表有 ") + std::to_string(count) + gbk_text(" 项 (索引长度 ") +
+             std::to_string(table_bytes) + gbk_text(" 字节),超过 2725 项");
     return false;
   }
   auto entries = gamefile::walk_entries(paged, error);
@@ -85,7 +88,7 @@ bool convert_library(std::string_view paged, Polarity polarity, std::string* lin
     const std::size_t record_start = output.size();
     std::string failure = append_record(paged, entry, polarity, output);
     if (failure.empty() && output.size() > kMaxOutputSize) {
-      failure = platform::gbk("输出文件将超过 16 MiB (记录止于 ") + hex_offset(output.size()) + ")";
+      failure = gbk_text("输出文件将超过 16 MiB (记录止于 ") + hex_offset(output.size()) + ")";
     }
     if (!failure.empty()) {
       *error = gamefile::describe_entry(entry) + ": " + failure;
