@@ -1,5 +1,7 @@
 #include "script/compiler.h"
 
+#include <algorithm>
+
 #include "platform/codec.h"
 #include "script/image.h"
 #include "script/line_compiler.h"
@@ -103,6 +105,8 @@ CompileResult compile_script(std::string_view script_bytes, bool read_error_afte
   CompileResult result;
   ScriptSource source(script_bytes, read_error_after);
   CompileState state;
+  // The code is rarely larger than its text, and never larger than an image.
+  result.code_file.reserve(std::min<size_t>(script_bytes.size(), kMaxImageBytes));
   LinesOutcome lines = compile_lines(source, state, result.code_file);
   result.result_code = lines.code;
   std::string label = lines.label;

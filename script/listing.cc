@@ -100,6 +100,8 @@ DecodeStatus decode_command(std::string_view code, size_t& offset, LineTokens& f
 
 ListingOutcome make_listing(std::string_view code_file) {
   ListingOutcome outcome;
+  // Texts as they stand and a few bytes for each other field.
+  outcome.listing.reserve(code_file.size() * 3 / 2 + 64);
   LineTokens fields;
   size_t offset = 0;
   for (;;) {

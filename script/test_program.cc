@@ -1,6 +1,7 @@
 #include "script/test_program.h"
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -39,14 +40,21 @@ File open_script(const std::string& name) {
   return File(std::fopen(name.c_str(), "rb"));
 }
 
-// Reads the whole file; false when a read fails before its end.
-bool read_all(std::FILE* file, std::string& bytes) {
-  char buffer[65536];
+// Reads the whole file straight into `bytes`, sized from the file's size so
+// that a script is read without copies; false when a read fails before its end.
+bool read_all(std::FILE* file, const std::string& name, std::string& bytes) {
+  std::error_code ec;
+  uintmax_t expected = std::filesystem::file_size(name, ec);
+  size_t capacity = ec ? 65536 : static_cast<size_t>(expected) + 1;
+  size_t used = 0;
   for (;;) {
-    size_t got = std::fread(buffer, 1, sizeof buffer, file);
-    bytes.append(buffer, got);
-    if (got < sizeof buffer) return std::ferror(file) == 0;
+    bytes.resize(capacity);
+    used += std::fread(bytes.data() + used, 1, capacity - used, file);
+    if (used < capacity) break;
+    capacity *= 2;
   }
+  bytes.resize(used);
+  return std::ferror(file) == 0;
 }
 
 bool write_and_close(File file, std::string_view bytes) {
@@ -90,7 +98,7 @@ TestOutcome run_test(const std::string& script_name) {
   }
 
   std::string bytes;
-  bool read_whole = read_all(script.get(), bytes);
+  bool read_whole = read_all(script.get(), script_name, bytes);
   script.reset();
   CompileResult result = compile_script(bytes, !read_whole);
   const std::array<const std::string*, kOutputs.size()> contents{&result.code_file, &result.listing,
