@@ -89,6 +89,66 @@ TEST(CompileScript, FailuresGiveTheirMessageAndOutputs) {
   }
 }
 
+// The compiler's own limits: each refusal names its line, and the code file
+// keeps the lines before it.
+TEST(CompileScript, LimitMessagesNameTheLine) {
+  std::string labels;
+  for (int i = 0; i < 151; ++i) labels += "l" + std::to_string(i) + ":\n";
+  std::string references = "CALLBACK\n";
+  for (int i = 0; i < 501; ++i) references += "GOTO x\n";
+  const std::string line = hex("B5 DA");      // 第
+  const std::string row = hex("D0 D0");       // 行
+  const std::string label = hex("B1 EA CA B6 B7 FB");  // 标识符
+  const std::string over = hex("B3 AC B9 FD");          // 超过
+  const std::string bytes = hex("D7 D6 BD DA 21");      // 字节!
+  struct Case {
+    std::string text;
+    bool read_error;
+    int code;
+    std::string message;
+    size_t code_size;
+  } cases[] = {
+      {labels, false, kTooManyLabels, line + "151" + row + label + over + "150" + hex("B8 F6 21"), 0},
+      {references, false, kTooManyReferences,
+       line + "502" + row + label + hex("D2 FD D3 C3") + over + "500" + hex("B8 F6 21"), 1 + 500 * 3},
+      {"CALLBACK\n" + std::string(100, 'n') + ":\n", false, kLabelTooLong, line + "2" + row + label + over + "99" + bytes,
+       1},
+      {"CALLBACK\nBUY \"1 1000001\"\n", false, kGoodsNumberTooLong,
+       line + "2" + row + hex("CE EF C6 B7 B1 E0 BA C5") + over + "6" + bytes, 1},
+      {"CALLBACK\nMESSAGE " + std::string(16383, 'm') + "\n", false, kCommandTooLong,
+       line + "2" + row + hex("C3 FC C1 EE B1 E0 C2 EB") + over + "16384" + bytes, 1},
+      {"CALLBACK\nMESSAGE " + std::string(16384, 'm') + "\n", false, kTokenTooLong,
+       line + "2" + row + hex("D7 D6 B6 CE") + over + "16383" + bytes, 1},
+      {std::string("CALLBACK\n@ \0\n", 13), false, kZeroByte,
+       line + "2" + row + hex("BA AC D3 D0") + "0" + bytes, 1},
+      {"CALLBACK\r\n\r\nSAY 1 hi", true, kReadError,
+       line + "3" + row + hex("B6 C1 BD C5 B1 BE CE C4 BC FE B3 F6 B4 ED 21"), 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 40));
+    CompileResult result = compile_script(c.text, c.read_error);
+    EXPECT_EQ(result.result_code, c.code);
+    EXPECT_BYTES_EQ(c.message, result.message);
+    EXPECT_EQ(result.code_file.size(), c.code_size);
+    EXPECT_EQ(result.listing, "");
+    EXPECT_EQ(result.image, "");
+  }
+}
+
+TEST(CompileScript, LinesOfMoreThanThirtyTokens) {
+  std::string many;
+  for (int i = 0; i < 31; ++i) many += " 1";
+  EXPECT_EQ(compile_script("SAY" + many).result_code, kWrongParameterCount);
+  EXPECT_EQ(compile_script("NOSUCH" + many).result_code, kNoCommand);
+  EXPECT_EQ(compile_script("x:" + many).result_code, kNoCommand);
+}
+
+TEST(CompileScript, ReadErrorAfterTheTextEndDoesNotCount) {
+  CompileResult result = compile_script("CALLBACK\n\x1A", true);
+  EXPECT_EQ(result.result_code, kCompiled);
+  EXPECT_BYTES_EQ(hex("04 00 00 09"), result.image);
+}
+
 TEST(CompileScript, UndefinedLabelLeavesEarlierPlaceholdersFilled) {
   CompileResult result = compile_script("a:\nCALLBACK\nGOTO a\nGOTO b\nGOTO a\n");
   EXPECT_EQ(result.result_code, 6);

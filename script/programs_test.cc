@@ -84,6 +84,11 @@ TEST(TestProgram, AsksForTheNameWithoutAnArgument) {
   EXPECT_BYTES_EQ(kPrompt + kDone, run.out);
   expect_outputs(dir / "1-1", kCode, kListing, kHexDump, kImage);
 
+  // 脚本文件名超过49字节!
+  run = run_program("test", {}, in(dir, std::string(60, 'n')));
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_BYTES_EQ(kPrompt + hex("BD C5 B1 BE CE C4 BC FE C3 FB B3 AC B9 FD") + "49" + hex("D7 D6 BD DA 21"), run.out);
+
   for (const char* input : {"", " \n\t "}) {
     run = run_program("test", {}, in(dir, input));
     EXPECT_EQ(run.exit_code, 1);
@@ -180,6 +185,29 @@ TEST(TestProgram, WritesWhatTheRunReachedAfterAFailure) {
   expect_outputs(dir / "zero", hex("09"), "", "", "");
 }
 
+TEST(TestProgram, RefusesAScriptNamedLikeItsOutput) {
+  for (const char* name : {"x.bin", "x.lst", "x.hex", "x.gut"}) {
+    TempDir dir;
+    write_file(dir / name, kScript);
+    auto run = run_program("test", {name}, in(dir));
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_BYTES_EQ(hex("CA E4 B3 F6 CE C4 BC FE D3 EB BD C5 B1 BE CE C4 BC FE CF E0 CD AC 21"), run.out);  // 输出文件与脚本文件相同!
+    EXPECT_BYTES_EQ(kScript, read_file(dir / name));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+  }
+}
+
+TEST(TestProgram, ReportsAnOutputThatCannotBeWritten) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  TempDir dir;
+  write_file(dir / "x.txt", kScript);
+  fs::create_symlink("/dev/full", dir / "x.hex");
+  auto run = run_program("test", {"x.txt"}, in(dir));
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_BYTES_EQ("Hex file output error!", run.out);
+  EXPECT_BYTES_EQ(kImage, read_file(dir / "x.gut"));
+}
+
 TEST(TestProgram, CompilesEveryExample) {
   for (const char* name : {"1-1.txt", "1-2.txt", "2-1.txt"}) {
     TempDir dir;
@@ -249,6 +277,13 @@ TEST(StampheadProgram, ReportsFilesItCannotUse) {
   }
   EXPECT_BYTES_EQ(kImage, read_file(dir / "in.gut"));
   EXPECT_FALSE(fs::exists(dir / "out.gut"));
+
+  if (fs::exists("/dev/full")) {
+    // 不能写输出文件/dev/full
+    auto run = run_program("stamphead", {"in.gut", "/dev/full", "1", "1", "d"}, in(dir));
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_BYTES_EQ(hex("B2 BB C4 DC D0 B4 CA E4 B3 F6 CE C4 BC FE") + "/dev/full\n", run.out);
+  }
 }
 
 }  // namespace

@@ -57,6 +57,11 @@ bool read_all(std::FILE* file, const std::string& name, std::string& bytes) {
   return std::ferror(file) == 0;
 }
 
+bool same_file(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  return std::filesystem::exists(b, ec) && std::filesystem::equivalent(a, b, ec);
+}
+
 bool write_and_close(File file, std::string_view bytes) {
   bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
   return std::fclose(file.release()) == 0 && written;
@@ -91,6 +96,13 @@ TestOutcome run_test(const std::string& script_name) {
 
   File script = open_script(script_name);
   if (!script) return {1, "File input error!"};
+  // A script named like one of its outputs (x.bin, x.gut, ...) would be
+  // emptied before it is read.
+  for (const OutputFile& output : kOutputs) {
+    if (same_file(script_name, base + std::string(output.extension))) {
+      return {1, platform::gbk("输出文件与脚本文件相同!")};
+    }
+  }
   std::array<File, kOutputs.size()> outputs;
   for (size_t i = 0; i < kOutputs.size(); ++i) {
     outputs[i].reset(std::fopen((base + std::string(kOutputs[i].extension)).c_str(), "wb"));
