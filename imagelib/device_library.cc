@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <fstream>
 #include <new>
+#include <sstream>
 
+#include "imagelib/byte_source.h"
 #include "imagelib/file_io.h"
 #include "imagelib/picture.h"
 #include "imagelib/resource_library.h"
@@ -39,38 +41,71 @@ std::string RefusalLine(size_t index, const RlbRecord& record, const std::string
          platform::gbk("，未转换!");
 }
 
-LibraryBytes BuildRecords(const RlbContents& contents, RecordType type) {
-  LibraryBytes result;
+struct WriteOutcome {
+  bool ok = false;  // false: nothing usable was written; see messages
+  Messages messages;
+};
+
+// Writes the device image library for the .rlb `rlb` into `out`: a table of
+// zeros first, the records behind it, then the table again with the offsets.
+WriteOutcome WriteRecords(ByteSource& rlb, RecordType type, std::ostream& out) {
+  WriteOutcome result;
+  RlbContents contents = ParseLibrary(rlb);
+  if (!contents.ok) {
+    result.messages.push_back(contents.message);
+    return result;
+  }
   const size_t n = contents.records.size();
-  std::vector<uint32_t> offsets(n, 0);
-  std::vector<uint8_t> work(kWorkBufferSize);
-  std::string& out = result.bytes;
-  out.assign(4 + 4 * n, '\0');
+  std::vector<uint32_t> offsets;
+  std::vector<uint8_t> work;
+  try {
+    offsets.assign(n, 0);
+    work.resize(kWorkBufferSize);
+  } catch (const std::bad_alloc&) {
+    result.messages.push_back(NoMemoryMessage());
+    return result;
+  }
+  const std::string table_space(4 + 4 * n, '\0');
+  out.write(table_space.data(), static_cast<std::streamsize>(table_space.size()));
+  uint64_t position = table_space.size();
+  std::string data;  // one entry's BMP file, reused
   std::string refusals;
   for (size_t i = 0; i < n; ++i) {
     const RlbRecord& record = contents.records[i];
-    if (!record.data.starts_with("BM")) continue;
-    auto picture = DecodeBmp(record.data);
+    try {
+      data.resize(record.size);
+    } catch (const std::bad_alloc&) {
+      result.messages.push_back(NoMemoryMessage());
+      break;
+    }
+    if (!rlb.Read(record.dataOffset, record.size, data.data())) {
+      result.messages.push_back(platform::gbk("读取PC资源库文件失败！"));
+      break;
+    }
+    if (!data.starts_with("BM")) continue;
+    auto picture = DecodeBmp(data);
     if (!picture) {
       result.messages.push_back(platform::gbk("创建HBITMAP对象失败!"));
       break;
     }
     EncodeResult encoded = EncodeImage(*picture, work, record.splitHeight, record.splitWidth, type);
-    if (encoded.length > 0 && out.size() > UINT32_MAX) {
-      encoded = {0, platform::gbk("目标库超过4GB")};
-    }
+    if (encoded.refusal.empty() && position > UINT32_MAX) encoded = {0, platform::gbk("目标库超过4GB")};
     if (!encoded.refusal.empty()) {
       refusals += (refusals.empty() ? "" : "\n") + RefusalLine(i, record, encoded.refusal);
       continue;
     }
-    offsets[i] = static_cast<uint32_t>(out.size());
+    offsets[i] = static_cast<uint32_t>(position);
     char length[4];
     StoreLe32(length, encoded.length);
-    out.append(length, 4);
-    out.append(reinterpret_cast<const char*>(work.data()), encoded.length);
+    out.write(length, 4);
+    out.write(reinterpret_cast<const char*>(work.data()), encoded.length);
+    position += 4 + uint64_t{encoded.length};
   }
-  StoreLe32(out.data(), static_cast<uint32_t>(n));
-  for (size_t i = 0; i < n; ++i) StoreLe32(out.data() + 4 + 4 * i, offsets[i]);
+  std::string table(4 + 4 * n, '\0');
+  StoreLe32(table.data(), static_cast<uint32_t>(n));
+  for (size_t i = 0; i < n; ++i) StoreLe32(table.data() + 4 + 4 * i, offsets[i]);
+  out.seekp(0);
+  out.write(table.data(), static_cast<std::streamsize>(table.size()));
   if (!refusals.empty()) result.messages.insert(result.messages.begin(), refusals);
   result.ok = true;
   return result;
@@ -81,56 +116,71 @@ std::string IntermediateDamaged() { return platform::gbk("中间文件tmp.lib已
 }  // namespace
 
 LibraryBytes BuildPcLibrary(std::string_view rlb, RecordType type) {
-  RlbContents contents = ParseLibrary(rlb);
-  if (!contents.ok) {
-    LibraryBytes refused;
-    refused.messages.push_back(contents.message);
-    return refused;
-  }
-  try {
-    return BuildRecords(contents, type);
-  } catch (const std::bad_alloc&) {
-    LibraryBytes refused;
-    refused.messages.push_back(NoMemoryMessage());
-    return refused;
-  }
+  MemorySource source(rlb);
+  std::ostringstream out;
+  WriteOutcome outcome = WriteRecords(source, type, out);
+  LibraryBytes result;
+  result.ok = outcome.ok;
+  result.messages = std::move(outcome.messages);
+  if (outcome.ok) result.bytes = std::move(out).str();
+  return result;
 }
 
-RewriteResult Rewrite9188(std::string_view library) {
-  RewriteResult result;
+bool Rewrite9188(ByteSource& library, std::ostream& out, std::string& message) {
+  message = IntermediateDamaged();
   const uint64_t size = library.size();
-  if (size < 4) {
-    result.message = IntermediateDamaged();
-    return result;
-  }
-  const uint64_t n = ReadU32(library, 0);
-  if (4 + 4 * n > size) {
-    result.message = IntermediateDamaged();
-    return result;
-  }
-  std::string& out = result.bytes;
-  out.assign(library);
-  StoreBe32(out.data(), static_cast<uint32_t>(n));
-  uint64_t free_from = 4 + 4 * n;  // records follow each other and never overlap
+  char head[4];
+  if (!library.Read(0, 4, head)) return false;
+  const uint64_t n = ReadU32(std::string_view(head, 4), 0);
+  if (4 + 4 * n > size) return false;
+  std::string table(4 + 4 * n, '\0');
+  if (!library.Read(0, table.size(), table.data())) return false;
+  std::string swapped = table;
+  StoreBe32(swapped.data(), static_cast<uint32_t>(n));
+  for (uint64_t i = 0; i < n; ++i) StoreBe32(swapped.data() + 4 + 4 * i, ReadU32(table, 4 + 4 * i));
+  out.write(swapped.data(), static_cast<std::streamsize>(swapped.size()));
+
+  // Records in table order; they follow each other and never overlap. Bytes
+  // between or after them are copied as they are.
+  uint64_t copied_to = table.size();
+  std::string buffer;
+  auto copy_up_to = [&](uint64_t end) {
+    buffer.resize(end - copied_to);
+    if (!library.Read(copied_to, buffer.size(), buffer.data())) return false;
+    out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    copied_to = end;
+    return true;
+  };
   for (uint64_t i = 0; i < n; ++i) {
-    const uint32_t offset = ReadU32(library, 4 + 4 * i);
-    StoreBe32(out.data() + 4 + 4 * i, offset);
+    const uint64_t offset = ReadU32(table, 4 + 4 * i);
     if (offset == 0) continue;
-    const uint64_t length = offset >= free_from && offset + 4 <= size ? ReadU32(library, offset) : 0;
-    if (offset < free_from || offset + 4 + length > size || length < kRecordHeaderSize) {
-      result.bytes.clear();
-      result.message = IntermediateDamaged();
-      return result;
-    }
-    char* record = out.data() + offset + 4;
-    StoreBe32(record - 4, static_cast<uint32_t>(length));
+    char length_bytes[4];
+    if (offset < copied_to || !library.Read(offset, 4, length_bytes)) return false;
+    const uint64_t length = ReadU32(std::string_view(length_bytes, 4), 0);
+    if (length < kRecordHeaderSize || offset + 4 + length > size) return false;
+    if (!copy_up_to(offset)) return false;
+    buffer.resize(4 + length);
+    if (!library.Read(offset, buffer.size(), buffer.data())) return false;
+    char* record = buffer.data() + 4;
+    StoreBe32(buffer.data(), static_cast<uint32_t>(length));
     SwapPair(record);      // tile width
     SwapPair(record + 2);  // tile height
     SwapPair(record + 6);  // tile count
     for (uint64_t k = kRecordHeaderSize; k < length; ++k) record[k] = static_cast<char>(~record[k]);
-    free_from = offset + 4 + length;
+    out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    copied_to = offset + 4 + length;
   }
-  result.ok = true;
+  if (!copy_up_to(size)) return false;
+  message.clear();
+  return true;
+}
+
+RewriteResult Rewrite9188(std::string_view library) {
+  MemorySource source(library);
+  std::ostringstream out;
+  RewriteResult result;
+  result.ok = Rewrite9188(source, out, result.message);
+  if (result.ok) result.bytes = std::move(out).str();
   return result;
 }
 
@@ -141,16 +191,14 @@ ConvertResult WritePcLibrary(const fs::path& output_path, const fs::path& rlb_pa
     result.messages.push_back(CannotCreateMessage());
     return result;
   }
-  FileBytes rlb = rlb_path.empty() ? FileBytes{} : ReadWholeFile(rlb_path);
-  if (rlb.status != ReadStatus::kOk) {
-    result.messages.push_back(rlb.status == ReadStatus::kNoMemory ? NoMemoryMessage()
-                                                                  : platform::gbk("打开PC资源库文件失败！"));
+  FileSource rlb;
+  if (!rlb.Open(rlb_path)) {
+    result.messages.push_back(platform::gbk("打开PC资源库文件失败！"));
     return result;
   }
-  LibraryBytes library = BuildPcLibrary(rlb.bytes, type);
-  result.messages = std::move(library.messages);
-  if (!library.ok) return result;
-  output.write(library.bytes.data(), static_cast<std::streamsize>(library.bytes.size()));
+  WriteOutcome outcome = WriteRecords(rlb, type, output);
+  result.messages = std::move(outcome.messages);
+  if (!outcome.ok) return result;
   output.close();
   if (output.fail()) {
     result.messages.push_back(platform::gbk("写入目标机型库文件失败！"));
@@ -179,24 +227,24 @@ ConvertResult ConvertTo9188(const fs::path& output_path, const fs::path& rlb_pat
   ConvertResult result = WritePcLibrary(intermediate, rlb_path, RecordType::kGrey2);
   if (!result.done) return result;
   result.done = false;
-  FileBytes library = ReadWholeFile(intermediate);
-  if (library.status != ReadStatus::kOk) {
-    result.messages.push_back(library.status == ReadStatus::kNoMemory ? NoMemoryMessage()
-                                                                      : platform::gbk("打开中间文件tmp.lib失败！"));
+  FileSource library;
+  if (!library.Open(intermediate)) {
+    result.messages.push_back(platform::gbk("打开中间文件tmp.lib失败！"));
     return result;
   }
-  RewriteResult rewritten;
-  try {
-    rewritten = Rewrite9188(library.bytes);
-  } catch (const std::bad_alloc&) {
-    rewritten.message = NoMemoryMessage();
-  }
-  if (!rewritten.ok) {
-    result.messages.push_back(rewritten.message);
-    return result;
-  }
-  if (!WriteFileAside(output_path, rewritten.bytes)) {
-    result.messages.push_back(CannotCreateMessage());
+  std::string damaged;
+  bool created = false;
+  const bool written = WriteFileAside(output_path, [&](std::ostream& out) {
+    created = true;
+    try {
+      return Rewrite9188(library, out, damaged);
+    } catch (const std::bad_alloc&) {
+      damaged = NoMemoryMessage();
+      return false;
+    }
+  });
+  if (!written) {
+    result.messages.push_back(created && !damaged.empty() ? damaged : CannotCreateMessage());
     return result;
   }
   result.done = true;

@@ -9,10 +9,12 @@
 // N, the offsets, every L and the record headers' tile width, height and count
 // big-endian and every byte after a record's header inverted.
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "imagelib/byte_source.h"
 #include "imagelib/tile_encoder.h"
 
 namespace zadkit::imagelib {
@@ -44,6 +46,9 @@ struct RewriteResult {
   std::string message;  // GBK, when the input is no library of ours
 };
 RewriteResult Rewrite9188(std::string_view type2_library);
+// The same from any byte source into `out`; false with `message` when the
+// input is no library of ours (`out` then holds a part of the output).
+bool Rewrite9188(ByteSource& type2_library, std::ostream& out, std::string& message);
 
 // Writes the device image library of `type` for the .rlb file at rlb_path into
 // output_path. The output is created first: when the .rlb file cannot be read

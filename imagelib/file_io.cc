@@ -44,6 +44,13 @@ bool WriteWholeFile(const fs::path& path, std::string_view bytes) {
 }
 
 bool WriteFileAside(const fs::path& target, std::string_view bytes) {
+  return WriteFileAside(target, [&](std::ostream& out) {
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return true;
+  });
+}
+
+bool WriteFileAside(const fs::path& target, const std::function<bool(std::ostream&)>& write) {
   std::random_device seed;
   std::mt19937_64 random(seed());
   for (int attempt = 0; attempt < 20; ++attempt) {
@@ -51,7 +58,11 @@ bool WriteFileAside(const fs::path& target, std::string_view bytes) {
     aside += ".part" + std::to_string(random() % 1000000000);
     std::error_code ec;
     if (fs::exists(aside, ec)) continue;
-    if (!WriteWholeFile(aside, bytes)) {
+    std::ofstream out(aside, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    const bool written = write(out);
+    out.close();
+    if (!written || out.fail()) {
       fs::remove(aside, ec);
       return false;
     }

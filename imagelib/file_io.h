@@ -1,6 +1,8 @@
 #pragma once
 // Whole-file reads and writes for the image library's formats.
 #include <filesystem>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -19,6 +21,9 @@ FileBytes ReadWholeFile(const std::filesystem::path& path);
 // `target`, so that a failure never leaves half a file there. False when the
 // file could not be written; `target` is then as it was.
 bool WriteFileAside(const std::filesystem::path& target, std::string_view bytes);
+// The same with the content written by `write`, which returns false to give
+// up: then nothing stays behind either.
+bool WriteFileAside(const std::filesystem::path& target, const std::function<bool(std::ostream&)>& write);
 
 // Creates or truncates `path` and writes `bytes`; false on any failure.
 bool WriteWholeFile(const std::filesystem::path& path, std::string_view bytes);

@@ -1,48 +1,69 @@
 #include "imagelib/picture.h"
 
 #include <QByteArrayView>
-#include <QImage>
 
-#include <cstring>
 #include <new>
 
 namespace zadkit::imagelib {
+namespace {
+
+// Sets the alpha byte of every pixel of an RGB32 image.
+void MakeOpaque(QImage& image) {
+  for (int y = 0; y < image.height(); ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) row[x] |= 0xFF000000u;
+  }
+}
+
+}  // namespace
+
+Picture Picture::FromPixels(int width, int height, const std::vector<uint32_t>& rgb) {
+  QImage image(width, height, QImage::Format_RGB32);
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
+    for (int x = 0; x < width; ++x) row[x] = 0xFF000000u | rgb[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+  }
+  return Picture(std::move(image));
+}
+
+std::vector<uint32_t> Picture::Pixels() const {
+  std::vector<uint32_t> pixels;
+  pixels.reserve(static_cast<size_t>(width()) * static_cast<size_t>(height()));
+  for (int y = 0; y < height(); ++y) pixels.insert(pixels.end(), row(y), row(y) + width());
+  return pixels;
+}
 
 std::optional<Picture> DecodeBmp(std::string_view bmp_file) {
   try {
     if (bmp_file.size() > static_cast<size_t>(INT32_MAX)) return std::nullopt;
     QImage image = QImage::fromData(QByteArrayView(bmp_file.data(), static_cast<qsizetype>(bmp_file.size())), "BMP");
     if (image.isNull()) return std::nullopt;
-    // A bitmap with an alpha channel keeps its colour bits as they are: the
-    // alpha byte is dropped, never blended in.
     if (image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_ARGB32_Premultiplied) {
+      // The colour bits stay as they are: the alpha byte is dropped, never
+      // blended in, as on a screen-compatible bitmap.
       image.reinterpretAsFormat(QImage::Format_RGB32);
+      MakeOpaque(image);
     } else if (image.format() != QImage::Format_RGB32) {
       image = image.convertToFormat(QImage::Format_RGB32);
       if (image.isNull()) return std::nullopt;
     }
-    Picture picture;
-    picture.width = image.width();
-    picture.height = image.height();
-    picture.pixels.resize(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height));
-    for (int y = 0; y < picture.height; ++y) {
-      const auto* source = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
-      uint32_t* target = picture.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(picture.width);
-      for (int x = 0; x < picture.width; ++x) target[x] = source[x] | 0xFF000000u;
-    }
-    return picture;
+    return Picture(std::move(image));
   } catch (const std::bad_alloc&) {
     return std::nullopt;
   }
 }
 
 Picture FourGreyPreview(const Picture& picture) {
-  Picture grey = picture;
-  for (uint32_t& pixel : grey.pixels) {
-    auto level = static_cast<uint32_t>(FourGreyLevel(pixel));
-    pixel = 0xFF000000u | level << 16 | level << 8 | level;
+  QImage grey(picture.width(), picture.height(), QImage::Format_RGB32);
+  for (int y = 0; y < picture.height(); ++y) {
+    const uint32_t* source = picture.row(y);
+    auto* target = reinterpret_cast<uint32_t*>(grey.scanLine(y));
+    for (int x = 0; x < picture.width(); ++x) {
+      const auto level = static_cast<uint32_t>(FourGreyLevel(source[x]));
+      target[x] = 0xFF000000u | level << 16 | level << 8 | level;
+    }
   }
-  return grey;
+  return Picture(std::move(grey));
 }
 
 Picture PreviewOf(const Picture& picture, int view_mode) {

@@ -1,23 +1,35 @@
 #pragma once
 // Pictures made from BMP files, and the four-grey rule that both the preview
 // and the type-2 tile encoder apply to a pixel's colour.
+#include <QImage>
+
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zadkit::imagelib {
 
-// A decoded picture: rows from the top, pixels from the left, each pixel
-// 0xFFRRGGBB (the layout of QImage::Format_RGB32, so a window can show it
-// without converting it again).
-struct Picture {
-  int width = 0;
-  int height = 0;
-  std::vector<uint32_t> pixels;
+// A decoded picture: a QImage in Format_RGB32, so every pixel reads as
+// 0xFFRRGGBB, rows from the top, and a window can draw it as it is.
+class Picture {
+ public:
+  Picture() = default;
+  // Takes an image of Format_RGB32.
+  explicit Picture(QImage image) : image_(std::move(image)) {}
+  // A picture from pixels 0xRRGGBB, rows from the top.
+  static Picture FromPixels(int width, int height, const std::vector<uint32_t>& rgb);
 
-  const uint32_t* row(int y) const { return pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width); }
+  int width() const { return image_.width(); }
+  int height() const { return image_.height(); }
+  const uint32_t* row(int y) const { return reinterpret_cast<const uint32_t*>(image_.constScanLine(y)); }
   uint32_t pixel(int x, int y) const { return row(y)[x]; }
+  std::vector<uint32_t> Pixels() const;
+  const QImage& image() const { return image_; }
+
+ private:
+  QImage image_;
 };
 
 // The key colour RGB(255, 0, 255): transparent where pixel (0, 0) has it.

@@ -33,8 +33,8 @@ TEST(DecodeBmp, EveryBitDepthAndRowOrder) {
       }
       auto picture = DecodeBmp(MakeBmp(5, 3, source, BmpOptions{bits, top_down, 0x7A}));
       ASSERT_TRUE(picture.has_value());
-      ASSERT_EQ(picture->width, 5);
-      ASSERT_EQ(picture->height, 3);
+      ASSERT_EQ(picture->width(), 5);
+      ASSERT_EQ(picture->height(), 3);
       for (int y = 0; y < 3; ++y) {
         for (int x = 0; x < 5; ++x) {
           EXPECT_EQ(picture->pixel(x, y), 0xFF000000u | source[static_cast<size_t>(y * 5 + x)]) << x << "," << y;
@@ -75,10 +75,10 @@ TEST(FourGrey, PureColoursAndTheKeyColour) {
 }
 
 TEST(FourGrey, PreviewDrawsLevelsAndKeepsTrueColourMode) {
-  Picture picture{3, 1, {0xFFFFFFFFu, 0xFF00FF00u, 0xFFFF00FFu}};
+  Picture picture = Picture::FromPixels(3, 1, {0xFFFFFF, 0x00FF00, 0xFF00FF});
   Picture grey = PreviewOf(picture, kViewFourGrey);
-  EXPECT_EQ(grey.pixels, (std::vector<uint32_t>{0xFFC0C0C0u, 0xFF808080u, 0xFF404040u}));
-  EXPECT_EQ(PreviewOf(picture, kViewTrueColour).pixels, picture.pixels);
+  EXPECT_EQ(grey.Pixels(), (std::vector<uint32_t>{0xFFC0C0C0u, 0xFF808080u, 0xFF404040u}));
+  EXPECT_EQ(PreviewOf(picture, kViewTrueColour).Pixels(), (std::vector<uint32_t>{0xFFFFFFFFu, 0xFF00FF00u, 0xFFFF00FFu}));
 }
 
 }  // namespace

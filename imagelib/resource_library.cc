@@ -78,40 +78,46 @@ std::string BareName(std::string_view name) {
 
 }  // namespace
 
-RlbContents ParseLibrary(std::string_view bytes) {
+RlbContents ParseLibrary(ByteSource& source) {
   RlbContents contents;
-  const uint64_t file_size = bytes.size();
-  if (file_size < 4) {
-    contents.message = platform::gbk("资源库文件已损坏：条目数与文件长度不符!");
+  const std::string count_mismatch = platform::gbk("资源库文件已损坏：条目数与文件长度不符!");
+  const uint64_t file_size = source.size();
+  char count_bytes[4];
+  if (!source.Read(0, 4, count_bytes)) {
+    contents.message = count_mismatch;
     return contents;
   }
-  const auto count = static_cast<int32_t>(ReadU32(bytes, 0));
+  const auto count = static_cast<int32_t>(ReadU32(std::string_view(count_bytes, 4), 0));
   if (count > kMaxEntries) {
     contents.message = NumberedMessage("资源库文件的条目超过%lld个，无法打开!", kMaxEntries);
     return contents;
   }
   const uint64_t n = static_cast<uint64_t>(count);
-  if (count < 0 || 4 + 36 * n > file_size) {
-    contents.message = platform::gbk("资源库文件已损坏：条目数与文件长度不符!");
+  std::string head(4 + 36 * (count < 0 ? 0 : n), '\0');
+  if (count < 0 || head.size() > file_size || !source.Read(0, head.size(), head.data())) {
+    contents.message = count_mismatch;
     return contents;
   }
   contents.records.resize(n);
   for (uint64_t i = 0; i < n; ++i) {
     RlbRecord& record = contents.records[i];
     const uint64_t directory = 4 + 4 * n + kDirectoryRecordSize * i;
-    std::string_view stored = bytes.substr(directory, kStoredNameBytes);
+    std::string_view stored = std::string_view(head).substr(directory, kStoredNameBytes);
     record.name = std::string(stored.substr(0, stored.find('\0')));
-    record.splitHeight = static_cast<int32_t>(ReadU32(bytes, directory + 24));
-    record.splitWidth = static_cast<int32_t>(ReadU32(bytes, directory + 28));
-    const uint64_t offset = ReadU32(bytes, 4 + 4 * i);
-    const uint64_t size = offset + 4 <= file_size ? ReadU32(bytes, offset) : 0;
-    if (offset + 4 > file_size || offset + 4 + size > file_size) {
+    record.splitHeight = static_cast<int32_t>(ReadU32(head, directory + 24));
+    record.splitWidth = static_cast<int32_t>(ReadU32(head, directory + 28));
+    const uint64_t offset = ReadU32(head, 4 + 4 * i);
+    char size_bytes[4];
+    const bool sized = source.Read(offset, 4, size_bytes);
+    const uint64_t size = sized ? ReadU32(std::string_view(size_bytes, 4), 0) : 0;
+    if (!sized || offset + 4 + size > file_size) {
       contents.records.clear();
       contents.message =
           NumberedMessage("资源库文件已损坏：第%lld项的数据超出文件末尾!", static_cast<long long>(i + 1));
       return contents;
     }
-    record.data = bytes.substr(offset + 4, size);
+    record.dataOffset = offset + 4;
+    record.size = static_cast<uint32_t>(size);
   }
   contents.ok = true;
   return contents;
@@ -185,14 +191,18 @@ void ResourceLibrary::BuildEntryBitmap(int index) {
 }
 
 LibraryResult ResourceLibrary::OpenLibrary(const fs::path& path) {
-  FileBytes file = ReadWholeFile(path);
-  if (file.status == ReadStatus::kNoMemory) return {false, -1, NoSpaceMessage()};
-  if (file.status != ReadStatus::kOk) return {};
-  return OpenLibraryBytes(file.bytes, path);
+  FileSource file;
+  if (!file.Open(path)) return {};
+  return OpenLibrarySource(file, path);
 }
 
 LibraryResult ResourceLibrary::OpenLibraryBytes(std::string_view bytes, const fs::path& path) {
-  RlbContents contents = ParseLibrary(bytes);
+  MemorySource memory(bytes);
+  return OpenLibrarySource(memory, path);
+}
+
+LibraryResult ResourceLibrary::OpenLibrarySource(ByteSource& source, const fs::path& path) {
+  RlbContents contents = ParseLibrary(source);
   if (!contents.ok) return {false, -1, std::move(contents.message)};
   ResourceLibrary loaded;
   LibraryResult result{true, -1, {}};
@@ -204,12 +214,15 @@ LibraryResult ResourceLibrary::OpenLibraryBytes(std::string_view bytes, const fs
     }
     ResourceEntry& entry = loaded.slot(allocation.index);
     try {
-      entry.data = std::string(record.data);
+      entry.data.resize(record.size);
     } catch (const std::bad_alloc&) {
       entry = {};
       --loaded.count_;
       result.message = NoSpaceMessage();
       break;
+    }
+    if (!source.Read(record.dataOffset, record.size, entry.data.data())) {
+      return {false, -1, platform::gbk("读取资源库文件失败!")};
     }
     entry.name = record.name;
     entry.splitHeight = record.splitHeight;

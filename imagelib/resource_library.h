@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "imagelib/byte_source.h"
 #include "imagelib/picture.h"
 
 namespace zadkit::imagelib {
@@ -36,12 +37,14 @@ inline constexpr size_t kMaxNameBytes = 31;     // the name field holds 32 bytes
 inline constexpr size_t kStoredNameBytes = 24;  // name bytes a .rlb directory record keeps
 inline constexpr size_t kDirectoryRecordSize = 32;
 
-// A .rlb file checked against its own length; `data` views the input bytes.
+// The directory of a .rlb file, checked against the file's length: where
+// each entry's data lies.
 struct RlbRecord {
   std::string name;
   int32_t splitHeight = 0;
   int32_t splitWidth = 0;
-  std::string_view data;
+  uint64_t dataOffset = 0;
+  uint32_t size = 0;
 };
 struct RlbContents {
   bool ok = false;
@@ -49,10 +52,10 @@ struct RlbContents {
   std::string message;  // GBK, why the bytes are no usable .rlb file
 };
 
-// Reads a .rlb file from memory. A count that is negative or above
-// kMaxEntries, or a directory, offset or block that runs past the end is
-// refused with a message; nothing outside `bytes` is ever read.
-RlbContents ParseLibrary(std::string_view bytes);
+// Reads the directory of a .rlb file (not the entries' data). A count that is
+// negative or above kMaxEntries, or a directory, offset or block that runs
+// past the end is refused with a message; nothing outside the file is read.
+RlbContents ParseLibrary(ByteSource& source);
 
 // The .rlb bytes of `entries`; nullopt when the offsets would not fit 32 bits.
 std::optional<std::string> SerializeLibrary(std::span<const ResourceEntry> entries);
@@ -100,6 +103,7 @@ class ResourceLibrary {
   // and reports why.
   LibraryResult OpenLibrary(const std::filesystem::path& path);
   LibraryResult OpenLibraryBytes(std::string_view bytes, const std::filesystem::path& path);
+  LibraryResult OpenLibrarySource(ByteSource& source, const std::filesystem::path& path);
 
   // Writes the library to libraryPath (needsPath when there is none yet);
   // SaveLibraryAs takes `path` as the new libraryPath first.

@@ -105,8 +105,8 @@ TEST(ResourceLibrary, PicturesAreMadeOnlyFromBmpData) {
 
   auto grey = library.PreviewPicture(0, kViewFourGrey);
   ASSERT_TRUE(grey.has_value());
-  EXPECT_EQ(grey->pixels, std::vector<uint32_t>(6, 0xFFC0C0C0u));
-  EXPECT_EQ(library.PreviewPicture(0, kViewTrueColour)->pixels, std::vector<uint32_t>(6, 0xFFFFFFFFu));
+  EXPECT_EQ(grey->Pixels(), std::vector<uint32_t>(6, 0xFFC0C0C0u));
+  EXPECT_EQ(library.PreviewPicture(0, kViewTrueColour)->Pixels(), std::vector<uint32_t>(6, 0xFFFFFFFFu));
   EXPECT_FALSE(library.PreviewPicture(1, kViewTrueColour).has_value());
 
   // Entries without a picture are saved and opened like the others.

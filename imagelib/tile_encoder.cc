@@ -21,12 +21,12 @@ TileLayout LayoutFor(const Picture& picture, int32_t split_height, int32_t split
     tiles.width = split_width;
     tiles.height = split_height;
     if (tiles.width > 0 && tiles.height > 0) {
-      tiles.per_row = picture.width / tiles.width;
-      tiles.count = (picture.height / tiles.height) * tiles.per_row;
+      tiles.per_row = picture.width() / tiles.width;
+      tiles.count = (picture.height() / tiles.height) * tiles.per_row;
     }
   } else {
-    tiles.width = picture.width;
-    tiles.height = picture.height;
+    tiles.width = picture.width();
+    tiles.height = picture.height();
     tiles.per_row = 1;
     tiles.count = 1;
   }
@@ -98,7 +98,7 @@ EncodeResult EncodeImage(const Picture& picture, std::vector<uint8_t>& buffer, i
   if (tiles.width > 0xFFFF || tiles.height > 0xFFFF || tiles.count > 0xFFFF) {
     return {0, platform::gbk("分割块的宽、高或块数超过65535")};
   }
-  const bool masked = picture.width > 0 && picture.height > 0 && RgbOf(picture.pixel(0, 0)) == kKeyColour;
+  const bool masked = picture.width() > 0 && picture.height() > 0 && RgbOf(picture.pixel(0, 0)) == kKeyColour;
   const int64_t pixels = tiles.width * tiles.height * tiles.count;
   int64_t data_length = 0;
   if (type == RecordType::kGrey2) {

@@ -17,11 +17,11 @@ constexpr uint32_t kBlack = 0x000000;
 constexpr uint32_t kGreyOfValue[4] = {0x000000, 0x646464, 0x969696, 0xFFFFFF};
 
 Picture Paint(int width, int height, const std::function<uint32_t(int x, int y)>& colour) {
-  Picture picture{width, height, {}};
+  std::vector<uint32_t> rgb;
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) picture.pixels.push_back(0xFF000000u | colour(x, y));
+    for (int x = 0; x < width; ++x) rgb.push_back(colour(x, y));
   }
-  return picture;
+  return Picture::FromPixels(width, height, rgb);
 }
 
 std::string Encode(const Picture& picture, int32_t split_height, int32_t split_width, RecordType type) {
