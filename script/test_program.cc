@@ -40,8 +40,15 @@ File open_script(const std::string& name) {
   return File(std::fopen(name.c_str(), "rb"));
 }
 
-// Reads the whole file straight into `bytes`, sized from the file's size so
-// that a script is read without copies; false when a read fails before its end.
+// True when `bytes` hold a byte after which the compiler reads nothing: 0x1A
+// ends the text and a 0 byte refuses it. Reading stops there, so that an
+// endless device or pipe cannot keep test reading.
+bool holds_text_end(std::string_view bytes) {
+  return bytes.find_first_of(std::string_view("\x1A\0", 2)) != std::string_view::npos;
+}
+
+// Reads the file straight into `bytes`, sized from the file's size so that a
+// script is read without copies; false when a read fails before its end.
 bool read_all(std::FILE* file, const std::string& name, std::string& bytes) {
   std::error_code ec;
   uintmax_t expected = std::filesystem::file_size(name, ec);
@@ -49,8 +56,10 @@ bool read_all(std::FILE* file, const std::string& name, std::string& bytes) {
   size_t used = 0;
   for (;;) {
     bytes.resize(capacity);
-    used += std::fread(bytes.data() + used, 1, capacity - used, file);
-    if (used < capacity) break;
+    size_t got = std::fread(bytes.data() + used, 1, capacity - used, file);
+    bool text_ended = holds_text_end(std::string_view(bytes).substr(used, got));
+    used += got;
+    if (used < capacity || text_ended) break;
     capacity *= 2;
   }
   bytes.resize(used);
