@@ -206,6 +206,7 @@ TEST_F(NubbinTest, AboutShowsTheVersion) {
   ASSERT_NE(about, nullptr);
   EXPECT_TRUE(about->isVisible());
   EXPECT_EQ(wt::text_of(about, "Label1"), "Nubbin 1.0");
+  wt::grab_window(about, "nubbin_about");
 }
 
 TEST(Quillo, ConvertsATmpIntoBTmpInItsFolder) {

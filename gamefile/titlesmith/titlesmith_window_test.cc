@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "platform/codec.h"
 #include "platform/testing/testing.h"
 #include "platform/window/scripted_dialogs.h"
 #include "platform/window/testing/window_testing.h"
@@ -121,6 +122,16 @@ TEST_F(TitlesmithTest, LeavesThePackageUnchangedWhenItCannotBeDone) {
   // 文件中用于补偿字节和的字节不足,文件未改动!
   EXPECT_EQ(dialogs.messages().back(), hex("CE C4 BC FE D6 D0 D3 C3 D3 DA B2 B9 B3 A5 D7 D6 BD DA BA CD B5 C4 D7 D6 BD DA"
                                            "B2 BB D7 E3 2C CE C4 BC FE CE B4 B8 C4 B6 AF 21"));
+
+  // A name that GBK cannot hold is not written.
+  std::string plain = package(std::string(8, '\0'), hex("10"));
+  write_file(dir / "plain.bda", plain);
+  open_package(dir / "plain.bda");
+  wt::find<QLineEdit>(&form, "Text1")->setText(QString::fromUtf8("\xF0\x9F\x98\x80"));
+  wt::click(&form, "Command1");
+  EXPECT_EQ(dialogs.messages().back(), platform::gbk("名称中有无法写入的字符!"));
+  EXPECT_EQ(read_file(dir / "plain.bda"), plain);
+  wt::clear_text(&form, "Text1");
 
   // A package that cannot be opened for writing.
   std::filesystem::create_directory(dir / "folder.bda");
