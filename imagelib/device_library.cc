@@ -5,6 +5,7 @@
 #include <new>
 #include <sstream>
 
+#include "imagelib/byte_order.h"
 #include "imagelib/byte_source.h"
 #include "imagelib/file_io.h"
 #include "imagelib/picture.h"
@@ -16,18 +17,6 @@ namespace zadkit::imagelib {
 namespace fs = std::filesystem;
 namespace {
 
-uint32_t ReadU32(std::string_view bytes, uint64_t at) {
-  uint32_t value = 0;
-  for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<uint8_t>(bytes[at + static_cast<uint64_t>(i)]);
-  return value;
-}
-
-void StoreLe32(char* at, uint32_t value) {
-  for (int i = 0; i < 4; ++i) at[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-void StoreBe32(char* at, uint32_t value) {
-  for (int i = 0; i < 4; ++i) at[i] = static_cast<char>((value >> (8 * (3 - i))) & 0xFF);
-}
 void SwapPair(char* at) { std::swap(at[0], at[1]); }
 
 std::string NoMemoryMessage() { return platform::gbk("内存不足！"); }
@@ -111,6 +100,16 @@ WriteOutcome WriteRecords(ByteSource& rlb, RecordType type, std::ostream& out) {
   return result;
 }
 
+// WriteRecords for callers outside this file: running out of memory ends the
+// conversion with a message instead of an exception.
+WriteOutcome WriteLibrary(ByteSource& rlb, RecordType type, std::ostream& out) {
+  try {
+    return WriteRecords(rlb, type, out);
+  } catch (const std::bad_alloc&) {
+    return {false, {NoMemoryMessage()}};
+  }
+}
+
 std::string IntermediateDamaged() { return platform::gbk("中间文件tmp.lib已损坏！"); }
 
 }  // namespace
@@ -118,7 +117,7 @@ std::string IntermediateDamaged() { return platform::gbk("中间文件tmp.lib已
 LibraryBytes BuildPcLibrary(std::string_view rlb, RecordType type) {
   MemorySource source(rlb);
   std::ostringstream out;
-  WriteOutcome outcome = WriteRecords(source, type, out);
+  WriteOutcome outcome = WriteLibrary(source, type, out);
   LibraryBytes result;
   result.ok = outcome.ok;
   result.messages = std::move(outcome.messages);
@@ -131,13 +130,13 @@ bool Rewrite9188(ByteSource& library, std::ostream& out, std::string& message) {
   const uint64_t size = library.size();
   char head[4];
   if (!library.Read(0, 4, head)) return false;
-  const uint64_t n = ReadU32(std::string_view(head, 4), 0);
+  const uint64_t n = ReadLe32(std::string_view(head, 4), 0);
   if (4 + 4 * n > size) return false;
   std::string table(4 + 4 * n, '\0');
   if (!library.Read(0, table.size(), table.data())) return false;
   std::string swapped = table;
   StoreBe32(swapped.data(), static_cast<uint32_t>(n));
-  for (uint64_t i = 0; i < n; ++i) StoreBe32(swapped.data() + 4 + 4 * i, ReadU32(table, 4 + 4 * i));
+  for (uint64_t i = 0; i < n; ++i) StoreBe32(swapped.data() + 4 + 4 * i, ReadLe32(table, 4 + 4 * i));
   out.write(swapped.data(), static_cast<std::streamsize>(swapped.size()));
 
   // Records in table order; they follow each other and never overlap. Bytes
@@ -152,11 +151,11 @@ bool Rewrite9188(ByteSource& library, std::ostream& out, std::string& message) {
     return true;
   };
   for (uint64_t i = 0; i < n; ++i) {
-    const uint64_t offset = ReadU32(table, 4 + 4 * i);
+    const uint64_t offset = ReadLe32(table, 4 + 4 * i);
     if (offset == 0) continue;
     char length_bytes[4];
     if (offset < copied_to || !library.Read(offset, 4, length_bytes)) return false;
-    const uint64_t length = ReadU32(std::string_view(length_bytes, 4), 0);
+    const uint64_t length = ReadLe32(std::string_view(length_bytes, 4), 0);
     if (length < kRecordHeaderSize || offset + 4 + length > size) return false;
     if (!copy_up_to(offset)) return false;
     buffer.resize(4 + length);
@@ -196,7 +195,7 @@ ConvertResult WritePcLibrary(const fs::path& output_path, const fs::path& rlb_pa
     result.messages.push_back(platform::gbk("打开PC资源库文件失败！"));
     return result;
   }
-  WriteOutcome outcome = WriteRecords(rlb, type, output);
+  WriteOutcome outcome = WriteLibrary(rlb, type, output);
   result.messages = std::move(outcome.messages);
   if (!outcome.ok) return result;
   output.close();

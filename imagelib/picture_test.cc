@@ -44,6 +44,37 @@ TEST(DecodeBmp, EveryBitDepthAndRowOrder) {
   }
 }
 
+// A 2 x 1 bitmap with a version-4 header whose bit fields give an alpha
+// channel, the alpha bytes being 0 (fully transparent) and 0x80.
+std::string AlphaBmp() {
+  std::string out = "BM";
+  testing::PutLe(out, 14 + 108 + 8, 4);
+  testing::PutLe(out, 0, 4);
+  testing::PutLe(out, 14 + 108, 4);
+  testing::PutLe(out, 108, 4);
+  testing::PutLe(out, 2, 4);
+  testing::PutLe(out, 1, 4);
+  testing::PutLe(out, 1, 2);
+  testing::PutLe(out, 32, 2);
+  testing::PutLe(out, 3, 4);  // bit fields
+  testing::PutLe(out, 8, 4);
+  testing::PutLe(out, 2835, 4);
+  testing::PutLe(out, 2835, 4);
+  testing::PutLe(out, 0, 8);
+  for (uint32_t mask : {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u}) testing::PutLe(out, mask, 4);
+  testing::PutLe(out, 0x73524742, 4);  // sRGB
+  out += std::string(36 + 12, '\0');   // end points, gamma
+  testing::PutLe(out, 0x00123456, 4);
+  testing::PutLe(out, 0x80FF00FF, 4);
+  return out;
+}
+
+TEST(DecodeBmp, AlphaIsIgnored) {
+  auto picture = DecodeBmp(AlphaBmp());
+  ASSERT_TRUE(picture.has_value());
+  EXPECT_EQ(picture->Pixels(), (std::vector<uint32_t>{0xFF123456u, 0xFFFF00FFu}));
+}
+
 TEST(DecodeBmp, RefusesDataThatIsNoPicture) {
   EXPECT_FALSE(DecodeBmp("").has_value());
   EXPECT_FALSE(DecodeBmp("BM").has_value());

@@ -5,6 +5,7 @@
 #include <new>
 #include <utility>
 
+#include "imagelib/byte_order.h"
 #include "imagelib/file_io.h"
 #include "platform/codec.h"
 #include "platform/paths.h"
@@ -12,12 +13,6 @@
 namespace zadkit::imagelib {
 namespace fs = std::filesystem;
 namespace {
-
-uint32_t ReadU32(std::string_view bytes, uint64_t at) {
-  uint32_t value = 0;
-  for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<uint8_t>(bytes[at + static_cast<uint64_t>(i)]);
-  return value;
-}
 
 void PutU32(std::string& out, uint32_t value) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
@@ -48,16 +43,17 @@ struct PictureFile {
 
 PictureFile ReadPictureFile(const fs::path& path) {
   PictureFile file;
+  std::error_code ec;
+  if (const uintmax_t size = fs::file_size(path, ec); !ec && size > UINT32_MAX) {
+    file.message = platform::gbk("文件超过4GB，无法放入资源库!");
+    return file;
+  }
   FileBytes bytes = ReadWholeFile(path);
   if (bytes.status == ReadStatus::kNoMemory) {
     file.message = NoSpaceMessage();
     return file;
   }
   if (bytes.status != ReadStatus::kOk) return file;
-  if (bytes.bytes.size() > UINT32_MAX) {
-    file.message = platform::gbk("文件超过4GB，无法放入资源库!");
-    return file;
-  }
   auto name = EntryNameOf(path);
   if (!name) {
     file.message = platform::gbk("文件名含有GBK无法表示的字符!");
@@ -87,7 +83,7 @@ RlbContents ParseLibrary(ByteSource& source) {
     contents.message = count_mismatch;
     return contents;
   }
-  const auto count = static_cast<int32_t>(ReadU32(std::string_view(count_bytes, 4), 0));
+  const auto count = static_cast<int32_t>(ReadLe32(std::string_view(count_bytes, 4), 0));
   if (count > kMaxEntries) {
     contents.message = NumberedMessage("资源库文件的条目超过%lld个，无法打开!", kMaxEntries);
     return contents;
@@ -104,12 +100,12 @@ RlbContents ParseLibrary(ByteSource& source) {
     const uint64_t directory = 4 + 4 * n + kDirectoryRecordSize * i;
     std::string_view stored = std::string_view(head).substr(directory, kStoredNameBytes);
     record.name = std::string(stored.substr(0, stored.find('\0')));
-    record.splitHeight = static_cast<int32_t>(ReadU32(head, directory + 24));
-    record.splitWidth = static_cast<int32_t>(ReadU32(head, directory + 28));
-    const uint64_t offset = ReadU32(head, 4 + 4 * i);
+    record.splitHeight = static_cast<int32_t>(ReadLe32(head, directory + 24));
+    record.splitWidth = static_cast<int32_t>(ReadLe32(head, directory + 28));
+    const uint64_t offset = ReadLe32(head, 4 + 4 * i);
     char size_bytes[4];
     const bool sized = source.Read(offset, 4, size_bytes);
-    const uint64_t size = sized ? ReadU32(std::string_view(size_bytes, 4), 0) : 0;
+    const uint64_t size = sized ? ReadLe32(std::string_view(size_bytes, 4), 0) : 0;
     if (!sized || offset + 4 + size > file_size) {
       contents.records.clear();
       contents.message =
@@ -202,7 +198,12 @@ LibraryResult ResourceLibrary::OpenLibraryBytes(std::string_view bytes, const fs
 }
 
 LibraryResult ResourceLibrary::OpenLibrarySource(ByteSource& source, const fs::path& path) {
-  RlbContents contents = ParseLibrary(source);
+  RlbContents contents;
+  try {
+    contents = ParseLibrary(source);
+  } catch (const std::bad_alloc&) {
+    return {false, -1, NoSpaceMessage()};
+  }
   if (!contents.ok) return {false, -1, std::move(contents.message)};
   ResourceLibrary loaded;
   LibraryResult result{true, -1, {}};
