@@ -250,6 +250,11 @@ TEST(ResourceLibrary, DamagedFilesAreRefusedAndChangeNothing) {
     EXPECT_EQ(Names(library), std::vector<std::string>{"keep.bmp"});
     EXPECT_EQ(library.libraryPath(), dir / "keep.rlb");
   }
+  // The largest library that opens.
+  std::vector<RlbInput> most(kMaxEntries, RlbInput{"x", 0, 0, "d"});
+  ASSERT_TRUE(library.OpenLibraryBytes(RlbBytes(most), dir / "most.rlb").ok);
+  EXPECT_EQ(library.count(), kMaxEntries);
+  EXPECT_EQ(library.AddPictureFile(dir / "keep.bmp").message.substr(0, 6), hex("D7 CA D4 B4 BF E2"));
   // Overlapping and shared blocks are fine: readers go by the offsets.
   std::string shared = with(8, hex("4C 00 00 00"));
   ASSERT_TRUE(library.OpenLibraryBytes(shared, dir / "shared.rlb").ok);

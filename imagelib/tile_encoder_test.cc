@@ -134,6 +134,13 @@ TEST(EncodeImage, KeyColourRules) {
                   Encode(unkeyed, 0, 0, RecordType::kColour16));
 }
 
+TEST(EncodeImage, GreyThresholdsInRecords) {
+  // Neutral greys 68, 69, 137, 138, 206, 207, 0, 255: values 0 1 1 2 2 3 0 3.
+  const uint32_t levels[8] = {68, 69, 137, 138, 206, 207, 0, 255};
+  Picture picture = Paint(8, 1, [&](int x, int) { return levels[x] * 0x010101u; });
+  EXPECT_BYTES_EQ(hex("08 00 01 00 00 00 01 00 00 00 00 00  16 B3"), Encode(picture, 0, 0, RecordType::kGrey2));
+}
+
 TEST(EncodeImage, RefusesRecordsThatDoNotFit) {
   struct Case {
     Picture picture;
