@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -177,6 +179,35 @@ TEST(QtDialogs, MessageBoxShowsTheTextIconAndButtonsAndReportsTheClick) {
   EXPECT_EQ(answer, Answer::No);
   EXPECT_EQ(seen_text, QString::fromUtf8("文件已存在,是否覆盖?"));
   EXPECT_EQ(seen_icon, QMessageBox::Question);
+}
+
+TEST(QtDialogs, FileDialogTakesTheFiltersAndThePresetName) {
+  TempDir dir;
+  QtDialogs dialogs;
+  QStringList filters;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    filters = dialog->nameFilters();
+    testing::grab_window(dialog, "window_layer_save_dialog");
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  FileDialogRequest request;
+  request.kind = FileDialogKind::Save;
+  request.filter = platform::gbk("资源文件|*.ars|所有文件(*.*)|*.*|");
+  request.file_name = "1-2.ars";
+  request.folder = dir.path();
+  auto result = dialogs.file_dialog(nullptr, request);
+  EXPECT_EQ(filters, QStringList({QString::fromUtf8("资源文件 (*.ars)"), QString::fromUtf8("所有文件(*.*) (*)")}));
+  ASSERT_TRUE(result.accepted);
+  EXPECT_EQ(result.files, std::vector<std::filesystem::path>{dir / "1-2.ars"});
+
+  QTimer::singleShot(0, [] {
+    auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    box->reject();
+  });
+  EXPECT_FALSE(dialogs.input_box(nullptr, {"t", "p", "d"}));
 }
 
 TEST(Skin, AttachesOneStyleToEveryWindow) {
