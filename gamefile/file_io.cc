@@ -1,37 +1,41 @@
 #include "gamefile/file_io.h"
 
-#include <cstdio>
-#include <memory>
+#include <cstdint>
 #include <random>
 #include <system_error>
 
 #include "gamefile/message_text.h"
-#include "platform/codec.h"
 #include "platform/paths.h"
 
 namespace zadkit::gamefile {
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+using FileHandle = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
-// Opens a new file beside `target` that no other file had this name before
-// ("x": fails when it exists), so that a planted file is never written through.
-FileHandle create_aside(const std::filesystem::path& target, std::filesystem::path* aside) {
-  std::random_device seed;
-  std::mt19937 random(seed());
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    std::filesystem::path candidate = target;
-    candidate += ".part" + std::to_string(random() % 1000000u);
-    FileHandle file(std::fopen(candidate.c_str(), "wbx"));
-    if (file) {
-      *aside = candidate;
-      return file;
-    }
-  }
-  return nullptr;
+std::string open_failure(const std::filesystem::path& path) {
+  return gbk_text("无法打开文件: ") + path_for_message(path);
+}
+
+// Opens the file for reading; folders are refused (they open on some systems).
+FileHandle open_for_reading(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return FileHandle(nullptr, &std::fclose);
+  return FileHandle(std::fopen(path.c_str(), "rb"), &std::fclose);
+}
+
+// The size of an open file as the system reports it, 0 when unknown.
+std::size_t size_of(const std::filesystem::path& path) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  return ec ? 0 : static_cast<std::size_t>(size);
+}
+
+// Reads what is left of the file after the first `size` bytes, appending it.
+bool read_rest(std::FILE* file, std::string* bytes) {
+  char buffer[1 << 16];
+  std::size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes->append(buffer, got);
+  return !std::ferror(file);
 }
 
 }  // namespace
@@ -42,21 +46,14 @@ std::string path_for_message(const std::filesystem::path& path) {
 }
 
 bool read_whole_file(const std::filesystem::path& path, std::string* bytes, std::string* error) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    *error = gbk_text("无法打开文件: ") + path_for_message(path);
-    return false;
-  }
-  FileHandle file(std::fopen(path.c_str(), "rb"));
+  FileHandle file = open_for_reading(path);
   if (!file) {
-    *error = gbk_text("无法打开文件: ") + path_for_message(path);
+    *error = open_failure(path);
     return false;
   }
-  std::string content;
-  char buffer[1 << 16];
-  size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) content.append(buffer, got);
-  if (std::ferror(file.get())) {
+  std::string content(size_of(path), '\0');
+  content.resize(std::fread(content.data(), 1, content.size(), file.get()));
+  if (!read_rest(file.get(), &content)) {
     *error = gbk_text("无法读取文件: ") + path_for_message(path);
     return false;
   }
@@ -64,25 +61,93 @@ bool read_whole_file(const std::filesystem::path& path, std::string* bytes, std:
   return true;
 }
 
-bool write_file_atomically(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
-  const std::string failure = gbk_text("无法写入文件: ") + path_for_message(path);
-  std::filesystem::path aside;
-  FileHandle file = create_aside(path, &aside);
+bool read_whole_file(const std::filesystem::path& path, FileBytes* result, std::string* error) {
+  FileHandle file = open_for_reading(path);
   if (!file) {
-    *error = failure;
+    *error = open_failure(path);
     return false;
   }
-  bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-  written = std::fflush(file.get()) == 0 && written;
-  written = std::fclose(file.release()) == 0 && written;
-  std::error_code ec;
-  if (written) std::filesystem::rename(aside, path, ec);
-  if (!written || ec) {
-    std::filesystem::remove(aside, ec);
-    *error = failure;
+  const std::size_t size = size_of(path);
+  platform::BulkBuffer buffer(size);
+  if (size > 0 && !buffer.data()) {
+    *error = gbk_text("内存不足,无法读取文件: ") + path_for_message(path);
     return false;
+  }
+  const std::size_t got = size > 0 ? std::fread(buffer.data(), 1, size, file.get()) : 0;
+  std::string grown;
+  if (!read_rest(file.get(), &grown) || std::ferror(file.get())) {
+    *error = gbk_text("无法读取文件: ") + path_for_message(path);
+    return false;
+  }
+  if (grown.empty()) {
+    result->buffer_ = std::move(buffer);
+    result->grown_.clear();
+    result->view_ = std::string_view(result->buffer_.data(), got);
+  } else {
+    result->grown_ = std::string(buffer.data(), got) + grown;
+    result->buffer_ = platform::BulkBuffer();
+    result->view_ = result->grown_;
   }
   return true;
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+  if (!file_ && aside_.empty()) return;
+  file_.reset();
+  std::error_code ec;
+  std::filesystem::remove(aside_, ec);
+}
+
+bool AtomicFileWriter::fail(std::string* error) {
+  *error = gbk_text("无法写入文件: ") + path_for_message(target_);
+  file_.reset();
+  if (!aside_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove(aside_, ec);
+    aside_.clear();
+  }
+  return false;
+}
+
+bool AtomicFileWriter::open(const std::filesystem::path& target, std::string* error) {
+  target_ = target;
+  // A new name beside the target that no file had before ("x": fails when it
+  // exists), so that a planted file or link is never written through.
+  std::random_device seed;
+  std::mt19937 random(seed());
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    std::filesystem::path candidate = target;
+    candidate += ".part" + std::to_string(random() % 1000000u);
+    file_.reset(std::fopen(candidate.c_str(), "wbx"));
+    if (file_) {
+      aside_ = candidate;
+      return true;
+    }
+  }
+  return fail(error);
+}
+
+bool AtomicFileWriter::append(std::string_view bytes, std::string* error) {
+  if (!file_) return fail(error);
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) != bytes.size()) return fail(error);
+  return true;
+}
+
+bool AtomicFileWriter::commit(std::string* error) {
+  if (!file_) return fail(error);
+  const bool flushed = std::fflush(file_.get()) == 0;
+  const bool closed = std::fclose(file_.release()) == 0;
+  if (!flushed || !closed) return fail(error);
+  std::error_code ec;
+  std::filesystem::rename(aside_, target_, ec);
+  if (ec) return fail(error);
+  aside_.clear();
+  return true;
+}
+
+bool write_file_atomically(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
+  AtomicFileWriter writer;
+  return writer.open(path, error) && writer.append(bytes, error) && writer.commit(error);
 }
 
 }  // namespace zadkit::gamefile

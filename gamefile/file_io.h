@@ -2,9 +2,13 @@
 // Whole-file reads and atomic whole-file writes for the game-file programs.
 // Game files and libraries are at most a few MiB, so every program reads its
 // input into memory once and checks every read against its length.
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "platform/bulk_buffer.h"
 
 namespace zadkit::gamefile {
 
@@ -12,10 +16,45 @@ namespace zadkit::gamefile {
 // text that names the file.
 bool read_whole_file(const std::filesystem::path& path, std::string* bytes, std::string* error);
 
-// Writes `bytes` to a new file beside `path`, then renames it over `path`, so
-// that `path` holds either its earlier content or all of `bytes`, never a part.
-// On failure nothing is left beside `path`, and `error` is a GBK text that
-// names the file.
+// A whole file held in memory for reading, in a buffer that is cheap to set up
+// for inputs of several MiB.
+class FileBytes {
+ public:
+  std::string_view bytes() const { return view_; }
+
+ private:
+  friend bool read_whole_file(const std::filesystem::path& path, FileBytes* file, std::string* error);
+  platform::BulkBuffer buffer_;
+  std::string grown_;  // used instead when the file grew while it was read
+  std::string_view view_;
+};
+bool read_whole_file(const std::filesystem::path& path, FileBytes* file, std::string* error);
+
+// Writes a new file beside the target and renames it over the target on
+// commit(), so that the target holds either its earlier content or all of the
+// new bytes, never a part. Without commit() (or after any failure) the file
+// beside the target is removed again. Errors are GBK texts naming the target.
+class AtomicFileWriter {
+ public:
+  AtomicFileWriter() = default;
+  ~AtomicFileWriter();
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+  bool open(const std::filesystem::path& target, std::string* error);
+  bool append(std::string_view bytes, std::string* error);
+  bool commit(std::string* error);
+
+ private:
+  struct Closer {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+  };
+  bool fail(std::string* error);
+  std::filesystem::path target_, aside_;
+  std::unique_ptr<std::FILE, Closer> file_;
+};
+
+// The whole of `bytes` as the new content of `path`, by AtomicFileWriter.
 bool write_file_atomically(const std::filesystem::path& path, std::string_view bytes, std::string* error);
 
 // A path as text for a GBK message: its GBK form, or its bytes as they stand

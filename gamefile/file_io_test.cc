@@ -44,5 +44,40 @@ TEST(FileIo, FailuresLeaveNothingBehind) {
   EXPECT_EQ(bytes, "kept");
 }
 
+TEST(FileIo, FileBytesHoldTheWholeFile) {
+  TempDir dir;
+  std::string error;
+  for (const std::string& content : {std::string(), std::string("\0\xFF", 2), std::string(300000, 'q')}) {
+    write_file(dir / "in", content);
+    FileBytes file;
+    ASSERT_TRUE(read_whole_file(dir / "in", &file, &error)) << error;
+    EXPECT_EQ(file.bytes(), content);
+  }
+  FileBytes missing;
+  EXPECT_FALSE(read_whole_file(dir / "missing", &missing, &error));
+  EXPECT_FALSE(read_whole_file(dir.path(), &missing, &error));
+}
+
+TEST(FileIo, WriterLeavesNothingUntilCommitted) {
+  TempDir dir;
+  write_file(dir / "out", "earlier");
+  std::string error;
+  {
+    AtomicFileWriter writer;
+    ASSERT_TRUE(writer.open(dir / "out", &error)) << error;
+    ASSERT_TRUE(writer.append("half", &error));
+    EXPECT_EQ(files_in(dir.path()), 2u);  // the new file lies beside the target
+  }
+  EXPECT_EQ(files_in(dir.path()), 1u);
+  EXPECT_EQ(read_file(dir / "out"), "earlier");
+
+  AtomicFileWriter writer;
+  ASSERT_TRUE(writer.open(dir / "out", &error));
+  ASSERT_TRUE(writer.append("new ", &error) && writer.append("content", &error));
+  ASSERT_TRUE(writer.commit(&error)) << error;
+  EXPECT_EQ(read_file(dir / "out"), "new content");
+  EXPECT_EQ(files_in(dir.path()), 1u);
+}
+
 }  // namespace
 }  // namespace zadkit::gamefile

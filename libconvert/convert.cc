@@ -110,7 +110,7 @@ std::uint32_t converted_image_length(std::uint8_t width, std::uint8_t height, st
   return static_cast<std::uint32_t>(kHeaderSize + planes * ceil_div(width, 4) * height * frames);
 }
 
-Converted convert_image(InputCursor& input, std::string& output, bool write_prefix, Polarity polarity) {
+Converted convert_image(InputCursor& input, std::string* output, bool write_prefix, Polarity polarity) {
   Converted result;
   if (input.remaining() < kHeaderSize) {
     result.error = past_end_text(gbk_text("图像头部"), kHeaderSize, input.remaining());
@@ -133,34 +133,38 @@ Converted convert_image(InputCursor& input, std::string& output, bool write_pref
       result.error = gbk_text("图像") + too_long_text(result.length);
       return result;
     }
-    append_u16(output, result.length);
+    if (output) append_u16(*output, result.length);
   }
-  output.append(header.substr(0, 5));
-  output.push_back(static_cast<char>((mode + 2) & 0xFF));
   input.position += kHeaderSize;
+  if (!output) {
+    input.position += pixel_bytes;
+    return result;
+  }
+  output->append(header.substr(0, 5));
+  output->push_back(static_cast<char>((mode + 2) & 0xFF));
   if (!has_pixels) return result;
 
-  const std::size_t at = output.size();
-  output.resize(at + (result.length - kHeaderSize));
+  const std::size_t at = output->size();
+  output->resize(at + (result.length - kHeaderSize));
   const auto* in = reinterpret_cast<const unsigned char*>(input.bytes.data() + input.position);
   const Expansion& e = polarity == Polarity::inverted ? kInverted : kNormal;
   if (mode == 1) {
-    expand_one_bit(in, std::size_t{height} * frames, in_row, out_row, e, output.data() + at);
+    expand_one_bit(in, std::size_t{height} * frames, in_row, out_row, e, output->data() + at);
   } else {
-    expand_two_bit(in, frames, height, in_row, out_row, e, output.data() + at);
+    expand_two_bit(in, frames, height, in_row, out_row, e, output->data() + at);
   }
   input.position += pixel_bytes;
   return result;
 }
 
-Converted convert_compound(InputCursor& input, std::string& output, Polarity polarity) {
+Converted convert_compound(InputCursor& input, std::string* output, Polarity polarity) {
   Converted result;
   if (input.remaining() < kHeaderSize) {
     result.error = past_end_text(gbk_text("特效资源头部"), kHeaderSize, input.remaining());
     return result;
   }
-  const std::size_t record_offset = output.size();
-  append_u16(output, 0);  // the length is written when it is known
+  const std::size_t record_offset = output ? output->size() : 0;
+  if (output) append_u16(*output, 0);  // the length is written when it is known
   const std::uint8_t records = byte_at(input.bytes, input.position + 2);
   const std::uint8_t images = byte_at(input.bytes, input.position + 3);
   const std::size_t record_bytes = kEffectRecordSize * records;
@@ -168,7 +172,7 @@ Converted convert_compound(InputCursor& input, std::string& output, Polarity pol
     result.error = past_end_text(gbk_text("特效资源记录"), record_bytes, input.remaining() - kHeaderSize);
     return result;
   }
-  output.append(input.bytes.substr(input.position, kHeaderSize + record_bytes));
+  if (output) output->append(input.bytes.substr(input.position, kHeaderSize + record_bytes));
   input.position += kHeaderSize + record_bytes;
   std::uint32_t length = static_cast<std::uint32_t>(kHeaderSize + record_bytes);
   for (unsigned image = 0; image < images; ++image) {
@@ -184,8 +188,10 @@ Converted convert_compound(InputCursor& input, std::string& output, Polarity pol
       return result;
     }
   }
-  output[record_offset] = static_cast<char>(length & 0xFF);
-  output[record_offset + 1] = static_cast<char>((length >> 8) & 0xFF);
+  if (output) {
+    (*output)[record_offset] = static_cast<char>(length & 0xFF);
+    (*output)[record_offset + 1] = static_cast<char>((length >> 8) & 0xFF);
+  }
   result.length = length;
   return result;
 }

@@ -49,12 +49,14 @@ std::uint32_t converted_image_length(std::uint8_t width, std::uint8_t height, st
 // no pixel byte is read, and its converted length is 6. Fails (GBK text) when
 // the image runs past the end of the input, or when a prefixed image would be
 // longer than 65,535 bytes. The input is left behind the image's last byte.
-Converted convert_image(InputCursor& input, std::string& output, bool write_prefix, Polarity polarity);
+// With `output` null the image is only checked and measured, the same way.
+Converted convert_image(InputCursor& input, std::string* output, bool write_prefix, Polarity polarity);
 
 // Converts one effect resource from the input's position into a prefixed
 // record appended to `output`: u16 length, then the header, the records and
 // the converted images. Fails when it runs past the end of the input or would
-// be longer than 65,535 bytes; `output` then holds a part of the record.
-Converted convert_compound(InputCursor& input, std::string& output, Polarity polarity);
+// be longer than 65,535 bytes; `output` then holds a part of the record. With
+// `output` null the effect is only checked and measured.
+Converted convert_compound(InputCursor& input, std::string* output, Polarity polarity);
 
 }  // namespace zadkit::libconvert

@@ -80,14 +80,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 2: {
       libconvert::InputCursor input{bytes, 0};
       std::string output;
-      auto converted = libconvert::convert_image(input, output, true, polarity);
+      auto converted = libconvert::convert_image(input, &output, true, polarity);
       if (converted.ok()) check(output.size() == converted.length + 2u && input.position <= bytes.size());
       break;
     }
     case 3: {
       libconvert::InputCursor input{bytes, 0};
       std::string output;
-      auto converted = libconvert::convert_compound(input, output, polarity);
+      auto converted = libconvert::convert_compound(input, &output, polarity);
       if (converted.ok()) check(output.size() == converted.length + 2u && converted.length <= 0xFFFF);
       break;
     }

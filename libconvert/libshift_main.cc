@@ -54,13 +54,25 @@ int main() {
   const std::filesystem::path input_path(typed);
   const std::filesystem::path output_path(parts.folder + "O" + parts.name);
 
-  std::string paged, error;
-  if (!gamefile::read_whole_file(input_path, &paged, &error)) return fail(error);
-  std::string linear;
-  if (!libconvert::convert_library(paged, kPolarity, &linear, &error)) {
+  gamefile::FileBytes input;
+  std::string error;
+  if (!gamefile::read_whole_file(input_path, &input, &error)) return fail(error);
+  const std::string_view paged = input.bytes();
+
+  // Everything is checked before the output is created; the output is written
+  // beside its name and renamed into place once it is complete.
+  libconvert::LinearPlan plan;
+  if (!libconvert::plan_linear_library(paged, &plan, &error)) {
     return fail(platform::gbk("无法转换 ") + gamefile::path_for_message(input_path) + platform::gbk(",没有写出 ") +
                 gamefile::path_for_message(output_path) + ": " + error);
   }
-  if (!gamefile::write_file_atomically(output_path, linear, &error)) return fail(error);
+  gamefile::AtomicFileWriter output;
+  auto write_piece = [&output](std::string_view piece, std::string* piece_error) {
+    return output.append(piece, piece_error);
+  };
+  if (!output.open(output_path, &error) ||
+      !libconvert::write_linear_library(paged, plan, kPolarity, write_piece, &error) || !output.commit(&error)) {
+    return fail(error);
+  }
   return 0;
 }

@@ -2,17 +2,20 @@
 
 #include <cstdio>
 
-#include "gamefile/game_library.h"
-#include "gamefile/resource_kind.h"
 #include "gamefile/message_text.h"
-#include "platform/codec.h"
+#include "gamefile/resource_kind.h"
 
 namespace zadkit::libconvert {
 
 using gamefile::gbk_text;
+
 namespace {
 
 using gamefile::LibraryEntry;
+
+// Pieces of about this size go to the sink: large enough for few writes,
+// small enough to stay in the same few pages of memory.
+constexpr std::size_t kPieceSize = 256 * 1024;
 
 std::string hex_offset(std::size_t value) {
   char text[24];
@@ -31,9 +34,11 @@ void append_u16(std::string& output, std::size_t value) {
   output.push_back(static_cast<char>((value >> 8) & 0xFF));
 }
 
-// Appends the record of one entry; an error text (GBK) when it cannot.
-std::string append_record(std::string_view paged, const LibraryEntry& entry, Polarity polarity,
-                          std::string& output) {
+// The record of one entry: appended to `output` with its prefix, or only
+// checked and measured when `output` is null. Returns an error text (GBK)
+// when the entry cannot be converted.
+std::string process_record(std::string_view paged, const LibraryEntry& entry, Polarity polarity, std::string* output,
+                           std::uint32_t* length) {
   const unsigned kind = entry.index.kind;
   const std::uint32_t start = entry.start();
   if (gamefile::has_size_rule(kind)) {
@@ -42,13 +47,17 @@ std::string append_record(std::string_view paged, const LibraryEntry& entry, Pol
     if (body.body.size() > kMaxRecordLength) {
       return gbk_text("资源长 ") + std::to_string(body.body.size()) + gbk_text(" 字节,超过 65535 字节");
     }
-    append_u16(output, body.body.size());
-    output.append(body.body);
+    *length = static_cast<std::uint32_t>(body.body.size());
+    if (output) {
+      append_u16(*output, body.body.size());
+      output->append(body.body);
+    }
     return {};
   }
   const bool image = gamefile::is_image_kind(kind);
   if (!image && kind != gamefile::kEffectKind) {
-    append_u16(output, 0);
+    *length = 0;
+    if (output) append_u16(*output, 0);
     return {};
   }
   if (start >= paged.size()) {
@@ -58,44 +67,88 @@ std::string append_record(std::string_view paged, const LibraryEntry& entry, Pol
   InputCursor input{paged, start};
   Converted converted =
       image ? convert_image(input, output, true, polarity) : convert_compound(input, output, polarity);
+  *length = converted.length;
   return converted.error;
 }
 
 }  // namespace
 
-bool convert_library(std::string_view paged, Polarity polarity, std::string* linear, std::string* error) {
+bool plan_linear_library(std::string_view paged, LinearPlan* plan, std::string* error) {
   if (paged.size() < gamefile::kHeadSize) {
-    *error = gbk_text("不是游戏库: 文件只有 ") + std::to_string(paged.size()) +
-             gbk_text(" 字节,不够 8192 字节的库头");
+    *error = gbk_text("不是游戏库: 文件只有 ") + std::to_string(paged.size()) + gbk_text(" 字节,不够 8192 字节的库头");
     return false;
   }
   const std::uint16_t table_bytes = *gamefile::read_table_bytes(paged);
   const std::size_t count = gamefile::entry_count(table_bytes);
   if (count > gamefile::kMaxEntries) {
-    *error = gbk_text("索引表有 ") + std::to_string(count) + gbk_text(" 项 (索引长度 ") +
-             std::to_string(table_bytes) + gbk_text(" 字节),超过 2725 项");
+    *error = gbk_text("索引表有 ") + std::to_string(count) + gbk_text(" 项 (索引长度 ") + std::to_string(table_bytes) +
+             gbk_text(" 字节),超过 2725 项");
     return false;
   }
   auto entries = gamefile::walk_entries(paged, error);
   if (!entries) return false;
 
-  std::string output(paged.substr(0, gamefile::kHeadSize));
-  if (count > 0) {
-    output.reserve(paged.size() + paged.size() / 2);
-    output.resize(kFirstRecordOffset, '\0');
-  }
+  LinearPlan result;
+  result.output_size = count > 0 ? kFirstRecordOffset : gamefile::kHeadSize;
+  result.record_lengths.reserve(count);
   for (const LibraryEntry& entry : *entries) {
-    const std::size_t record_start = output.size();
-    std::string failure = append_record(paged, entry, polarity, output);
-    if (failure.empty() && output.size() > kMaxOutputSize) {
-      failure = gbk_text("输出文件将超过 16 MiB (记录止于 ") + hex_offset(output.size()) + ")";
+    std::uint32_t length = 0;
+    std::string failure = process_record(paged, entry, Polarity::normal, nullptr, &length);
+    if (failure.empty() && result.output_size + 2 + length > kMaxOutputSize) {
+      failure = gbk_text("输出文件将超过 16 MiB (记录止于 ") + hex_offset(result.output_size + 2 + length) + ")";
     }
     if (!failure.empty()) {
       *error = gamefile::describe_entry(entry) + ": " + failure;
       return false;
     }
-    put_u24(output, gamefile::kAddressTableOffset + gamefile::kEntrySize * entry.number, record_start);
+    result.record_lengths.push_back(length);
+    result.output_size += 2 + length;
   }
+  result.entries = std::move(*entries);
+  *plan = std::move(result);
+  return true;
+}
+
+bool write_linear_library(std::string_view paged, const LinearPlan& plan, Polarity polarity, const ChunkSink& sink,
+                          std::string* error) {
+  // The head, then the address entries (from the planned lengths) and zero
+  // bytes up to the first record.
+  std::string piece(paged.substr(0, gamefile::kHeadSize));
+  if (!plan.entries.empty()) {
+    piece.resize(kFirstRecordOffset, '\0');
+    std::size_t offset = kFirstRecordOffset;
+    for (std::size_t i = 0; i < plan.entries.size(); ++i) {
+      put_u24(piece, gamefile::kAddressTableOffset + gamefile::kEntrySize * i, offset);
+      offset += 2 + plan.record_lengths[i];
+    }
+  }
+  piece.reserve(kPieceSize + kMaxRecordLength + 2);
+  for (std::size_t i = 0; i < plan.entries.size(); ++i) {
+    std::uint32_t length = 0;
+    std::string failure = process_record(paged, plan.entries[i], polarity, &piece, &length);
+    if (failure.empty() && length != plan.record_lengths[i]) failure = gbk_text("记录长度与计划不符");
+    if (!failure.empty()) {
+      *error = gamefile::describe_entry(plan.entries[i]) + ": " + failure;
+      return false;
+    }
+    if (piece.size() >= kPieceSize) {
+      if (!sink(piece, error)) return false;
+      piece.clear();
+    }
+  }
+  return piece.empty() || sink(piece, error);
+}
+
+bool convert_library(std::string_view paged, Polarity polarity, std::string* linear, std::string* error) {
+  LinearPlan plan;
+  if (!plan_linear_library(paged, &plan, error)) return false;
+  std::string output;
+  output.reserve(plan.output_size);
+  auto append = [&output](std::string_view piece, std::string*) {
+    output.append(piece);
+    return true;
+  };
+  if (!write_linear_library(paged, plan, polarity, append, error)) return false;
   *linear = std::move(output);
   return true;
 }

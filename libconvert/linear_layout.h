@@ -15,8 +15,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <functional>
 #include <string_view>
+#include <vector>
 
+#include "gamefile/game_library.h"
 #include "libconvert/convert.h"
 
 namespace zadkit::libconvert {
@@ -25,12 +28,27 @@ inline constexpr std::size_t kFirstRecordOffset = 0x4000;
 // Record offsets are 24 bits; the output may not grow past 16 MiB.
 inline constexpr std::size_t kMaxOutputSize = 0x1000000;
 
-// Converts a whole paged library held in memory. Refuses, before anything is
-// written, whatever the linear layout cannot hold faithfully: a library too
-// short for its head or its address table, more than 2,725 entries, a
-// resource that starts or ends past the end of the input, a character
-// resource of unknown size, a record longer than 65,535 bytes, an output
-// longer than 16 MiB. The error (GBK) names the index entry.
+// The conversion runs in two passes over the input held in memory. The plan
+// checks every entry and measures its record, refusing whatever the linear
+// layout cannot hold faithfully: a library too short for its head or its
+// address table, more than 2,725 entries, a resource that starts or ends past
+// the end of the input, a character resource of unknown size, a record longer
+// than 65,535 bytes, an output longer than 16 MiB. The error (GBK) names the
+// index entry. Nothing is written before the plan has succeeded.
+struct LinearPlan {
+  std::vector<gamefile::LibraryEntry> entries;
+  std::vector<std::uint32_t> record_lengths;  // L of each record, without its prefix
+  std::size_t output_size = 0;
+};
+bool plan_linear_library(std::string_view paged, LinearPlan* plan, std::string* error);
+
+// Writes the planned output, in pieces of a few hundred KiB, through `sink`,
+// which returns false (and sets the error) when it cannot take a piece.
+using ChunkSink = std::function<bool(std::string_view piece, std::string* error)>;
+bool write_linear_library(std::string_view paged, const LinearPlan& plan, Polarity polarity, const ChunkSink& sink,
+                          std::string* error);
+
+// Both passes, the output in memory.
 bool convert_library(std::string_view paged, Polarity polarity, std::string* linear, std::string* error);
 
 }  // namespace zadkit::libconvert

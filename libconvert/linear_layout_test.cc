@@ -176,5 +176,42 @@ TEST(ConvertLibrary, RefusesAnOutputPast16MiB) {
   EXPECT_EQ(error.rfind(names_entry(256), 0), 0u);
 }
 
+TEST(WriteLinearLibrary, PlannedOffsetsAndPiecesThroughTheSink) {
+  // Twenty maps of 100 x 100 cells (20,018 bytes): the output goes out in several pieces.
+  std::string map(18, '\0');
+  map[16] = 100;
+  map[17] = 100;
+  map += counting_bytes(20000);
+  LibraryBuilder builder;
+  for (std::uint8_t id = 0; id < 20; ++id) builder.add(2, 0, id, map);
+  const std::string paged = builder.build();
+  LinearPlan plan;
+  std::string error;
+  ASSERT_TRUE(plan_linear_library(paged, &plan, &error)) << error;
+  EXPECT_EQ(plan.entries.size(), 20u);
+  EXPECT_EQ(plan.record_lengths.front(), 20018u);
+  EXPECT_EQ(plan.output_size, 0x4000u + 20 * 20020);
+
+  std::string joined;
+  int pieces = 0;
+  auto sink = [&](std::string_view piece, std::string*) {
+    joined.append(piece);
+    ++pieces;
+    return true;
+  };
+  ASSERT_TRUE(write_linear_library(paged, plan, Polarity::normal, sink, &error)) << error;
+  EXPECT_GT(pieces, 1);
+  EXPECT_EQ(joined.size(), plan.output_size);
+  EXPECT_BYTES_EQ(hex("00 40 00 34 8E 00"), joined.substr(0x2000, 6));  // 0x4000 + 20,020
+  EXPECT_BYTES_EQ(hex("32 4E") + map, joined.substr(0x4000 + 19 * 20020));
+
+  auto refusing = [](std::string_view, std::string* sink_error) {
+    *sink_error = "full";
+    return false;
+  };
+  EXPECT_FALSE(write_linear_library(paged, plan, Polarity::normal, refusing, &error));
+  EXPECT_EQ(error, "full");
+}
+
 }  // namespace
 }  // namespace zadkit::libconvert
