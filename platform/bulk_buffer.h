@@ -1,8 +1,9 @@
 #pragma once
-// Memory for a large, short-lived buffer such as a whole input file. Its pages
-// are made present when it is taken, in one call to the system, instead of one
-// page fault per page on first touch, which costs far more (markedly so in
-// virtual machines). The content starts undefined.
+// Memory for a large, short-lived buffer such as a whole input file. Where the
+// system allows it, the buffer lies in large pages that are made present when
+// it is taken: a handful of page faults and TLB entries instead of one per
+// 4 KiB page on first touch, which costs far more (markedly so in virtual
+// machines). The content starts undefined.
 #include <cstddef>
 
 namespace zadkit::platform {
@@ -23,9 +24,11 @@ class BulkBuffer {
 
  private:
   void release();
+  void take(BulkBuffer& other);
   char* data_ = nullptr;
   std::size_t size_ = 0;
-  bool mapped_ = false;
+  void* mapping_ = nullptr;  // the whole mapping when the memory is mapped
+  std::size_t mapping_size_ = 0;
 };
 
 }  // namespace zadkit::platform
