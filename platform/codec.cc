@@ -26,6 +26,7 @@ class Converter {
   // Converts the whole input; nullopt at the first byte it cannot convert.
   std::optional<std::string> convert(std::string_view input) {
     if (!valid()) return std::nullopt;
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
     std::vector<char> in(input.begin(), input.end());
     std::string out;
     char* in_ptr = in.data();
@@ -62,13 +63,17 @@ size_t gbk_char_length(std::string_view text, size_t pos) {
 
 }  // namespace
 
+// Opening a converter costs more than most conversions, so each thread keeps
+// one per direction.
 std::optional<std::string> gbk_to_utf8(std::string_view gbk_text) {
-  return Converter("UTF-8", "GBK").convert(gbk_text);
+  thread_local Converter converter("UTF-8", "GBK");
+  return converter.convert(gbk_text);
 }
 
 std::optional<std::string> utf8_to_gbk(std::string_view utf8) {
   if (!is_valid_utf8(utf8)) return std::nullopt;
-  return Converter("GBK", "UTF-8").convert(utf8);
+  thread_local Converter converter("GBK", "UTF-8");
+  return converter.convert(utf8);
 }
 
 std::string gbk_to_utf8_lossy(std::string_view gbk_text) {

@@ -1,15 +1,7 @@
 // Titlesmith: rewrites the display name of a .bda device package.
-#include <QApplication>
-
 #include "gamefile/titlesmith/titlesmith_window.h"
-#include "platform/window/application.h"
-#include "platform/window/qt_dialogs.h"
+#include "platform/window/run_program.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  zadkit::window::start_application(app, "Titlesmith");
-  zadkit::window::QtDialogs dialogs;
-  zadkit::titlesmith::TitlesmithWindow window(dialogs);
-  window.show();
-  return app.exec();
+  return zadkit::window::run_window_program<zadkit::titlesmith::TitlesmithWindow>(argc, argv, "Titlesmith");
 }
