@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <new>
+#include <utility>
 
 #ifndef _WIN32
 #include <sys/mman.h>
@@ -31,7 +32,8 @@ BulkBuffer::BulkBuffer(std::size_t size) {
     return;
   }
 #endif
-  data_ = new (std::nothrow) char[size];
+  heap_.reset(new (std::nothrow) char[size]);
+  data_ = heap_.get();
   if (data_) size_ = size;
 }
 
@@ -52,6 +54,7 @@ void BulkBuffer::take(BulkBuffer& other) {
   size_ = other.size_;
   mapping_ = other.mapping_;
   mapping_size_ = other.mapping_size_;
+  heap_ = std::move(other.heap_);
   other.data_ = nullptr;
   other.size_ = 0;
   other.mapping_ = nullptr;
@@ -62,7 +65,7 @@ void BulkBuffer::release() {
 #if defined(__linux__)
   if (mapping_) munmap(mapping_, mapping_size_);
 #endif
-  if (!mapping_) delete[] data_;
+  heap_.reset();
   data_ = nullptr;
   size_ = 0;
   mapping_ = nullptr;

@@ -5,6 +5,7 @@
 // 4 KiB page on first touch, which costs far more (markedly so in virtual
 // machines). The content starts undefined.
 #include <cstddef>
+#include <memory>
 
 namespace zadkit::platform {
 
@@ -28,6 +29,7 @@ class BulkBuffer {
   char* data_ = nullptr;
   std::size_t size_ = 0;
   void* mapping_ = nullptr;  // the whole mapping when the memory is mapped
+  std::unique_ptr<char[]> heap_;  // the memory when it could not be mapped
   std::size_t mapping_size_ = 0;
 };
 
