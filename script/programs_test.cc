@@ -262,9 +262,15 @@ TEST(StampheadProgram, ReportsFilesItCannotUse) {
       // 不能打开输入文件missing.gut
       {{"missing.gut", "out.gut", "1", "1", "d"}, hex("B2 BB C4 DC B4 F2 BF AA CA E4 C8 EB CE C4 BC FE") + "missing.gut\n"},
       {{"folder.gut", "out.gut", "1", "1", "d"}, hex("B2 BB C4 DC B4 F2 BF AA CA E4 C8 EB CE C4 BC FE") + "folder.gut\n"},
+      // A name goes into the GBK text in GBK: 不能打开输入文件缺少.gut
+      {{"缺少.gut", "out.gut", "1", "1", "d"},
+       hex("B2 BB C4 DC B4 F2 BF AA CA E4 C8 EB CE C4 BC FE C8 B1 C9 D9") + ".gut\n"},
       // 不能打开输出文件no/out.gut
       {{"in.gut", "no/out.gut", "1", "1", "d"}, hex("B2 BB C4 DC B4 F2 BF AA CA E4 B3 F6 CE C4 BC FE") + "no/out.gut\n"},
       {{"in.gut", "folder.gut", "1", "1", "d"}, hex("B2 BB C4 DC B4 F2 BF AA CA E4 B3 F6 CE C4 BC FE") + "folder.gut\n"},
+      // 不能打开输出文件缺少/out.gut
+      {{"in.gut", "缺少/out.gut", "1", "1", "d"},
+       hex("B2 BB C4 DC B4 F2 BF AA CA E4 B3 F6 CE C4 BC FE C8 B1 C9 D9") + "/out.gut\n"},
       // 输出文件./in.gut就是输入文件，不能写入
       {{"in.gut", "./in.gut", "1", "1", "d"},
        hex("CA E4 B3 F6 CE C4 BC FE") + "./in.gut" +

@@ -25,9 +25,10 @@ std::string usage_text() {
          platform::gbk("例：stamphead demo.gut ..\\gut\\demo.gut 1 1 游戏开始\n");
 }
 
-// A failure message: the text, the file name as given, the text after it.
+// A failure message: the text, the file name as given (in GBK, like the text
+// around it), the text after it.
 StampOutcome failure(std::string_view before, std::string_view file_name, std::string_view after = "") {
-  return {1, platform::gbk(before) + std::string(file_name) + platform::gbk(after) + "\n"};
+  return {1, platform::gbk(before) + platform::arg_to_gbk(file_name) + platform::gbk(after) + "\n"};
 }
 
 // Opens a file for reading; a folder does not open, as on systems where
