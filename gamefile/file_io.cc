@@ -1,5 +1,6 @@
 #include "gamefile/file_io.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <random>
 #include <system_error>
@@ -116,9 +117,16 @@ bool AtomicFileWriter::open(const std::filesystem::path& target, std::string* er
   std::random_device seed;
   std::mt19937 random(seed());
   for (int attempt = 0; attempt < 16; ++attempt) {
+    const std::string suffix = ".part" + std::to_string(random() % 1000000u);
     std::filesystem::path candidate = target;
-    candidate += ".part" + std::to_string(random() % 1000000u);
+    candidate += suffix;
+    errno = 0;
     file_.reset(std::fopen(candidate.c_str(), "wbx"));
+    if (!file_ && errno == ENAMETOOLONG) {
+      // The target's name leaves no room for the suffix: a short name in its folder.
+      candidate = target.parent_path() / suffix;
+      file_.reset(std::fopen(candidate.c_str(), "wbx"));
+    }
     if (file_) {
       aside_ = candidate;
       return true;

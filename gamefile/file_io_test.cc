@@ -28,6 +28,18 @@ TEST(FileIo, AtomicWriteReplacesTheWholeFile) {
   EXPECT_EQ(bytes, std::string("new\0bytes", 9));
 }
 
+TEST(FileIo, AtomicWriteTakesTheLongestFileName) {
+  // A name of 255 bytes, the most the system allows, leaves no room for a
+  // suffix: the new content is still written, and nothing else stays.
+  TempDir dir;
+  const std::string name(255, 'n');
+  write_file(dir / name, "earlier");
+  std::string error;
+  ASSERT_TRUE(write_file_atomically(dir / name, "new content", &error)) << error;
+  EXPECT_EQ(read_file(dir / name), "new content");
+  EXPECT_EQ(files_in(dir.path()), 1u);
+}
+
 TEST(FileIo, FailuresLeaveNothingBehind) {
   TempDir dir;
   std::string error;

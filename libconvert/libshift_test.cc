@@ -80,6 +80,14 @@ TEST(Libshift, OutputGoesBesideTheInputWhateverTheNameLength) {
   auto run = run_program("Libshiftneg", {}, {dir.path(), long_name + "\r\n"});
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_BYTES_EQ(expected_output("33 CC"), read_file(dir / ("O" + long_name)));
+
+  // A file name of 250 bytes: "O" and the name make 251, still a valid name.
+  const std::string longest_name = std::string(246, 'm') + ".lib";
+  write_file(dir / longest_name, small_library());
+  auto longest = run_program("Libshift", {}, {dir.path(), longest_name + "\n"});
+  EXPECT_EQ(longest.exit_code, 0) << longest.err;
+  EXPECT_BYTES_EQ(expected_output("CC 33"), read_file(dir / ("O" + longest_name)));
+  EXPECT_EQ(files_in(dir.path()), 4u);
 }
 
 TEST(Libshift, FailuresExitWithOneAndWriteNoOutput) {
