@@ -99,11 +99,12 @@ EncodeResult EncodeImage(const Picture& picture, std::vector<uint8_t>& buffer, i
     return {0, platform::gbk("分割块的宽、高或块数超过65535")};
   }
   const bool masked = picture.width() > 0 && picture.height() > 0 && RgbOf(picture.pixel(0, 0)) == kKeyColour;
+  const bool known_type = type == RecordType::kGrey2 || type == RecordType::kColour16;
   const int64_t pixels = tiles.width * tiles.height * tiles.count;
   int64_t data_length = 0;
   if (type == RecordType::kGrey2) {
     data_length = (masked ? 2 : 1) * RowBytes(tiles.width) * tiles.height * tiles.count;
-  } else {
+  } else if (type == RecordType::kColour16) {
     data_length = 2 * pixels;
   }
   const int64_t pad = data_length % 2;
@@ -119,6 +120,8 @@ EncodeResult EncodeImage(const Picture& picture, std::vector<uint8_t>& buffer, i
   PutLe16(record + 2, tiles.height);
   record[5] = masked ? 1 : 0;
   PutLe16(record + 6, tiles.count);
+  // Any other type gets the header alone and the length 0.
+  if (!known_type) return {0, {}};
   if (type == RecordType::kGrey2) {
     EncodeGrey(picture, tiles, masked, record + kRecordHeaderSize);
   } else {

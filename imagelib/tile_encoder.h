@@ -29,7 +29,8 @@ struct EncodeResult {
 // kWorkBufferSize when smaller). Tiles are split_height x split_width pixels
 // when both are non-zero, else the whole picture is one tile. A record whose
 // tile width, height or count does not fit 16 bits, whose tile size is
-// negative or that exceeds the work buffer is refused.
+// negative or that exceeds the work buffer is refused. A type other than
+// kGrey2 and kColour16 writes the header alone and gives the length 0.
 EncodeResult EncodeImage(const Picture& picture, std::vector<uint8_t>& buffer, int32_t split_height,
                          int32_t split_width, RecordType type);
 

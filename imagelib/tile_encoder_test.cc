@@ -167,6 +167,18 @@ TEST(EncodeImage, RefusesRecordsThatDoNotFit) {
   EXPECT_EQ(Encode(wide, 0, 0, RecordType::kGrey2).size(), 12u + 256u * 512u);
 }
 
+TEST(EncodeImage, OtherTypesGiveTheHeaderAloneAndLengthZero) {
+  Picture picture = Paint(2, 1, [](int x, int) { return x == 0 ? kKeyColour : kWhite; });
+  for (int type : {0, 3, 15, 32}) {
+    std::vector<uint8_t> work(kWorkBufferSize, 0xAA);
+    EncodeResult result = EncodeImage(picture, work, 0, 0, static_cast<RecordType>(type));
+    EXPECT_EQ(result.length, 0u) << type;
+    EXPECT_EQ(result.refusal, "") << type;
+    EXPECT_BYTES_EQ(hex("02 00 01 00 00 01 01 00 00 00 00 00  AA AA"),
+                    std::string(reinterpret_cast<const char*>(work.data()), 14));
+  }
+}
+
 TEST(SwapBytes, ReverseByteOrder) {
   EXPECT_EQ(SwapBytes32(2u), 0x02000000u);
   EXPECT_EQ(SwapBytes32(0x11223344u), 0x44332211u);
