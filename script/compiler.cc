@@ -93,6 +93,10 @@ LinesOutcome compile_lines(ScriptSource& source, CompileState& state, std::strin
   }
 }
 
+// The whole compile of the text of `source`; `code_bytes_expected` sizes the
+// code file's buffer.
+CompileResult compile_from(ScriptSource& source, size_t code_bytes_expected);
+
 }  // namespace
 
 std::string result_message(int result_code, int line, std::string_view label) {
@@ -102,11 +106,19 @@ std::string result_message(int result_code, int line, std::string_view label) {
 CompileResult compile_script(std::string_view script_bytes) { return compile_script(script_bytes, false); }
 
 CompileResult compile_script(std::string_view script_bytes, bool read_error_after) {
-  CompileResult result;
   ScriptSource source(script_bytes, read_error_after);
-  CompileState state;
   // The code is rarely larger than its text, and never larger than an image.
-  result.code_file.reserve(std::min<size_t>(script_bytes.size(), kMaxImageBytes));
+  return compile_from(source, std::min<size_t>(script_bytes.size(), kMaxImageBytes));
+}
+
+CompileResult compile_script(ScriptSource& source) { return compile_from(source, kMaxImageBytes); }
+
+namespace {
+
+CompileResult compile_from(ScriptSource& source, size_t code_bytes_expected) {
+  CompileResult result;
+  CompileState state;
+  result.code_file.reserve(code_bytes_expected);
   LinesOutcome lines = compile_lines(source, state, result.code_file);
   result.result_code = lines.code;
   std::string label = lines.label;
@@ -127,5 +139,7 @@ CompileResult compile_script(std::string_view script_bytes, bool read_error_afte
   result.message = result_message(result.result_code, lines.line, label);
   return result;
 }
+
+}  // namespace
 
 }  // namespace zadkit::script

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "script/result_code.h"
+#include "script/tokenizer.h"
 
 namespace zadkit::script {
 
@@ -26,6 +27,10 @@ CompileResult compile_script(std::string_view script_bytes);
 // ends with kReadError at the line the failure cut, unless the text ended
 // before it (a byte 0x1A).
 CompileResult compile_script(std::string_view script_bytes, bool read_error_after);
+
+// The same for a script text read from `source`, which is read no further
+// than the line where compiling stops.
+CompileResult compile_script(ScriptSource& source);
 
 // The GBK message of a result code; `line` and `label` fill its blanks.
 std::string result_message(int result_code, int line, std::string_view label);

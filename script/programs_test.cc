@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "platform/testing/testing.h"
 
@@ -183,6 +184,19 @@ TEST(TestProgram, WritesWhatTheRunReachedAfterAFailure) {
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_BYTES_EQ(hex("B5 DA") + "2" + hex("D0 D0 BA AC D3 D0") + "0" + hex("D7 D6 BD DA 21"), run.out);
   expect_outputs(dir / "zero", hex("09"), "", "", "");
+}
+
+TEST(TestProgram, ReadsAHugeScriptOnlyUpToWhereCompilingStops) {
+  TempDir dir;
+  write_file(dir / "huge.txt", "CALLBACK\r\nGOTO\r\n");
+  std::error_code ec;
+  fs::resize_file(dir / "huge.txt", uintmax_t{1} << 40, ec);  // a terabyte, sparse
+  if (ec) GTEST_SKIP() << "no sparse files here: " << ec.message();
+  auto run = run_program("test", {"huge.txt"}, in(dir));
+  EXPECT_EQ(run.exit_code, 1);
+  // 第2行参数数目不对!
+  EXPECT_BYTES_EQ(hex("B5 DA") + "2" + hex("D0 D0 B2 CE CA FD CA FD C4 BF B2 BB B6 D4 21"), run.out);
+  expect_outputs(dir / "huge", hex("09"), "", "", "");
 }
 
 TEST(TestProgram, RefusesAScriptNamedLikeItsOutput) {

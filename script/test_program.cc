@@ -40,31 +40,23 @@ File open_script(const std::string& name) {
   return File(std::fopen(name.c_str(), "rb"));
 }
 
-// True when `bytes` hold a byte after which the compiler reads nothing: 0x1A
-// ends the text and a 0 byte refuses it. Reading stops there, so that an
-// endless device or pipe cannot keep test reading.
-bool holds_text_end(std::string_view bytes) {
-  return bytes.find_first_of(std::string_view("\x1A\0", 2)) != std::string_view::npos;
-}
+// Reads the script piece by piece, as far as the compiler asks for it: a
+// script refused at an early line is not read on, whatever its size.
+class ScriptReader {
+ public:
+  explicit ScriptReader(std::FILE* file) : file_(file), buffer_(kPieceBytes, '\0') {}
 
-// Reads the file straight into `bytes`, sized from the file's size so that a
-// script is read without copies; false when a read fails before its end.
-bool read_all(std::FILE* file, const std::string& name, std::string& bytes) {
-  std::error_code ec;
-  uintmax_t expected = std::filesystem::file_size(name, ec);
-  size_t capacity = ec ? 65536 : static_cast<size_t>(expected) + 1;
-  size_t used = 0;
-  for (;;) {
-    bytes.resize(capacity);
-    size_t got = std::fread(bytes.data() + used, 1, capacity - used, file);
-    bool text_ended = holds_text_end(std::string_view(bytes).substr(used, got));
-    used += got;
-    if (used < capacity || text_ended) break;
-    capacity *= 2;
+  std::string_view operator()(bool& read_failed) {
+    size_t got = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+    if (got < buffer_.size() && std::ferror(file_) != 0) read_failed = true;
+    return std::string_view(buffer_).substr(0, got);
   }
-  bytes.resize(used);
-  return std::ferror(file) == 0;
-}
+
+ private:
+  static constexpr size_t kPieceBytes = 65536;
+  std::FILE* file_;
+  std::string buffer_;
+};
 
 bool same_file(const std::string& a, const std::string& b) {
   std::error_code ec;
@@ -118,10 +110,9 @@ TestOutcome run_test(const std::string& script_name) {
     if (!outputs[i]) return {1, std::string(kOutputs[i].open_error)};
   }
 
-  std::string bytes;
-  bool read_whole = read_all(script.get(), script_name, bytes);
+  ScriptSource source{ScriptSource::Refill(ScriptReader(script.get()))};
+  CompileResult result = compile_script(source);
   script.reset();
-  CompileResult result = compile_script(bytes, !read_whole);
   const std::array<const std::string*, kOutputs.size()> contents{&result.code_file, &result.listing,
                                                                   &result.hex_dump, &result.image};
   TestOutcome outcome{result.result_code == kCompiled ? 0 : 1, std::move(result.message)};

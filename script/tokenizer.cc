@@ -2,15 +2,28 @@
 
 namespace zadkit::script {
 
+bool ScriptSource::has_byte() {
+  while (position_ >= bytes_.size()) {
+    if (!refill_ || read_error_after_) return false;
+    bytes_ = refill_(read_error_after_);
+    position_ = 0;
+    if (bytes_.empty()) {
+      refill_ = nullptr;
+      return false;
+    }
+  }
+  return true;
+}
+
 int ScriptSource::next() {
   if (ended_) return kEndOfText;
-  if (position_ >= bytes_.size()) return read_error_after_ ? kReadError : kEndOfText;
+  if (!has_byte()) return read_error_after_ ? kReadError : kEndOfText;
   auto byte = static_cast<unsigned char>(bytes_[position_++]);
   if (byte == 0x1A) {
     ended_ = true;
     return kEndOfText;
   }
-  if (byte == '\r' && position_ < bytes_.size() && bytes_[position_] == '\n') {
+  if (byte == '\r' && has_byte() && bytes_[position_] == '\n') {
     ++position_;
     return '\n';
   }

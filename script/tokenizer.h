@@ -3,6 +3,7 @@
 // text into tokens (blanks and TABs separate; a leading double quote opens a
 // quoted parameter; "@" at the start of a token starts a comment).
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,14 +28,24 @@ class ScriptSource {
   // The source only views the bytes: they must outlive it.
   explicit ScriptSource(std::string&&, bool = false) = delete;
 
+  // Gives the next piece of the file, valid until the next call; an empty
+  // piece at the end of the file, with `read_failed` set when a read failed.
+  using Refill = std::function<std::string_view(bool& read_failed)>;
+  // A text read piece by piece, only as far as the caller reads it.
+  explicit ScriptSource(Refill refill) : refill_(std::move(refill)) {}
+
   // The next byte (0 to 255), kEndOfText or kReadError.
   int next();
 
  private:
+  // True when a byte is left at position_, refilling when needed.
+  bool has_byte();
+
   std::string_view bytes_;
   size_t position_ = 0;
   bool ended_ = false;
-  bool read_error_after_;
+  bool read_error_after_ = false;
+  Refill refill_;
 };
 
 // The tokens of one line. Only the first kMaxLineTokens tokens are kept;

@@ -123,6 +123,54 @@ TEST(ReadLineTokens, RefusesOverlongTokensZeroBytesAndReadErrors) {
   }
 }
 
+// A source that gives its text in the pieces listed, then its end (or a
+// read error), and counts the pieces taken.
+ScriptSource::Refill pieces(std::vector<std::string> list, bool fails, int& taken) {
+  return [list = std::move(list), fails, &taken](bool& read_failed) -> std::string_view {
+    if (taken < static_cast<int>(list.size())) return list[static_cast<size_t>(taken++)];
+    read_failed = fails;
+    return {};
+  };
+}
+
+TEST(ReadLineTokens, ReadsATextGivenInPieces) {
+  struct Case {
+    std::vector<std::string> pieces;
+    bool fails;
+    std::vector<Line> lines;
+  } cases[] = {
+      {{"GOTO a\r", "\nSAY 1 \"x", "\"", "\r\n\"a b"}, false,
+       {{kLineRead, {"GOTO", "a"}}, {kLineRead, {"SAY", "1", "x"}}, {kLastLineRead, {"a b"}}}},
+      {{"A\r", "", "\nB"}, false, {{kLastLineRead, {"A\r"}}}},
+      {{"A\r"}, false, {{kLastLineRead, {"A\r"}}}},
+      {{"A\r"}, true, {{kReadFailed, {}}}},
+      {{"A\n", "B"}, true, {{kLineRead, {"A"}}, {kReadFailed, {}}}},
+      {{"A\x1A", "B"}, true, {{kLastLineRead, {"A"}}}},
+  };
+  for (const Case& c : cases) {
+    int taken = 0;
+    ScriptSource source(pieces(c.pieces, c.fails, taken));
+    std::vector<Line> lines = read_all_lines(source);
+    ASSERT_EQ(lines.size(), c.lines.size()) << c.pieces[0];
+    for (size_t i = 0; i < lines.size(); ++i) {
+      EXPECT_EQ(lines[i].status, c.lines[i].status) << c.pieces[0] << " line " << i + 1;
+      if (lines[i].status != kReadFailed) {
+        EXPECT_EQ(lines[i].tokens, c.lines[i].tokens) << c.pieces[0];
+      }
+    }
+  }
+}
+
+TEST(ReadLineTokens, TakesNoPieceBeyondTheLineItReads) {
+  int taken = 0;
+  ScriptSource source(pieces({"GOTO a\n", "SAY 1 b\n", "CALLBACK\n"}, false, taken));
+  LineTokens tokens;
+  EXPECT_EQ(read_line_tokens(tokens, source), kLineRead);
+  EXPECT_EQ(taken, 1);
+  EXPECT_EQ(read_line_tokens(tokens, source), kLineRead);
+  EXPECT_EQ(taken, 2);
+}
+
 TEST(ReadLineTokens, KeepsATokenOfTheLongestSizeWhole) {
   const std::string longest(kMaxTokenBytes, 'x');
   const std::string text = "MESSAGE \"" + longest + "\"";
