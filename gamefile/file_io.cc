@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <random>
 #include <system_error>
 
 #include "gamefile/message_text.h"
@@ -92,64 +91,28 @@ bool read_whole_file(const std::filesystem::path& path, FileBytes* result, std::
   return true;
 }
 
-AtomicFileWriter::~AtomicFileWriter() {
-  if (!file_ && aside_.empty()) return;
-  file_.reset();
-  std::error_code ec;
-  std::filesystem::remove(aside_, ec);
-}
-
 bool AtomicFileWriter::fail(std::string* error) {
   *error = gbk_text("无法写入文件: ") + path_for_message(target_);
-  file_.reset();
-  if (!aside_.empty()) {
-    std::error_code ec;
-    std::filesystem::remove(aside_, ec);
-    aside_.clear();
-  }
+  file_.discard();
+  open_ = false;
   return false;
 }
 
 bool AtomicFileWriter::open(const std::filesystem::path& target, std::string* error) {
   target_ = target;
-  // A new name beside the target that no file had before ("x": fails when it
-  // exists), so that a planted file or link is never written through.
-  std::random_device seed;
-  std::mt19937 random(seed());
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    const std::string suffix = ".part" + std::to_string(random() % 1000000u);
-    std::filesystem::path candidate = target;
-    candidate += suffix;
-    errno = 0;
-    file_.reset(std::fopen(candidate.c_str(), "wbx"));
-    if (!file_ && errno == ENAMETOOLONG) {
-      // The target's name leaves no room for the suffix: a short name in its folder.
-      candidate = target.parent_path() / suffix;
-      file_.reset(std::fopen(candidate.c_str(), "wbx"));
-    }
-    if (file_) {
-      aside_ = candidate;
-      return true;
-    }
-  }
-  return fail(error);
+  open_ = file_.open(target);
+  return open_ || fail(error);
 }
 
 bool AtomicFileWriter::append(std::string_view bytes, std::string* error) {
-  if (!file_) return fail(error);
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) != bytes.size()) return fail(error);
-  return true;
+  if (!open_) return fail(error);
+  file_.stream().write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return file_.stream().good() || fail(error);
 }
 
 bool AtomicFileWriter::commit(std::string* error) {
-  if (!file_) return fail(error);
-  const bool flushed = std::fflush(file_.get()) == 0;
-  const bool closed = std::fclose(file_.release()) == 0;
-  if (!flushed || !closed) return fail(error);
-  std::error_code ec;
-  std::filesystem::rename(aside_, target_, ec);
-  if (ec) return fail(error);
-  aside_.clear();
+  if (!open_ || !file_.commit()) return fail(error);
+  open_ = false;
   return true;
 }
 

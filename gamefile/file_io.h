@@ -2,12 +2,11 @@
 // Whole-file reads and atomic whole-file writes for the game-file programs.
 // Game files and libraries are at most a few MiB, so every program reads its
 // input into memory once and checks every read against its length.
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <string_view>
 
+#include "platform/atomic_file.h"
 #include "platform/bulk_buffer.h"
 
 namespace zadkit::gamefile {
@@ -36,22 +35,15 @@ bool read_whole_file(const std::filesystem::path& path, FileBytes* file, std::st
 // beside the target is removed again. Errors are GBK texts naming the target.
 class AtomicFileWriter {
  public:
-  AtomicFileWriter() = default;
-  ~AtomicFileWriter();
-  AtomicFileWriter(const AtomicFileWriter&) = delete;
-  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
-
   bool open(const std::filesystem::path& target, std::string* error);
   bool append(std::string_view bytes, std::string* error);
   bool commit(std::string* error);
 
  private:
-  struct Closer {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-  };
   bool fail(std::string* error);
-  std::filesystem::path target_, aside_;
-  std::unique_ptr<std::FILE, Closer> file_;
+  std::filesystem::path target_;
+  platform::AtomicFile file_;
+  bool open_ = false;
 };
 
 // The whole of `bytes` as the new content of `path`, by AtomicFileWriter.

@@ -1,8 +1,9 @@
 #include "imagelib/file_io.h"
 
+#include "platform/atomic_file.h"
+
 #include <fstream>
 #include <new>
-#include <random>
 
 namespace zadkit::imagelib {
 namespace fs = std::filesystem;
@@ -51,29 +52,10 @@ bool WriteFileAside(const fs::path& target, std::string_view bytes) {
 }
 
 bool WriteFileAside(const fs::path& target, const std::function<bool(std::ostream&)>& write) {
-  std::random_device seed;
-  std::mt19937_64 random(seed());
-  for (int attempt = 0; attempt < 20; ++attempt) {
-    fs::path aside = target;
-    aside += ".part" + std::to_string(random() % 1000000000);
-    std::error_code ec;
-    if (fs::exists(aside, ec)) continue;
-    std::ofstream out(aside, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    const bool written = write(out);
-    out.close();
-    if (!written || out.fail()) {
-      fs::remove(aside, ec);
-      return false;
-    }
-    fs::rename(aside, target, ec);
-    if (ec) {
-      fs::remove(aside, ec);
-      return false;
-    }
-    return true;
-  }
-  return false;
+  platform::AtomicFile file;
+  if (!file.open(target)) return false;
+  if (!write(file.stream()) || !file.stream().good()) return false;  // the file is removed
+  return file.commit();
 }
 
 }  // namespace zadkit::imagelib
