@@ -361,8 +361,9 @@ void Interpreter::change_folder(const std::string& command, std::FILE* out) {
       (argument.size() == 2 || argument[2] == ' ' || argument[2] == '\t')) {
     argument = trim_blanks(argument.substr(2));
   }
+  // Blanks inside quotes belong to the folder's name (a Linux folder may end
+  // in one); those outside were trimmed above.
   std::erase(argument, '"');
-  argument = trim_blanks(argument);
   if (argument.empty()) {
     write_to(out, gbk_path(folder_) + std::string(kLineEnd));
     error_level_ = 0;
@@ -440,7 +441,10 @@ void Interpreter::nested_interpreter(const std::string& command, const Redirect&
   std::string error;
   auto child = start_process({interpreter.string(), "/c", nested}, options, &error);
   if (!child) {
-    write_stderr(gbk("无法启动程序 ") + gbk_path(interpreter) + gbk("：") + arg_to_gbk(error) +
+    // start_process names the program first; the reason follows.
+    std::string prefix = interpreter.string() + ": ";
+    std::string reason = error.rfind(prefix, 0) == 0 ? error.substr(prefix.size()) : error;
+    write_stderr(gbk("无法启动程序 ") + gbk_path(interpreter) + gbk("：") + arg_to_gbk(reason) +
                  std::string(kLineEnd));
     error_level_ = 1;
     return;

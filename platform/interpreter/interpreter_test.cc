@@ -131,6 +131,27 @@ TEST(BatchrunTest, FailuresGiveCmdMessagesAndTheBatchGoesOn) {
   EXPECT_EQ(0, run.exit_code);
 }
 
+TEST(BatchrunTest, CdKeepsBlanksInsideQuotes) {
+  TempDir dir;
+  fs::create_directory(dir / "scripts ");
+  fs::create_directory(dir / "scripts");
+  RunResult run = run_batch(dir, "b.bat", "@cd \"" + (dir / "scripts ").string() + "\"\r\n@cd\r\n");
+  EXPECT_EQ("", run.err);
+  EXPECT_EQ((dir / "scripts ").string() + "\r\n", run.out);
+}
+
+TEST(BatchrunTest, CmdSlashCWithoutTheInterpreterSaysWhy) {
+  TempDir dir;
+  fs::copy_file(program_path("batchrun"), dir / "batchrun");
+  write_file(dir / "n.bat", "@del batchrun\r\n@cmd /c echo x\r\n");
+  RunResult run = run_program((dir / "batchrun").string(), {"n.bat"}, {dir.path(), "", true});
+  // "无法启动程序 " PATH "：" and the system's reason
+  EXPECT_BYTES_EQ(hex("CE DE B7 A8 C6 F4 B6 AF B3 CC D0 F2 20") + (dir / "batchrun").string() + hex("A3 BA") +
+                      "No such file or directory\r\n",
+                  run.err);
+  EXPECT_EQ("", run.out);
+}
+
 TEST(BatchrunTest, DelRemovesMatchingFilesOnly) {
   TempDir dir;
   for (const char* name : {"1-1.lst", "3_12@boss.lst", "2 5.lst", "1-1.hex", "keep.txt"}) write_file(dir / name, "x");
