@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <system_error>
 
-#include "gamefile/message_text.h"
+#include "platform/codec.h"
 #include "platform/paths.h"
 
 namespace zadkit::gamefile {
@@ -13,7 +13,7 @@ namespace {
 using FileHandle = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
 std::string open_failure(const std::filesystem::path& path) {
-  return gbk_text("无法打开文件: ") + path_for_message(path);
+  return platform::gbk("无法打开文件: ") + path_for_message(path);
 }
 
 // Opens the file for reading; folders are refused (they open on some systems).
@@ -54,7 +54,7 @@ bool read_whole_file(const std::filesystem::path& path, std::string* bytes, std:
   std::string content(size_of(path), '\0');
   content.resize(std::fread(content.data(), 1, content.size(), file.get()));
   if (!read_rest(file.get(), &content)) {
-    *error = gbk_text("无法读取文件: ") + path_for_message(path);
+    *error = platform::gbk("无法读取文件: ") + path_for_message(path);
     return false;
   }
   *bytes = std::move(content);
@@ -70,13 +70,13 @@ bool read_whole_file(const std::filesystem::path& path, FileBytes* result, std::
   const std::size_t size = size_of(path);
   platform::BulkBuffer buffer(size);
   if (size > 0 && !buffer.data()) {
-    *error = gbk_text("内存不足,无法读取文件: ") + path_for_message(path);
+    *error = platform::gbk("内存不足,无法读取文件: ") + path_for_message(path);
     return false;
   }
   const std::size_t got = size > 0 ? std::fread(buffer.data(), 1, size, file.get()) : 0;
   std::string grown;
   if (!read_rest(file.get(), &grown) || std::ferror(file.get())) {
-    *error = gbk_text("无法读取文件: ") + path_for_message(path);
+    *error = platform::gbk("无法读取文件: ") + path_for_message(path);
     return false;
   }
   if (grown.empty()) {
@@ -92,7 +92,7 @@ bool read_whole_file(const std::filesystem::path& path, FileBytes* result, std::
 }
 
 bool AtomicFileWriter::fail(std::string* error) {
-  *error = gbk_text("无法写入文件: ") + path_for_message(target_);
+  *error = platform::gbk("无法写入文件: ") + path_for_message(target_);
   file_.discard();
   open_ = false;
   return false;

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "gamefile/file_io.h"
-#include "gamefile/message_text.h"
 #include "platform/codec.h"
 
 namespace zadkit::gamefile {
@@ -16,8 +15,8 @@ bool holds(std::string_view bytes, std::size_t at, std::size_t count) {
 }
 
 std::string missing_entry_text(std::size_t number) {
-  return gbk_text("游戏库不完整: 索引项 ") + std::to_string(number) +
-         gbk_text(" 的索引或地址超出文件末尾");
+  return platform::gbk("游戏库不完整: 索引项 ") + std::to_string(number) +
+         platform::gbk(" 的索引或地址超出文件末尾");
 }
 
 // Opens `target` for writing without emptying it, creating it when missing.
@@ -47,8 +46,8 @@ std::optional<LibraryEntry> read_entry(std::string_view library, std::size_t num
 std::optional<std::vector<LibraryEntry>> walk_entries(std::string_view library, std::string* error) {
   auto table_bytes = read_table_bytes(library);
   if (!table_bytes) {
-    *error = gbk_text("游戏库不完整: 文件只有 ") + std::to_string(library.size()) +
-             gbk_text(" 字节,读不到索引长度");
+    *error = platform::gbk("游戏库不完整: 文件只有 ") + std::to_string(library.size()) +
+             platform::gbk(" 字节,读不到索引长度");
     return std::nullopt;
   }
   std::vector<LibraryEntry> entries;
@@ -67,8 +66,8 @@ std::optional<std::vector<LibraryEntry>> walk_entries(std::string_view library, 
 }
 
 std::string describe_entry(const LibraryEntry& entry) {
-  return gbk_text("索引项 ") + std::to_string(entry.number) + gbk_text(" (种类 ") +
-         std::to_string(entry.index.kind) + gbk_text(", 类型 ") + std::to_string(entry.index.type) +
+  return platform::gbk("索引项 ") + std::to_string(entry.number) + platform::gbk(" (种类 ") +
+         std::to_string(entry.index.kind) + platform::gbk(", 类型 ") + std::to_string(entry.index.type) +
          ", ID " + std::to_string(entry.index.id) + ")";
 }
 
@@ -77,7 +76,7 @@ ResourceLookup find_resource(std::string_view library, std::uint8_t kind, std::u
   auto table_bytes = read_table_bytes(library);
   if (!table_bytes) {
     lookup.outcome = ResourceLookup::Outcome::damaged;
-    lookup.error = gbk_text("游戏库不完整: 读不到索引长度");
+    lookup.error = platform::gbk("游戏库不完整: 读不到索引长度");
     return lookup;
   }
   const std::size_t count = entry_count(*table_bytes);
@@ -115,13 +114,13 @@ CutResult extract_library_part(const std::filesystem::path& game_file, const std
   }
   if (!touch_target(target)) {
     result.outcome = CutResult::Outcome::cannot_write_target;
-    result.error = gbk_text("无法写入文件: ") + path_for_message(target);
+    result.error = platform::gbk("无法写入文件: ") + path_for_message(target);
     return result;
   }
   auto part = library_part(bytes);
   if (!part) {
     result.outcome = CutResult::Outcome::game_file_too_short;
-    result.error = gbk_text("游戏文件不长于 0x48000 字节,没有游戏库部分: ") + path_for_message(game_file);
+    result.error = platform::gbk("游戏文件不长于 0x48000 字节,没有游戏库部分: ") + path_for_message(game_file);
     return result;
   }
   if (!write_file_atomically(target, *part, &result.error)) result.outcome = CutResult::Outcome::cannot_write_target;

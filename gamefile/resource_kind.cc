@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "gamefile/message_text.h"
 #include "platform/codec.h"
 
 namespace zadkit::gamefile {
@@ -23,7 +22,7 @@ const ResourceKind* find_kind(unsigned kind) {
 
 std::string kind_caption(unsigned kind) {
   const ResourceKind* row = find_kind(kind);
-  return row ? gbk_text(row->caption_utf8) : std::string();
+  return row ? platform::gbk(row->caption_utf8) : std::string();
 }
 
 bool is_image_kind(unsigned kind) {
@@ -80,8 +79,8 @@ ResourceSize resource_size(unsigned kind, std::string_view at_start) {
 BodyResult read_body(std::string_view library, unsigned kind, std::uint32_t start) {
   BodyResult result;
   if (start >= library.size()) {
-    result.error = gbk_text("资源起点 ") + hex_offset(start) + gbk_text(" 超出文件末尾 (文件长 ") +
-                   std::to_string(library.size()) + gbk_text(" 字节)");
+    result.error = platform::gbk("资源起点 ") + hex_offset(start) + platform::gbk(" 超出文件末尾 (文件长 ") +
+                   std::to_string(library.size()) + platform::gbk(" 字节)");
     return result;
   }
   const std::string_view at_start = library.substr(start);
@@ -90,19 +89,19 @@ BodyResult read_body(std::string_view library, unsigned kind, std::uint32_t star
     case SizeStatus::sized:
       break;
     case SizeStatus::no_rule:
-      result.error = gbk_text("种类 ") + std::to_string(kind) + gbk_text(" 没有长度规则");
+      result.error = platform::gbk("种类 ") + std::to_string(kind) + platform::gbk(" 没有长度规则");
       return result;
     case SizeStatus::unknown_character_kind:
-      result.error = gbk_text("角色资源的第 0 字节是 ") + std::to_string(read_u8(at_start, 0)) +
-                     gbk_text(",不是 1 到 4,长度不明");
+      result.error = platform::gbk("角色资源的第 0 字节是 ") + std::to_string(read_u8(at_start, 0)) +
+                     platform::gbk(",不是 1 到 4,长度不明");
       return result;
     case SizeStatus::truncated:
-      result.error = gbk_text("资源从 ") + hex_offset(start) + gbk_text(" 起的头部超出文件末尾");
+      result.error = platform::gbk("资源从 ") + hex_offset(start) + platform::gbk(" 起的头部超出文件末尾");
       return result;
   }
   if (result.size.bytes > at_start.size()) {
-    result.error = gbk_text("资源长 ") + std::to_string(result.size.bytes) + gbk_text(" 字节,从 ") +
-                   hex_offset(start) + gbk_text(" 起超出文件末尾");
+    result.error = platform::gbk("资源长 ") + std::to_string(result.size.bytes) + platform::gbk(" 字节,从 ") +
+                   hex_offset(start) + platform::gbk(" 起超出文件末尾");
     return result;
   }
   result.body = at_start.substr(0, result.size.bytes);

@@ -2,12 +2,10 @@
 
 #include <array>
 
-#include "gamefile/message_text.h"
 #include "platform/codec.h"
 
 namespace zadkit::libconvert {
 
-using gamefile::gbk_text;
 namespace {
 
 constexpr std::size_t kHeaderSize = 6;
@@ -94,12 +92,12 @@ void expand_two_bit(const unsigned char* in, std::size_t frames, std::size_t hei
 }
 
 std::string past_end_text(std::string_view what, std::size_t needed, std::size_t remaining) {
-  return std::string(what) + gbk_text("超出文件末尾 (需要 ") + std::to_string(needed) +
-         gbk_text(" 字节,只剩 ") + std::to_string(remaining) + gbk_text(" 字节)");
+  return std::string(what) + platform::gbk("超出文件末尾 (需要 ") + std::to_string(needed) +
+         platform::gbk(" 字节,只剩 ") + std::to_string(remaining) + platform::gbk(" 字节)");
 }
 
 std::string too_long_text(std::uint32_t length) {
-  return gbk_text("转换后长 ") + std::to_string(length) + gbk_text(" 字节,超过 65535 字节");
+  return platform::gbk("转换后长 ") + std::to_string(length) + platform::gbk(" 字节,超过 65535 字节");
 }
 
 }  // namespace
@@ -113,7 +111,7 @@ std::uint32_t converted_image_length(std::uint8_t width, std::uint8_t height, st
 Converted convert_image(InputCursor& input, std::string* output, bool write_prefix, Polarity polarity) {
   Converted result;
   if (input.remaining() < kHeaderSize) {
-    result.error = past_end_text(gbk_text("图像头部"), kHeaderSize, input.remaining());
+    result.error = past_end_text(platform::gbk("图像头部"), kHeaderSize, input.remaining());
     return result;
   }
   const std::string_view header = input.bytes.substr(input.position, kHeaderSize);
@@ -124,13 +122,13 @@ Converted convert_image(InputCursor& input, std::string* output, bool write_pref
   const std::size_t out_row = ceil_div(width, 4);
   const std::size_t pixel_bytes = in_row * height * frames;
   if (input.remaining() - kHeaderSize < pixel_bytes) {
-    result.error = past_end_text(gbk_text("图像像素数据"), pixel_bytes, input.remaining() - kHeaderSize);
+    result.error = past_end_text(platform::gbk("图像像素数据"), pixel_bytes, input.remaining() - kHeaderSize);
     return result;
   }
   result.length = converted_image_length(width, height, frames, mode);
   if (write_prefix) {
     if (result.length > kMaxRecordLength) {
-      result.error = gbk_text("图像") + too_long_text(result.length);
+      result.error = platform::gbk("图像") + too_long_text(result.length);
       return result;
     }
     if (output) append_u16(*output, result.length);
@@ -160,7 +158,7 @@ Converted convert_image(InputCursor& input, std::string* output, bool write_pref
 Converted convert_compound(InputCursor& input, std::string* output, Polarity polarity) {
   Converted result;
   if (input.remaining() < kHeaderSize) {
-    result.error = past_end_text(gbk_text("特效资源头部"), kHeaderSize, input.remaining());
+    result.error = past_end_text(platform::gbk("特效资源头部"), kHeaderSize, input.remaining());
     return result;
   }
   const std::size_t record_offset = output ? output->size() : 0;
@@ -169,7 +167,7 @@ Converted convert_compound(InputCursor& input, std::string* output, Polarity pol
   const std::uint8_t images = byte_at(input.bytes, input.position + 3);
   const std::size_t record_bytes = kEffectRecordSize * records;
   if (input.remaining() - kHeaderSize < record_bytes) {
-    result.error = past_end_text(gbk_text("特效资源记录"), record_bytes, input.remaining() - kHeaderSize);
+    result.error = past_end_text(platform::gbk("特效资源记录"), record_bytes, input.remaining() - kHeaderSize);
     return result;
   }
   if (output) output->append(input.bytes.substr(input.position, kHeaderSize + record_bytes));
@@ -178,13 +176,13 @@ Converted convert_compound(InputCursor& input, std::string* output, Polarity pol
   for (unsigned image = 0; image < images; ++image) {
     Converted converted = convert_image(input, output, false, polarity);
     if (!converted.ok()) {
-      result.error = gbk_text("特效资源的第 ") + std::to_string(image) + gbk_text(" 个图像: ") +
+      result.error = platform::gbk("特效资源的第 ") + std::to_string(image) + platform::gbk(" 个图像: ") +
                      converted.error;
       return result;
     }
     length += converted.length;
     if (length > kMaxRecordLength) {
-      result.error = gbk_text("特效资源") + too_long_text(length);
+      result.error = platform::gbk("特效资源") + too_long_text(length);
       return result;
     }
   }

@@ -2,12 +2,11 @@
 
 #include <cstdio>
 
-#include "gamefile/message_text.h"
+#include "platform/codec.h"
 #include "gamefile/resource_kind.h"
 
 namespace zadkit::libconvert {
 
-using gamefile::gbk_text;
 
 namespace {
 
@@ -45,7 +44,7 @@ std::string process_record(std::string_view paged, const LibraryEntry& entry, Po
     gamefile::BodyResult body = gamefile::read_body(paged, kind, start);
     if (!body.ok()) return body.error;
     if (body.body.size() > kMaxRecordLength) {
-      return gbk_text("资源长 ") + std::to_string(body.body.size()) + gbk_text(" 字节,超过 65535 字节");
+      return platform::gbk("资源长 ") + std::to_string(body.body.size()) + platform::gbk(" 字节,超过 65535 字节");
     }
     *length = static_cast<std::uint32_t>(body.body.size());
     if (output) {
@@ -61,8 +60,8 @@ std::string process_record(std::string_view paged, const LibraryEntry& entry, Po
     return {};
   }
   if (start >= paged.size()) {
-    return gbk_text("资源起点 ") + hex_offset(start) + gbk_text(" 超出文件末尾 (文件长 ") +
-           std::to_string(paged.size()) + gbk_text(" 字节)");
+    return platform::gbk("资源起点 ") + hex_offset(start) + platform::gbk(" 超出文件末尾 (文件长 ") +
+           std::to_string(paged.size()) + platform::gbk(" 字节)");
   }
   InputCursor input{paged, start};
   Converted converted =
@@ -75,14 +74,14 @@ std::string process_record(std::string_view paged, const LibraryEntry& entry, Po
 
 bool plan_linear_library(std::string_view paged, LinearPlan* plan, std::string* error) {
   if (paged.size() < gamefile::kHeadSize) {
-    *error = gbk_text("不是游戏库: 文件只有 ") + std::to_string(paged.size()) + gbk_text(" 字节,不够 8192 字节的库头");
+    *error = platform::gbk("不是游戏库: 文件只有 ") + std::to_string(paged.size()) + platform::gbk(" 字节,不够 8192 字节的库头");
     return false;
   }
   const std::uint16_t table_bytes = *gamefile::read_table_bytes(paged);
   const std::size_t count = gamefile::entry_count(table_bytes);
   if (count > gamefile::kMaxEntries) {
-    *error = gbk_text("索引表有 ") + std::to_string(count) + gbk_text(" 项 (索引长度 ") + std::to_string(table_bytes) +
-             gbk_text(" 字节),超过 2725 项");
+    *error = platform::gbk("索引表有 ") + std::to_string(count) + platform::gbk(" 项 (索引长度 ") + std::to_string(table_bytes) +
+             platform::gbk(" 字节),超过 2725 项");
     return false;
   }
   auto entries = gamefile::walk_entries(paged, error);
@@ -95,7 +94,7 @@ bool plan_linear_library(std::string_view paged, LinearPlan* plan, std::string* 
     std::uint32_t length = 0;
     std::string failure = process_record(paged, entry, Polarity::normal, nullptr, &length);
     if (failure.empty() && result.output_size + 2 + length > kMaxOutputSize) {
-      failure = gbk_text("输出文件将超过 16 MiB (记录止于 ") + hex_offset(result.output_size + 2 + length) + ")";
+      failure = platform::gbk("输出文件将超过 16 MiB (记录止于 ") + hex_offset(result.output_size + 2 + length) + ")";
     }
     if (!failure.empty()) {
       *error = gamefile::describe_entry(entry) + ": " + failure;
@@ -126,7 +125,7 @@ bool write_linear_library(std::string_view paged, const LinearPlan& plan, Polari
   for (std::size_t i = 0; i < plan.entries.size(); ++i) {
     std::uint32_t length = 0;
     std::string failure = process_record(paged, plan.entries[i], polarity, &piece, &length);
-    if (failure.empty() && length != plan.record_lengths[i]) failure = gbk_text("记录长度与计划不符");
+    if (failure.empty() && length != plan.record_lengths[i]) failure = platform::gbk("记录长度与计划不符");
     if (!failure.empty()) {
       *error = gamefile::describe_entry(plan.entries[i]) + ": " + failure;
       return false;
