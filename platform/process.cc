@@ -113,7 +113,7 @@ std::optional<ChildProcess> start_process(const std::vector<std::string>& argv,
   ChildProcess child(pid);
   if (got == static_cast<ssize_t>(sizeof child_errno)) {
     child.wait();
-    if (error) *error = argv[0] + ": " + std::strerror(child_errno);
+    if (error) *error = std::strerror(child_errno);
     return std::nullopt;
   }
   return child;

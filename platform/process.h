@@ -26,6 +26,15 @@ struct StartOptions {
   Redirect output = Redirect::inherit();
   Redirect error = Redirect::inherit();
   bool detached = false;  // a session of its own, as a hidden start has
+
+  // A hidden start: detached, every standard stream on the null device.
+  static StartOptions hidden(std::filesystem::path folder) {
+    StartOptions options;
+    options.working_folder = std::move(folder);
+    options.input = options.output = options.error = Redirect::null();
+    options.detached = true;
+    return options;
+  }
 };
 
 // A started program. Ending the object neither waits for nor kills it.
@@ -47,7 +56,8 @@ class ChildProcess {
 };
 
 // Starts `argv[0]` (a path; it is not looked up on PATH) with the arguments.
-// nullopt with `error` filled when it cannot be started.
+// nullopt when it cannot be started, with `error` set to the system's reason
+// (the caller names the program in its own message).
 std::optional<ChildProcess> start_process(const std::vector<std::string>& argv,
                                           const StartOptions& options, std::string* error);
 

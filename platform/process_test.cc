@@ -28,7 +28,7 @@ TEST(Process, RunsWithArgumentVectorAndRedirects) {
 TEST(Process, ReportsAProgramThatCannotStart) {
   std::string error;
   EXPECT_FALSE(start_process({"/nonexistent/program"}, {}, &error));
-  EXPECT_NE(error.find("/nonexistent/program"), std::string::npos);
+  EXPECT_EQ(error, "No such file or directory");
 }
 
 TEST(Process, PollingReapsAnEndedChild) {

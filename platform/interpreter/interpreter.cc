@@ -441,10 +441,7 @@ void Interpreter::nested_interpreter(const std::string& command, const Redirect&
   std::string error;
   auto child = start_process({interpreter.string(), "/c", nested}, options, &error);
   if (!child) {
-    // start_process names the program first; the reason follows.
-    std::string prefix = interpreter.string() + ": ";
-    std::string reason = error.rfind(prefix, 0) == 0 ? error.substr(prefix.size()) : error;
-    write_stderr(gbk("无法启动程序 ") + gbk_path(interpreter) + gbk("：") + arg_to_gbk(reason) +
+    write_stderr(gbk("无法启动程序 ") + gbk_path(interpreter) + gbk("：") + arg_to_gbk(error) +
                  std::string(kLineEnd));
     error_level_ = 1;
     return;
@@ -491,10 +488,7 @@ void Interpreter::run_program(const std::vector<Word>& words, const Redirect& ou
   std::string error;
   auto child = start_process(argv, options, &error);
   if (!child) {
-    // start_process names the program first; the reason follows.
-    std::string prefix = argv[0] + ": ";
-    std::string reason = error.rfind(prefix, 0) == 0 ? error.substr(prefix.size()) : error;
-    write_stderr(gbk("无法启动程序 ") + gbk_path(*program) + gbk("：") + arg_to_gbk(reason) +
+    write_stderr(gbk("无法启动程序 ") + gbk_path(*program) + gbk("：") + arg_to_gbk(error) +
                  std::string(kLineEnd));
     error_level_ = 126;
     return;

@@ -33,19 +33,11 @@ StartResult start_detached(const std::vector<std::string>& argv, const fs::path&
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) return failure(gbk("找不到文件夹：") + gbk_path(folder));
   }
-  StartOptions options;
-  options.working_folder = folder;
-  options.input = Redirect::null();
-  options.output = Redirect::null();
-  options.error = Redirect::null();
-  options.detached = true;
   std::string error;
   StartResult result;
-  result.child = start_process(argv, options, &error);
+  result.child = start_process(argv, StartOptions::hidden(folder), &error);
   if (!result.child) {
-    std::string prefix = argv[0] + ": ";
-    std::string reason = error.rfind(prefix, 0) == 0 ? error.substr(prefix.size()) : error;
-    result.error = gbk("无法启动程序 ") + arg_to_gbk(argv[0]) + gbk("：") + arg_to_gbk(reason);
+    result.error = gbk("无法启动程序 ") + arg_to_gbk(argv[0]) + gbk("：") + arg_to_gbk(error);
   }
   return result;
 }

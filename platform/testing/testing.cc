@@ -119,7 +119,7 @@ RunResult run_program(std::string_view program, const std::vector<std::string>& 
   std::string error;
   auto child = platform::start_process(argv, start, &error);
   if (!child) {
-    result.err = error;
+    result.err = exe.string() + ": " + error;
     return result;
   }
   result.exit_code = child->wait();

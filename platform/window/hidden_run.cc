@@ -29,16 +29,10 @@ void rest(std::chrono::milliseconds length, WaitStyle style) {
 HiddenRunResult run_hidden_and_wait(const std::filesystem::path& program, const std::vector<std::string>& args,
                                     const std::filesystem::path& folder, WaitStyle style,
                                     std::chrono::milliseconds poll) {
-  platform::StartOptions options;
-  options.working_folder = folder;
-  options.input = platform::Redirect::null();
-  options.output = platform::Redirect::null();
-  options.error = platform::Redirect::null();
-  options.detached = true;
   std::vector<std::string> argv{program.string()};
   argv.insert(argv.end(), args.begin(), args.end());
   HiddenRunResult result;
-  auto child = platform::start_process(argv, options, &result.error);
+  auto child = platform::start_process(argv, platform::StartOptions::hidden(folder), &result.error);
   if (!child) return result;
   result.started = true;
   while (child->running()) rest(poll, style);
