@@ -40,11 +40,6 @@ bool read_rest(std::FILE* file, std::string* bytes) {
 
 }  // namespace
 
-std::string path_for_message(const std::filesystem::path& path) {
-  if (auto text = platform::path_to_gbk(path)) return *text;
-  return path.string();
-}
-
 bool read_whole_file(const std::filesystem::path& path, std::string* bytes, std::string* error) {
   FileHandle file = open_for_reading(path);
   if (!file) {

@@ -8,6 +8,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/bulk_buffer.h"
+#include "platform/paths.h"
 
 namespace zadkit::gamefile {
 
@@ -49,8 +50,6 @@ class AtomicFileWriter {
 // The whole of `bytes` as the new content of `path`, by AtomicFileWriter.
 bool write_file_atomically(const std::filesystem::path& path, std::string_view bytes, std::string* error);
 
-// A path as text for a GBK message: its GBK form, or its bytes as they stand
-// when GBK cannot hold it.
-std::string path_for_message(const std::filesystem::path& path);
+using platform::path_for_message;
 
 }  // namespace zadkit::gamefile

@@ -292,7 +292,7 @@ LibraryResult ResourceLibrary::ExportEntry(int index) const {
   if (!valid(index)) return {};
   const ResourceEntry& entry = this->entry(index);
   const fs::path output = libraryPath_.parent_path() / platform::path_from_gbk(BareName(entry.name));
-  const std::string shown = platform::path_to_gbk(output).value_or(output.string());
+  const std::string shown = platform::path_for_message(output);
   const std::string bare = BareName(entry.name);
   const bool named = !bare.empty() && bare != "." && bare != "..";
   if (!named || !WriteWholeFile(output, entry.data)) {

@@ -107,6 +107,10 @@ std::optional<std::string> path_to_gbk(const std::filesystem::path& path) {
   return utf8_to_gbk(path.string());
 }
 
+std::string path_for_message(const std::filesystem::path& path) {
+  return path_to_gbk(path).value_or(path.string());
+}
+
 std::filesystem::path path_from_gbk(std::string_view gbk_name) {
   if (auto utf8 = gbk_to_utf8(gbk_name)) return std::filesystem::path(*utf8);
   return std::filesystem::path(std::string(gbk_name));

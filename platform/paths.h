@@ -55,6 +55,10 @@ std::optional<std::filesystem::path> temp_folder(std::string* error = nullptr);
 // cannot hold it.
 std::optional<std::string> path_to_gbk(const std::filesystem::path& path);
 
+// A path as text for a GBK message: its GBK form, or its bytes as they stand
+// when GBK cannot hold it.
+std::string path_for_message(const std::filesystem::path& path);
+
 // A GBK name from a format or a text as a file system path (UTF-8 on Linux);
 // bytes that are not GBK are taken as they stand.
 std::filesystem::path path_from_gbk(std::string_view gbk_name);

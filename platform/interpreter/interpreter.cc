@@ -29,8 +29,6 @@ std::string path_not_found() { return gbk("系统找不到指定的路径。") +
 std::string access_denied() { return gbk("拒绝访问。") + std::string(kLineEnd); }
 std::string syntax_error() { return gbk("命令语法不正确。") + std::string(kLineEnd); }
 
-std::string gbk_path(const fs::path& path) { return arg_to_gbk(path.string()); }
-
 // Writes GBK text where a command's output goes: the console, a file, or
 // nowhere (the null device).
 void write_to(std::FILE* out, std::string_view gbk_text) {
@@ -267,7 +265,7 @@ void Interpreter::execute(std::string_view utf8_line, bool in_batch) {
 }
 
 void Interpreter::show_prompt(const CommandLine& line) {
-  write_stdout(std::string(kLineEnd) + gbk_path(folder_) + ">" + arg_to_gbk(line.shown) + std::string(kLineEnd));
+  write_stdout(std::string(kLineEnd) + path_for_message(folder_) + ">" + arg_to_gbk(line.shown) + std::string(kLineEnd));
 }
 
 void Interpreter::run_command(const CommandLine& line) {
@@ -365,7 +363,7 @@ void Interpreter::change_folder(const std::string& command, std::FILE* out) {
   // in one); those outside were trimmed above.
   std::erase(argument, '"');
   if (argument.empty()) {
-    write_to(out, gbk_path(folder_) + std::string(kLineEnd));
+    write_to(out, path_for_message(folder_) + std::string(kLineEnd));
     error_level_ = 0;
     return;
   }
@@ -413,7 +411,7 @@ void Interpreter::del(const std::string& command) {
       }
     }
     if (targets.empty()) {
-      write_stderr(gbk("找不到 ") + gbk_path(shown) + std::string(kLineEnd));
+      write_stderr(gbk("找不到 ") + path_for_message(shown) + std::string(kLineEnd));
       error_level_ = 1;
       continue;
     }
@@ -421,7 +419,7 @@ void Interpreter::del(const std::string& command) {
       std::error_code ec;
       // A folder is never removed: `del` removes files.
       if (is_folder_here(target) || !fs::remove(target, ec)) {
-        write_stderr(gbk_path(target) + std::string(kLineEnd) + access_denied());
+        write_stderr(path_for_message(target) + std::string(kLineEnd) + access_denied());
         error_level_ = 1;
       }
     }
@@ -441,7 +439,7 @@ void Interpreter::nested_interpreter(const std::string& command, const Redirect&
   std::string error;
   auto child = start_process({interpreter.string(), "/c", nested}, options, &error);
   if (!child) {
-    write_stderr(gbk("无法启动程序 ") + gbk_path(interpreter) + gbk("：") + arg_to_gbk(error) +
+    write_stderr(gbk("无法启动程序 ") + path_for_message(interpreter) + gbk("：") + arg_to_gbk(error) +
                  std::string(kLineEnd));
     error_level_ = 1;
     return;
@@ -488,7 +486,7 @@ void Interpreter::run_program(const std::vector<Word>& words, const Redirect& ou
   std::string error;
   auto child = start_process(argv, options, &error);
   if (!child) {
-    write_stderr(gbk("无法启动程序 ") + gbk_path(*program) + gbk("：") + arg_to_gbk(error) +
+    write_stderr(gbk("无法启动程序 ") + path_for_message(*program) + gbk("：") + arg_to_gbk(error) +
                  std::string(kLineEnd));
     error_level_ = 126;
     return;

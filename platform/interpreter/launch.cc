@@ -13,7 +13,6 @@ namespace zadkit::platform {
 namespace fs = std::filesystem;
 namespace {
 
-std::string gbk_path(const fs::path& path) { return arg_to_gbk(path.string()); }
 
 bool is_executable_file(const fs::path& path) {
   std::error_code ec;
@@ -31,7 +30,7 @@ StartResult failure(std::string gbk_message) {
 StartResult start_detached(const std::vector<std::string>& argv, const fs::path& folder) {
   if (!folder.empty()) {
     std::error_code ec;
-    if (!fs::is_directory(folder, ec)) return failure(gbk("找不到文件夹：") + gbk_path(folder));
+    if (!fs::is_directory(folder, ec)) return failure(gbk("找不到文件夹：") + path_for_message(folder));
   }
   std::string error;
   StartResult result;
@@ -44,7 +43,7 @@ StartResult start_detached(const std::vector<std::string>& argv, const fs::path&
 
 std::optional<std::string> interpreter_missing(const fs::path& interpreter) {
   if (is_executable_file(interpreter)) return std::nullopt;
-  return gbk("找不到命令解释程序：") + gbk_path(interpreter);
+  return gbk("找不到命令解释程序：") + path_for_message(interpreter);
 }
 
 }  // namespace
@@ -79,7 +78,7 @@ StartResult start_hidden(std::string_view gbk_line, const fs::path& folder, cons
 StartResult start_in_terminal(const fs::path& batch_file, const fs::path& folder, const fs::path& interpreter) {
   std::error_code ec;
   fs::path batch = fs::absolute(folder.empty() ? batch_file : folder / batch_file, ec);
-  if (!fs::is_regular_file(batch, ec)) return failure(gbk("找不到批处理文件：") + gbk_path(batch));
+  if (!fs::is_regular_file(batch, ec)) return failure(gbk("找不到批处理文件：") + path_for_message(batch));
   if (auto missing = interpreter_missing(interpreter)) return failure(*missing);
 
   std::optional<fs::path> terminal;
@@ -97,9 +96,9 @@ StartResult start_in_terminal(const fs::path& batch_file, const fs::path& folder
 StartResult open_in_text_editor(const fs::path& file) {
   std::error_code ec;
   fs::path target = fs::absolute(file, ec);
-  if (!fs::is_regular_file(target, ec)) return failure(gbk("找不到文件：") + gbk_path(target));
+  if (!fs::is_regular_file(target, ec)) return failure(gbk("找不到文件：") + path_for_message(target));
   std::optional<fs::path> opener = find_desktop_program("xdg-open");
-  if (!opener) return failure(gbk("找不到 xdg-open，无法用文本编辑器打开文件：") + gbk_path(target));
+  if (!opener) return failure(gbk("找不到 xdg-open，无法用文本编辑器打开文件：") + path_for_message(target));
   return start_detached({opener->string(), target.string()}, {});
 }
 
