@@ -5,22 +5,14 @@
 #include <system_error>
 
 #include "platform/codec.h"
+#include "platform/file.h"
 #include "platform/paths.h"
 
 namespace zadkit::gamefile {
 namespace {
 
-using FileHandle = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
-
 std::string open_failure(const std::filesystem::path& path) {
   return platform::gbk("无法打开文件: ") + path_for_message(path);
-}
-
-// Opens the file for reading; folders are refused (they open on some systems).
-FileHandle open_for_reading(const std::filesystem::path& path) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return FileHandle(nullptr, &std::fclose);
-  return FileHandle(std::fopen(path.c_str(), "rb"), &std::fclose);
 }
 
 // The size of an open file as the system reports it, 0 when unknown.
@@ -41,7 +33,7 @@ bool read_rest(std::FILE* file, std::string* bytes) {
 }  // namespace
 
 bool read_whole_file(const std::filesystem::path& path, std::string* bytes, std::string* error) {
-  FileHandle file = open_for_reading(path);
+  platform::File file = platform::open_for_reading(path);
   if (!file) {
     *error = open_failure(path);
     return false;
@@ -57,7 +49,7 @@ bool read_whole_file(const std::filesystem::path& path, std::string* bytes, std:
 }
 
 bool read_whole_file(const std::filesystem::path& path, FileBytes* result, std::string* error) {
-  FileHandle file = open_for_reading(path);
+  platform::File file = platform::open_for_reading(path);
   if (!file) {
     *error = open_failure(path);
     return false;

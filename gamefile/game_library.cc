@@ -6,6 +6,7 @@
 
 #include "gamefile/file_io.h"
 #include "platform/codec.h"
+#include "platform/file.h"
 
 namespace zadkit::gamefile {
 namespace {
@@ -21,7 +22,7 @@ std::string missing_entry_text(std::size_t number) {
 
 // Opens `target` for writing without emptying it, creating it when missing.
 bool touch_target(const std::filesystem::path& target) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(target.c_str(), "ab"), &std::fclose);
+  platform::File file = platform::open_file(target, "ab");
   return file != nullptr;
 }
 

@@ -6,14 +6,12 @@
 
 #include "gamefile/game_library.h"
 #include "gamefile/resource_kind.h"
+#include "platform/file.h"
 
 namespace zadkit::gamefile {
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+using platform::File;
 
 ExtractResult failed(ExtractResult::Outcome outcome, int error_number) {
   ExtractResult result;
@@ -24,12 +22,7 @@ ExtractResult failed(ExtractResult::Outcome outcome, int error_number) {
 
 // The whole library; false with errno kept on failure.
 bool read_library(const std::filesystem::path& path, std::string* bytes) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    errno = EISDIR;
-    return false;
-  }
-  FileHandle file(std::fopen(path.c_str(), "rb"));
+  File file = platform::open_for_reading(path);
   if (!file) return false;
   char buffer[1 << 16];
   size_t got = 0;
@@ -46,7 +39,7 @@ ExtractResult extract_resource(const std::filesystem::path& library_path, std::u
   errno = 0;
   if (!read_library(library_path, &library)) return failed(Outcome::cannot_read_library, errno);
   errno = 0;
-  FileHandle out(std::fopen(output.c_str(), "wb"));
+  File out = platform::open_file(output, "wb");
   if (!out) return failed(Outcome::cannot_write_output, errno);
 
   ExtractResult result;
@@ -79,7 +72,7 @@ ExtractResult extract_resource(const std::filesystem::path& library_path, std::u
   if (!written) {
     // Nothing half-written stays behind: the output is emptied again.
     int code = write_errno != 0 ? write_errno : errno;
-    FileHandle(std::fopen(output.c_str(), "wb"));
+    platform::open_file(output, "wb");
     return failed(Outcome::cannot_write_output, code);
   }
   result.bytes = body.size.bytes;

@@ -8,16 +8,14 @@
 #include <system_error>
 
 #include "platform/codec.h"
+#include "platform/file.h"
 
 namespace zadkit::script {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+using platform::File;
 
 std::string usage_text() {
   return platform::gbk(" 参数数目不对!\n") +
@@ -31,13 +29,7 @@ StampOutcome failure(std::string_view before, std::string_view file_name, std::s
   return {1, platform::gbk(before) + platform::arg_to_gbk(file_name) + platform::gbk(after) + "\n"};
 }
 
-// Opens a file for reading; a folder does not open, as on systems where
-// opening a folder as a file fails.
-File open_input(const std::string& name) {
-  std::error_code ec;
-  if (fs::is_directory(name, ec)) return nullptr;
-  return File(std::fopen(name.c_str(), "rb"));
-}
+File open_input(const std::string& name) { return platform::open_for_reading(name); }
 
 bool read_all(std::FILE* file, std::string& bytes) {
   char buffer[65536];
@@ -103,7 +95,7 @@ StampOutcome stamp_header(const std::vector<std::string>& arguments) {
   std::string image;
   if (!read_all(input.get(), image)) return failure("不能读输入文件", input_name);
 
-  File output(std::fopen(output_name.c_str(), "wb"));
+  File output = platform::open_file(output_name, "wb");
   if (!output) return failure("不能打开输出文件", output_name);
   std::string stamped = stamp_script(header_number(arguments[2]), header_number(arguments[3]),
                                      platform::arg_to_gbk(arguments[4]), image);

@@ -7,16 +7,14 @@
 #include <system_error>
 
 #include "platform/codec.h"
+#include "platform/file.h"
 #include "platform/paths.h"
 #include "script/compiler.h"
 
 namespace zadkit::script {
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+using platform::File;
 
 struct OutputFile {
   std::string_view extension;
@@ -33,12 +31,7 @@ constexpr std::array<OutputFile, 4> kOutputs{{
 
 bool is_space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-// Opens the script for reading; a folder does not open.
-File open_script(const std::string& name) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(name, ec)) return nullptr;
-  return File(std::fopen(name.c_str(), "rb"));
-}
+File open_script(const std::string& name) { return platform::open_for_reading(name); }
 
 // Reads the script piece by piece, as far as the compiler asks for it: a
 // script refused at an early line is not read on, whatever its size.
@@ -106,7 +99,7 @@ TestOutcome run_test(const std::string& script_name) {
   }
   std::array<File, kOutputs.size()> outputs;
   for (size_t i = 0; i < kOutputs.size(); ++i) {
-    outputs[i].reset(std::fopen((base + std::string(kOutputs[i].extension)).c_str(), "wb"));
+    outputs[i] = platform::open_file(base + std::string(kOutputs[i].extension), "wb");
     if (!outputs[i]) return {1, std::string(kOutputs[i].open_error)};
   }
 

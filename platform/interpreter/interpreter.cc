@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/codec.h"
+#include "platform/file.h"
 #include "platform/console.h"
 #include "platform/paths.h"
 
@@ -40,16 +41,9 @@ void write_to(std::FILE* out, std::string_view gbk_text) {
   std::fwrite(gbk_text.data(), 1, gbk_text.size(), out);
 }
 
-struct FileCloser {
-  void operator()(std::FILE* file) const {
-    if (file != nullptr) std::fclose(file);
-  }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
-
 // Where the output of one command goes, after its redirections were opened.
 struct CommandOutput {
-  FileHandle file;                        // the redirection's file, when it names one
+  File file;  // the redirection's file, when it names one
   Redirect redirect = Redirect::inherit();  // the same for a started program
   std::FILE* stream() const {
     if (file) return file.get();
@@ -69,7 +63,7 @@ bool open_redirections(const std::vector<Redirection>& redirections, const fs::p
       continue;
     }
     fs::path target = folder / fs::path(redirection.target);
-    output.file.reset(std::fopen(target.c_str(), redirection.append ? "ab" : "wb"));
+    output.file = open_file(target, redirection.append ? "ab" : "wb");
     if (!output.file) {
       write_stderr(errno == ENOENT || errno == ENOTDIR ? path_not_found() : access_denied());
       return false;

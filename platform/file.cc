@@ -1,0 +1,19 @@
+#include "platform/file.h"
+
+#include <cerrno>
+#include <system_error>
+
+namespace zadkit::platform {
+
+File open_for_reading(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    errno = EISDIR;
+    return nullptr;
+  }
+  return File(std::fopen(path.c_str(), "rb"));
+}
+
+File open_file(const std::filesystem::path& path, const char* mode) { return File(std::fopen(path.c_str(), mode)); }
+
+}  // namespace zadkit::platform

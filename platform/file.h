@@ -1,0 +1,22 @@
+#pragma once
+// C stdio files owned by a unique_ptr, and opening a file for reading the way
+// the toolkit's programs expect on every platform.
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+namespace zadkit::platform {
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// Opens a file for reading bytes. A folder does not open (errno EISDIR), as on
+// systems where opening a folder as a file fails.
+File open_for_reading(const std::filesystem::path& path);
+
+// Opens a file with an fopen mode ("wb", "ab", ...).
+File open_file(const std::filesystem::path& path, const char* mode);
+
+}  // namespace zadkit::platform
