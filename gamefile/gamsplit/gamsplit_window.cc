@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <system_error>
 
-#include "gamefile/file_io.h"
+#include "platform/whole_file.h"
 #include "gamefile/game_library.h"
 #include "platform/codec.h"
 #include "platform/window/form.h"
@@ -77,10 +77,10 @@ void GamsplitWindow::cut() {
       dialogs_.message(this, gbk("请重新打开正确的文件"), gbk("文件不符"), Icon::Exclamation);
       break;
     case Outcome::cannot_open_game_file:
-      dialogs_.message(this, gbk("原文件无法打开: ") + gamefile::path_for_message(game_file), {}, Icon::Exclamation);
+      dialogs_.message(this, gbk("原文件无法打开: ") + platform::path_for_message(game_file), {}, Icon::Exclamation);
       break;
     case Outcome::cannot_write_target:
-      dialogs_.message(this, gbk("目标文件无法生成: ") + gamefile::path_for_message(target), {}, Icon::Exclamation);
+      dialogs_.message(this, gbk("目标文件无法生成: ") + platform::path_for_message(target), {}, Icon::Exclamation);
       break;
   }
 }

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <system_error>
 
-#include "gamefile/file_io.h"
+#include "platform/whole_file.h"
 #include "gamefile/game_library.h"
 #include "gamefile/resource_extract.h"
 #include "gamefile/resource_kind.h"
@@ -138,7 +138,7 @@ void LibWindow::extract() {
   auto result = gamefile::extract_resource(library, static_cast<std::uint8_t>(kind), *type, *id, output);
   switch (result.outcome) {
     case Outcome::done:
-      dialogs_.message(this, gamefile::path_for_message(output) + gbk(" 提取成功!"));
+      dialogs_.message(this, platform::path_for_message(output) + gbk(" 提取成功!"));
       break;
     case Outcome::cannot_read_library:
     case Outcome::cannot_write_output:

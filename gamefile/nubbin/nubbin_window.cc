@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "gamefile/device_package.h"
-#include "gamefile/file_io.h"
+#include "platform/whole_file.h"
 #include "gamefile/game_library.h"
 #include "platform/codec.h"
 #include "platform/paths.h"
@@ -183,17 +183,17 @@ void NubbinWindow::build_package() {
   if (fs::exists(package, error) && !dialogs_.ask_yes_no(this, gbk("文件已存在,是否覆盖?"))) return;
 
   std::string template_bytes, converted, read_error;
-  if (!gamefile::read_whole_file(temp / template_name, &template_bytes, &read_error) || template_bytes.empty()) {
+  if (!platform::read_whole_file(temp / template_name, &template_bytes, &read_error) || template_bytes.empty()) {
     fail(gbk("机型模板文件为空或无法读取,转换终止!"));
     return;
   }
   if (!convert_library(temp)) return;
-  if (!gamefile::read_whole_file(temp / "b.tmp", &converted, &read_error) || converted.empty()) {
+  if (!platform::read_whole_file(temp / "b.tmp", &converted, &read_error) || converted.empty()) {
     fail(gbk("转换程序没有输出b.tmp,转换终止!"));
     return;
   }
   if (gamefile::check_package_parts(template_bytes, converted) != gamefile::PackagePartsProblem::none ||
-      !gamefile::write_file_atomically(package, gamefile::build_device_package(template_bytes, converted),
+      !platform::write_file_atomically(package, gamefile::build_device_package(template_bytes, converted),
                                        &read_error)) {
     fail(gbk("目标文件无法写入,转换终止!"));
     return;

@@ -1,10 +1,10 @@
-#include "gamefile/file_io.h"
+#include "platform/whole_file.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/testing/testing.h"
 
-namespace zadkit::gamefile {
+namespace zadkit::platform {
 namespace {
 
 using zadkit::testing::read_file;
@@ -15,7 +15,7 @@ std::size_t files_in(const std::filesystem::path& folder) {
   return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
 }
 
-TEST(FileIo, AtomicWriteReplacesTheWholeFile) {
+TEST(WholeFile, AtomicWriteReplacesTheWholeFile) {
   TempDir dir;
   write_file(dir / "out", "a longer earlier content");
   std::string error;
@@ -28,7 +28,7 @@ TEST(FileIo, AtomicWriteReplacesTheWholeFile) {
   EXPECT_EQ(bytes, std::string("new\0bytes", 9));
 }
 
-TEST(FileIo, AtomicWriteTakesTheLongestFileName) {
+TEST(WholeFile, AtomicWriteTakesTheLongestFileName) {
   // A name of 255 bytes, the most the system allows, leaves no room for a
   // suffix: the new content is still written, and nothing else stays.
   TempDir dir;
@@ -40,7 +40,7 @@ TEST(FileIo, AtomicWriteTakesTheLongestFileName) {
   EXPECT_EQ(files_in(dir.path()), 1u);
 }
 
-TEST(FileIo, FailuresLeaveNothingBehind) {
+TEST(WholeFile, FailuresLeaveNothingBehind) {
   TempDir dir;
   std::string error;
   EXPECT_FALSE(write_file_atomically(dir / "missing" / "out", "x", &error));
@@ -56,7 +56,7 @@ TEST(FileIo, FailuresLeaveNothingBehind) {
   EXPECT_EQ(bytes, "kept");
 }
 
-TEST(FileIo, FileBytesHoldTheWholeFile) {
+TEST(WholeFile, FileBytesHoldTheWholeFile) {
   TempDir dir;
   std::string error;
   for (const std::string& content : {std::string(), std::string("\0\xFF", 2), std::string(300000, 'q')}) {
@@ -70,7 +70,7 @@ TEST(FileIo, FileBytesHoldTheWholeFile) {
   EXPECT_FALSE(read_whole_file(dir.path(), &missing, &error));
 }
 
-TEST(FileIo, WriterLeavesNothingUntilCommitted) {
+TEST(WholeFile, WriterLeavesNothingUntilCommitted) {
   TempDir dir;
   write_file(dir / "out", "earlier");
   std::string error;
@@ -92,4 +92,4 @@ TEST(FileIo, WriterLeavesNothingUntilCommitted) {
 }
 
 }  // namespace
-}  // namespace zadkit::gamefile
+}  // namespace zadkit::platform

@@ -1,4 +1,4 @@
-#include "gamefile/file_io.h"
+#include "platform/whole_file.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -8,11 +8,11 @@
 #include "platform/file.h"
 #include "platform/paths.h"
 
-namespace zadkit::gamefile {
+namespace zadkit::platform {
 namespace {
 
 std::string open_failure(const std::filesystem::path& path) {
-  return platform::gbk("无法打开文件: ") + path_for_message(path);
+  return gbk("无法打开文件: ") + path_for_message(path);
 }
 
 // The size of an open file as the system reports it, 0 when unknown.
@@ -33,7 +33,7 @@ bool read_rest(std::FILE* file, std::string* bytes) {
 }  // namespace
 
 bool read_whole_file(const std::filesystem::path& path, std::string* bytes, std::string* error) {
-  platform::File file = platform::open_for_reading(path);
+  File file = open_for_reading(path);
   if (!file) {
     *error = open_failure(path);
     return false;
@@ -41,7 +41,7 @@ bool read_whole_file(const std::filesystem::path& path, std::string* bytes, std:
   std::string content(size_of(path), '\0');
   content.resize(std::fread(content.data(), 1, content.size(), file.get()));
   if (!read_rest(file.get(), &content)) {
-    *error = platform::gbk("无法读取文件: ") + path_for_message(path);
+    *error = gbk("无法读取文件: ") + path_for_message(path);
     return false;
   }
   *bytes = std::move(content);
@@ -49,21 +49,21 @@ bool read_whole_file(const std::filesystem::path& path, std::string* bytes, std:
 }
 
 bool read_whole_file(const std::filesystem::path& path, FileBytes* result, std::string* error) {
-  platform::File file = platform::open_for_reading(path);
+  File file = open_for_reading(path);
   if (!file) {
     *error = open_failure(path);
     return false;
   }
   const std::size_t size = size_of(path);
-  platform::BulkBuffer buffer(size);
+  BulkBuffer buffer(size);
   if (size > 0 && !buffer.data()) {
-    *error = platform::gbk("内存不足,无法读取文件: ") + path_for_message(path);
+    *error = gbk("内存不足,无法读取文件: ") + path_for_message(path);
     return false;
   }
   const std::size_t got = size > 0 ? std::fread(buffer.data(), 1, size, file.get()) : 0;
   std::string grown;
   if (!read_rest(file.get(), &grown) || std::ferror(file.get())) {
-    *error = platform::gbk("无法读取文件: ") + path_for_message(path);
+    *error = gbk("无法读取文件: ") + path_for_message(path);
     return false;
   }
   if (grown.empty()) {
@@ -72,14 +72,14 @@ bool read_whole_file(const std::filesystem::path& path, FileBytes* result, std::
     result->view_ = std::string_view(result->buffer_.data(), got);
   } else {
     result->grown_ = std::string(buffer.data(), got) + grown;
-    result->buffer_ = platform::BulkBuffer();
+    result->buffer_ = BulkBuffer();
     result->view_ = result->grown_;
   }
   return true;
 }
 
 bool AtomicFileWriter::fail(std::string* error) {
-  *error = platform::gbk("无法写入文件: ") + path_for_message(target_);
+  *error = gbk("无法写入文件: ") + path_for_message(target_);
   file_.discard();
   open_ = false;
   return false;
@@ -108,4 +108,4 @@ bool write_file_atomically(const std::filesystem::path& path, std::string_view b
   return writer.open(path, error) && writer.append(bytes, error) && writer.commit(error);
 }
 
-}  // namespace zadkit::gamefile
+}  // namespace zadkit::platform

@@ -1,7 +1,7 @@
 #pragma once
-// Whole-file reads and atomic whole-file writes for the game-file programs.
-// Game files and libraries are at most a few MiB, so every program reads its
-// input into memory once and checks every read against its length.
+// Whole-file reads and atomic whole-file writes, shared by every program that
+// reads an input into memory once (game files, libraries, pictures, scripts)
+// and writes its outputs whole. Errors are GBK texts that name the file.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -10,7 +10,7 @@
 #include "platform/bulk_buffer.h"
 #include "platform/paths.h"
 
-namespace zadkit::gamefile {
+namespace zadkit::platform {
 
 // Reads the whole file. On failure returns false and sets `error` to a GBK
 // text that names the file.
@@ -24,7 +24,7 @@ class FileBytes {
 
  private:
   friend bool read_whole_file(const std::filesystem::path& path, FileBytes* file, std::string* error);
-  platform::BulkBuffer buffer_;
+  BulkBuffer buffer_;
   std::string grown_;  // used instead when the file grew while it was read
   std::string_view view_;
 };
@@ -43,13 +43,11 @@ class AtomicFileWriter {
  private:
   bool fail(std::string* error);
   std::filesystem::path target_;
-  platform::AtomicFile file_;
+  AtomicFile file_;
   bool open_ = false;
 };
 
 // The whole of `bytes` as the new content of `path`, by AtomicFileWriter.
 bool write_file_atomically(const std::filesystem::path& path, std::string_view bytes, std::string* error);
 
-using platform::path_for_message;
-
-}  // namespace zadkit::gamefile
+}  // namespace zadkit::platform
