@@ -1,11 +1,11 @@
 #include "platform/window/qt_dialogs.h"
 
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QStringList>
 
+#include "platform/window/application.h"
 #include "platform/window/file_filter.h"
 #include "platform/window/form.h"
 
@@ -48,10 +48,11 @@ std::vector<std::pair<Answer, QMessageBox::StandardButton>> button_set(Buttons b
 }
 
 QString title_or_program(const std::string& gbk_title) {
-  return gbk_title.empty() ? QGuiApplication::applicationDisplayName() : from_gbk(gbk_title);
+  return gbk_title.empty() ? program_title() : from_gbk(gbk_title);
 }
 
-// "desc|pattern|..." as Qt's name filters "desc (pattern pattern)".
+// "desc|pattern|..." as Qt's name filters "desc (pattern pattern)"; the
+// dialog shows only the description (see file_dialog).
 QStringList qt_name_filters(const std::string& filter) {
   QStringList filters;
   for (const auto& entry : parse_file_filter(filter)) {
@@ -97,6 +98,9 @@ FileDialogResult QtDialogs::file_dialog(QWidget* owner, const FileDialogRequest&
                           : request.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
   if (!request.title.empty()) dialog.setWindowTitle(from_gbk(request.title));
   QStringList filters = qt_name_filters(request.filter);
+  // The list shows each description as written, without Qt's pattern list
+  // after it: a description often holds its pattern already ("bda文件(*.bda)").
+  dialog.setOption(QFileDialog::HideNameFilterDetails, true);
   if (!filters.isEmpty()) {
     dialog.setNameFilters(filters);
     int index = request.filter_index - 1;
