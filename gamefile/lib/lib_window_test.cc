@@ -107,15 +107,18 @@ TEST_F(LibTest, CutsTheLibraryPartAfterAskingBeforeDeleting) {
 }
 
 TEST_F(LibTest, CutFailuresHaveTheirMessages) {
+  const std::string cannot_open_game = hex("47 41 4D CE C4 BC FE CE DE B7 A8 B4 F2 BF AA 21");  // GAM文件无法打开!
   write_file(dir / "short.gam", std::string(gamefile::kLibraryOffset, 's'));
-  wt::click(&form, "Command3");  // both boxes empty
+  wt::click(&form, "Command3");  // both boxes empty: the game file is named missing
   choose_game(dir / "short.gam");
+  wt::click(&form, "Command3");  // the library box empty
   choose_library(dir / "new.lib");
   wt::click(&form, "Command3");
   std::filesystem::remove(dir / "short.gam");
   wt::click(&form, "Command3");
   EXPECT_EQ(dialogs.messages(),
-            (std::vector<std::string>{kParameterError, kFailed, hex("47 41 4D CE C4 BC FE CE DE B7 A8 B4 F2 BF AA 21")}));
+            (std::vector<std::string>{cannot_open_game, hex("C4 E3 BB B9 C3 BB D3 D0 D1 A1 D4 F1 4C 49 42 CE C4 BC FE 21"),
+                                      kFailed, cannot_open_game}));  // 你还没有选择LIB文件!
 }
 
 TEST_F(LibTest, ExtractsTheFirstMatchingResourceUnderTheProposedName) {
@@ -204,7 +207,17 @@ TEST_F(LibTest, ExtractionStopsWithItsMessages) {
   wt::click(&form, "Command4");
   EXPECT_EQ(dialogs.messages(), std::vector<std::string>{kStopped + "2"});
 
-  // A library path that names no file.
+  // A library path that names no file, or an empty library box.
+  dialogs.clear_shown();
+  LibWindow fresh{dialogs};
+  fresh.show();
+  wt::choose_item(&fresh, "Combo1", 2);
+  wt::clear_text(&fresh, "Text3");
+  wt::type_text(&fresh, "Text3", "1");
+  wt::clear_text(&fresh, "Text4");
+  wt::type_text(&fresh, "Text4", "2");
+  wt::click(&fresh, "Command4");
+  EXPECT_EQ(dialogs.messages(), std::vector<std::string>{hex("4C 49 42 CE C4 BC FE CE DE B7 A8 B4 F2 BF AA 21")});
   dialogs.clear_shown();
   choose_library(dir / "none.lib");
   wt::click(&form, "Command4");
