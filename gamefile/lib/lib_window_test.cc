@@ -77,6 +77,7 @@ TEST_F(LibTest, WindowStartsWithTheKindListAndHints) {
   EXPECT_EQ(kinds->itemText(11), QString::fromUtf8(" 链资源"));
   EXPECT_EQ(wt::text_of(&form, "Text3"), QString::fromUtf8("类型"));
   EXPECT_EQ(wt::text_of(&form, "Text4"), "ID");
+  EXPECT_TRUE(wt::shows_caption(&form, "LIB资源提取工具-Nubbin"));
   wt::choose_item(&form, "Combo1", 2);
   wt::grab_window(&form, "lib");
 }

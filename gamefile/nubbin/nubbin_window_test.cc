@@ -204,10 +204,13 @@ TEST_F(NubbinTest, AnsweringNoKeepsTheExistingPackage) {
 }
 
 TEST_F(NubbinTest, AboutShowsTheVersion) {
+  EXPECT_TRUE(wt::shows_caption(&form, "Nubbin-Ver 1.0"));
   wt::click(&form, "Command4");
   auto* about = wt::find<QWidget>(&form, "Form2");
   ASSERT_NE(about, nullptr);
   EXPECT_TRUE(about->isVisible());
+  EXPECT_TRUE(wt::lies_over_owner(about));
+  EXPECT_TRUE(wt::focus_is_on(about, "Command1"));
   EXPECT_EQ(wt::text_of(about, "Label1"), "Nubbin 1.0");
   wt::grab_window(about, "nubbin_about");
 }

@@ -113,7 +113,8 @@ QWidget* show_about_window(QWidget* owner, std::string_view name, std::string_vi
   if (!about) {
     // A modeless dialog: the platform centres it over its owner each time it
     // opens, and Enter or Escape closes it.
-    auto* dialog = new QDialog(owner, Qt::Dialog | Qt::WindowCloseButtonHint);  // owned by `owner`
+    auto* dialog = new QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                          Qt::WindowCloseButtonHint);  // owned by `owner`
     setup_form(dialog, name, gbk_caption, 4200, 1500);
     auto* text = add_label(dialog, "Label1", gbk_text, QRect(240, 240, 3720, 495));
     text->setAlignment(Qt::AlignCenter);

@@ -206,6 +206,24 @@ TEST(QtDialogs, MessageBoxShowsTheTextIconAndButtonsAndReportsTheClick) {
   EXPECT_EQ(seen_icon, QMessageBox::Question);
 }
 
+TEST(QtDialogs, AShortMessageStillShowsItsWholeTitle) {
+  QtDialogs dialogs;
+  for (const char* title : {"提示", "Tavik祝贺您！"}) {
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      EXPECT_TRUE(testing::shows_caption(box, title));
+      EXPECT_TRUE(testing::lies_over_owner(box));
+      box->button(QMessageBox::Ok)->click();
+    });
+    QWidget owner;
+    setup_form(&owner, "Form1", "Titlesmith", 4695, 1455);
+    owner.move(220, 160);
+    owner.show();
+    dialogs.message(&owner, "OK!", platform::gbk(title));
+  }
+}
+
 TEST(QtDialogs, FileDialogTakesTheFiltersAndThePresetName) {
   TempDir dir;
   QtDialogs dialogs;

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -103,6 +104,15 @@ std::filesystem::path grab_window(QWidget* window, std::string_view name) {
   if (shown != qname(caption)) {
     return ::testing::AssertionFailure() << "the caption is \"" << shown.toStdString() << "\", not \"" << caption
                                          << "\"";
+  }
+  // A title bar also holds an icon, a close button and margins; a window
+  // narrower than its title in a bold face and that room shows it cut short.
+  QFont title_font = window->font();
+  title_font.setBold(true);
+  int needed = QFontMetrics(title_font).horizontalAdvance(shown) + 80;
+  if (window->width() < needed) {
+    return ::testing::AssertionFailure() << "the window is " << window->width() << " pixels wide, too narrow for its "
+                                         << "caption (" << needed << ")";
   }
   return ::testing::AssertionSuccess();
 }
