@@ -117,6 +117,8 @@ bool AtomicFile::open(const fs::path& target) {
   discard();
   error_ = 0;
   target_ = resolve_links(target);
+  struct stat existing {};
+  if (::stat(target_.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) return open_special(existing);
   fd_ = create_anonymous(target_.parent_path());
   anonymous_ = fd_ >= 0;
   if (!anonymous_) {
@@ -135,6 +137,23 @@ bool AtomicFile::open(const fs::path& target) {
     }
     if (fd_ < 0) return fail();
   }
+  buffer_ = std::make_unique<Buffer>(fd_);
+  out_.rdbuf(buffer_.get());
+  out_.clear();
+  return true;
+}
+
+// A folder is never replaced. A device (the null device, a terminal) cannot
+// be replaced by a file either, and holds no half file: it is written
+// directly.
+bool AtomicFile::open_special(const struct stat& existing) {
+  if (S_ISDIR(existing.st_mode)) {
+    errno = EISDIR;
+    return fail();
+  }
+  fd_ = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd_ < 0) return fail();
+  direct_ = true;
   buffer_ = std::make_unique<Buffer>(fd_);
   out_.rdbuf(buffer_.get());
   out_.clear();
@@ -171,6 +190,12 @@ bool AtomicFile::commit() {
     errno = buffer_->error() != 0 ? buffer_->error() : EIO;
     return fail();
   }
+  if (direct_) {
+    const bool closed = ::close(fd_) == 0;
+    fd_ = -1;
+    direct_ = false;
+    return closed || fail();
+  }
   struct stat existing {};
   if (::stat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
       ::fchmod(fd_, existing.st_mode & 07777) != 0) {
@@ -196,6 +221,7 @@ void AtomicFile::discard() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   anonymous_ = false;
+  direct_ = false;
   if (!aside_.empty()) ::unlink(aside_.c_str());
   aside_.clear();
   errno = saved;

@@ -6,10 +6,13 @@
 // Where the file system allows it the fresh file has no name at all until it
 // is complete, so a run that is killed leaves nothing behind. A target that is
 // a symbolic link gets its new content where the link leads (the link stays),
-// and a target that exists keeps its permission bits.
+// and a target that exists keeps its permission bits. A folder is never
+// replaced; a device (such as the null device) is written directly.
 #include <filesystem>
 #include <memory>
 #include <ostream>
+
+struct stat;
 
 namespace zadkit::platform {
 
@@ -46,10 +49,12 @@ class AtomicFile {
   class Buffer;
   bool fail();
   bool give_name();
+  bool open_special(const struct stat& existing);
 
   std::filesystem::path target_, aside_;
   int fd_ = -1;
   bool anonymous_ = false;  // the file has no name yet
+  bool direct_ = false;     // a device written in place
   std::unique_ptr<Buffer> buffer_;
   std::ostream out_;
   int error_ = 0;
