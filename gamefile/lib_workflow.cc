@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "gamefile/game_library.h"
+#include "platform/file.h"
 
 namespace zadkit::gamefile {
 namespace {
@@ -20,6 +21,7 @@ LibraryCutOutcome cut_game_library(const fs::path& game_file, const fs::path& li
   std::error_code error;
   if (game_file.empty() || !fs::is_regular_file(game_file, error)) return LibraryCutOutcome::cannot_open_game_file;
   if (library.empty()) return LibraryCutOutcome::no_library_chosen;
+  if (platform::same_file(game_file, library)) return LibraryCutOutcome::library_is_game_file;
   if (path_exists(library)) {
     if (!delete_existing()) return LibraryCutOutcome::declined;
     if (!fs::remove(library, error)) return LibraryCutOutcome::failed;
@@ -29,6 +31,11 @@ LibraryCutOutcome cut_game_library(const fs::path& game_file, const fs::path& li
 
 ExtractResult extract_resource_file(const fs::path& library, std::uint8_t kind, std::uint8_t type, std::uint8_t id,
                                     const fs::path& output, const std::function<bool()>& overwrite_existing) {
+  if (platform::same_file(library, output)) {
+    ExtractResult result;
+    result.outcome = ExtractResult::Outcome::output_is_library;
+    return result;
+  }
   if (path_exists(output)) {
     ExtractResult result;
     if (!overwrite_existing()) {

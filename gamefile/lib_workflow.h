@@ -15,6 +15,7 @@ enum class LibraryCutOutcome {
   done,
   cannot_open_game_file,  // the game file path is empty or names no existing file
   no_library_chosen,      // the library path is empty
+  library_is_game_file,   // both paths lead to one file (also through links): nothing asked or deleted
   declined,               // the library exists and the caller said not to delete it
   failed,                 // the existing library could not be deleted, or the cut failed
 };
@@ -27,7 +28,8 @@ LibraryCutOutcome cut_game_library(const std::filesystem::path& game_file, const
 
 // Deletes an existing output after `overwrite_existing` agreed (declined
 // otherwise, nothing written), then extracts the resource into it (see
-// extract_resource). A failed deletion is cannot_write_output with the
+// extract_resource). An output that is the library itself is refused
+// (output_is_library) before anything is asked. A failed deletion is cannot_write_output with the
 // system's error number.
 ExtractResult extract_resource_file(const std::filesystem::path& library, std::uint8_t kind, std::uint8_t type,
                                     std::uint8_t id, const std::filesystem::path& output,

@@ -44,7 +44,13 @@ TEST(LibWorkflow, CutAsksBeforeDeletingAndReportsEachOutcome) {
        ""},
       {"folder missing", dir / "game.gam", dir / "none" / "a.lib", Target::absent, true, LibraryCutOutcome::failed,
        false, nullptr},
+      // The game file itself named as the library, also through a link: refused before asking.
+      {"library is the game file", dir / "game.gam", dir / "game.gam", Target::absent, true,
+       LibraryCutOutcome::library_is_game_file, false, nullptr},
+      {"library links to the game file", dir / "game.gam", dir / "link.lib", Target::absent, true,
+       LibraryCutOutcome::library_is_game_file, false, nullptr},
   };
+  fs::create_symlink(dir / "game.gam", dir / "link.lib");
   for (const auto& c : cases) {
     fs::remove(dir / "a.lib");
     if (c.target == Target::exists) write_file(dir / "a.lib", "old");
@@ -101,6 +107,17 @@ TEST(LibWorkflow, ExtractionAsksBeforeReplacingAnOutput) {
   }
   EXPECT_EQ(read_file(dir / "1-2.mrs"), "old");  // the last answer kept it
   EXPECT_EQ(read_file(dir / "full" / "keep"), "x");
+
+  // The library itself as output, also through a link: refused before asking.
+  const std::string library = read_file(dir / "game.lib");
+  fs::create_symlink(dir / "game.lib", dir / "link.mrs");
+  for (const fs::path& output : {dir / "game.lib", dir / "link.mrs"}) {
+    bool asked = false;
+    auto result = extract_resource_file(dir / "game.lib", 4, 1, 2, output, [&] { return asked = true; });
+    EXPECT_EQ(result.outcome, Outcome::output_is_library) << output;
+    EXPECT_FALSE(asked);
+  }
+  EXPECT_EQ(read_file(dir / "game.lib"), library);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "gamefile/game_library.h"
 #include "platform/paths.h"
 #include "platform/process.h"
+// After process.h, whose Redirect::Kind has an enumerator of the same name.
+#include "platform/file.h"
 #include "platform/whole_file.h"
 
 namespace zadkit::gamefile {
@@ -34,6 +36,15 @@ bool copy_when_missing(const fs::path& data, const fs::path& exchange, const std
   if (is_file(exchange / name)) return true;
   std::error_code error;
   return fs::copy_file(data / name, exchange / name, error);
+}
+
+// Puts our own converter into the exchange folder, replacing whatever has
+// its name there: the program that is run is always the one we ship.
+bool place_converter(const fs::path& data, const fs::path& exchange) {
+  std::error_code error;
+  fs::remove(exchange / kConverterName, error);
+  return fs::copy_file(data / kConverterName, exchange / kConverterName, error) &&
+         fs::is_regular_file(exchange / kConverterName, error);
 }
 
 std::optional<fs::path> exchange_folder(const PackageRequest& request) {
@@ -134,12 +145,13 @@ PackageResult build_package_file(const PackageRequest& request, const std::funct
     return {PackageOutcome::missing_from_data_folder, 0, {}};
   }
   auto exchange = exchange_folder(request);
-  if (!exchange || !copy_when_missing(data, *exchange, kConverterName) ||
+  if (!exchange || !place_converter(data, *exchange) ||
       !copy_when_missing(data, *exchange, template_name)) {
     return {PackageOutcome::exchange_folder_unusable, 0, {}};
   }
   if (!is_file(request.game_file)) return {PackageOutcome::cannot_open_game_file, 0, {}};
   if (request.package.empty()) return {PackageOutcome::no_package_chosen, 0, {}};
+  if (platform::same_file(request.game_file, request.package)) return {PackageOutcome::package_is_game_file, 0, {}};
   std::error_code error;
   // An existing package is replaced only by a complete new one (below).
   if (fs::exists(request.package, error) && !replace_existing()) return {PackageOutcome::declined, 0, {}};

@@ -2,7 +2,8 @@
 // Building a device package from a game file with the outside converter: the
 // whole run behind Nubbin's "开始", free of windows. The converter and the
 // model templates come from a data folder and are copied into an exchange
-// folder when they are not there yet; the library part of the game file goes
+// folder (the converter every time, so that only our own is ever run; a
+// template when it is not there yet); the library part of the game file goes
 // to the converter as "a.tmp" there, the converter is started hidden in that
 // folder and awaited, and its "b.tmp" is wrapped into the package (template,
 // converted library, trailer; see device_package.h).
@@ -37,6 +38,7 @@ enum class PackageOutcome {
   exchange_folder_unusable,  // cannot be made, or the copies cannot be placed there
   cannot_open_game_file,     // none chosen, or not an existing file
   no_package_chosen,
+  package_is_game_file,      // both paths lead to one file (also through links): nothing asked or written
   declined,                  // the package exists and the caller said not to replace it
   template_unusable,         // empty or unreadable
   game_file_too_short,       // no library part

@@ -81,6 +81,15 @@ TEST_F(PackageWorkflowTest, WrapsTheConvertedLibraryBetweenTemplateAndTrailer) {
   EXPECT_BYTES_EQ("TEMPLATE" "LIBRARY-PART" + hex("03 00 08 00 00 00"), read_file(dir / "game.bda"));
 }
 
+TEST_F(PackageWorkflowTest, RunsOnlyItsOwnConverter) {
+  // A converter of someone else's under the same name in the exchange folder
+  // is replaced by ours before anything runs.
+  write_program(exchange / kConverterName, "#!/bin/sh\necho planted > ../planted\ncp a.tmp b.tmp\n");
+  ASSERT_EQ(build(request(dir / "game.bda")).outcome, PackageOutcome::done);
+  EXPECT_EQ(read_file(exchange / kConverterName), kCopies);
+  EXPECT_FALSE(fs::exists(exchange.path().parent_path() / "planted"));
+}
+
 TEST_F(PackageWorkflowTest, EachFailureHasItsOutcomeAndLeavesNoPackage) {
   write_file(dir / "short.gam", std::string(kLibraryOffset, 'g'));
   write_file(dir / "kept.bda", "kept");
@@ -106,7 +115,10 @@ TEST_F(PackageWorkflowTest, EachFailureHasItsOutcomeAndLeavesNoPackage) {
        PackageOutcome::no_converted_library},
       {"package folder missing", kCopies, "T", dir / "game.gam", dir / "none" / "a.bda",
        PackageOutcome::cannot_write_package},
+      {"package is the game file", kCopies, "T", dir / "game.gam", dir / "game.gam",
+       PackageOutcome::package_is_game_file},
   };
+  const std::string game = read_file(dir / "game.gam");
   for (const auto& c : cases) {
     for (const auto& name : names_in(exchange.path())) fs::remove(exchange / name);
     fs::remove(data / kConverterName);
@@ -121,6 +133,7 @@ TEST_F(PackageWorkflowTest, EachFailureHasItsOutcomeAndLeavesNoPackage) {
     EXPECT_FALSE(fs::exists(exchange / "converter.out")) << c.what;
   }
   EXPECT_EQ(read_file(dir / "kept.bda"), "kept");
+  EXPECT_EQ(read_file(dir / "game.gam"), game);
 
   // A missing template, and an exchange folder that cannot take the copies.
   write_program(data / kConverterName, kCopies);

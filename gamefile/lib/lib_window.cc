@@ -11,6 +11,7 @@
 #include "gamefile/lib_workflow.h"
 #include "gamefile/resource_kind.h"
 #include "platform/codec.h"
+#include "platform/file.h"
 #include "platform/paths.h"
 #include "platform/window/form.h"
 
@@ -89,6 +90,9 @@ void LibWindow::cut() {
     case Outcome::no_library_chosen:
       dialogs_.message(this, gbk("你还没有选择LIB文件!"));
       break;
+    case Outcome::library_is_game_file:
+      dialogs_.message(this, gbk("目标文件不能是原文件!"));
+      break;
     case Outcome::declined:
       break;
     case Outcome::failed:
@@ -140,13 +144,18 @@ void LibWindow::extract() {
     case Outcome::unreadable_body:
       dialogs_.message(this, gbk("程序中止,") + result.error);
       break;
+    case Outcome::output_is_library:
+      dialogs_.message(this, gbk("目标文件不能是原文件!"));
+      break;
     case Outcome::declined:
       break;
   }
 }
 
 void LibWindow::stop_with_error_number(int error_number) {
-  dialogs_.message(this, gbk("程序中止,错误码:") + std::to_string(error_number));
+  std::string text = gbk("程序中止,错误码:") + std::to_string(error_number);
+  if (error_number != 0) text += " (" + platform::system_reason(error_number) + ")";
+  dialogs_.message(this, text);
 }
 
 }  // namespace zadkit::libtool

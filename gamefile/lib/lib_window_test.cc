@@ -202,11 +202,12 @@ TEST_F(LibTest, ExtractionStopsWithItsMessages) {
   EXPECT_EQ(read_file(dir / "keep.ars"), "keep");
   EXPECT_EQ(dialogs.messages(), std::vector<std::string>{hex("CE C4 BC FE D2 D1 B4 E6 D4 DA 2C CA C7 B7 F1 B8 B2 B8 C7 3F")});
 
-  // A failed operation shows the system's error number (2: no such folder).
+  // A failed operation shows the system's error number (2: no such folder)
+  // and its reason.
   dialogs.clear_shown();
   dialogs.choose_file(dir / "no-folder" / "1-2.ars");
   wt::click(&form, "Command4");
-  EXPECT_EQ(dialogs.messages(), std::vector<std::string>{kStopped + "2"});
+  EXPECT_EQ(dialogs.messages(), std::vector<std::string>{kStopped + "2 (No such file or directory)"});
 
   // A library path that names no file, or an empty library box.
   dialogs.clear_shown();

@@ -29,6 +29,8 @@ std::string outcome_message(const gamefile::PackageResult& result) {
       return gbk("无法打开游戏源文件!");
     case Outcome::no_package_chosen:
       return gbk("你还没有选择要保存的文件!");
+    case Outcome::package_is_game_file:
+      return gbk("目标文件不能是原文件!");
     case Outcome::declined:
       break;
     case Outcome::template_unusable:
