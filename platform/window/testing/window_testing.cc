@@ -39,7 +39,9 @@ void type_text(QWidget* form, std::string_view box, const QString& text) {
   // One key press per character; characters without a key of their own
   // (Chinese ones) arrive as the text of a key event, as an input method sends them.
   for (QChar c : text) {
-    if (c.unicode() < 0x80) {
+    if (c == u'\n') {
+      QTest::keyClick(control, Qt::Key_Return);
+    } else if (c.unicode() < 0x80) {
       QTest::keyClick(control, c.toLatin1());
     } else {
       QTest::sendKeyEvent(QTest::Click, control, Qt::Key_unknown, QString(c), Qt::NoModifier);
