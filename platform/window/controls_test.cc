@@ -80,6 +80,18 @@ TEST_F(MenuFixture, BuildsTheBarFromTheTableAndKeepsHiddenMenusOutOfIt) {
   form.show();
   EXPECT_EQ(client->size(), QSize(465, 200));
   EXPECT_EQ(client->y(), bar->height());
+  EXPECT_EQ(client_area(&form), client);
+  QWidget plain;
+  EXPECT_EQ(client_area(&plain), &plain);
+}
+
+TEST(Menu, TakesTheProgramsOwnClientArea) {
+  QWidget form;
+  setup_form(&form, "LibraryDialog", "", 480, 296);
+  auto* pane = new QLabel("pane");  // taken over by the form
+  EXPECT_EQ(add_menu_bar(&form, {menu("file", gbk("文件(&F)")), menu_item("open", "x", 32771)}, pane), pane);
+  EXPECT_EQ(pane->parentWidget(), &form);
+  EXPECT_EQ(pane->objectName(), "client");
 }
 
 TEST_F(MenuFixture, ItemsRunByShortcutIdNameAndNotWhenGrayed) {
