@@ -315,6 +315,8 @@ TEST_F(TreeFixture, ClickKeyboardSelectionAndEnterAreDistinctEvents) {
   wt::press_key(&form, "tv1", Qt::Key_Down);
   wt::press_key(&form, "tv1", Qt::Key_Return);
   wt::click_tree_node(&form, "tv1", u("游戏角色"));
+  tree->setCurrentItem(tree->topLevelItem(2));  // the program's own choice is no event
+  tree->setCurrentItem(tree->topLevelItem(1));
   EXPECT_EQ(log, (std::vector<std::string>{"click " + gbk("创建主角"), "click " + gbk("创建主角"),
                                            "key " + gbk("转移控制"), "enter " + gbk("转移控制"),
                                            "click " + gbk("游戏角色")}));
