@@ -166,6 +166,13 @@ TEST(TextArea, CaretPlaceFollowsTypingAndMouseAndEventsRun) {
   box->set_text_gbk(box->text_gbk());  // an unchanged text counts as a change too
   EXPECT_EQ(changes, 7);
   EXPECT_EQ(wt::text_of(&form, "Text1"), u("ab\r\n中文字"));
+  // Far beyond the 65,535th character: 10,000 lines of ten characters.
+  QString long_text;
+  for (int line = 0; line < 10000; ++line) long_text += "abcdefgh\r\n";
+  box->set_text(long_text);
+  box->select(95003, 95003);
+  EXPECT_EQ(wt::caret_line_column(&form, "Text1"), QPoint(9501, 4));
+  EXPECT_EQ(box->selection_start(), 95003);
 }
 
 TEST(TextArea, InsertsAtTheCaretBeforeOrInPlaceOfTheSelection) {
