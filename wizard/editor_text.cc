@@ -1,6 +1,5 @@
 #include "wizard/editor_text.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -122,16 +121,6 @@ std::string kilobytes_text(size_t bytes) {
 std::string length_caption(size_t gbk_bytes) {
   return std::string(kProgramTitle) + gbk("---文件长度:  ") + std::to_string(gbk_bytes) + gbk(" 字节,  ") +
          kilobytes_text(gbk_bytes) + " KB";
-}
-
-std::u16string insert_at_caret(std::u16string_view text, size_t caret, std::u16string_view piece) {
-  caret = std::min(caret, text.size());
-  std::u16string result;
-  result.reserve(text.size() + piece.size());
-  result.append(text.substr(0, caret));
-  result.append(piece);
-  result.append(text.substr(caret));
-  return result;
 }
 
 std::string caption_explanation() { return gbk("显示字幕，toppic和botpic为字幕\"......\"的上下加修饰的图片号"); }

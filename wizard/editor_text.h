@@ -1,12 +1,9 @@
 #pragma once
 // The texts of Talewright's editor: how a script file and the notes file
 // note.dat are read into the text boxes, how the notes are written back, the
-// window's length caption, and the insertion at the caret that the catalogue
-// and the caption dialog share.
+// window's length caption, and the caption dialog's SHOWGUT line.
 //
 // Texts are GBK bytes whose lines end with CR LF, as the text boxes hold them.
-// The insertion works on the text box's own characters (UTF-16 units, one per
-// Chinese character), so that nothing typed is converted on the way.
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -74,10 +71,6 @@ std::string kilobytes_text(size_t bytes);
 // "Talewright---文件长度:  N 字节,  Q KB" (a blank before each number).
 std::string length_caption(size_t gbk_bytes);
 
-// The text with `piece` put in front of the character at `caret` (the start
-// of the selection; the selected characters stay behind the piece). A caret
-// past the end appends.
-std::u16string insert_at_caret(std::u16string_view text, size_t caret, std::u16string_view piece);
 
 // The caption dialog: its explanation, its first command text, and the line
 // it inserts: the command text, a double quote, the caption, a double quote.

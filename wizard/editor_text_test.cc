@@ -103,23 +103,6 @@ TEST(EditorText, LengthCaption) {
   }
 }
 
-TEST(EditorText, InsertionAtTheCaret) {
-  struct Case {
-    std::u16string text;
-    size_t caret;
-    std::u16string piece;
-    std::u16string result;
-  } cases[] = {
-      {u"a:\r\nCALLBACK", 4, u"LOADMAP 1 2 10 12", u"a:\r\nLOADMAP 1 2 10 12CALLBACK"},
-      {u"GOTO a", 0, u"SET 1 2", u"SET 1 2GOTO a"},
-      {u"GOTO a", 6, u"SET 1 2", u"GOTO aSET 1 2"},
-      {u"你好", 1, u"x", u"你x好"},       // one position per Chinese character
-      {u"GOTO a", 99, u"!", u"GOTO a!"},  // a caret past the end appends
-      {u"GOTO a", 2, u"", u"GOTO a"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(insert_at_caret(c.text, c.caret, c.piece), c.result);
-}
-
 TEST(EditorText, ShowgutLine) {
   EXPECT_EQ(showgut_line(kShowgutCommand, ""), "SHOWGUT toppic botpic \"\"");
   EXPECT_EQ(showgut_line("SHOWGUT 3 4 ", hex("C4 E3 BA C3")), "SHOWGUT 3 4 \"" + hex("C4 E3 BA C3") + "\"");

@@ -40,6 +40,6 @@ inline constexpr std::chrono::milliseconds kNoticeLifetime{1500};
 std::string quit_question();      // 真的要不保存就退出吗?
 std::string save_question();      // 保存完成，要编译吗?
 std::string please_wait();        // 请稍候...
-std::string close_question();     // 您真的要退出吗?
+std::string close_question_text();  // 您真的要退出吗?
 
 }  // namespace zadkit::wizard
