@@ -64,6 +64,7 @@ void EditorWindow::build() {
   for (QLabel* label : {line_, column_}) {
     window::set_colours(label, kBlueText);
     window::set_transparent(label);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   }
   window::add_label(this, "Label3", kQuote, QRect(9000, 3000, 375, 375))->hide();
   QWidget::setTabOrder(script_, notes_);

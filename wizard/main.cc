@@ -10,6 +10,9 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   zadkit::window::start_application(app, zadkit::wizard::kProgramTitle);
+  // The editor's title is the length caption alone: with an empty display
+  // name the window system adds nothing after the titles.
+  QApplication::setApplicationDisplayName(QString());
   // The program itself decides when it ends (talewright.h).
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setWindowIcon(zadkit::window::program_icon('T', QColor(61, 125, 222)));

@@ -29,6 +29,7 @@ QLabel* build_frame(QWidget* form, std::string_view name, std::string_view gbk_t
   window::add_outline(form, "Shapeback", QRect(0, 0, kWidth, kHeight), kOutlineColour);
   QLabel* text = window::add_label(form, "lbltxt", gbk_text, QRect(2160, 240, 2775, text_height));
   text->setWordWrap(true);
+  text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   window::set_font(text, "Arial", 12, true);
   window::set_colours(text, kTextColour);
   window::set_transparent(text);

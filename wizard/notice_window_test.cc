@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "platform/codec.h"
+#include "platform/window/look.h"
 #include "platform/window/scripted_dialogs.h"
 #include "platform/window/timer.h"
 #include "platform/window/testing/control_testing.h"
@@ -49,6 +50,9 @@ TEST_F(NoticeTest, KindChoosesThePictureWhenTheNoticeIsCreated) {
     program.windows().show(kNoticeWindow);
     program.state().answers.notice_kind = 1;  // read at creation only
     EXPECT_EQ(shown_pictures(notice), std::vector<std::string>{c.picture}) << c.kind;
+    EXPECT_EQ(notice->size(), QSize(351, 130));
+    EXPECT_EQ(window::window_shape(notice).border, window::Border::None);
+    EXPECT_FALSE(window::window_shape(notice).in_task_bar);
     if (c.screenshot) wt::grab_window(notice, c.screenshot);
     program.windows().close(kNoticeWindow);
   }
@@ -86,6 +90,8 @@ TEST_F(NoticeTest, QuestionGivesTheLastAnswerBeforeThePoll) {
       QWidget* question = program.windows().find(c.window);
       ASSERT_NE(question, nullptr);
       EXPECT_TRUE(question->isVisible());
+      EXPECT_EQ(wt::text_of(question, "lbltxt"),
+                QString::fromUtf8(c.window == kSaveWindow ? "保存完成，要编译吗?" : "真的要不保存就退出吗?"));
       if (c.screenshot) wt::grab_window(question, c.screenshot);
       if (c.clicks.empty()) question->close();
       for (const char* button : c.clicks) wt::click(question, button);
