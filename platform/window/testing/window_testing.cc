@@ -36,10 +36,13 @@ void type_text(QWidget* form, std::string_view box, const QString& text) {
   QWidget* control = find<QPlainTextEdit>(form, box);
   if (!control) control = require<QLineEdit>(form, box);
   if (!control) return;
+  control->setFocus(Qt::OtherFocusReason);  // keys reach the control that has the focus
   // One key press per character; characters without a key of their own
   // (Chinese ones) arrive as the text of a key event, as an input method sends them.
   for (QChar c : text) {
-    if (c.unicode() < 0x80) {
+    if (c == u'\n') {
+      QTest::keyClick(control, Qt::Key_Return);
+    } else if (c.unicode() < 0x80) {
       QTest::keyClick(control, c.toLatin1());
     } else {
       QTest::sendKeyEvent(QTest::Click, control, Qt::Key_unknown, QString(c), Qt::NoModifier);
