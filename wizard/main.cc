@@ -1,6 +1,7 @@
 // Talewright: the script wizard and editor. Given a script file, it opens the
 // editor on it; without one, on an empty script.
 #include <QApplication>
+#include <filesystem>
 
 #include "platform/window/application.h"
 #include "platform/window/picture.h"
@@ -19,7 +20,7 @@ int main(int argc, char** argv) {
   zadkit::window::QtDialogs dialogs;
   zadkit::wizard::Talewright program(dialogs);
   if (argc > 1) {
-    program.state().script_path = argv[1];
+    program.state().script_path = std::filesystem::absolute(argv[1]);
     program.state().opened_existing = true;
   }
   program.open_editor();
