@@ -7,6 +7,7 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QTimer>
+#include <QToolTip>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -241,6 +242,11 @@ TEST_F(ListFixture, HoverSelectsAndSetsTheTooltipUnlessAButtonIsHeld) {
   wt::mouse_move(&form, "List1", row_centre(1));
   EXPECT_EQ(wt::selected_row(&form, "List1"), 1);
   EXPECT_EQ(wt::tooltip_of(&form, "List1"), "/s/1-2.txt");
+  // Resting on the list shows the list's tooltip (items have none of their own).
+  QHelpEvent rest(QEvent::ToolTip, row_centre(1), list->viewport()->mapToGlobal(row_centre(1)));
+  QApplication::sendEvent(list->viewport(), &rest);
+  EXPECT_EQ(QToolTip::text(), "/s/1-2.txt");
+  QToolTip::hideText();
   wt::mouse_move(&form, "List1", QPoint(5, list->viewport()->height() - 2));
   EXPECT_EQ(wt::selected_row(&form, "List1"), 2);  // below the last item: the last one
   wt::mouse_move(&form, "List1", row_centre(0), Qt::MiddleButton);

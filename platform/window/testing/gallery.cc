@@ -148,7 +148,7 @@ void Gallery::build_controls(QWidget* client) {
   split->setObjectName("Static1004");
   split->setFont(program_font("宋体", 9));
   DialogBaseUnits base = dialog_base_units(split->font());
-  split->setGeometry(dialog_units_rect(330, 190, 26, 8, base));
+  split->setGeometry(dialog_units_rect(330, 200, 26, 8, base));
 
   add_timer(this, "Timer1", 1500, [this] { log.push_back("tick"); });
   refresh_caret();
