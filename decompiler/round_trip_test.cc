@@ -39,14 +39,14 @@ RoundTrip round_trip(std::string_view script) {
   trip.image = first.image;
   std::string stamped = script::stamp_script(3, 7, platform::gbk("启动脚本"), first.image);
 
-  CEngine engine(stamped);
-  EXPECT_TRUE(engine.Valid()) << engine.Error();
+  Engine engine(stamped);
+  EXPECT_TRUE(engine.valid()) << engine.error();
   EXPECT_EQ(engine.type(), 3);
   EXPECT_EQ(engine.index(), 7);
-  bool decompiled = engine.Decompile();
-  EXPECT_TRUE(decompiled) << engine.Error();
+  bool decompiled = engine.decompile();
+  EXPECT_TRUE(decompiled) << engine.error();
   if (!decompiled) return trip;
-  trip.text = WithCrLf(engine.output_text());
+  trip.text = with_crlf(engine.output_text());
 
   script::CompileResult again = script::compile_script(trip.text);
   EXPECT_EQ(again.result_code, 0) << platform::gbk_to_utf8_lossy(again.message);

@@ -11,10 +11,10 @@
 namespace {
 
 void decompile(std::string_view bytes) {
-  zadkit::decompiler::CEngine engine(bytes);
-  if (!engine.Valid()) return;
-  engine.SetDatetime(std::tm{});
-  engine.Decompile();
+  zadkit::decompiler::Engine engine(bytes);
+  if (!engine.valid()) return;
+  engine.set_datetime(std::tm{});
+  engine.decompile();
 }
 
 }  // namespace

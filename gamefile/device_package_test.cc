@@ -28,9 +28,9 @@ TEST(DevicePackage, ModelsGiveTemplateAndExtension) {
 }
 
 TEST(DevicePackage, RefusesEmptyParts) {
-  EXPECT_EQ(check_package_parts("", "x"), PackagePartsProblem::empty_template);
-  EXPECT_EQ(check_package_parts("t", ""), PackagePartsProblem::empty_library);
-  EXPECT_EQ(check_package_parts("t", "x"), PackagePartsProblem::none);
+  EXPECT_EQ(check_package_parts("", "x"), PackagePartsProblem::kEmptyTemplate);
+  EXPECT_EQ(check_package_parts("t", ""), PackagePartsProblem::kEmptyLibrary);
+  EXPECT_EQ(check_package_parts("t", "x"), PackagePartsProblem::kNone);
 }
 
 }  // namespace

@@ -57,19 +57,19 @@ void take_excess(std::string& package, unsigned excess) {
 }  // namespace
 
 DisplayNameOutcome rewrite_display_name(std::string& package, std::string_view gbk_name) {
-  if (gbk_name.size() > kDisplayNameSize) return DisplayNameOutcome::name_too_long;
-  if (package.size() < kDisplayNameOffset + kDisplayNameSize) return DisplayNameOutcome::too_short;
+  if (gbk_name.size() > kDisplayNameSize) return DisplayNameOutcome::kNameTooLong;
+  if (package.size() < kDisplayNameOffset + kDisplayNameSize) return DisplayNameOutcome::kTooShort;
   std::string field(kDisplayNameSize, '\0');
   field.replace(0, gbk_name.size(), gbk_name);
   unsigned old_sum = field_sum(package);
   unsigned new_sum = 0;
   for (char c : field) new_sum += static_cast<unsigned char>(c);
-  if (new_sum > old_sum && room(package, false) < new_sum - old_sum) return DisplayNameOutcome::cannot_absorb;
-  if (old_sum > new_sum && room(package, true) < old_sum - new_sum) return DisplayNameOutcome::cannot_absorb;
+  if (new_sum > old_sum && room(package, false) < new_sum - old_sum) return DisplayNameOutcome::kCannotAbsorb;
+  if (old_sum > new_sum && room(package, true) < old_sum - new_sum) return DisplayNameOutcome::kCannotAbsorb;
   package.replace(kDisplayNameOffset, kDisplayNameSize, field);
   if (new_sum > old_sum) take_excess(package, new_sum - old_sum);
   if (old_sum > new_sum) add_deficit(package, old_sum - new_sum);
-  return new_sum == old_sum ? DisplayNameOutcome::equal_sums : DisplayNameOutcome::compensated;
+  return new_sum == old_sum ? DisplayNameOutcome::kEqualSums : DisplayNameOutcome::kCompensated;
 }
 
 DisplayNameFileResult write_display_name(const std::filesystem::path& package, std::string_view gbk_name) {
@@ -78,23 +78,23 @@ DisplayNameFileResult write_display_name(const std::filesystem::path& package, s
   // written is refused before anything is replaced.
   std::error_code ec;
   if (std::filesystem::is_directory(package, ec) || !std::fstream(package, std::ios::in | std::ios::out | std::ios::binary)) {
-    result.status = DisplayNameFileResult::Status::cannot_open;
+    result.status = DisplayNameFileResult::Status::kCannotOpen;
     result.error = platform::path_for_message(package);
     return result;
   }
   std::string bytes;
   if (!platform::read_whole_file(package, &bytes, &result.error)) {
-    result.status = DisplayNameFileResult::Status::cannot_open;
+    result.status = DisplayNameFileResult::Status::kCannotOpen;
     return result;
   }
   result.outcome = rewrite_display_name(bytes, gbk_name);
-  if (result.outcome != DisplayNameOutcome::equal_sums && result.outcome != DisplayNameOutcome::compensated) {
-    result.status = DisplayNameFileResult::Status::refused;
+  if (result.outcome != DisplayNameOutcome::kEqualSums && result.outcome != DisplayNameOutcome::kCompensated) {
+    result.status = DisplayNameFileResult::Status::kRefused;
     return result;
   }
   auto permissions = std::filesystem::status(package, ec).permissions();
   if (!platform::write_file_atomically(package, bytes, &result.error)) {
-    result.status = DisplayNameFileResult::Status::cannot_write;
+    result.status = DisplayNameFileResult::Status::kCannotWrite;
     return result;
   }
   // The replaced file keeps the permissions the package had.

@@ -76,7 +76,7 @@ ResourceLookup find_resource(std::string_view library, std::uint8_t kind, std::u
   ResourceLookup lookup;
   auto table_bytes = read_table_bytes(library);
   if (!table_bytes) {
-    lookup.outcome = ResourceLookup::Outcome::damaged;
+    lookup.outcome = ResourceLookup::Outcome::kDamaged;
     lookup.error = platform::gbk("游戏库不完整: 读不到索引长度");
     return lookup;
   }
@@ -89,15 +89,15 @@ ResourceLookup find_resource(std::string_view library, std::uint8_t kind, std::u
       entry = read_entry(library, number);
     }
     if (!entry) {
-      lookup.outcome = ResourceLookup::Outcome::damaged;
+      lookup.outcome = ResourceLookup::Outcome::kDamaged;
       lookup.error = missing_entry_text(number);
       return lookup;
     }
-    lookup.outcome = ResourceLookup::Outcome::found;
+    lookup.outcome = ResourceLookup::Outcome::kFound;
     lookup.entry = *entry;
     return lookup;
   }
-  lookup.outcome = ResourceLookup::Outcome::not_found;
+  lookup.outcome = ResourceLookup::Outcome::kNotFound;
   return lookup;
 }
 
@@ -110,21 +110,21 @@ CutResult extract_library_part(const std::filesystem::path& game_file, const std
   CutResult result;
   std::string bytes;
   if (!platform::read_whole_file(game_file, &bytes, &result.error)) {
-    result.outcome = CutResult::Outcome::cannot_open_game_file;
+    result.outcome = CutResult::Outcome::kCannotOpenGameFile;
     return result;
   }
   if (!touch_target(target)) {
-    result.outcome = CutResult::Outcome::cannot_write_target;
+    result.outcome = CutResult::Outcome::kCannotWriteTarget;
     result.error = platform::gbk("无法写入文件: ") + platform::path_for_message(target);
     return result;
   }
   auto part = library_part(bytes);
   if (!part) {
-    result.outcome = CutResult::Outcome::game_file_too_short;
+    result.outcome = CutResult::Outcome::kGameFileTooShort;
     result.error = platform::gbk("游戏文件不长于 0x48000 字节,没有游戏库部分: ") + platform::path_for_message(game_file);
     return result;
   }
-  if (!platform::write_file_atomically(target, *part, &result.error)) result.outcome = CutResult::Outcome::cannot_write_target;
+  if (!platform::write_file_atomically(target, *part, &result.error)) result.outcome = CutResult::Outcome::kCannotWriteTarget;
   return result;
 }
 

@@ -80,8 +80,8 @@ std::string describe_entry(const LibraryEntry& entry);
 
 // The first index entry whose kind, type and id all match, with its start.
 struct ResourceLookup {
-  enum class Outcome { found, not_found, damaged };
-  Outcome outcome = Outcome::not_found;
+  enum class Outcome { kFound, kNotFound, kDamaged };
+  Outcome outcome = Outcome::kNotFound;
   LibraryEntry entry;  // when found
   std::string error;   // GBK, when damaged: the library ends inside its index or address table
 };
@@ -99,10 +99,10 @@ std::optional<std::string_view> library_part(std::string_view game_file);
 // the game file cannot be read. Asking before a target is replaced is the
 // caller's part.
 struct CutResult {
-  enum class Outcome { done, cannot_open_game_file, game_file_too_short, cannot_write_target };
-  Outcome outcome = Outcome::done;
+  enum class Outcome { kDone, kCannotOpenGameFile, kGameFileTooShort, kCannotWriteTarget };
+  Outcome outcome = Outcome::kDone;
   std::string error;  // GBK detail naming the file; each caller shows its own message
-  bool ok() const { return outcome == Outcome::done; }
+  bool ok() const { return outcome == Outcome::kDone; }
 };
 CutResult extract_library_part(const std::filesystem::path& game_file, const std::filesystem::path& target);
 

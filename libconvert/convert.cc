@@ -34,7 +34,7 @@ struct Expansion {
 };
 
 constexpr Expansion make_expansion(Polarity polarity) {
-  const unsigned flip = polarity == Polarity::inverted ? 0xFF : 0x00;
+  const unsigned flip = polarity == Polarity::kInverted ? 0xFF : 0x00;
   Expansion e;
   for (unsigned s = 0; s < 256; ++s) {
     e.upper[s] = static_cast<std::uint8_t>(expand_nibble(s >> 4) ^ flip);
@@ -45,8 +45,8 @@ constexpr Expansion make_expansion(Polarity polarity) {
   return e;
 }
 
-constexpr Expansion kNormal = make_expansion(Polarity::normal);
-constexpr Expansion kInverted = make_expansion(Polarity::inverted);
+constexpr Expansion kNormal = make_expansion(Polarity::kNormal);
+constexpr Expansion kInverted = make_expansion(Polarity::kInverted);
 
 std::size_t ceil_div(std::size_t value, std::size_t divisor) { return (value + divisor - 1) / divisor; }
 
@@ -145,7 +145,7 @@ Converted convert_image(InputCursor& input, std::string* output, bool write_pref
   const std::size_t at = output->size();
   output->resize(at + (result.length - kHeaderSize));
   const auto* in = reinterpret_cast<const unsigned char*>(input.bytes.data() + input.position);
-  const Expansion& e = polarity == Polarity::inverted ? kInverted : kNormal;
+  const Expansion& e = polarity == Polarity::kInverted ? kInverted : kNormal;
   if (mode == 1) {
     expand_one_bit(in, std::size_t{height} * frames, in_row, out_row, e, output->data() + at);
   } else {

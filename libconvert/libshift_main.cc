@@ -15,9 +15,9 @@ namespace {
 using namespace zadkit;
 
 #ifdef ZADKIT_INVERTED_POLARITY
-constexpr libconvert::Polarity kPolarity = libconvert::Polarity::inverted;
+constexpr libconvert::Polarity kPolarity = libconvert::Polarity::kInverted;
 #else
-constexpr libconvert::Polarity kPolarity = libconvert::Polarity::normal;
+constexpr libconvert::Polarity kPolarity = libconvert::Polarity::kNormal;
 #endif
 
 bool is_blank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }

@@ -92,7 +92,7 @@ bool plan_linear_library(std::string_view paged, LinearPlan* plan, std::string* 
   result.record_lengths.reserve(count);
   for (const LibraryEntry& entry : *entries) {
     std::uint32_t length = 0;
-    std::string failure = process_record(paged, entry, Polarity::normal, nullptr, &length);
+    std::string failure = process_record(paged, entry, Polarity::kNormal, nullptr, &length);
     if (failure.empty() && result.output_size + 2 + length > kMaxOutputSize) {
       failure = platform::gbk("输出文件将超过 16 MiB (记录止于 ") + hex_offset(result.output_size + 2 + length) + ")";
     }

@@ -137,21 +137,21 @@ void LibWindow::extract() {
   using Outcome = gamefile::ExtractResult::Outcome;
   auto result = gamefile::extract_resource(library, static_cast<std::uint8_t>(kind), *type, *id, output);
   switch (result.outcome) {
-    case Outcome::done:
+    case Outcome::kDone:
       dialogs_.message(this, platform::path_for_message(output) + gbk(" 提取成功!"));
       break;
-    case Outcome::cannot_read_library:
-    case Outcome::cannot_write_output:
+    case Outcome::kCannotReadLibrary:
+    case Outcome::kCannotWriteOutput:
       stop_with_error_number(result.error_number);
       break;
-    case Outcome::not_found:
+    case Outcome::kNotFound:
       dialogs_.message(this, gbk("LIB文件中没有该资源!"));
       break;
-    case Outcome::unsupported_kind:
+    case Outcome::kUnsupportedKind:
       dialogs_.message(this, gbk("暂不支持!"));
       stop_with_error_number(0);
       break;
-    case Outcome::unreadable_body:
+    case Outcome::kUnreadableBody:
       dialogs_.message(this, gbk("程序中止,") + result.error);
       break;
   }

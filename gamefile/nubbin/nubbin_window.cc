@@ -134,9 +134,9 @@ bool NubbinWindow::convert_library(const fs::path& temp) {
   auto cut = gamefile::extract_library_part(window::text_path(game_box_->text()), temp / "a.tmp");
   if (!cut.ok()) {
     remove_quietly(temp / "a.tmp");
-    if (cut.outcome == Outcome::cannot_open_game_file) {
+    if (cut.outcome == Outcome::kCannotOpenGameFile) {
       fail(gbk("无法打开游戏源文件!"));
-    } else if (cut.outcome == Outcome::game_file_too_short) {
+    } else if (cut.outcome == Outcome::kGameFileTooShort) {
       fail(gbk("游戏源文件不大于0x48000字节,不是正确的游戏文件,转换终止!"));
     } else {
       fail(gbk("临时文件无法写入,转换终止!"));
@@ -192,7 +192,7 @@ void NubbinWindow::build_package() {
     fail(gbk("转换程序没有输出b.tmp,转换终止!"));
     return;
   }
-  if (gamefile::check_package_parts(template_bytes, converted) != gamefile::PackagePartsProblem::none ||
+  if (gamefile::check_package_parts(template_bytes, converted) != gamefile::PackagePartsProblem::kNone ||
       !platform::write_file_atomically(package, gamefile::build_device_package(template_bytes, converted),
                                        &read_error)) {
     fail(gbk("目标文件无法写入,转换终止!"));

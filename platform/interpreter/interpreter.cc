@@ -47,7 +47,7 @@ struct CommandOutput {
   Redirect redirect = Redirect::inherit();  // the same for a started program
   std::FILE* stream() const {
     if (file) return file.get();
-    return redirect.kind == Redirect::Kind::Null ? nullptr : stdout;
+    return redirect.kind == Redirect::Kind::kNull ? nullptr : stdout;
   }
 };
 
