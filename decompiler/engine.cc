@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "decompiler/keywords.h"
+#include "platform/byte_order.h"
 
 namespace zadkit::decompiler {
 namespace {
@@ -47,17 +48,15 @@ uint8_t Engine::read_byte() {
   return static_cast<uint8_t>(input_[position_++]);
 }
 
-uint16_t Engine::read_word() {
-  unsigned low = read_byte();
-  unsigned high = read_byte();
-  return static_cast<uint16_t>(low + 256 * high);
+uint32_t Engine::read_little_endian(size_t width) {
+  char bytes[4] = {};
+  for (size_t i = 0; i < width; ++i) bytes[i] = static_cast<char>(read_byte());
+  return platform::read_le32(std::string_view(bytes, sizeof bytes), 0);
 }
 
-int32_t Engine::read_long() {
-  uint32_t value = 0;
-  for (int shift = 0; shift < 32; shift += 8) value |= uint32_t{read_byte()} << shift;
-  return static_cast<int32_t>(value);
-}
+uint16_t Engine::read_word() { return static_cast<uint16_t>(read_little_endian(2)); }
+
+int32_t Engine::read_long() { return static_cast<int32_t>(read_little_endian(4)); }
 
 bool Engine::check_length(uint16_t image_length) const {
   // A file that ended before the image length was complete has no size to

@@ -87,6 +87,8 @@ class Engine {
   static std::string format_datetime(const std::tm& datetime);
 
  private:
+  // `width` bytes (at most 4) put together little-endian, each read by read_byte.
+  uint32_t read_little_endian(size_t width);
   uint16_t read_word();
   std::optional<std::string> read_label(uint16_t address);
   std::string read_text();

@@ -1,13 +1,13 @@
 #include "decompiler/unweaver.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <system_error>
 
 #include "decompiler/engine.h"
 #include "platform/codec.h"
 #include "platform/console.h"
 #include "platform/paths.h"
+#include "platform/whole_file.h"
 
 namespace zadkit::decompiler {
 namespace {
@@ -53,17 +53,25 @@ class Run {
 // A path as the console shows it (GBK text).
 std::string shown(std::string_view path) { return platform::arg_to_gbk(path); }
 
-// Reads the whole input (at most one byte more than the longest stamped
-// script). False when it cannot be opened or read, a folder included.
+// Reads the input, at most one byte more than the longest stamped script.
+// False when it cannot be opened or read, a folder included.
 bool read_input(const std::string& path, std::string* bytes) {
-  if (path.empty()) return false;
-  std::ifstream in(std::filesystem::path(path), std::ios::binary);
-  if (!in) return false;
-  bytes->resize(kLongestStampedScript + 1);
-  in.read(bytes->data(), static_cast<std::streamsize>(bytes->size()));
-  if (in.bad()) return false;
-  bytes->resize(static_cast<size_t>(in.gcount()));
-  return true;
+  std::string error;
+  return !path.empty() && platform::read_file_start(path, kLongestStampedScript + 1, bytes, &error);
+}
+
+// Opens the output beside its target; a folder in the target's place cannot
+// become the text file.
+bool open_output(const std::string& path, platform::AtomicFileWriter* output) {
+  std::error_code ec;
+  std::string error;
+  return !std::filesystem::is_directory(path, ec) && output->open(path, &error);
+}
+
+// Every failure after the output was opened leaves the target empty.
+void empty_output(platform::AtomicFileWriter* output) {
+  std::string error;
+  output->commit(&error);
 }
 
 void write_engine_failure(const Engine& engine) {
@@ -162,8 +170,8 @@ int run_unweaver(const std::vector<std::string>& args) {
   }
 
   std::string output_name = output_path(parsed.input, parsed.output);
-  std::ofstream output(std::filesystem::path(output_name), std::ios::binary | std::ios::trunc);
-  if (!output) {
+  platform::AtomicFileWriter output;
+  if (!open_output(output_name, &output)) {
     run.banner();
     platform::write_stderr("Open output file fail: " + shown(output_name) + "\n");
     return run.fail(kExitFileOpen);
@@ -171,24 +179,24 @@ int run_unweaver(const std::vector<std::string>& args) {
 
   Engine engine(input);
   if (!engine.valid()) {
+    empty_output(&output);
     write_engine_failure(engine);
     return run.fail(kExitEngineFail);
   }
   platform::write_stdout("Type: " + std::to_string(engine.type()) + "\tIndex: " + std::to_string(engine.index()) +
                          "\nLength: " + std::to_string(engine.image_length()) + "\nProcessing...");
   if (!engine.decompile()) {
+    empty_output(&output);
     write_engine_failure(engine);
     return run.fail(kExitEngineFail);
   }
   platform::write_stdout("OK!\nOutputting...");
 
-  std::string text = with_crlf(engine.output_text());
-  output.write(text.data(), static_cast<std::streamsize>(text.size()));
-  output.close();
-  if (!output) {
+  std::string error;
+  if (!output.append(with_crlf(engine.output_text()), &error) || !output.commit(&error)) {
     // A text that did not reach the disk whole is no success; like every
-    // other failure it leaves the output file empty.
-    std::ofstream(std::filesystem::path(output_name), std::ios::binary | std::ios::trunc).close();
+    // other failure it leaves the output file empty where it can.
+    platform::write_file_atomically(output_name, "", &error);
     platform::write_stderr("Write output file fail: " + shown(output_name) + "\n");
     return run.fail(kExitFileOpen);
   }

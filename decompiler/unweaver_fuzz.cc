@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "decompiler/engine.h"
+#include "platform/byte_order.h"
 
 namespace {
 
@@ -27,8 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   constexpr size_t kHeader = zadkit::decompiler::kScriptHeaderSize;
   if (size >= kHeader + 2 && size - kHeader <= 0xFFFF) {
     std::string fitted(bytes);
-    fitted[kHeader] = static_cast<char>((size - kHeader) & 0xFF);
-    fitted[kHeader + 1] = static_cast<char>((size - kHeader) >> 8);
+    zadkit::platform::store_le16(fitted.data() + kHeader, static_cast<uint16_t>(size - kHeader));
     decompile(fitted);
   }
   return 0;

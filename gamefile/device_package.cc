@@ -1,12 +1,14 @@
 #include "gamefile/device_package.h"
 
+#include "platform/byte_order.h"
+
 #include <limits>
 
 namespace zadkit::gamefile {
 
 std::string package_trailer(std::uint32_t template_length) {
   std::string trailer{'\x03', '\x00'};
-  for (int shift = 0; shift < 32; shift += 8) trailer.push_back(static_cast<char>((template_length >> shift) & 0xFF));
+  platform::append_le32(trailer, template_length);
   return trailer;
 }
 

@@ -2,16 +2,16 @@
 
 #include <fstream>
 
+#include "platform/byte_order.h"
 #include "platform/whole_file.h"
 
 namespace zadkit::gamefile {
 namespace {
 
-unsigned byte_at(const std::string& bytes, std::size_t at) { return static_cast<unsigned char>(bytes[at]); }
 
 unsigned field_sum(const std::string& package) {
   unsigned sum = 0;
-  for (std::size_t i = 0; i < kDisplayNameSize; ++i) sum += byte_at(package, kDisplayNameOffset + i);
+  for (std::size_t i = 0; i < kDisplayNameSize; ++i) sum += platform::byte_at(package, kDisplayNameOffset + i);
   return sum;
 }
 
@@ -19,7 +19,7 @@ unsigned field_sum(const std::string& package) {
 unsigned long long room(const std::string& package, bool adding) {
   unsigned long long total = 0;
   for (std::size_t at = kCompensationOffset; at < package.size(); ++at) {
-    total += adding ? 255 - byte_at(package, at) : byte_at(package, at);
+    total += adding ? 255 - platform::byte_at(package, at) : platform::byte_at(package, at);
   }
   return total;
 }
@@ -28,7 +28,7 @@ unsigned long long room(const std::string& package, bool adding) {
 // goes on to the next byte. The caller has checked that the bytes suffice.
 void add_deficit(std::string& package, unsigned deficit) {
   for (std::size_t at = kCompensationOffset; deficit > 0 && at < package.size(); ++at) {
-    unsigned total = byte_at(package, at) + deficit;
+    unsigned total = platform::byte_at(package, at) + deficit;
     if (total > 255) {
       package[at] = static_cast<char>(255);
       deficit = total - 255;
@@ -43,7 +43,7 @@ void add_deficit(std::string& package, unsigned deficit) {
 // the rest is taken from the next byte.
 void take_excess(std::string& package, unsigned excess) {
   for (std::size_t at = kCompensationOffset; excess > 0 && at < package.size(); ++at) {
-    unsigned value = byte_at(package, at);
+    unsigned value = platform::byte_at(package, at);
     if (excess > value) {
       package[at] = 0;
       excess -= value;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/byte_order.h"
 #include "platform/whole_file.h"
 #include "platform/codec.h"
 #include "platform/file.h"
@@ -30,7 +31,7 @@ bool touch_target(const std::filesystem::path& target) {
 
 std::optional<std::uint16_t> read_table_bytes(std::string_view library) {
   if (!holds(library, kTableBytesOffset, 2)) return std::nullopt;
-  return read_u16(library, kTableBytesOffset);
+  return platform::read_le16(library, kTableBytesOffset);
 }
 
 std::optional<LibraryEntry> read_entry(std::string_view library, std::size_t number) {
@@ -39,8 +40,8 @@ std::optional<LibraryEntry> read_entry(std::string_view library, std::size_t num
   if (!holds(library, index_at, kEntrySize) || !holds(library, address_at, kEntrySize)) return std::nullopt;
   LibraryEntry entry;
   entry.number = number;
-  entry.index = {read_u8(library, index_at), read_u8(library, index_at + 1), read_u8(library, index_at + 2)};
-  entry.address = {read_u8(library, address_at), read_u16(library, address_at + 1)};
+  entry.index = {platform::byte_at(library, index_at), platform::byte_at(library, index_at + 1), platform::byte_at(library, index_at + 2)};
+  entry.address = {platform::byte_at(library, address_at), platform::read_le16(library, address_at + 1)};
   return entry;
 }
 
@@ -85,7 +86,7 @@ ResourceLookup find_resource(std::string_view library, std::uint8_t kind, std::u
     const std::size_t at = kIndexOffset + kEntrySize * number;
     std::optional<LibraryEntry> entry;
     if (holds(library, at, kEntrySize)) {
-      if (read_u8(library, at) != kind || read_u8(library, at + 1) != type || read_u8(library, at + 2) != id) continue;
+      if (platform::byte_at(library, at) != kind || platform::byte_at(library, at + 1) != type || platform::byte_at(library, at + 2) != id) continue;
       entry = read_entry(library, number);
     }
     if (!entry) {

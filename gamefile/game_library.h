@@ -50,15 +50,6 @@ struct LibraryEntry {
   std::uint32_t start() const { return address.start(); }
 };
 
-// Little-endian reads; the caller has checked that the bytes exist.
-inline std::uint16_t read_u16(std::string_view bytes, std::size_t at) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
-                                    static_cast<unsigned char>(bytes[at + 1]) << 8);
-}
-inline std::uint8_t read_u8(std::string_view bytes, std::size_t at) {
-  return static_cast<unsigned char>(bytes[at]);
-}
-
 // `table_bytes`, or nullopt when the library is too short to hold it.
 std::optional<std::uint16_t> read_table_bytes(std::string_view library);
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/byte_order.h"
 #include "platform/codec.h"
 
 namespace zadkit::gamefile {
@@ -49,14 +50,14 @@ ResourceSize resource_size(unsigned kind, std::string_view at_start) {
   switch (row->rule) {
     case SizeRule::kScript:
       if (!needs(26)) return {SizeStatus::kTruncated, 0};
-      return {SizeStatus::kSized, 24u + read_u16(at_start, 24)};
+      return {SizeStatus::kSized, 24u + platform::read_le16(at_start, 24)};
     case SizeRule::kMap:
       if (!needs(18)) return {SizeStatus::kTruncated, 0};
-      return {SizeStatus::kSized, 18u + 2u * read_u8(at_start, 16) * read_u8(at_start, 17)};
+      return {SizeStatus::kSized, 18u + 2u * platform::byte_at(at_start, 16) * platform::byte_at(at_start, 17)};
     case SizeRule::kCharacter: {
       if (!needs(1)) return {SizeStatus::kTruncated, 0};
       static constexpr std::uint32_t kSizes[] = {58, 23, 48, 23};
-      const unsigned sub_kind = read_u8(at_start, 0);
+      const unsigned sub_kind = platform::byte_at(at_start, 0);
       if (sub_kind < 1 || sub_kind > 4) return {SizeStatus::kUnknownCharacterKind, 0};
       return {SizeStatus::kSized, kSizes[sub_kind - 1]};
     }
@@ -66,8 +67,8 @@ ResourceSize resource_size(unsigned kind, std::string_view at_start) {
       return {SizeStatus::kSized, 134};
     case SizeRule::kChain: {
       if (!needs(3)) return {SizeStatus::kTruncated, 0};
-      const std::uint32_t records = read_u8(at_start, 2);
-      return {SizeStatus::kSized, read_u8(at_start, 0) == 1 ? 3u + 2u * records : 4u + 20u * records};
+      const std::uint32_t records = platform::byte_at(at_start, 2);
+      return {SizeStatus::kSized, platform::byte_at(at_start, 0) == 1 ? 3u + 2u * records : 4u + 20u * records};
     }
     case SizeRule::kEffect:
     case SizeRule::kImage:
@@ -92,7 +93,7 @@ BodyResult read_body(std::string_view library, unsigned kind, std::uint32_t star
       result.error = platform::gbk("种类 ") + std::to_string(kind) + platform::gbk(" 没有长度规则");
       return result;
     case SizeStatus::kUnknownCharacterKind:
-      result.error = platform::gbk("角色资源的第 0 字节是 ") + std::to_string(read_u8(at_start, 0)) +
+      result.error = platform::gbk("角色资源的第 0 字节是 ") + std::to_string(platform::byte_at(at_start, 0)) +
                      platform::gbk(",不是 1 到 4,长度不明");
       return result;
     case SizeStatus::kTruncated:

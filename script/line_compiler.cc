@@ -2,20 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/byte_order.h"
 #include "script/command_table.h"
 
 namespace zadkit::script {
 namespace {
-
-void append_u16(std::string& out, uint32_t value) {
-  out.push_back(static_cast<char>(value & 0xFF));
-  out.push_back(static_cast<char>((value >> 8) & 0xFF));
-}
-
-void append_u32(std::string& out, uint32_t value) {
-  append_u16(out, value & 0xFFFF);
-  append_u16(out, value >> 16);
-}
 
 ResultCode define_label(std::string& token, CompileState& state) {
   if (token.find(':') != token.size() - 1) return kNoCommand;
@@ -46,7 +37,7 @@ ResultCode encode_goods_list(std::string_view list, std::string& out) {
     ParsedNumber number = parse_number(piece);
     if (number.status != 0) return kBadParameter;
     if (piece.size() > kMaxGoodsNumberBytes) return kGoodsNumberTooLong;
-    append_u16(out, goods_code(number.value));
+    platform::append_le16(out, goods_code(number.value));
   }
   out.push_back('\0');
   return kCompiled;
@@ -65,9 +56,9 @@ ResultCode encode_parameters(const CommandSpec& spec, const LineTokens& tokens, 
         if (number.status != 0) return kBadParameter;
         last_number = number.value;
         if (spec.kinds[i] == kNumber16) {
-          append_u16(code, static_cast<uint32_t>(number.value));
+          platform::append_le16(code, static_cast<uint16_t>(number.value));
         } else {
-          append_u32(code, static_cast<uint32_t>(number.value));
+          platform::append_le32(code, static_cast<uint32_t>(number.value));
         }
         break;
       }
@@ -75,7 +66,7 @@ ResultCode encode_parameters(const CommandSpec& spec, const LineTokens& tokens, 
         if (token.size() > kMaxLabelNameBytes) return kLabelTooLong;
         if (state.references.size() >= kMaxReferences) return kTooManyReferences;
         state.references.push_back({token, state.code_offset + static_cast<int>(code.size())});
-        append_u16(code, 0);
+        platform::append_le16(code, 0);
         break;
       case kText:
         code += token;

@@ -3,18 +3,18 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/byte_order.h"
 #include "script/command_table.h"
 
 namespace zadkit::script {
 namespace {
 
-// Reads `count` little-endian bytes; false when the code ends first.
+// Reads `count` (1, 2 or 4) little-endian bytes; false when the code ends first.
 bool read_le(std::string_view code, size_t& offset, size_t count, uint32_t& value) {
   if (code.size() - offset < count) return false;
-  value = 0;
-  for (size_t i = 0; i < count; ++i) {
-    value |= static_cast<uint32_t>(static_cast<unsigned char>(code[offset + i])) << (8 * i);
-  }
+  value = count == 4 ? platform::read_le32(code, offset)
+          : count == 2 ? platform::read_le16(code, offset)
+                       : platform::byte_at(code, offset);
   offset += count;
   return true;
 }

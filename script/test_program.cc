@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/codec.h"
+#include "platform/console.h"
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "script/compiler.h"
@@ -28,8 +29,6 @@ constexpr std::array<OutputFile, 4> kOutputs{{
     {".hex", "Hex file output error!"},
     {".gut", "Sec file output error!"},
 }};
-
-bool is_space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 File open_script(const std::string& name) { return platform::open_for_reading(name); }
 
@@ -72,16 +71,7 @@ std::string base_name(std::string_view script_name) {
   return std::string(script_name);
 }
 
-std::string read_script_name(std::FILE* in) {
-  int c = std::fgetc(in);
-  while (c != EOF && is_space(c)) c = std::fgetc(in);
-  std::string word;
-  while (c != EOF && !is_space(c)) {
-    if (word.size() <= kMaxScriptNameBytes) word.push_back(static_cast<char>(c));
-    c = std::fgetc(in);
-  }
-  return word;
-}
+std::string read_script_name(std::FILE* in) { return platform::read_word(in, kMaxScriptNameBytes + 1); }
 
 TestOutcome run_test(const std::string& script_name) {
   if (script_name.size() > kMaxScriptNameBytes) return {1, platform::gbk("脚本文件名超过49字节!")};
