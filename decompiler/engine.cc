@@ -3,17 +3,19 @@
 #include <cstdio>
 #include <cstring>
 
-#include "decompiler/keywords.h"
-#include "platform/byte_order.h"
+#include "script/command_table.h"
+#include "script/line_compiler.h"
+#include "script/stamp.h"
 
 namespace zadkit::decompiler {
 namespace {
 
-constexpr int kCallbackOpcode = 9;
-constexpr int kReturnOpcode = 68;
+using script::GoodsListEnd;
+using script::ParameterKind;
+
 // Event table entries below this are refused: with one event the first
 // command starts at image offset 5.
-constexpr uint16_t kFirstValidEntry = 5;
+constexpr uint16_t kFirstValidEntry = script::image_header_size(1);
 
 void append_number(std::string& text, long long value) { text += std::to_string(value); }
 
@@ -24,12 +26,12 @@ void append_label(std::string& text, uint16_t address) {
 
 }  // namespace
 
-Engine::Engine(std::string_view stamped_script) : input_(stamped_script) {
+Engine::Engine(std::string_view stamped_script) : input_(stamped_script), reader_(stamped_script) {
   type_ = read_byte();
   index_ = read_byte();
   // The description (file offsets 2 to 23) is never read.
-  position_ = kScriptHeaderSize;
-  image_length_ = read_word();
+  reader_ = script::OperandReader(input_, script::kScriptHeaderBytes);
+  image_length_ = reader_.read_word();
   // Sized here already so that no read primitive can index past the marks,
   // whatever is called first.
   label_marks_.assign(image_length_, 0);
@@ -40,29 +42,15 @@ Engine::Engine(std::string_view stamped_script) : input_(stamped_script) {
   valid_ = true;
 }
 
-uint8_t Engine::read_byte() {
-  if (position_ >= input_.size()) {
-    at_end_ = true;
-    return 0;
-  }
-  return static_cast<uint8_t>(input_[position_++]);
-}
+uint8_t Engine::read_byte() { return reader_.read_byte(); }
 
-uint32_t Engine::read_little_endian(size_t width) {
-  char bytes[4] = {};
-  for (size_t i = 0; i < width; ++i) bytes[i] = static_cast<char>(read_byte());
-  return platform::read_le32(std::string_view(bytes, sizeof bytes), 0);
-}
-
-uint16_t Engine::read_word() { return static_cast<uint16_t>(read_little_endian(2)); }
-
-int32_t Engine::read_long() { return static_cast<int32_t>(read_little_endian(4)); }
+int32_t Engine::read_long() { return static_cast<int32_t>(reader_.read_long()); }
 
 bool Engine::check_length(uint16_t image_length) const {
   // A file that ended before the image length was complete has no size to
   // compare.
-  if (at_end_) return false;
-  return input_.size() == size_t{image_length} + kScriptHeaderSize;
+  if (at_end()) return false;
+  return input_.size() == size_t{image_length} + script::kScriptHeaderBytes;
 }
 
 bool Engine::read_jump_table() {
@@ -70,7 +58,7 @@ bool Engine::read_jump_table() {
   event_count_ = read_byte();
   event_table_.assign(event_count_, 0);
   for (auto& entry : event_table_) {
-    uint16_t address = read_word();
+    uint16_t address = reader_.read_word();
     if (address != 0) {
       if (address < kFirstValidEntry) return fail(kErrorJumpTable);
       if (address >= image_length_) return fail(kErrorLabelAddress);
@@ -92,75 +80,57 @@ std::optional<std::string> Engine::read_label(uint16_t address) {
   return text;
 }
 
-std::string Engine::read_text() {
-  std::string_view rest = input_.substr(position_);
-  size_t end = rest.find('\0');
-  std::string text("\"");
-  if (end == std::string_view::npos) {
-    // Cut short by the end of the file: the text ends there.
-    text += rest;
-    position_ = input_.size();
-    at_end_ = true;
-  } else {
-    text += rest.substr(0, end);
-    position_ += end + 1;
-  }
-  text += '"';
-  return text;
-}
+std::string Engine::text_parameter(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-std::string Engine::read_goods_list() {
+std::string Engine::goods_parameter(const std::vector<uint32_t>& goods) {
   std::string text("\"");
-  bool first = true;
-  do {
-    uint16_t code = read_word();
-    if (!first) text += ' ';
-    first = false;
-    append_number(text, (code / 256) * 1000 + code % 256);
-    // The next byte is only looked at: 0 ends the list (and is consumed),
-    // anything else starts another goods code.
-  } while (position_ < input_.size() && input_[position_] != '\0');
-  if (position_ < input_.size()) ++position_;
+  for (size_t i = 0; i < goods.size(); ++i) {
+    if (i > 0) text += ' ';
+    append_number(text, goods[i]);
+  }
   text += '"';
   return text;
 }
 
 std::optional<std::string> Engine::decode_params(std::string_view kinds) {
   std::string params;
-  for (char kind : kinds) {
+  for (char letter : kinds) {
     if (!params.empty()) params += ' ';
+    const ParameterKind kind = script::parameter_kind(letter);
+    if (kind == ParameterKind::kEventLabel) {
+      // In the stream an event label is an event slot byte; a slot outside
+      // the event table names no label.
+      uint8_t slot = read_byte();
+      if (slot >= event_table_.size()) {
+        fail(kErrorLabelAddress);
+        return std::nullopt;
+      }
+      auto label = read_label(event_table_[slot]);
+      if (!label) return std::nullopt;
+      params += *label;
+      continue;
+    }
+    const script::Operand operand = reader_.read_operand(kind, GoodsListEnd::kZeroAfterCode);
     switch (kind) {
-      case 'N':
-        append_number(params, read_word());
+      case ParameterKind::kNumber16:
+        append_number(params, operand.number);
         break;
-      case 'L':
-        append_number(params, read_long());
+      case ParameterKind::kNumber32:
+        append_number(params, static_cast<int32_t>(operand.number));
         break;
-      case 'A': {
-        auto label = read_label(read_word());
+      case ParameterKind::kLabel: {
+        auto label = read_label(static_cast<uint16_t>(operand.number));
         if (!label) return std::nullopt;
         params += *label;
         break;
       }
-      case 'C':
-        params += read_text();
+      case ParameterKind::kText:
+        params += text_parameter(operand.text);
         break;
-      case 'E': {
-        // An event slot outside the event table names no label.
-        uint8_t slot = read_byte();
-        if (slot >= event_table_.size()) {
-          fail(kErrorLabelAddress);
-          return std::nullopt;
-        }
-        auto label = read_label(event_table_[slot]);
-        if (!label) return std::nullopt;
-        params += *label;
+      case ParameterKind::kGoodsList:
+        params += goods_parameter(operand.goods);
         break;
-      }
-      case 'U':
-        params += read_goods_list();
-        break;
-      default:
+      case ParameterKind::kEventLabel:
         break;
     }
   }
@@ -190,15 +160,16 @@ bool Engine::decompile() {
   // named before its command still gets its line in the emit pass.
   std::vector<Command> commands;
   for (;;) {
-    size_t offset = position_;
+    size_t offset = reader_.offset();
     uint8_t opcode = read_byte();
-    if (at_end_) break;
-    auto address = static_cast<uint16_t>(offset - kScriptHeaderSize);
-    if (opcode >= script::kCommandCount) return fail(kUnknownCommand);
-    std::string line(keyword_spelling(opcode));
+    if (at_end()) break;
+    auto address = static_cast<uint16_t>(offset - script::kScriptHeaderBytes);
+    const script::CommandSpec* spec = script::command_for_opcode(opcode);
+    if (spec == nullptr) return fail(kUnknownCommand);
+    std::string line(spec->spelling);
     // An empty line follows every Callback and Return.
-    if (opcode == kCallbackOpcode || opcode == kReturnOpcode) line += '\n';
-    std::string_view kinds = keyword_kinds(opcode);
+    if (opcode == script::kCallbackOpcode || opcode == script::kReturnOpcode) line += '\n';
+    std::string_view kinds = spec->kinds;
     if (!kinds.empty()) {
       auto params = decode_params(kinds);
       if (!params) return false;
@@ -212,7 +183,7 @@ bool Engine::decompile() {
   output_ += '\n';
 
   if (event_count_ > 0) {
-    std::string_view keyword = keyword_spelling(kEventSectionOpcode);
+    std::string_view keyword = script::kCommandTable[script::kGutEventOpcode].spelling;
     output_ += "@======";
     output_ += keyword;
     output_ += "======\n";

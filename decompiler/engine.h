@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "script/operand_reader.h"
+
 namespace zadkit::decompiler {
 
 // The engine's failure messages (each reported with kFailLine after it).
@@ -22,8 +24,6 @@ inline constexpr std::string_view kErrorJumpTable = "Error JumpTable!";
 inline constexpr std::string_view kErrorLabelAddress = "Error Label Address!";
 inline constexpr std::string_view kUnknownCommand = "Unknown Command!";
 inline constexpr std::string_view kFailLine = "Decompiler fail!";
-
-inline constexpr size_t kScriptHeaderSize = 24;
 
 class Engine {
  public:
@@ -65,10 +65,11 @@ class Engine {
   // failure (error() tells which); the output text is then incomplete.
   bool decompile();
 
-  // Reading primitives. A byte past the end reads as 0 and sets at_end().
+  // Reading primitives over the one operand reader of the command stream. A
+  // byte past the end reads as 0 and sets at_end().
   uint8_t read_byte();
   int32_t read_long();
-  bool at_end() const { return at_end_; }
+  bool at_end() const { return reader_.overrun(); }
 
   // The size check: the input holds exactly image length + 24 bytes.
   bool check_length(uint16_t image_length) const;
@@ -87,18 +88,14 @@ class Engine {
   static std::string format_datetime(const std::tm& datetime);
 
  private:
-  // `width` bytes (at most 4) put together little-endian, each read by read_byte.
-  uint32_t read_little_endian(size_t width);
-  uint16_t read_word();
   std::optional<std::string> read_label(uint16_t address);
-  std::string read_text();
-  std::string read_goods_list();
+  static std::string text_parameter(std::string_view text);
+  static std::string goods_parameter(const std::vector<uint32_t>& goods);
   bool fail(std::string_view message);
   std::tm now() const;
 
   std::string_view input_;
-  size_t position_ = 0;
-  bool at_end_ = false;
+  script::OperandReader reader_;
 
   std::string output_;
   uint8_t type_ = 0;

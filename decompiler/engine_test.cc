@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "decompiler/keywords.h"
 #include "platform/testing/testing.h"
 
 namespace zadkit::decompiler {
@@ -47,13 +46,6 @@ Outcome decompile(const std::string& bytes) {
   engine.set_datetime(fixed_time());
   bool ok = engine.decompile();
   return {ok, engine.error(), engine.output_text()};
-}
-
-TEST(KeywordSpellingTest, KindsComeFromTheCommandTable) {
-  EXPECT_EQ(keyword_spelling(0), "Music");
-  EXPECT_EQ(keyword_spelling(77), "TestGoodsNum");
-  EXPECT_EQ(keyword_kinds(39), "NNNNNNNNNNNNNAA");
-  EXPECT_EQ(keyword_spelling(kEventSectionOpcode), "GutEvent");
 }
 
 TEST(EngineTest, ReadsTheHeaderAndSkipsTheDescription) {

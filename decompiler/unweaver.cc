@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "platform/paths.h"
 #include "platform/whole_file.h"
+#include "script/stamp.h"
 
 namespace zadkit::decompiler {
 namespace {
@@ -23,7 +24,7 @@ constexpr std::string_view kUsage =
 
 // A stamped script is at most this long (the image length is 16 bits); a
 // longer file fails the size check whatever follows, so no more is read.
-constexpr size_t kLongestStampedScript = kScriptHeaderSize + 0xFFFF;
+constexpr size_t kLongestStampedScript = script::kScriptHeaderBytes + 0xFFFF;
 
 // The state that the closing lines depend on; every exit goes through Finish.
 class Run {

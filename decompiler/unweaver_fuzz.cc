@@ -8,6 +8,7 @@
 
 #include "decompiler/engine.h"
 #include "platform/byte_order.h"
+#include "script/stamp.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   decompile(bytes);
   // Most inputs fail the size check; the same bytes with a matching image
   // length reach the event table and the command stream too.
-  constexpr size_t kHeader = zadkit::decompiler::kScriptHeaderSize;
+  constexpr size_t kHeader = zadkit::script::kScriptHeaderBytes;
   if (size >= kHeader + 2 && size - kHeader <= 0xFFFF) {
     std::string fitted(bytes);
     zadkit::platform::store_le16(fitted.data() + kHeader, static_cast<uint16_t>(size - kHeader));

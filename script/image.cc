@@ -23,12 +23,12 @@ ResolveOutcome resolve_labels(CompileState& state, std::string& code_file) {
       continue;
     }
     const LabelEntry* label = find_label(state, event.label);
-    if (label == nullptr) return {kEventLabelUndefined, event.label};
+    if (label == nullptr) return {ResultCode::kEventLabelUndefined, event.label};
     event.label_address = label->code_offset + header;
   }
   for (const ReferenceEntry& reference : state.references) {
     const LabelEntry* label = find_label(state, reference.name);
-    if (label == nullptr) return {kLabelUndefined, reference.name};
+    if (label == nullptr) return {ResultCode::kLabelUndefined, reference.name};
     write_u16(code_file, static_cast<size_t>(reference.placeholder_offset), static_cast<uint32_t>(label->code_offset));
   }
   return {};

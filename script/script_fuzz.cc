@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool read_error = size > 0 && (data[size - 1] & 0x80) != 0 && (data[size - 1] & 0x7F) == 0x55;
   CompileResult result = compile_script(bytes, read_error);
   if (result.message.empty()) std::abort();
-  if (result.result_code == kCompiled) {
+  if (result.result_code == ResultCode::kCompiled) {
     const std::string& image = result.image;
     if (image.size() < 3 || image.size() > static_cast<size_t>(kMaxImageBytes)) std::abort();
     size_t length = zadkit::platform::read_le16(image, 0);

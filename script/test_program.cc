@@ -98,7 +98,7 @@ TestOutcome run_test(const std::string& script_name) {
   script.reset();
   const std::array<const std::string*, kOutputs.size()> contents{&result.code_file, &result.listing,
                                                                   &result.hex_dump, &result.image};
-  TestOutcome outcome{result.result_code == kCompiled ? 0 : 1, std::move(result.message)};
+  TestOutcome outcome{result.result_code == ResultCode::kCompiled ? 0 : 1, std::move(result.message)};
   for (size_t i = 0; i < kOutputs.size(); ++i) {
     if (!write_and_close(std::move(outputs[i]), *contents[i]) && outcome.exit_code == 0) {
       outcome = {1, std::string(kOutputs[i].open_error)};
