@@ -50,6 +50,28 @@ inline constexpr std::array<ResourceKind, kKindCount> kResourceKinds{{
     {12, ".mlr", " 链资源", SizeRule::kChain},
 }};
 
+namespace detail {
+constexpr bool rows_in_kind_order() {
+  for (std::size_t i = 0; i < kResourceKinds.size(); ++i) {
+    if (kResourceKinds[i].kind != i + 1) return false;
+  }
+  return true;
+}
+
+// Kinds 7 to 11 are pictures and kind 5 the effect: converted, never sized.
+constexpr bool converted_kinds_are_5_and_7_to_11() {
+  for (const ResourceKind& row : kResourceKinds) {
+    const bool image = row.kind >= 7 && row.kind <= 11;
+    if ((row.rule == SizeRule::kImage) != image) return false;
+    if ((row.rule == SizeRule::kEffect) != (row.kind == kEffectKind)) return false;
+  }
+  return true;
+}
+}  // namespace detail
+
+static_assert(detail::rows_in_kind_order(), "row kind - 1 holds kind");
+static_assert(detail::converted_kinds_are_5_and_7_to_11(), "kinds 7 to 11 are images, kind 5 the effect");
+
 // The row of a kind; nullptr for 0 and 13 to 255.
 const ResourceKind* find_kind(unsigned kind);
 

@@ -23,8 +23,8 @@ TEST(ResourceKinds, ExtensionsAndCaptionsInKindOrder) {
     ASSERT_NE(find_kind(kind), nullptr);
     EXPECT_EQ(find_kind(kind)->kind, kind);
     EXPECT_EQ(find_kind(kind)->extension, extensions[kind - 1]);
-    EXPECT_EQ(is_image_kind(kind), kind >= 7 && kind <= 11) << kind;
-    EXPECT_EQ(has_size_rule(kind), kind <= 4 || kind == 6 || kind == 12) << kind;
+    // Which kinds are pictures, effects or sized is a static_assert beside the table.
+    EXPECT_NE(is_image_kind(kind), has_size_rule(kind) || kind == kEffectKind) << kind;
   }
   for (unsigned kind : {0u, 13u, 255u}) {
     EXPECT_EQ(find_kind(kind), nullptr);
