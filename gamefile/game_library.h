@@ -28,7 +28,7 @@ inline constexpr std::size_t kAddressTableOffset = 0x2000;
 inline constexpr std::size_t kEntrySize = 3;  // index and address entries alike
 inline constexpr std::uint32_t kPageSize = 0x4000;
 // The index must end within the head: (0x2000 - 16) / 3 = 2,725 entries.
-inline constexpr std::size_t kMaxEntries = (kHeadSize - kIndexOffset) / kEntrySize;
+inline constexpr std::size_t kMaxIndexEntries = (kHeadSize - kIndexOffset) / kEntrySize;
 
 struct IndexEntry {
   std::uint8_t kind = 0;
@@ -63,7 +63,7 @@ std::optional<LibraryEntry> read_entry(std::string_view library, std::size_t num
 // The entry walk: every index entry with its address entry, in index order.
 // Fails when the library cannot hold `table_bytes` or an entry; `error` (GBK)
 // names the first entry that is missing. The walk does not limit the entry
-// count; callers that need the head's limit compare with kMaxEntries.
+// count; callers that need the head's limit compare with kMaxIndexEntries.
 std::optional<std::vector<LibraryEntry>> walk_entries(std::string_view library, std::string* error);
 
 // "索引项 5 (种类 3, 类型 1, ID 2)": an entry as messages name it (GBK).

@@ -69,7 +69,7 @@ bool plan_linear_library(std::string_view paged, LinearPlan* plan, std::string* 
   }
   const std::uint16_t table_bytes = *gamefile::read_table_bytes(paged);
   const std::size_t count = gamefile::entry_count(table_bytes);
-  if (count > gamefile::kMaxEntries) {
+  if (count > gamefile::kMaxIndexEntries) {
     *error = platform::gbk("索引表有 ") + std::to_string(count) + platform::gbk(" 项 (索引长度 ") + std::to_string(table_bytes) +
              platform::gbk(" 字节),超过 2725 项");
     return false;
