@@ -23,11 +23,7 @@ ExtractResult failed(ExtractResult::Outcome outcome, int error_number) {
 // The whole library; false with errno kept on failure.
 bool read_library(const std::filesystem::path& path, std::string* bytes) {
   File file = platform::open_for_reading(path);
-  if (!file) return false;
-  char buffer[1 << 16];
-  size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes->append(buffer, got);
-  return !std::ferror(file.get());
+  return file && platform::read_to_end(file.get(), bytes);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace zadkit::platform {
 
@@ -15,6 +16,10 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 // Opens a file for reading bytes. A folder does not open (errno EISDIR), as on
 // systems where opening a folder as a file fails.
 File open_for_reading(const std::filesystem::path& path);
+
+// Appends what is left of an open file to `bytes`. False on a read error
+// (errno tells which); the bytes read before it are kept.
+bool read_to_end(std::FILE* file, std::string* bytes);
 
 // Opens a file with an fopen mode ("wb", "ab", ...).
 File open_file(const std::filesystem::path& path, const char* mode);

@@ -23,14 +23,6 @@ std::size_t size_of(const std::filesystem::path& path) {
   return ec ? 0 : static_cast<std::size_t>(size);
 }
 
-// Reads what is left of the file after the first `size` bytes, appending it.
-bool read_rest(std::FILE* file, std::string* bytes) {
-  char buffer[1 << 16];
-  std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes->append(buffer, got);
-  return !std::ferror(file);
-}
-
 }  // namespace
 
 bool read_whole_file(const std::filesystem::path& path, std::string* bytes, std::string* error) {
@@ -41,7 +33,7 @@ bool read_whole_file(const std::filesystem::path& path, std::string* bytes, std:
   }
   std::string content(size_of(path), '\0');
   content.resize(std::fread(content.data(), 1, content.size(), file.get()));
-  if (!read_rest(file.get(), &content)) {
+  if (!read_to_end(file.get(), &content)) {
     *error = gbk("无法读取文件: ") + path_for_message(path);
     return false;
   }
@@ -85,7 +77,7 @@ bool read_whole_file(const std::filesystem::path& path, FileBytes* result, std::
   }
   const std::size_t got = size > 0 ? std::fread(buffer.data(), 1, size, file.get()) : 0;
   std::string grown;
-  if (!read_rest(file.get(), &grown) || std::ferror(file.get())) {
+  if (!read_to_end(file.get(), &grown)) {
     *error = gbk("无法读取文件: ") + path_for_message(path);
     return false;
   }

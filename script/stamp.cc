@@ -31,15 +31,6 @@ StampOutcome failure(std::string_view before, std::string_view file_name, std::s
 
 File open_input(const std::string& name) { return platform::open_for_reading(name); }
 
-bool read_all(std::FILE* file, std::string& bytes) {
-  char buffer[65536];
-  for (;;) {
-    size_t got = std::fread(buffer, 1, sizeof buffer, file);
-    bytes.append(buffer, got);
-    if (got < sizeof buffer) return std::ferror(file) == 0;
-  }
-}
-
 bool same_file(const std::string& input, const std::string& output) {
   std::error_code ec;
   return fs::exists(output, ec) && fs::equivalent(input, output, ec);
@@ -93,7 +84,7 @@ StampOutcome stamp_header(const std::vector<std::string>& arguments) {
   // Creating the output would empty the input before it is read.
   if (same_file(input_name, output_name)) return failure("输出文件", output_name, "就是输入文件，不能写入");
   std::string image;
-  if (!read_all(input.get(), image)) return failure("不能读输入文件", input_name);
+  if (!platform::read_to_end(input.get(), &image)) return failure("不能读输入文件", input_name);
 
   File output = platform::open_file(output_name, "wb");
   if (!output) return failure("不能打开输出文件", output_name);
