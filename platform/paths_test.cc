@@ -49,5 +49,18 @@ TEST(Paths, GbkNames) {
   EXPECT_EQ(path_to_gbk("\xF0\x9F\x98\x80"), std::nullopt);
 }
 
+TEST(Paths, SameFileThroughLinksAndSpellings) {
+  zadkit::testing::TempDir dir;
+  zadkit::testing::write_file(dir / "a.txt", "a");
+  zadkit::testing::write_file(dir / "b.txt", "b");
+  std::filesystem::create_directory(dir / "sub");
+  std::filesystem::create_symlink(dir / "a.txt", dir / "link.txt");
+  EXPECT_TRUE(same_file(dir / "a.txt", dir / "sub" / ".." / "a.txt"));
+  EXPECT_TRUE(same_file(dir / "link.txt", dir / "a.txt"));
+  EXPECT_FALSE(same_file(dir / "a.txt", dir / "b.txt"));
+  EXPECT_FALSE(same_file(dir / "a.txt", dir / "missing.txt"));
+  EXPECT_FALSE(same_file(dir / "missing.txt", dir / "missing.txt"));
+}
+
 }  // namespace
 }  // namespace zadkit::platform

@@ -9,11 +9,10 @@
 
 #include "platform/codec.h"
 #include "platform/file.h"
+#include "platform/paths.h"
 
 namespace zadkit::script {
 namespace {
-
-namespace fs = std::filesystem;
 
 using platform::File;
 
@@ -30,11 +29,6 @@ StampOutcome failure(std::string_view before, std::string_view file_name, std::s
 }
 
 File open_input(const std::string& name) { return platform::open_for_reading(name); }
-
-bool same_file(const std::string& input, const std::string& output) {
-  std::error_code ec;
-  return fs::exists(output, ec) && fs::equivalent(input, output, ec);
-}
 
 }  // namespace
 
@@ -82,7 +76,7 @@ StampOutcome stamp_header(const std::vector<std::string>& arguments) {
   File input = open_input(input_name);
   if (!input) return failure("不能打开输入文件", input_name);
   // Creating the output would empty the input before it is read.
-  if (same_file(input_name, output_name)) return failure("输出文件", output_name, "就是输入文件，不能写入");
+  if (platform::same_file(input_name, output_name)) return failure("输出文件", output_name, "就是输入文件，不能写入");
   std::string image;
   if (!platform::read_to_end(input.get(), &image)) return failure("不能读输入文件", input_name);
 

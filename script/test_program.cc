@@ -50,11 +50,6 @@ class ScriptReader {
   std::string buffer_;
 };
 
-bool same_file(const std::string& a, const std::string& b) {
-  std::error_code ec;
-  return std::filesystem::exists(b, ec) && std::filesystem::equivalent(a, b, ec);
-}
-
 bool write_and_close(File file, std::string_view bytes) {
   bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
   return std::fclose(file.release()) == 0 && written;
@@ -83,7 +78,7 @@ TestOutcome run_test(const std::string& script_name) {
   // A script named like one of its outputs (x.bin, x.gut, ...) would be
   // emptied before it is read.
   for (const OutputFile& output : kOutputs) {
-    if (same_file(script_name, base + std::string(output.extension))) {
+    if (platform::same_file(script_name, base + std::string(output.extension))) {
       return {1, platform::gbk("输出文件与脚本文件相同!")};
     }
   }
