@@ -77,18 +77,18 @@ TEST(OutputPathTest, FollowsTheRules) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.input) + " -o " + c.output.value_or("(none)"));
-    EXPECT_EQ(OutputPath(c.input, c.output), c.expected);
+    EXPECT_EQ(output_path(c.input, c.output), c.expected);
   }
 }
 
 TEST(OutputPathTest, NamesOfAnyLengthStayWhole) {
   std::string folder(400, 'f');
   std::string name(300, 'n');
-  EXPECT_EQ(OutputPath(folder + "/" + name + ".gut", std::nullopt), folder + "/" + name + ".txt");
+  EXPECT_EQ(output_path(folder + "/" + name + ".gut", std::nullopt), folder + "/" + name + ".txt");
 }
 
 TEST(ParseArgumentsTest, TakesSwitchesLeftToRight) {
-  Arguments parsed = ParseArguments({"a.gut", "--no-splash", "-o", "-x", "b-c.gut", "--output", "o.txt"});
+  Arguments parsed = parse_arguments({"a.gut", "--no-splash", "-o", "-x", "b-c.gut", "--output", "o.txt"});
   EXPECT_FALSE(parsed.error);
   EXPECT_FALSE(parsed.splash);
   EXPECT_EQ(parsed.input, "b-c.gut");
@@ -96,9 +96,9 @@ TEST(ParseArgumentsTest, TakesSwitchesLeftToRight) {
 }
 
 TEST(WithCrLfTest, EndsEveryLineWithCrLf) {
-  EXPECT_EQ(WithCrLf("a\n\nb\n"), "a\r\n\r\nb\r\n");
-  EXPECT_EQ(WithCrLf("a\rb"), "a\rb\r\n");
-  EXPECT_EQ(WithCrLf(""), "");
+  EXPECT_EQ(with_crlf("a\n\nb\n"), "a\r\n\r\nb\r\n");
+  EXPECT_EQ(with_crlf("a\rb"), "a\rb\r\n");
+  EXPECT_EQ(with_crlf(""), "");
 }
 
 // The command line as a process: exit code, standard output and error.
