@@ -16,24 +16,24 @@ struct RlbInput {
   std::string data;
 };
 
-inline std::string RlbBytes(const std::vector<RlbInput>& entries) {
+inline std::string rlb_bytes(const std::vector<RlbInput>& entries) {
   std::string out;
   const size_t n = entries.size();
-  PutLe(out, n, 4);
+  put_le(out, n, 4);
   size_t offset = 4 + 36 * n;
   for (const RlbInput& entry : entries) {
-    PutLe(out, offset, 4);
+    put_le(out, offset, 4);
     offset += 4 + entry.data.size();
   }
   for (const RlbInput& entry : entries) {
     std::string name = entry.name.substr(0, 24);
     name.resize(24, '\0');
     out += name;
-    PutLe(out, static_cast<uint32_t>(entry.split_height), 4);
-    PutLe(out, static_cast<uint32_t>(entry.split_width), 4);
+    put_le(out, static_cast<uint32_t>(entry.split_height), 4);
+    put_le(out, static_cast<uint32_t>(entry.split_width), 4);
   }
   for (const RlbInput& entry : entries) {
-    PutLe(out, entry.data.size(), 4);
+    put_le(out, entry.data.size(), 4);
     out += entry.data;
   }
   return out;
