@@ -110,6 +110,21 @@ TEST_F(DeviceLibrary, PictureTheDecoderRefusesEndsTheLoop) {
   }
 }
 
+TEST_F(DeviceLibrary, PicturesTheFileDoesNotHoldAreRefusedTheSameEveryTime) {
+  const std::string whole = solid_bmp(40, 1, 0xFFFFFF);  // 54 + 120 bytes
+  std::string far_offset = whole;
+  far_offset.replace(10, 4, hex("00 01 00 00"));
+  const std::string huge = testing::run_length_bmp(5600, 5600, {0, 0xFFFFFF}, hex("FF 01 00 01"));
+  for (const std::string& bmp : {whole.substr(0, whole.size() - 2), far_offset, huge}) {
+    const fs::path rlb = write_rlb({{"a.bmp", 0, 0, bmp}, {"b.bmp", 0, 0, whole}});
+    for (int run = 0; run < 2; ++run) {
+      ConvertResult result = convert_to_9288(dir_ / "out.lib", rlb);
+      EXPECT_EQ(result.messages, (std::vector<std::string>{kNoPicture, kSuccess}));
+      EXPECT_BYTES_EQ(hex("02 00 00 00  00 00 00 00  00 00 00 00"), read_file(dir_ / "out.lib"));
+    }
+  }
+}
+
 TEST_F(DeviceLibrary, RecordsThatDoNotFitAreLeftOutWithAMessage) {
   const fs::path rlb = write_rlb({{"big.bmp", 0, 0, solid_bmp(1024, 512, 0xFFFFFF, {1, false, 0})},
                             {"b.bmp", 0, 0, solid_bmp(40, 1, 0xFFFFFF)},

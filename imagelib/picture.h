@@ -52,9 +52,27 @@ inline constexpr int grey_value(uint32_t pixel) { return grey_of(pixel) >> 6; }
 // stored grey value.
 inline constexpr int four_grey_level(uint32_t pixel) { return grey_of(pixel) & 0xC0; }
 
+// The most pixels a picture may have: more than a device record can hold, at
+// four pixels to a byte in the 1 MiB work buffer after the record header, so
+// that a small file claiming a huge picture is never decoded.
+inline constexpr int64_t kMaxPicturePixels = 4 * (1'048'576 - 12);
+
+struct BmpSize {
+  int width = 0;
+  int height = 0;  // rows, whichever order they are stored in
+};
+
+// The size of the picture a whole BMP file (file header included) describes,
+// read from its headers alone; nullopt when the headers describe no picture
+// to decode: a size of 0 or above kMaxPicturePixels, or pixel data that the
+// file does not hold in full (uncompressed rows cut short, a run-length
+// stream shorter than its header says, a pixel offset past the end).
+std::optional<BmpSize> read_bmp_size(std::string_view bmp_file);
+
 // Makes a picture from the bytes of a whole BMP file (file header included);
-// nullopt when the decoder refuses the data. The alpha byte of 32-bit files is
-// ignored, as on a screen-compatible bitmap.
+// nullopt when read_bmp_size refuses the headers or the decoder refuses the
+// data. The alpha byte of 32-bit files is ignored, as on a screen-compatible
+// bitmap.
 std::optional<Picture> decode_bmp(std::string_view bmp_file);
 
 // The picture as the four-grey preview shows it: every pixel grey at its

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "imagelib/test_bmp.h"
+#include "platform/testing/testing.h"
 
 namespace zadkit::imagelib {
 namespace {
 
 using testing::BmpOptions;
 using testing::make_bmp;
+using zadkit::testing::hex;
 
 // A 5 x 3 picture with a different colour in every corner, so that a flipped
 // or mirrored decode shows.
@@ -82,6 +84,64 @@ TEST(DecodeBmp, RefusesDataThatIsNoPicture) {
   std::string cut = testing::solid_bmp(4, 4, 0x808080);
   cut.resize(20);
   EXPECT_FALSE(decode_bmp(cut).has_value());
+}
+
+// Bytes of `bmp` with `bytes` written over them at `at`.
+std::string patched(std::string bmp, size_t at, const std::string& bytes) {
+  bmp.replace(at, bytes.size(), bytes);
+  return bmp;
+}
+
+TEST(DecodeBmp, RefusesPixelsTheFileDoesNotHold) {
+  const std::string whole = testing::solid_bmp(4, 4, 0x808080);  // 54 + 4 rows of 12 bytes = 102 bytes
+  const std::string rle_stream = hex("04 01 00 01");
+  struct Case {
+    const char* what;
+    std::string bmp;
+  };
+  const Case cases[] = {
+      {"last row one byte short", whole.substr(0, whole.size() - 1)},
+      {"pixel offset past the end", patched(whole, 10, hex("00 10 00 00"))},
+      {"pixel offset leaves too few bytes", patched(whole, 10, hex("37 00 00 00"))},
+      {"run-length data shorter than its header says",
+       testing::run_length_bmp(4, 4, {0, 0xFFFFFF}, rle_stream, 8, 5)},
+      {"4 bytes claiming 5,600 x 5,600 pixels", testing::run_length_bmp(5600, 5600, {0, 0xFFFFFF}, rle_stream)},
+      {"more pixels than a device record holds", testing::run_length_bmp(2048, 2048, {0, 0xFFFFFF}, rle_stream)},
+      {"no width", patched(whole, 18, hex("00 00 00 00"))},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(read_bmp_size(c.bmp).has_value()) << c.what;
+    EXPECT_FALSE(decode_bmp(c.bmp).has_value()) << c.what;
+  }
+  ASSERT_TRUE(decode_bmp(whole).has_value());
+  EXPECT_TRUE(decode_bmp(testing::run_length_bmp(2048, 2047, {0, 0xFFFFFF}, rle_stream)).has_value());
+}
+
+TEST(DecodeBmp, RunLengthPixelsNeverStayUndefined) {
+  constexpr uint32_t kBack = 0xFF112233u;  // colour 0: what a skipped pixel shows
+  constexpr uint32_t kWhite = 0xFFFFFFFFu;
+  struct Case {
+    const char* what;
+    int bits;
+    std::string stream;
+    std::vector<uint32_t> pixels;  // 4 x 3, top row first
+  };
+  const Case cases[] = {
+      {"runs, given pixels, a line end and an early end", 8,
+       hex("04 01 00 00  00 03 01 00 01 00  00 00  00 01"),
+       {kBack, kBack, kBack, kBack, kWhite, kBack, kWhite, kBack, kWhite, kWhite, kWhite, kWhite}},
+      {"a jump and a stream that stops short", 8, hex("02 01 00 02 01 01  01 01"),
+       {kBack, kBack, kBack, kBack, kBack, kBack, kBack, kWhite, kWhite, kWhite, kBack, kBack}},
+      {"four bits a pixel", 4, hex("04 10 00 00  00 03 01 10 00 00  00 01"),
+       {kBack, kBack, kBack, kBack, kBack, kWhite, kWhite, kBack, kWhite, kBack, kWhite, kBack}},
+  };
+  for (const Case& c : cases) {
+    for (int run = 0; run < 3; ++run) {
+      auto picture = decode_bmp(testing::run_length_bmp(4, 3, {0x112233, 0xFFFFFF}, c.stream, c.bits));
+      ASSERT_TRUE(picture.has_value()) << c.what;
+      EXPECT_EQ(picture->pixels(), c.pixels) << c.what;
+    }
+  }
 }
 
 TEST(FourGrey, ThresholdsOfNeutralGreys) {

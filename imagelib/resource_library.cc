@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <utility>
@@ -76,7 +77,45 @@ std::string bare_name(std::string_view name) {
   return std::string(cut == std::string_view::npos ? name : name.substr(cut + 1));
 }
 
+// A stretch of the file that holds the data of one or more entries whose
+// blocks overlap or touch; read once and shared by those entries.
+struct ByteSpan {
+  uint64_t begin = 0;
+  uint64_t end = 0;
+  std::shared_ptr<const std::string> bytes;  // null until read
+};
+
+// Joins the entries' data ranges where they overlap; returns for each record
+// the index of its span in `spans`.
+std::vector<size_t> merge_blocks(const std::vector<RlbRecord>& records, std::vector<ByteSpan>* spans) {
+  std::vector<size_t> order(records.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(),
+            [&](size_t a, size_t b) { return records[a].data_offset < records[b].data_offset; });
+  std::vector<size_t> span_of(records.size());
+  for (size_t i : order) {
+    const uint64_t begin = records[i].data_offset;
+    const uint64_t end = begin + records[i].size;
+    if (spans->empty() || begin > spans->back().end) spans->push_back({begin, end, nullptr});
+    spans->back().end = std::max(spans->back().end, end);
+    span_of[i] = spans->size() - 1;
+  }
+  return span_of;
+}
+
 }  // namespace
+
+void ResourceEntry::set_data(std::string bytes) {
+  size_ = static_cast<uint32_t>(bytes.size());
+  offset_ = 0;
+  buffer_ = std::make_shared<const std::string>(std::move(bytes));
+}
+
+void ResourceEntry::share_data(std::shared_ptr<const std::string> buffer, size_t offset, uint32_t size) {
+  buffer_ = std::move(buffer);
+  offset_ = offset;
+  size_ = size;
+}
 
 RlbContents parse_library(ByteSource& source) {
   RlbContents contents;
@@ -126,7 +165,7 @@ RlbContents parse_library(ByteSource& source) {
 std::optional<std::string> serialize_library(std::span<const ResourceEntry> entries) {
   const uint64_t n = entries.size();
   uint64_t total = 4 + 36 * n;
-  for (const ResourceEntry& entry : entries) total += 4 + entry.data.size();
+  for (const ResourceEntry& entry : entries) total += 4 + uint64_t{entry.size()};
   if (n > static_cast<uint64_t>(INT32_MAX)) return std::nullopt;
   std::string out;
   out.reserve(total);
@@ -135,7 +174,7 @@ std::optional<std::string> serialize_library(std::span<const ResourceEntry> entr
   for (const ResourceEntry& entry : entries) {
     if (offset > UINT32_MAX) return std::nullopt;
     platform::append_le32(out, static_cast<uint32_t>(offset));
-    offset += 4 + entry.data.size();
+    offset += 4 + uint64_t{entry.size()};
   }
   for (const ResourceEntry& entry : entries) {
     std::string name = entry.name.substr(0, kStoredNameBytes);
@@ -146,7 +185,7 @@ std::optional<std::string> serialize_library(std::span<const ResourceEntry> entr
   }
   for (const ResourceEntry& entry : entries) {
     platform::append_le32(out, entry.size());
-    out += entry.data;
+    out += entry.data();
   }
   return out;
 }
@@ -186,8 +225,8 @@ void ResourceLibrary::clear_library() {
 void ResourceLibrary::build_entry_bitmap(int index) {
   if (!valid(index)) return;
   ResourceEntry& entry = slot(index);
-  if (!entry.data.starts_with("BM")) return;
-  entry.has_picture = decode_bmp(entry.data).has_value();
+  if (!entry.data().starts_with("BM")) return;
+  entry.has_picture = read_bmp_size(entry.data()).has_value();
 }
 
 LibraryOutcome ResourceLibrary::open_library(const fs::path& path) {
@@ -203,32 +242,39 @@ LibraryOutcome ResourceLibrary::open_library_bytes(std::string_view bytes) {
 
 LibraryOutcome ResourceLibrary::open_library_source(ByteSource& source) {
   RlbContents contents;
+  std::vector<ByteSpan> spans;
+  std::vector<size_t> span_of;
   try {
     contents = parse_library(source);
+    if (contents.ok) span_of = merge_blocks(contents.records, &spans);
   } catch (const std::bad_alloc&) {
     return {false, no_space_message()};
   }
   if (!contents.ok) return {false, std::move(contents.message)};
   ResourceLibrary loaded;
   LibraryOutcome result{true, {}};
-  for (const RlbRecord& record : contents.records) {
+  for (size_t i = 0; i < contents.records.size(); ++i) {
+    const RlbRecord& record = contents.records[i];
     Allocation allocation = loaded.allocate_entry();
     if (allocation.index < 0) {
       result.message = std::move(allocation.message);
       break;
     }
+    ByteSpan& span = spans[span_of[i]];
+    if (!span.bytes) {
+      std::string bytes;
+      try {
+        bytes.resize(span.end - span.begin);
+      } catch (const std::exception&) {
+        --loaded.count_;
+        result.message = no_space_message();
+        break;
+      }
+      if (!source.read(span.begin, bytes.size(), bytes.data())) return {false, platform::gbk("读取资源库文件失败!")};
+      span.bytes = std::make_shared<const std::string>(std::move(bytes));
+    }
     ResourceEntry& entry = loaded.slot(allocation.index);
-    try {
-      entry.data.resize(record.size);
-    } catch (const std::bad_alloc&) {
-      entry = {};
-      --loaded.count_;
-      result.message = no_space_message();
-      break;
-    }
-    if (!source.read(record.data_offset, record.size, entry.data.data())) {
-      return {false, platform::gbk("读取资源库文件失败!")};
-    }
+    entry.share_data(span.bytes, static_cast<size_t>(record.data_offset - span.begin), record.size);
     entry.name = record.name;
     entry.split_height = record.split_height;
     entry.split_width = record.split_width;
@@ -262,7 +308,7 @@ LibraryOutcome ResourceLibrary::add_picture_file(const fs::path& path) {
   }
   ResourceEntry& entry = slot(allocation.index);
   entry.name = std::move(file.name);
-  entry.data = std::move(file.data);
+  entry.set_data(std::move(file.data));
   build_entry_bitmap(allocation.index);
   return {true, {}};
 }
@@ -274,7 +320,7 @@ LibraryOutcome ResourceLibrary::replace_entry(int index, const fs::path& path) {
   ResourceEntry& entry = slot(index);
   entry = ResourceEntry{};
   entry.name = std::move(file.name);
-  entry.data = std::move(file.data);
+  entry.set_data(std::move(file.data));
   build_entry_bitmap(index);
   return {true, {}};
 }
@@ -296,7 +342,7 @@ LibraryOutcome ResourceLibrary::export_entry(int index, const fs::path& folder) 
   const std::string shown = platform::path_for_message(output);
   const bool named = !bare.empty() && bare != "." && bare != "..";
   std::string error;
-  if (!named || !platform::write_file_atomically(output, entry.data, &error)) {
+  if (!named || !platform::write_file_atomically(output, entry.data(), &error)) {
     return {false, platform::gbk("文件 ") + shown + platform::gbk("\n创建失败!")};
   }
   return {true, platform::gbk("文件 ") + shown + platform::gbk("\n导出成功!")};

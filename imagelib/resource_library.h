@@ -12,6 +12,7 @@
 // that cannot be opened is reported with no message at all.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -23,15 +24,28 @@
 
 namespace zadkit::imagelib {
 
-// One picture of the library.
-struct ResourceEntry {
+// One picture of the library. Its data may lie in a buffer shared with other
+// entries: entries opened from one file share the bytes of that file.
+class ResourceEntry {
+ public:
   std::string name;           // GBK file name without folder, at most kMaxNameBytes bytes
   int32_t split_height = 0;   // tile height; 0: the whole picture is one tile
   int32_t split_width = 0;    // tile width; 0: the whole picture is one tile
-  std::string data;           // the whole BMP file as read from disk
-  bool has_picture = false;   // the data begins with "BM" and decodes to a picture
+  bool has_picture = false;   // the data is a BMP file whose headers describe a picture to decode
 
-  uint32_t size() const { return static_cast<uint32_t>(data.size()); }
+  // The whole BMP file as read from disk.
+  std::string_view data() const {
+    return buffer_ ? std::string_view(*buffer_).substr(offset_, size_) : std::string_view();
+  }
+  uint32_t size() const { return size_; }
+  void set_data(std::string bytes);
+  // `size` bytes from `offset` in a buffer that other entries may use too.
+  void share_data(std::shared_ptr<const std::string> buffer, size_t offset, uint32_t size);
+
+ private:
+  std::shared_ptr<const std::string> buffer_;
+  size_t offset_ = 0;
+  uint32_t size_ = 0;
 };
 
 inline constexpr int kMaxEntries = 10000;       // one picture handle per entry, at most
@@ -95,12 +109,14 @@ class ResourceLibrary {
   void clear_library();
 
   // Notes whether the entry's data makes a picture (only data beginning with
-  // "BM" is tried; other data leaves the entry as it was).
+  // "BM" is tried; other data leaves the entry as it was). Only the headers
+  // are read (read_bmp_size); the picture is decoded where it is drawn.
   void build_entry_bitmap(int index);
 
   // Loads a .rlb file in place of the current library. A file that cannot be
   // read changes nothing and reports nothing; a damaged one changes nothing
-  // and reports why.
+  // and reports why. Each byte of the file is held once, however many
+  // entries point at it, so a library never takes more memory than its file.
   LibraryOutcome open_library(const std::filesystem::path& path);
   LibraryOutcome open_library_bytes(std::string_view bytes);
   LibraryOutcome open_library_source(ByteSource& source);

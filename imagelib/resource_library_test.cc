@@ -91,14 +91,14 @@ TEST(ResourceLibrary, PicturesAreMadeOnlyFromBmpData) {
   EXPECT_TRUE(library.entry(0).has_picture);
   EXPECT_FALSE(library.entry(1).has_picture);
   EXPECT_FALSE(library.entry(2).has_picture);
-  EXPECT_EQ(library.entry(1).data, "not a picture");
+  EXPECT_EQ(library.entry(1).data(), "not a picture");
 
   // Entries without a picture are saved and opened like the others.
   ASSERT_TRUE(library.save_library(dir / "mixed.rlb").ok);
   ResourceLibrary opened;
   ASSERT_TRUE(opened.open_library(dir / "mixed.rlb").ok);
   EXPECT_EQ(names_of(opened), (std::vector<std::string>{"white.bmp", "notes.txt", "broken.bmp"}));
-  EXPECT_EQ(opened.entry(1).data, "not a picture");
+  EXPECT_EQ(opened.entry(1).data(), "not a picture");
   EXPECT_TRUE(opened.entry(0).has_picture);
 }
 
@@ -125,7 +125,7 @@ TEST(ResourceLibrary, GrowthKeepsEntriesInOrder) {
   add_files(library, dir, names);
   EXPECT_EQ(library.capacity(), 200);
   EXPECT_EQ(names_of(library), names);
-  EXPECT_EQ(library.entry(57).data, "p57.bmp");
+  EXPECT_EQ(library.entry(57).data(), "p57.bmp");
 }
 
 TEST(ResourceLibrary, HoldsAtMostTenThousandEntries) {
@@ -240,7 +240,51 @@ TEST(ResourceLibrary, DamagedFilesAreRefusedAndChangeNothing) {
   // Overlapping and shared blocks are fine: readers go by the offsets.
   std::string shared = with(8, hex("4C 00 00 00"));
   ASSERT_TRUE(library.open_library_bytes(shared).ok);
-  EXPECT_EQ(library.entry(1).data, "aaaa");
+  EXPECT_EQ(library.entry(1).data(), "aaaa");
+}
+
+// A .rlb file whose entries all point at block 0, written by hand: N, the
+// offset table, the directory, one block.
+std::string shared_block_rlb(int entries, const std::string& data) {
+  std::string out;
+  testing::put_le(out, static_cast<uint64_t>(entries), 4);
+  const uint64_t block = 4 + 36 * static_cast<uint64_t>(entries);
+  for (int i = 0; i < entries; ++i) testing::put_le(out, block, 4);
+  for (int i = 0; i < entries; ++i) out += std::string("s.bmp") + std::string(27, '\0');
+  testing::put_le(out, data.size(), 4);
+  return out + data;
+}
+
+TEST(ResourceLibrary, EntriesPointingAtOneBlockShareItsBytes) {
+  struct Case {
+    const char* what;
+    std::string data;
+    bool has_picture;
+  };
+  const Case cases[] = {
+      {"a picture of 64 KiB", solid_bmp(128, 128, 0x00FF00), true},
+      {"a 4-byte stream claiming 5,600 x 5,600 pixels",
+       testing::run_length_bmp(5600, 5600, {0, 0xFFFFFF}, hex("FF 01 00 01")), false},
+  };
+  for (const Case& c : cases) {
+    ResourceLibrary library;
+    ASSERT_TRUE(library.open_library_bytes(shared_block_rlb(kMaxEntries, c.data)).ok) << c.what;
+    ASSERT_EQ(library.count(), kMaxEntries);
+    for (int i : {0, 1, kMaxEntries - 1}) {
+      EXPECT_EQ(library.entry(i).data(), c.data) << c.what;
+      EXPECT_EQ(library.entry(i).data().data(), library.entry(0).data().data()) << c.what;  // one copy
+      EXPECT_EQ(library.entry(i).has_picture, c.has_picture) << c.what;
+    }
+  }
+  // Blocks that overlap share one read of the file as well: b's block lies
+  // inside a's data (80 to 89), its size 2 at 80, its data at 84.
+  std::string overlapping = rlb_bytes({{"a", 0, 0, "0123456789"}, {"b", 0, 0, "x"}});
+  overlapping.replace(8, 4, hex("50 00 00 00"));
+  overlapping.replace(80, 4, hex("02 00 00 00"));
+  ResourceLibrary library;
+  ASSERT_TRUE(library.open_library_bytes(overlapping).ok);
+  EXPECT_EQ(library.entry(1).data(), "45");
+  EXPECT_EQ(library.entry(1).data().data(), library.entry(0).data().data() + 4);
 }
 
 TEST(ResourceLibrary, FileThatCannotBeOpenedChangesNothingSilently) {

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < library.count(); ++i) {
       const ResourceEntry& before = library.entry(i);
       const ResourceEntry& after = reopened.entry(i);
-      if (after.data != before.data || after.split_height != before.split_height ||
+      if (after.data() != before.data() || after.split_height != before.split_height ||
           after.split_width != before.split_width) {
         std::abort();
       }

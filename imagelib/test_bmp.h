@@ -86,4 +86,28 @@ inline std::string solid_bmp(int width, int height, uint32_t rgb, BmpOptions opt
                  options);
 }
 
+// A run-length BMP (8 or 4 bits a pixel) around the given stream; the header's
+// data size is the stream's length unless `claimed_size` is given.
+inline std::string run_length_bmp(int width, int height, const std::vector<uint32_t>& palette,
+                                  const std::string& stream, int bits = 8, int64_t claimed_size = -1) {
+  const size_t bits_offset = 14 + 40 + 4 * palette.size();
+  std::string out = "BM";
+  put_le(out, bits_offset + stream.size(), 4);
+  put_le(out, 0, 4);
+  put_le(out, bits_offset, 4);
+  put_le(out, 40, 4);
+  put_le(out, static_cast<uint32_t>(width), 4);
+  put_le(out, static_cast<uint32_t>(height), 4);
+  put_le(out, 1, 2);
+  put_le(out, static_cast<uint64_t>(bits), 2);
+  put_le(out, bits == 8 ? 1 : 2, 4);
+  put_le(out, claimed_size < 0 ? stream.size() : static_cast<uint64_t>(claimed_size), 4);
+  put_le(out, 2835, 4);
+  put_le(out, 2835, 4);
+  put_le(out, palette.size(), 4);
+  put_le(out, 0, 4);
+  for (uint32_t colour : palette) put_le(out, colour & 0xFFFFFF, 4);
+  return out + stream;
+}
+
 }  // namespace zadkit::imagelib::testing

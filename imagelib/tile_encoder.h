@@ -19,6 +19,8 @@ enum class RecordType : int {
 // would not fit is refused.
 inline constexpr size_t kWorkBufferSize = 1'048'576;
 inline constexpr size_t kRecordHeaderSize = 12;
+static_assert(kMaxPicturePixels == 4 * static_cast<int64_t>(kWorkBufferSize - kRecordHeaderSize),
+              "the largest picture is the most pixels a record holds");
 
 struct EncodeResult {
   uint32_t length = 0;  // L, the record's length in the buffer

@@ -37,7 +37,7 @@ std::optional<imagelib::Picture> LibraryModel::draw_preview() {
   char text[64];
   std::snprintf(text, sizeof text, format.c_str(), entry.split_height, entry.split_width);
   split_text_ = text;
-  auto picture = imagelib::decode_bmp(entry.data);
+  auto picture = imagelib::decode_bmp(entry.data());
   if (!picture) return std::nullopt;
   if (view_mode_ == ViewMode::kFourGrey) return imagelib::four_grey_preview(*picture);
   return picture;
