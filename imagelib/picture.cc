@@ -213,17 +213,24 @@ std::optional<Picture> decode_bmp(std::string_view bmp_file) {
   }
 }
 
-Picture four_grey_preview(const Picture& picture) {
-  QImage grey(picture.width(), picture.height(), QImage::Format_RGB32);
-  for (int y = 0; y < picture.height(); ++y) {
-    const uint32_t* source = picture.row(y);
-    auto* target = reinterpret_cast<uint32_t*>(grey.scanLine(y));
-    for (int x = 0; x < picture.width(); ++x) {
-      const auto level = static_cast<uint32_t>(four_grey_level(source[x]));
-      target[x] = 0xFF000000u | level << 16 | level << 8 | level;
-    }
+// four_grey_level without the division: the weighted sum compared with the
+// sums where the levels begin (grey 64, 128 and 192 times 1000), which the
+// compiler can do for many pixels at once.
+constexpr uint32_t four_grey_pixel(uint32_t pixel) {
+  const auto sum = static_cast<uint32_t>(114 * red_of(pixel) + 587 * green_of(pixel) + 229 * blue_of(pixel));
+  const uint32_t level = 64u * ((sum >= 64000u) + (sum >= 128000u) + (sum >= 192000u));
+  return 0xFF000000u | level << 16 | level << 8 | level;
+}
+static_assert(four_grey_pixel(0xFFFFFF) == 0xFFC0C0C0u && four_grey_pixel(0x00FF00) == 0xFF808080u);
+
+Picture four_grey_preview(Picture picture) {
+  const int width = picture.width();
+  const int height = picture.height();
+  for (int y = 0; y < height; ++y) {
+    uint32_t* row = picture.mutable_row(y);
+    for (int x = 0; x < width; ++x) row[x] = four_grey_pixel(row[x]);
   }
-  return Picture(std::move(grey));
+  return picture;
 }
 
 }  // namespace zadkit::imagelib

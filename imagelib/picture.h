@@ -24,6 +24,7 @@ class Picture {
   int width() const { return image_.width(); }
   int height() const { return image_.height(); }
   const uint32_t* row(int y) const { return reinterpret_cast<const uint32_t*>(image_.constScanLine(y)); }
+  uint32_t* mutable_row(int y) { return reinterpret_cast<uint32_t*>(image_.scanLine(y)); }
   uint32_t pixel(int x, int y) const { return row(y)[x]; }
   std::vector<uint32_t> pixels() const;
   const QImage& image() const { return image_; }
@@ -76,7 +77,8 @@ std::optional<BmpSize> read_bmp_size(std::string_view bmp_file);
 std::optional<Picture> decode_bmp(std::string_view bmp_file);
 
 // The picture as the four-grey preview shows it: every pixel grey at its
-// four_grey_level. The key colour gets no special treatment here.
-Picture four_grey_preview(const Picture& picture);
+// four_grey_level. The key colour gets no special treatment here. Works row
+// by row in the picture's own memory when no one else shares it.
+Picture four_grey_preview(Picture picture);
 
 }  // namespace zadkit::imagelib

@@ -1,6 +1,9 @@
-// Benchmark driver for the device image library conversions.
+// Benchmark driver for the device image library conversions and Pixelkiln's
+// preview.
 //   imagelib_bench make <rlb>                  a library of 500 pictures of 160 x 160
 //   imagelib_bench convert <rlb> <folder> <runs>  best time of each conversion in ms
+//   imagelib_bench preview <folder> <runs>     best time of a four-grey preview of a
+//                                              1,024 x 1,024 picture, and of decoding it with QImage
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -10,7 +13,11 @@
 #include <string>
 #include <vector>
 
+#include <QByteArray>
+#include <QImage>
+
 #include "imagelib/device_library.h"
+#include "imagelib/pixelkiln/library_model.h"
 #include "platform/byte_order.h"
 #include "platform/whole_file.h"
 
@@ -23,10 +30,9 @@ void put_le(std::string& out, uint64_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
-// A 24-bit bottom-up BMP of 160 x 160 with a pattern that depends on `seed`;
+// A 24-bit bottom-up BMP of side x side with a pattern that depends on `seed`;
 // every fourth picture has the key colour in its top-left corner.
-std::string picture_160(int seed) {
-  const int side = 160;
+std::string square_picture(int side, int seed) {
   const size_t stride = side * 3;
   std::string out = "BM";
   put_le(out, 54 + stride * side, 4);
@@ -58,7 +64,7 @@ int make(const fs::path& rlb) {
   const int n = 500;
   const int32_t splits[4][2] = {{0, 0}, {16, 16}, {32, 32}, {160, 80}};
   std::vector<std::string> pictures;
-  for (int i = 0; i < n; ++i) pictures.push_back(picture_160(i));
+  for (int i = 0; i < n; ++i) pictures.push_back(square_picture(160, i));
   std::string out;
   put_le(out, n, 4);
   uint64_t offset = 4 + 36 * static_cast<uint64_t>(n);
@@ -113,11 +119,37 @@ int convert(const fs::path& rlb, const fs::path& folder, int runs) {
   return 0;
 }
 
+// The preview as the dialog draws it (the selected entry decoded and turned
+// into four greys) against QImage decoding the same BMP file, run in turns.
+int preview(const fs::path& folder, int runs) {
+  using zadkit::pixelkiln::LibraryModel;
+  const std::string bmp = square_picture(1024, 3);
+  const fs::path file = folder / "preview.bmp";
+  std::string error;
+  if (!zadkit::platform::write_file_atomically(file, bmp, &error)) return 1;
+  LibraryModel model;
+  model.add_pictures({file});
+  model.set_view_mode(zadkit::pixelkiln::ViewMode::kFourGrey);
+  const QByteArray bytes(bmp.data(), static_cast<qsizetype>(bmp.size()));
+  double best_qimage = 1e300, best_preview = 1e300;
+  for (int run = 0; run < runs; ++run) {
+    best_qimage = std::min(best_qimage, best_ms(1, [&] { return !QImage::fromData(bytes, "BMP").isNull(); }));
+    best_preview = std::min(best_preview, best_ms(1, [&] { return model.draw_preview().has_value(); }));
+  }
+  if (best_qimage < 0 || best_preview < 0) {
+    std::fprintf(stderr, "decoding failed\n");
+    return 1;
+  }
+  std::printf("qimage %.3f\npreview %.3f\n", best_qimage, best_preview);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "make") == 0) return make(argv[2]);
   if (argc == 5 && std::strcmp(argv[1], "convert") == 0) return convert(argv[2], argv[3], std::atoi(argv[4]));
-  std::fprintf(stderr, "usage: imagelib_bench make <rlb> | convert <rlb> <folder> <runs>\n");
+  if (argc == 4 && std::strcmp(argv[1], "preview") == 0) return preview(argv[2], std::atoi(argv[3]));
+  std::fprintf(stderr, "usage: imagelib_bench make <rlb> | convert <rlb> <folder> <runs> | preview <folder> <runs>\n");
   return 2;
 }

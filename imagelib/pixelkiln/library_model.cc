@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "imagelib/device_library.h"
 #include "platform/codec.h"
@@ -39,7 +40,7 @@ std::optional<imagelib::Picture> LibraryModel::draw_preview() {
   split_text_ = text;
   auto picture = imagelib::decode_bmp(entry.data());
   if (!picture) return std::nullopt;
-  if (view_mode_ == ViewMode::kFourGrey) return imagelib::four_grey_preview(*picture);
+  if (view_mode_ == ViewMode::kFourGrey) return imagelib::four_grey_preview(std::move(*picture));
   return picture;
 }
 
