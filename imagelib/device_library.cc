@@ -59,28 +59,41 @@ WriteOutcome write_records(ByteSource& rlb, RecordType type, std::ostream& out) 
   uint64_t position = table_space.size();
   std::string data;  // one entry's BMP file, reused
   std::string refusals;
+  // Entries that point at the same block with the same tile size as the
+  // entry before them get the same record, which is in the work buffer still.
+  const RlbRecord* encoded_from = nullptr;
+  EncodeResult encoded;
   for (size_t i = 0; i < n; ++i) {
     const RlbRecord& record = contents.records[i];
-    try {
-      data.resize(record.size);
-    } catch (const std::bad_alloc&) {
-      result.messages.push_back(no_memory_message());
-      break;
+    const bool same_as_before = encoded_from && encoded_from->data_offset == record.data_offset &&
+                                encoded_from->size == record.size &&
+                                encoded_from->split_height == record.split_height &&
+                                encoded_from->split_width == record.split_width;
+    if (!same_as_before) {
+      encoded_from = nullptr;
+      try {
+        data.resize(record.size);
+      } catch (const std::bad_alloc&) {
+        result.messages.push_back(no_memory_message());
+        break;
+      }
+      if (!rlb.read(record.data_offset, record.size, data.data())) {
+        result.messages.push_back(platform::gbk("读取PC资源库文件失败！"));
+        break;
+      }
+      if (!data.starts_with("BM")) continue;
+      auto picture = decode_bmp(data);
+      if (!picture) {
+        result.messages.push_back(platform::gbk("创建HBITMAP对象失败!"));
+        break;
+      }
+      encoded = encode_image(*picture, work, record.split_height, record.split_width, type);
+      encoded_from = &record;
     }
-    if (!rlb.read(record.data_offset, record.size, data.data())) {
-      result.messages.push_back(platform::gbk("读取PC资源库文件失败！"));
-      break;
-    }
-    if (!data.starts_with("BM")) continue;
-    auto picture = decode_bmp(data);
-    if (!picture) {
-      result.messages.push_back(platform::gbk("创建HBITMAP对象失败!"));
-      break;
-    }
-    EncodeResult encoded = encode_image(*picture, work, record.split_height, record.split_width, type);
-    if (encoded.refusal.empty() && position > UINT32_MAX) encoded = {0, platform::gbk("目标库超过4GB")};
-    if (!encoded.refusal.empty()) {
-      refusals += (refusals.empty() ? "" : "\n") + refusal_line(i, record, encoded.refusal);
+    std::string refusal = encoded.refusal;
+    if (refusal.empty() && position > UINT32_MAX) refusal = platform::gbk("目标库超过4GB");
+    if (!refusal.empty()) {
+      refusals += (refusals.empty() ? "" : "\n") + refusal_line(i, record, refusal);
       continue;
     }
     offsets[i] = static_cast<uint32_t>(position);

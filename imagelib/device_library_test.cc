@@ -125,6 +125,21 @@ TEST_F(DeviceLibrary, PicturesTheFileDoesNotHoldAreRefusedTheSameEveryTime) {
   }
 }
 
+TEST_F(DeviceLibrary, EntriesSharingOneBlockGetOneRecordEach) {
+  write_file(dir_ / "shared.rlb", testing::shared_block_rlb(10000, solid_bmp(40, 1, 0xFFFFFF)));
+  ASSERT_TRUE(convert_to_9288(dir_ / "out.lib", dir_ / "shared.rlb").done);
+  const std::string out = read_file(dir_ / "out.lib");
+  const size_t table = 4 + 4 * 10000, record = kRecord40x1.size();
+  ASSERT_EQ(out.size(), table + 10000 * record);
+  for (size_t i : {size_t{0}, size_t{1}, size_t{9999}}) {
+    const auto offset = static_cast<uint32_t>(table + i * record);
+    const std::string slot = {static_cast<char>(offset & 0xFF), static_cast<char>((offset >> 8) & 0xFF),
+                              static_cast<char>((offset >> 16) & 0xFF), static_cast<char>(offset >> 24)};
+    EXPECT_BYTES_EQ(slot, out.substr(4 + 4 * i, 4));
+    EXPECT_BYTES_EQ(kRecord40x1, out.substr(offset, record));
+  }
+}
+
 TEST_F(DeviceLibrary, RecordsThatDoNotFitAreLeftOutWithAMessage) {
   const fs::path rlb = write_rlb({{"big.bmp", 0, 0, solid_bmp(1024, 512, 0xFFFFFF, {1, false, 0})},
                             {"b.bmp", 0, 0, solid_bmp(40, 1, 0xFFFFFF)},

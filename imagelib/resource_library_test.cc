@@ -243,18 +243,6 @@ TEST(ResourceLibrary, DamagedFilesAreRefusedAndChangeNothing) {
   EXPECT_EQ(library.entry(1).data(), "aaaa");
 }
 
-// A .rlb file whose entries all point at block 0, written by hand: N, the
-// offset table, the directory, one block.
-std::string shared_block_rlb(int entries, const std::string& data) {
-  std::string out;
-  testing::put_le(out, static_cast<uint64_t>(entries), 4);
-  const uint64_t block = 4 + 36 * static_cast<uint64_t>(entries);
-  for (int i = 0; i < entries; ++i) testing::put_le(out, block, 4);
-  for (int i = 0; i < entries; ++i) out += std::string("s.bmp") + std::string(27, '\0');
-  testing::put_le(out, data.size(), 4);
-  return out + data;
-}
-
 TEST(ResourceLibrary, EntriesPointingAtOneBlockShareItsBytes) {
   struct Case {
     const char* what;
@@ -268,7 +256,7 @@ TEST(ResourceLibrary, EntriesPointingAtOneBlockShareItsBytes) {
   };
   for (const Case& c : cases) {
     ResourceLibrary library;
-    ASSERT_TRUE(library.open_library_bytes(shared_block_rlb(kMaxEntries, c.data)).ok) << c.what;
+    ASSERT_TRUE(library.open_library_bytes(testing::shared_block_rlb(kMaxEntries, c.data)).ok) << c.what;
     ASSERT_EQ(library.count(), kMaxEntries);
     for (int i : {0, 1, kMaxEntries - 1}) {
       EXPECT_EQ(library.entry(i).data(), c.data) << c.what;

@@ -39,4 +39,15 @@ inline std::string rlb_bytes(const std::vector<RlbInput>& entries) {
   return out;
 }
 
+// A .rlb file whose entries all point at one block, each named "s.bmp".
+inline std::string shared_block_rlb(int entries, const std::string& data) {
+  std::string out;
+  put_le(out, static_cast<uint64_t>(entries), 4);
+  const uint64_t block = 4 + 36 * static_cast<uint64_t>(entries);
+  for (int i = 0; i < entries; ++i) put_le(out, block, 4);
+  for (int i = 0; i < entries; ++i) out += std::string("s.bmp") + std::string(27, '\0');
+  put_le(out, data.size(), 4);
+  return out + data;
+}
+
 }  // namespace zadkit::imagelib::testing
