@@ -49,6 +49,9 @@ std::filesystem::path toolkit_program(std::string_view program);
 std::optional<std::filesystem::path> private_folder(std::string* error = nullptr);
 
 // The temporary folder: $TEMP when set, else private_folder()/tmp (0700).
+// $TEMP is taken only when it names a folder of this user that nobody else
+// can write and that is no symbolic link; otherwise nullopt with `error` (GBK)
+// saying why. Errors are GBK texts.
 std::optional<std::filesystem::path> temp_folder(std::string* error = nullptr);
 
 // A file name as GBK text (for a batch line or a name field), nullopt when GBK

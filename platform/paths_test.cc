@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "platform/file.h"
 #include "platform/testing/testing.h"
 
 namespace zadkit::platform {
@@ -37,10 +38,47 @@ TEST(Paths, PrivateFolderIsMadeForThisUserOnly) {
   struct stat info {};
   ASSERT_EQ(stat(folder->c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0700u);
-  setenv("TEMP", "/elsewhere", 1);
-  EXPECT_EQ(*temp_folder(), std::filesystem::path("/elsewhere"));
-  unsetenv("TEMP");
   unsetenv("XDG_RUNTIME_DIR");
+}
+
+TEST(Paths, TempIsTakenOnlyWhenNobodyElseCanWriteIntoIt) {
+  zadkit::testing::TempDir dir;
+  std::filesystem::create_directory(dir / "own");
+  std::filesystem::create_directory(dir / "shared");
+  ASSERT_EQ(chmod((dir / "shared").c_str(), 01777), 0);
+  std::filesystem::create_directory(dir / "group");
+  ASSERT_EQ(chmod((dir / "group").c_str(), 0770), 0);
+  std::filesystem::create_directory_symlink(dir / "own", dir / "link");
+  struct Case {
+    std::string name;
+    bool taken;
+  } cases[] = {{"own", true}, {"shared", false}, {"group", false}, {"link", false}, {"missing", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    setenv("TEMP", (dir / c.name).c_str(), 1);
+    std::string error;
+    auto folder = temp_folder(&error);
+    EXPECT_EQ(folder.has_value(), c.taken);
+    if (folder) {
+      EXPECT_EQ(*folder, dir / c.name);
+    } else {
+      EXPECT_NE(error.find(c.name), std::string::npos) << error;
+    }
+  }
+  unsetenv("TEMP");
+}
+
+TEST(Paths, SameFileThroughLinks) {
+  zadkit::testing::TempDir dir;
+  zadkit::testing::write_file(dir / "a", "x");
+  zadkit::testing::write_file(dir / "b", "x");
+  std::filesystem::create_symlink(dir / "a", dir / "soft");
+  std::filesystem::create_hard_link(dir / "a", dir / "hard");
+  EXPECT_TRUE(same_file(dir / "a", dir / "soft"));
+  EXPECT_TRUE(same_file(dir / "hard", dir / "soft"));
+  EXPECT_TRUE(same_file(dir / "a", dir.path() / "." / "a"));
+  EXPECT_FALSE(same_file(dir / "a", dir / "b"));
+  EXPECT_FALSE(same_file(dir / "a", dir / "missing"));
 }
 
 TEST(Paths, GbkNames) {

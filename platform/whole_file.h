@@ -2,6 +2,7 @@
 // Whole-file reads and atomic whole-file writes, shared by every program that
 // reads an input into memory once (game files, libraries, pictures, scripts)
 // and writes its outputs whole. Errors are GBK texts that name the file.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -12,9 +13,17 @@
 
 namespace zadkit::platform {
 
-// Reads the whole file. On failure returns false and sets `error` to a GBK
-// text that names the file.
-bool read_whole_file(const std::filesystem::path& path, std::string* bytes, std::string* error);
+// The most any whole-file read takes unless its caller names a smaller bound:
+// more than every format of the toolkit can hold, so that an endless or huge
+// input is refused instead of filling memory.
+inline constexpr std::uint64_t kDefaultReadLimit = 64u << 20;
+
+// Reads the whole file. Only regular files are read (a folder, FIFO or device
+// is refused without being read), and at most `limit` bytes: a longer file is
+// refused. On failure returns false and sets `error` to a GBK text that names
+// the file and the reason.
+bool read_whole_file(const std::filesystem::path& path, std::string* bytes, std::string* error,
+                     std::uint64_t limit = kDefaultReadLimit);
 
 // A whole file held in memory for reading, in a buffer that is cheap to set up
 // for inputs of several MiB.
@@ -23,12 +32,14 @@ class FileBytes {
   std::string_view bytes() const { return view_; }
 
  private:
-  friend bool read_whole_file(const std::filesystem::path& path, FileBytes* file, std::string* error);
+  friend bool read_whole_file(const std::filesystem::path& path, FileBytes* file, std::string* error,
+                              std::uint64_t limit);
   BulkBuffer buffer_;
   std::string grown_;  // used instead when the file grew while it was read
   std::string_view view_;
 };
-bool read_whole_file(const std::filesystem::path& path, FileBytes* file, std::string* error);
+bool read_whole_file(const std::filesystem::path& path, FileBytes* file, std::string* error,
+                     std::uint64_t limit = kDefaultReadLimit);
 
 // Writes a new file beside the target and renames it over the target on
 // commit(), so that the target holds either its earlier content or all of the

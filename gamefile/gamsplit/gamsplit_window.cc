@@ -9,17 +9,13 @@
 #include "platform/whole_file.h"
 #include "gamefile/game_library.h"
 #include "platform/codec.h"
+#include "platform/file.h"
 #include "platform/window/form.h"
 
 namespace zadkit::gamsplit {
 namespace {
 using platform::gbk;
 using window::Icon;
-
-bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
-  std::error_code error;
-  return std::filesystem::equivalent(a, b, error);
-}
 
 }  // namespace
 
@@ -64,7 +60,7 @@ void GamsplitWindow::cut() {
   if (save_text_->text().isEmpty()) return;
   auto game_file = window::text_path(open_text_->text());
   auto target = window::text_path(save_text_->text());
-  if (same_file(game_file, target)) {
+  if (platform::same_file(game_file, target)) {
     dialogs_.message(this, gbk("目标文件不能是原文件!"), {}, Icon::Exclamation);
     return;
   }
