@@ -15,11 +15,11 @@ bool MemorySource::read(uint64_t offset, size_t length, char* out) {
 
 bool FileSource::open(const std::filesystem::path& path) {
   std::error_code ec;
-  if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return false;
+  if (path.empty()) return false;
+  file_ = platform::open_regular_for_reading(path);
+  if (!file_) return false;
   const uintmax_t size = std::filesystem::file_size(path, ec);
   if (ec) return false;
-  file_ = platform::open_for_reading(path);
-  if (!file_) return false;
   // Unbuffered: the reads are few and mostly large, and go straight into
   // the caller's memory.
   std::setvbuf(file_.get(), nullptr, _IONBF, 0);

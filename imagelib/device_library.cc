@@ -11,6 +11,7 @@
 #include "platform/atomic_file.h"
 #include "platform/byte_order.h"
 #include "platform/codec.h"
+#include "platform/file.h"
 #include "platform/paths.h"
 
 namespace zadkit::imagelib {
@@ -125,6 +126,9 @@ WriteOutcome write_library(ByteSource& rlb, RecordType type, std::ostream& out) 
 
 std::string intermediate_damaged() { return platform::gbk("中间文件tmp.lib已损坏！"); }
 
+// Converting into the .rlb file itself would wipe the library before it is read.
+std::string output_is_library_message() { return platform::gbk("目标机型库文件不能是PC资源库文件本身！"); }
+
 }  // namespace
 
 LibraryBytes build_pc_library(std::string_view rlb, RecordType type) {
@@ -198,6 +202,10 @@ RewriteResult rewrite_9188(std::string_view library) {
 
 ConvertResult write_pc_library(const fs::path& output_path, const fs::path& rlb_path, RecordType type) {
   ConvertResult result;
+  if (platform::same_file(output_path, rlb_path)) {
+    result.messages.push_back(output_is_library_message());
+    return result;
+  }
   std::ofstream output(output_path, std::ios::binary | std::ios::trunc);
   if (!output) {
     result.messages.push_back(cannot_create_message());
@@ -233,6 +241,7 @@ ConvertResult convert_to_9388(const fs::path& output_path, const fs::path& rlb_p
 }
 
 ConvertResult convert_to_9188(const fs::path& output_path, const fs::path& rlb_path) {
+  if (platform::same_file(output_path, rlb_path)) return {false, {output_is_library_message()}};
   auto temp = platform::temp_folder();
   if (!temp) return {false, {platform::gbk("无法使用临时文件夹！")}};
   const fs::path intermediate = *temp / "tmp.lib";

@@ -52,7 +52,8 @@ bool rewrite_9188(ByteSource& type2_library, std::ostream& out, std::string& mes
 
 // Writes the device image library of `type` for the .rlb file at rlb_path into
 // output_path. The output is created first: when the .rlb file cannot be read
-// it stays behind empty.
+// it stays behind empty. An output that is the .rlb file itself is refused
+// before anything is written.
 ConvertResult write_pc_library(const std::filesystem::path& output_path, const std::filesystem::path& rlb_path,
                                RecordType type);
 

@@ -176,6 +176,23 @@ TEST_F(DeviceLibrary, LibraryNeverSavedLeavesEmptyOutput) {
   EXPECT_EQ(read_file(temp_ / "tmp.lib"), "");
 }
 
+TEST_F(DeviceLibrary, OutputThatIsTheLibraryItselfIsRefused) {
+  const fs::path rlb = write_rlb({{"a.bmp", 0, 0, grey_bmp_3x5()}});
+  const std::string before = read_file(rlb);
+  fs::create_symlink(rlb, dir_ / "link.lib");
+  // 目标机型库文件不能是PC资源库文件本身！
+  const std::string refused = hex("C4 BF B1 EA BB FA D0 CD BF E2 CE C4 BC FE B2 BB C4 DC CA C7 50 43 D7 CA D4 B4 BF E2 CE C4"
+                                  "BC FE B1 BE C9 ED A3 A1");
+  for (const fs::path& output : {rlb, dir_ / "link.lib"}) {
+    for (auto convert : {convert_to_9288, convert_to_9388, convert_to_9188}) {
+      ConvertResult result = convert(output, rlb);
+      EXPECT_FALSE(result.done);
+      EXPECT_EQ(result.messages, std::vector<std::string>{refused});
+      EXPECT_EQ(read_file(rlb), before);
+    }
+  }
+}
+
 TEST_F(DeviceLibrary, DamagedRlbIsRefused) {
   write_file(dir_ / "bad.rlb", hex("05 00 00 00 01 02"));
   ConvertResult result = convert_to_9388(dir_ / "out.lib", dir_ / "bad.rlb");

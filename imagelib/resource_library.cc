@@ -44,7 +44,7 @@ PictureFile read_picture_file(const fs::path& path) {
   PictureFile file;
   std::error_code ec;
   // Only regular files are read: a pipe or a device has no end to go by.
-  if (!fs::is_regular_file(path, ec) || !platform::open_for_reading(path)) return file;
+  if (!platform::open_regular_for_reading(path)) return file;
   if (const uintmax_t size = fs::file_size(path, ec); !ec && size > UINT32_MAX) {
     file.message = platform::gbk("文件超过4GB，无法放入资源库!");
     return file;
@@ -334,13 +334,13 @@ bool ResourceLibrary::delete_entry(int index) {
   return true;
 }
 
-LibraryOutcome ResourceLibrary::export_entry(int index, const fs::path& folder) const {
+LibraryOutcome ResourceLibrary::export_entry(int index, const fs::path& folder, const fs::path& library_file) const {
   if (!valid(index)) return {};
   const ResourceEntry& entry = this->entry(index);
   const std::string bare = bare_name(entry.name);
   const fs::path output = folder / platform::path_from_gbk(bare);
   const std::string shown = platform::path_for_message(output);
-  const bool named = !bare.empty() && bare != "." && bare != "..";
+  const bool named = !bare.empty() && bare != "." && bare != ".." && !platform::same_file(output, library_file);
   std::string error;
   if (!named || !platform::write_file_atomically(output, entry.data(), &error)) {
     return {false, platform::gbk("文件 ") + shown + platform::gbk("\n创建失败!")};

@@ -131,8 +131,11 @@ class ResourceLibrary {
   // Moves the last entry into the deleted one's place; false for no entry.
   bool delete_entry(int index);
   // Writes the entry's data into `folder` (empty: the current folder) under
-  // the file name part of its name, reporting either way.
-  LibraryOutcome export_entry(int index, const std::filesystem::path& folder) const;
+  // the file name part of its name, reporting either way. A name that leads
+  // to `library_file` (the library's own .rlb file) is refused: it is never
+  // written over.
+  LibraryOutcome export_entry(int index, const std::filesystem::path& folder,
+                              const std::filesystem::path& library_file) const;
 
  private:
   ResourceEntry& slot(int index) { return slots_[static_cast<size_t>(index)]; }

@@ -323,23 +323,30 @@ TEST(ResourceLibrary, ReplaceTakesTheNewFileAndResetsTileSize) {
 TEST(ResourceLibrary, ExportWritesBesideTheLibrary) {
   TempDir dir;
   fs::create_directory(dir / "lib");
-  write_file(dir / "lib" / "in.rlb", rlb_bytes({{"pic.bmp", 0, 0, "BM picture"}, {"../escape.bmp", 0, 0, "up"}}));
+  const std::string rlb = rlb_bytes({{"pic.bmp", 0, 0, "BM picture"}, {"../escape.bmp", 0, 0, "up"}, {"in.rlb", 0, 0, "x"}});
+  write_file(dir / "lib" / "in.rlb", rlb);
   ResourceLibrary library;
   ASSERT_TRUE(library.open_library(dir / "lib" / "in.rlb").ok);
 
-  LibraryOutcome exported = library.export_entry(0, dir / "lib");
+  LibraryOutcome exported = library.export_entry(0, dir / "lib", dir / "lib" / "in.rlb");
   EXPECT_TRUE(exported.ok);
   EXPECT_EQ(read_file(dir / "lib" / "pic.bmp"), "BM picture");
   const std::string shown = (dir / "lib" / "pic.bmp").string();
   EXPECT_BYTES_EQ(hex("CE C4 BC FE 20") + shown + hex("0A B5 BC B3 F6 B3 C9 B9 A6 21"), exported.message);
 
   // A name read from a file never leads out of the library's folder.
-  ASSERT_TRUE(library.export_entry(1, dir / "lib").ok);
+  ASSERT_TRUE(library.export_entry(1, dir / "lib", dir / "lib" / "in.rlb").ok);
   EXPECT_EQ(read_file(dir / "lib" / "escape.bmp"), "up");
   EXPECT_FALSE(fs::exists(dir / "escape.bmp"));
+  // Nor over the library itself.
+  LibraryOutcome itself = library.export_entry(2, dir / "lib", dir / "lib" / "in.rlb");
+  EXPECT_FALSE(itself.ok);
+  EXPECT_BYTES_EQ(hex("CE C4 BC FE 20") + (dir / "lib" / "in.rlb").string() + hex("0A B4 B4 BD A8 CA A7 B0 DC 21"),
+                  itself.message);  // 文件 …\n创建失败!
+  EXPECT_EQ(read_file(dir / "lib" / "in.rlb"), rlb);
 
   fs::remove_all(dir / "lib");
-  LibraryOutcome failed = library.export_entry(0, dir / "lib");
+  LibraryOutcome failed = library.export_entry(0, dir / "lib", dir / "lib" / "in.rlb");
   EXPECT_FALSE(failed.ok);
   EXPECT_BYTES_EQ(hex("CE C4 BC FE 20") + shown + hex("0A B4 B4 BD A8 CA A7 B0 DC 21"), failed.message);
 }

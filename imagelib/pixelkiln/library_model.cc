@@ -68,7 +68,7 @@ void LibraryModel::delete_entry() {
 
 Messages LibraryModel::export_entry() const {
   if (!library_.valid(selected_)) return {};
-  return message_of(library_.export_entry(selected_, library_path_.parent_path()).message);
+  return message_of(library_.export_entry(selected_, library_path_.parent_path(), library_path_).message);
 }
 
 Messages LibraryModel::open_library(const fs::path& path) {
