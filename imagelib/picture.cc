@@ -103,7 +103,8 @@ std::string expand_run_length_bmp(std::string_view bmp, int width, int height) {
   const uint32_t compression = platform::read_le32(bmp, 30);
   const int bits = platform::read_le16(bmp, 28);
   const uint32_t used = platform::read_le32(bmp, 46);
-  const uint64_t colours = std::min<uint64_t>(used != 0 ? used : uint64_t{1} << bits, 256);
+  const uint64_t colours_given = std::min<uint64_t>(used != 0 ? used : uint64_t{1} << std::min(bits, 8), 256);
+  const uint64_t colours = 256;  // indices past the file's colours show as black, whatever the decoder does
   const uint64_t table = 14 + uint64_t{platform::read_le32(bmp, 14)};
   const uint64_t start = pixel_start(bmp, platform::read_le32(bmp, 14), bits, compression);
   const uint32_t data_size = platform::read_le32(bmp, 34);
@@ -120,7 +121,7 @@ std::string expand_run_length_bmp(std::string_view bmp, int width, int height) {
   platform::store_le32(out.data() + 30, kRgb);
   platform::store_le32(out.data() + 34, static_cast<uint32_t>(stride * static_cast<size_t>(height)));
   platform::store_le32(out.data() + 46, static_cast<uint32_t>(colours));
-  std::string palette(bmp.substr(table, 4 * colours));
+  std::string palette(bmp.substr(table, 4 * colours_given));
   palette.resize(4 * colours, '\0');
   out += palette;
   for (int y = 0; y < height; ++y) {
