@@ -1,11 +1,11 @@
 #include "imagelib/pixelkiln/library_dialog.h"
 
 #include <QDialog>
-#include <algorithm>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <algorithm>
 
 #include "platform/codec.h"
 #include "platform/window/form.h"
