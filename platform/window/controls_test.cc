@@ -479,6 +479,29 @@ TEST(WindowSet, CloseInterceptionCanRefuseAndSeesEveryRequest) {
   EXPECT_EQ(set.find("editstep"), nullptr);
 }
 
+TEST(WindowSet, InterceptionTellsTheUsersRequestsFromTheProgramsOwn) {
+  WindowSet set;
+  int created = 0;
+  std::vector<CloseBy> asked;
+  set.add("step1", [&] {
+    auto window = make_note_window(&created);
+    intercept_close(window.get(), [&](CloseBy by) {  // a page without a close box
+      asked.push_back(by);
+      return by == CloseBy::Program;
+    });
+    return window;
+  });
+  QWidget* page = set.show("step1");
+  EXPECT_FALSE(wt::close_by_user(page));
+  EXPECT_TRUE(page->isVisible());
+  EXPECT_TRUE(set.close("step1"));
+  EXPECT_EQ(asked, (std::vector<CloseBy>{CloseBy::User, CloseBy::Program}));
+  QWidget plain;
+  plain.show();
+  EXPECT_TRUE(wt::close_by_user(&plain));
+  EXPECT_FALSE(plain.isVisible());
+}
+
 TEST(WindowSet, EndingTheProgramDiscardsEveryWindowWithoutAQuestion) {
   WindowSet set;
   int created = 0;
