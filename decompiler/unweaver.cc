@@ -171,6 +171,14 @@ int run_unweaver(const std::vector<std::string>& args) {
   }
 
   std::string output_name = output_path(parsed.input, parsed.output);
+  // The output would replace the input (named by -o, reached through a link,
+  // or an input that already ends in ".txt"): refused before anything is
+  // opened for writing, so the input stays as it was.
+  if (platform::same_file(parsed.input, output_name)) {
+    run.banner();
+    platform::write_stderr("Output file is the input file: " + shown(output_name) + "\n");
+    return run.fail(kExitFileOpen);
+  }
   platform::AtomicFileWriter output;
   if (!open_output(output_name, &output)) {
     run.banner();
