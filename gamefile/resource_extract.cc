@@ -7,6 +7,7 @@
 #include "gamefile/game_library.h"
 #include "gamefile/resource_kind.h"
 #include "platform/file.h"
+#include "platform/whole_file.h"
 
 namespace zadkit::gamefile {
 namespace {
@@ -20,10 +21,12 @@ ExtractResult failed(ExtractResult::Outcome outcome, int error_number) {
   return result;
 }
 
-// The whole library; false with errno kept on failure.
+// The whole library; false with errno kept on failure. Only a regular file
+// is read, and no more than any library can reach: a device or an endless
+// input is refused.
 bool read_library(const std::filesystem::path& path, std::string* bytes) {
-  File file = platform::open_for_reading(path);
-  return file && platform::read_to_end(file.get(), bytes);
+  File file = platform::open_regular_for_reading(path);
+  return file && platform::read_to_end(file.get(), bytes, platform::kDefaultReadLimit);
 }
 
 }  // namespace

@@ -73,6 +73,9 @@ TEST(ExtractResource, ReportsTheSystemErrorNumber) {
   EXPECT_EQ(unwritable.outcome, Outcome::kCannotWriteOutput);
   EXPECT_EQ(unwritable.error_number, ENOENT);
   EXPECT_EQ(extract_resource(dir.path(), 4, 0, 1, dir / "out").error_number, EISDIR);
+  // A device is no library: refused, never read on.
+  EXPECT_EQ(extract_resource("/dev/zero", 4, 0, 1, dir / "out").error_number, EINVAL);
+  EXPECT_FALSE(std::filesystem::exists(dir / "out"));
 }
 
 }  // namespace

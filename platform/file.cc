@@ -44,10 +44,18 @@ std::string system_reason(int error_number) {
 
 std::string system_reason() { return system_reason(errno); }
 
-bool read_to_end(std::FILE* file, std::string* bytes) {
+bool read_to_end(std::FILE* file, std::string* bytes, std::uint64_t limit) {
   char buffer[1 << 16];
   std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes->append(buffer, got);
+  std::uint64_t taken = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+    taken += got;
+    if (taken > limit) {
+      errno = EFBIG;
+      return false;
+    }
+    bytes->append(buffer, got);
+  }
   return std::ferror(file) == 0;
 }
 
