@@ -20,9 +20,9 @@ uint16_t OperandReader::read_word() {
 }
 
 uint32_t OperandReader::read_long() {
-  char bytes[4];
-  for (char& byte : bytes) byte = static_cast<char>(read_byte());
-  return platform::read_le32(std::string_view(bytes, sizeof bytes), 0);
+  const uint32_t low = read_word();
+  const uint32_t high = read_word();
+  return low | high << 16;
 }
 
 std::size_t OperandReader::text_length() const {
