@@ -1,7 +1,9 @@
 #include "wizard/compile_road.h"
 
+#include <algorithm>
 #include <chrono>
 #include <system_error>
+#include <utility>
 
 #include "platform/atomic_file.h"
 #include "platform/codec.h"
