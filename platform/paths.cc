@@ -117,3 +117,17 @@ std::filesystem::path path_from_gbk(std::string_view gbk_name) {
 }
 
 }  // namespace zadkit::platform
+
+namespace zadkit::platform {
+
+std::optional<std::filesystem::path> user_data_folder() {
+  if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && *data == '/') {
+    return std::filesystem::path(data) / "zadkit";
+  }
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/') {
+    return std::filesystem::path(home) / ".local" / "share" / "zadkit";
+  }
+  return std::nullopt;
+}
+
+}  // namespace zadkit::platform

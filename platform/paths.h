@@ -64,3 +64,13 @@ std::string path_for_message(const std::filesystem::path& path);
 std::filesystem::path path_from_gbk(std::string_view gbk_name);
 
 }  // namespace zadkit::platform
+
+namespace zadkit::platform {
+
+// The per-user data folder, $XDG_DATA_HOME/zadkit or ~/.local/share/zadkit:
+// what a program keeps from run to run lives here, since the toolkit folder
+// is read-only once installed. It is not created here (a writer creates it
+// when first needed); nullopt when neither variable gives an absolute path.
+std::optional<std::filesystem::path> user_data_folder();
+
+}  // namespace zadkit::platform

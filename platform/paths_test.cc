@@ -51,3 +51,20 @@ TEST(Paths, GbkNames) {
 
 }  // namespace
 }  // namespace zadkit::platform
+
+namespace zadkit::platform {
+namespace {
+
+TEST(Paths, UserDataFolderFollowsXdgDataHomeThenHome) {
+  const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+  setenv("XDG_DATA_HOME", "/data", 1);
+  EXPECT_EQ(user_data_folder(), std::filesystem::path("/data/zadkit"));
+  setenv("XDG_DATA_HOME", "relative", 1);  // not absolute: ignored
+  setenv("HOME", "/home/u", 1);
+  EXPECT_EQ(user_data_folder(), std::filesystem::path("/home/u/.local/share/zadkit"));
+  unsetenv("XDG_DATA_HOME");
+  setenv("HOME", home.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace zadkit::platform
