@@ -29,13 +29,6 @@ void show_option_clicked(bool checked, bool enabled, SceneSettings& settings) {
   settings.show_scene_name = checked && enabled;
 }
 
-void reset_scene_page(WizardState& state) {
-  state.scene = SceneSettings{};
-  state.script_path.clear();
-}
-
-bool has_save_path(const WizardState& state) { return !state.script_path.empty(); }
-
 std::string empty_save_path_notice() { return platform::gbk("保存路径为空"); }
 
 std::string scene_part(const SceneSettings& settings) {

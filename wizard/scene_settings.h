@@ -31,12 +31,6 @@ SceneFieldControls scene_name_changed(std::string_view gbk_text, SceneSettings& 
 // A click on the option: the name is shown only while the box is checked and enabled.
 void show_option_clicked(bool checked, bool enabled, SceneSettings& settings);
 
-// The settings a page starts every pass with.
-void reset_scene_page(WizardState& state);
-
-// The page goes on only once a save path was chosen.
-bool has_save_path(const WizardState& state);
-
 // "保存路径为空", the notice when no save path was chosen.
 std::string empty_save_path_notice();
 

@@ -1,8 +1,7 @@
 #pragma once
-// What Talewright's pages share while it runs: the script path, whether the
-// editor is to show an existing file, the scene settings, and the four script
-// buffers in which the wizard builds a new script. All texts are GBK bytes.
-#include <filesystem>
+// What the wizard's pages share while Talewright runs: the scene settings
+// and the four script buffers in which the wizard builds a new script. All
+// texts are GBK bytes.
 #include <string>
 
 namespace zadkit::wizard {
@@ -12,13 +11,6 @@ struct SceneSettings {
   bool has_scene_name = false;   // the field holds 1 to 10 characters
   bool show_scene_name = false;  // show the name when the scene is entered
   std::string scene_name;        // GBK; empty while the field is empty
-};
-
-// Module-wide state, alive from start-up to the end of the program.
-struct WizardState {
-  std::filesystem::path script_path;  // the script text file; empty until chosen
-  bool opened_existing = false;       // the editor shows script_path, not the buffers
-  SceneSettings scene;
 };
 
 // The script being built, in four parts of CR LF ended lines. Every pass

@@ -67,16 +67,12 @@ TEST(SceneSettingsTest, ScenePartFollowsNameAndOption) {
   };
   for (const auto& c : cases) EXPECT_BYTES_EQ(c.part, scene_part(c.settings));
 
-  // The option counts only while it is checked and enabled; a new pass starts empty.
-  WizardState state{"/rpg/1-1.txt", true, {true, true, kVillage}};
-  show_option_clicked(true, false, state.scene);
-  EXPECT_FALSE(state.scene.show_scene_name);
-  show_option_clicked(true, true, state.scene);
-  EXPECT_TRUE(state.scene.show_scene_name);
-  EXPECT_TRUE(has_save_path(state));
-  reset_scene_page(state);
-  EXPECT_FALSE(has_save_path(state));
-  EXPECT_FALSE(state.scene.has_scene_name || state.scene.show_scene_name || !state.scene.scene_name.empty());
+  // The option counts only while it is checked and enabled.
+  SceneSettings settings{true, false, kVillage};
+  show_option_clicked(true, false, settings);
+  EXPECT_FALSE(settings.show_scene_name);
+  show_option_clicked(true, true, settings);
+  EXPECT_TRUE(settings.show_scene_name);
   EXPECT_BYTES_EQ(hex("B1 A3 B4 E6 C2 B7 BE B6 CE AA BF D5"), empty_save_path_notice());  // 保存路径为空
 }
 
