@@ -49,7 +49,9 @@ class ReportPage : public QWidget {
 
     std::string error;
     root_ = drive_root(program_.state(), &error).value_or(std::filesystem::path());
-    report->set_text_gbk(load_report(root_, date_text(), time_text()));
+    // Without the folder there are no logs to read: both sections show an empty line.
+    report->set_text_gbk(root_.empty() ? report_text(std::nullopt, std::nullopt, date_text(), time_text())
+                                       : load_report(root_, date_text(), time_text()));
 
     connect(back, &QToolButton::clicked, this, [this] {
       leave();
