@@ -245,6 +245,34 @@ TEST_F(PagesTest, AnswerNoLeadsToFinishAndASecondPassShowsTheWizardsText) {
   EXPECT_EQ(masked(editor_text()), "@\r\n@Create by Talewright,DATE\r\nCALLBACK\r\n\r\n");
 }
 
+TEST_F(PagesTest, AScriptThatCannotBeSavedOrCompiledStopsBeforeTheQuestion) {
+  struct Case {
+    fs::path script;
+    std::string message_start;
+    bool saved;
+  };
+  const std::vector<Case> cases = {
+      {dir / "gone" / "1-1.txt", hex("CE DE B7 A8 B1 A3 B4 E6 BD C5 B1 BE CE C4 BC FE A3 BA"), false},  // 无法保存脚本文件：
+      {dir / "a\"b-1.txt", hex("BD C5 B1 BE CE C4 BC FE B5 C4 C2 B7 BE B6"), true},                  // 脚本文件的路径
+  };
+  for (const auto& c : cases) {
+    program.windows().discard(kEditorWindow);
+    write_file(dir / "open.txt", "CALLBACK");
+    program.state().script_path = dir / "open.txt";
+    program.state().opened_existing = true;
+    EditorWindow* editor = program.open_editor();
+    program.state().script_path = c.script;
+    wt::click(editor, "Command4");
+    ASSERT_FALSE(dialogs.messages().empty());
+    EXPECT_EQ(dialogs.messages().back().substr(0, c.message_start.size()), c.message_start);
+    EXPECT_EQ(fs::exists(c.script), c.saved);
+    EXPECT_EQ(program.state().script_saved, c.saved);
+    EXPECT_EQ(clock.rests(), 0);  // no question was asked
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_TRUE(fs::is_empty(root.path()));
+  }
+}
+
 TEST_F(PagesTest, PicturesOfEveryPage) {
   QWidget* choose = program.windows().show(kChooseWindow);
   wt::grab_window(choose, "talewright_choose");
