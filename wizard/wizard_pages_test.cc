@@ -273,6 +273,30 @@ TEST_F(PagesTest, AScriptThatCannotBeSavedOrCompiledStopsBeforeTheQuestion) {
   }
 }
 
+TEST_F(PagesTest, BackFromTheReportAndAgainThenQuit) {
+  write_file(dir / "abc.txt", "CALLBACK");
+  QWidget* choose = program.windows().show(kChooseWindow);
+  dialogs.choose_file(dir / "abc.txt");
+  wt::click(choose, "Command2");
+  EditorWindow* editor = program.editor();
+  answer_save_with("Command1");
+  wt::click(editor, "Command4");
+  std::string report = page(kReportWindow)->findChild<window::TextArea*>("Text1")->text_gbk();
+  EXPECT_NE(report.find("STAMPHEAD.EXE" + std::string(27, '=') + "\r\n0 \r\n"), std::string::npos);  // no "-" in the name
+
+  wt::click(page(kReportWindow), "cmdback");
+  EXPECT_EQ(shown(kEditorWindow), editor);
+  EXPECT_TRUE(wt::find<QWidget>(editor, "Text1")->isEnabled());
+  EXPECT_EQ(editor_text(), "CALLBACK\r\n");
+  EXPECT_TRUE(fs::is_empty(root.path()));
+
+  wt::click(editor, "Command4");
+  EXPECT_TRUE(fs::exists(root / "stamphead.log"));
+  wt::click(page(kReportWindow), "Command2");
+  EXPECT_TRUE(ended);
+  EXPECT_TRUE(fs::is_empty(root.path()));
+}
+
 TEST_F(PagesTest, PicturesOfEveryPage) {
   QWidget* choose = program.windows().show(kChooseWindow);
   wt::grab_window(choose, "talewright_choose");
