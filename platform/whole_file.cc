@@ -36,42 +36,40 @@ std::uint64_t size_of(const std::filesystem::path& path) {
   return ec ? 0 : size;
 }
 
-// Reads what is left of the file, appending it, but never more than `room`
-// bytes plus one (so that the caller sees that the file passed its bound).
-bool read_rest(std::FILE* file, std::string* bytes, std::uint64_t room) {
-  char buffer[1 << 16];
-  std::size_t got = 0;
-  std::uint64_t taken = 0;
-  while (taken <= room && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-    bytes->append(buffer, got);
-    taken += got;
+// Opens a regular file whose size, as the system reports it, is within
+// `limit`; null with `error` set otherwise.
+File open_bounded(const std::filesystem::path& path, std::uint64_t limit, std::uint64_t* size, std::string* error) {
+  File file = open_regular_for_reading(path);
+  if (!file) {
+    *error = open_failure(path);
+    return nullptr;
   }
-  return !std::ferror(file);
+  *size = size_of(path);
+  if (*size > limit) {
+    *error = too_large(path, limit);
+    return nullptr;
+  }
+  return file;
+}
+
+// Appends what is left of the file (it may have grown since its size was
+// taken), `room` bytes at most.
+bool read_rest(std::FILE* file, std::string* bytes, std::uint64_t room, const std::filesystem::path& path,
+               std::uint64_t limit, std::string* error) {
+  if (read_to_end(file, bytes, room)) return true;
+  *error = errno == EFBIG ? too_large(path, limit) : read_failure(path);
+  return false;
 }
 
 }  // namespace
 
 bool read_whole_file(const std::filesystem::path& path, std::string* bytes, std::string* error, std::uint64_t limit) {
-  File file = open_regular_for_reading(path);
-  if (!file) {
-    *error = open_failure(path);
-    return false;
-  }
-  const std::uint64_t size = size_of(path);
-  if (size > limit) {
-    *error = too_large(path, limit);
-    return false;
-  }
+  std::uint64_t size = 0;
+  File file = open_bounded(path, limit, &size, error);
+  if (!file) return false;
   std::string content(static_cast<std::size_t>(size), '\0');
   content.resize(std::fread(content.data(), 1, content.size(), file.get()));
-  if (!read_rest(file.get(), &content, limit - content.size())) {
-    *error = read_failure(path);
-    return false;
-  }
-  if (content.size() > limit) {
-    *error = too_large(path, limit);
-    return false;
-  }
+  if (!read_rest(file.get(), &content, limit - content.size(), path, limit, error)) return false;
   *bytes = std::move(content);
   return true;
 }
@@ -99,16 +97,9 @@ bool read_file_start(const std::filesystem::path& path, std::size_t limit, std::
 }
 
 bool read_whole_file(const std::filesystem::path& path, FileBytes* result, std::string* error, std::uint64_t limit) {
-  File file = open_regular_for_reading(path);
-  if (!file) {
-    *error = open_failure(path);
-    return false;
-  }
-  const std::uint64_t size = size_of(path);
-  if (size > limit) {
-    *error = too_large(path, limit);
-    return false;
-  }
+  std::uint64_t size = 0;
+  File file = open_bounded(path, limit, &size, error);
+  if (!file) return false;
   BulkBuffer buffer(static_cast<std::size_t>(size));
   if (size > 0 && !buffer.data()) {
     *error = gbk("内存不足,无法读取文件: ") + path_for_message(path);
@@ -116,14 +107,7 @@ bool read_whole_file(const std::filesystem::path& path, FileBytes* result, std::
   }
   const std::size_t got = size > 0 ? std::fread(buffer.data(), 1, static_cast<std::size_t>(size), file.get()) : 0;
   std::string grown;
-  if (!read_rest(file.get(), &grown, limit - got)) {
-    *error = read_failure(path);
-    return false;
-  }
-  if (got + grown.size() > limit) {
-    *error = too_large(path, limit);
-    return false;
-  }
+  if (!read_rest(file.get(), &grown, limit - got, path, limit, error)) return false;
   if (grown.empty()) {
     result->buffer_ = std::move(buffer);
     result->grown_.clear();

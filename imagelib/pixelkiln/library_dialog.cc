@@ -13,6 +13,7 @@
 #include "platform/window/list_box.h"
 #include "platform/window/look.h"
 #include "platform/window/menu.h"
+#include "platform/window/picture.h"
 #include "platform/window/system_menu.h"
 
 namespace zadkit::pixelkiln {
@@ -275,13 +276,7 @@ void LibraryDialog::set_view_mode(ViewMode mode) {
 void LibraryDialog::show_about() { show_about_dialog(this, units_); }
 
 QIcon pixelkiln_icon() {
-  QIcon icon;
-  for (int side : {16, 32, 48}) {
-    QPixmap pixmap(side, side);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(side / 100.0, side / 100.0);
+  return window::drawn_icon([](QPainter& p) {
     // A brick dome on a base, a chimney, and a tile picture glowing in its mouth.
     p.setPen(QPen(QColor(96, 40, 20), 4));
     p.setBrush(QColor(176, 84, 44));
@@ -302,10 +297,7 @@ QIcon pixelkiln_icon() {
         p.drawRect(QRectF(38 + 12 * column, 60 + 12 * row, 12, 12));
       }
     }
-    p.end();
-    icon.addPixmap(pixmap);
-  }
-  return icon;
+  });
 }
 
 }  // namespace zadkit::pixelkiln

@@ -227,7 +227,7 @@ QPixmap draw_picture(Picture picture, QSize size) {
   return pixmap;
 }
 
-QIcon program_icon(QChar letter, QColor colour) {
+QIcon drawn_icon(const std::function<void(QPainter&)>& draw) {
   QIcon icon;
   for (int side : {16, 32, 48}) {
     QPixmap pixmap(side, side);
@@ -235,14 +235,20 @@ QIcon program_icon(QChar letter, QColor colour) {
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(side / 100.0, side / 100.0);
-    p.setPen(QPen(colour.darker(150), 4));
-    p.setBrush(colour);
-    p.drawRoundedRect(QRectF(4, 4, 92, 92), 18, 18);
-    glyph(p, QString(letter), QRectF(4, 8, 92, 84), Qt::white);
+    draw(p);
     p.end();
     icon.addPixmap(pixmap);
   }
   return icon;
+}
+
+QIcon program_icon(QChar letter, QColor colour) {
+  return drawn_icon([&](QPainter& p) {
+    p.setPen(QPen(colour.darker(150), 4));
+    p.setBrush(colour);
+    p.drawRoundedRect(QRectF(4, 4, 92, 92), 18, 18);
+    glyph(p, QString(letter), QRectF(4, 8, 92, 84), Qt::white);
+  });
 }
 
 QLabel* add_picture_box(QWidget* parent, std::string_view name, Picture picture, const QRect& twips) {

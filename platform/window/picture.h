@@ -4,6 +4,9 @@
 // rectangle outlines.
 #include <QColor>
 #include <QIcon>
+#include <QPainter>
+
+#include <functional>
 #include <QPixmap>
 #include <QRect>
 #include <QSize>
@@ -43,6 +46,9 @@ QPixmap draw_picture(Picture picture, QSize size);
 
 // A window icon: `letter` on a rounded square of `colour`, at the usual sizes.
 QIcon program_icon(QChar letter, QColor colour);
+// An icon in the usual sizes from a drawing on a canvas of 100 x 100 units
+// (a program's own picture).
+QIcon drawn_icon(const std::function<void(QPainter&)>& draw);
 
 // A named box showing `picture` scaled to fill it.
 QLabel* add_picture_box(QWidget* parent, std::string_view name, Picture picture, const QRect& twips);

@@ -20,13 +20,6 @@
 namespace zadkit::window::testing {
 namespace {
 
-template <class Control>
-Control* require(QWidget* form, std::string_view name) {
-  auto* control = find<Control>(form, name);
-  if (!control) ADD_FAILURE() << "no control named " << name;
-  return control;
-}
-
 // Where the mouse events of a control arrive: the viewport of a scroll area.
 QWidget* mouse_target(QWidget* control) {
   if (auto* area = qobject_cast<QAbstractScrollArea*>(control)) return area->viewport();

@@ -19,13 +19,6 @@
 namespace zadkit::window::testing {
 namespace {
 
-template <class Control>
-Control* require(QWidget* form, std::string_view name) {
-  auto* control = find<Control>(form, name);
-  if (!control) ADD_FAILURE() << "no control named " << name;
-  return control;
-}
-
 // A window manager activates a new window a moment after it is shown.
 void wait_until_active(QWidget* window) {
   [[maybe_unused]] bool active = QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 1000);

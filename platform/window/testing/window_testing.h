@@ -20,6 +20,14 @@ Control* find(QWidget* form, std::string_view name) {
   return form->findChild<Control*>(qname(name));
 }
 
+// The same, recording a test failure when the control is missing.
+template <class Control = QWidget>
+Control* require(QWidget* form, std::string_view name) {
+  auto* control = find<Control>(form, name);
+  if (!control) ADD_FAILURE() << "no control named " << name;
+  return control;
+}
+
 // Each of these records a test failure when the control is missing.
 void click(QWidget* form, std::string_view button);             // a left click on a button
 void type_text(QWidget* form, std::string_view box, const QString& text);  // key presses into a text box
