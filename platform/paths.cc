@@ -92,6 +92,25 @@ std::optional<std::filesystem::path> private_folder(std::string* error) {
   return folder;
 }
 
+std::optional<std::filesystem::path> user_data_folder(std::string* error) {
+  std::filesystem::path folder;
+  if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && *data == '/') {
+    folder = std::filesystem::path(data) / "zadkit";
+  } else if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/') {
+    folder = std::filesystem::path(home) / ".local" / "share" / "zadkit";
+  } else {
+    if (error) *error = "neither XDG_DATA_HOME nor HOME is set";
+    return std::nullopt;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec || !std::filesystem::is_directory(folder, ec)) {
+    if (error) *error = folder.string() + ": " + (ec ? ec.message() : "not a folder");
+    return std::nullopt;
+  }
+  return folder;
+}
+
 std::optional<std::filesystem::path> temp_folder(std::string* error) {
   if (const char* temp = std::getenv("TEMP"); temp != nullptr && *temp != '\0') {
     return std::filesystem::path(temp);

@@ -48,6 +48,12 @@ std::filesystem::path toolkit_program(std::string_view program);
 // other users can write. nullopt when it cannot be created.
 std::optional<std::filesystem::path> private_folder(std::string* error = nullptr);
 
+// The per-user data folder ($XDG_DATA_HOME/zadkit or ~/.local/share/zadkit),
+// created when missing: what a program keeps from run to run in place of its
+// own folder, which is read-only once installed. nullopt when it cannot be
+// created.
+std::optional<std::filesystem::path> user_data_folder(std::string* error = nullptr);
+
 // The temporary folder: $TEMP when set, else private_folder()/tmp (0700).
 std::optional<std::filesystem::path> temp_folder(std::string* error = nullptr);
 

@@ -43,6 +43,20 @@ TEST(Paths, PrivateFolderIsMadeForThisUserOnly) {
   unsetenv("XDG_RUNTIME_DIR");
 }
 
+TEST(Paths, UserDataFolderIsMadeWhenFirstNeeded) {
+  zadkit::testing::TempDir home;
+  setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+  EXPECT_EQ(user_data_folder(), home / "data" / "zadkit");
+  EXPECT_TRUE(std::filesystem::is_directory(home / "data" / "zadkit"));
+  const char* old_home = std::getenv("HOME");
+  const std::string saved_home = old_home != nullptr ? old_home : "";
+  setenv("XDG_DATA_HOME", "relative", 1);  // not absolute: ignored, as the XDG rules say
+  setenv("HOME", home.path().c_str(), 1);
+  EXPECT_EQ(user_data_folder(), home / ".local" / "share" / "zadkit");
+  unsetenv("XDG_DATA_HOME");
+  if (old_home != nullptr) setenv("HOME", saved_home.c_str(), 1);
+}
+
 TEST(Paths, GbkNames) {
   EXPECT_EQ(path_to_gbk("游戏.txt"), zadkit::testing::hex("D3 CE CF B7") + ".txt");
   EXPECT_EQ(path_from_gbk(zadkit::testing::hex("D3 CE CF B7")), std::filesystem::path("游戏"));
