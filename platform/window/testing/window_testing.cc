@@ -9,7 +9,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QTest>
+
+#include "platform/window/text_area.h"
 
 namespace zadkit::window::testing {
 namespace {
@@ -30,12 +33,15 @@ void click(QWidget* form, std::string_view button) {
 }
 
 void type_text(QWidget* form, std::string_view box, const QString& text) {
-  auto* control = require<QLineEdit>(form, box);
+  QWidget* control = find<QPlainTextEdit>(form, box);
+  if (!control) control = require<QLineEdit>(form, box);
   if (!control) return;
   // One key press per character; characters without a key of their own
   // (Chinese ones) arrive as the text of a key event, as an input method sends them.
   for (QChar c : text) {
-    if (c.unicode() < 0x80) {
+    if (c == u'\n') {
+      QTest::keyClick(control, Qt::Key_Return);
+    } else if (c.unicode() < 0x80) {
       QTest::keyClick(control, c.toLatin1());
     } else {
       QTest::sendKeyEvent(QTest::Click, control, Qt::Key_unknown, QString(c), Qt::NoModifier);
@@ -44,6 +50,10 @@ void type_text(QWidget* form, std::string_view box, const QString& text) {
 }
 
 void clear_text(QWidget* form, std::string_view box) {
+  if (auto* lines = find<QPlainTextEdit>(form, box)) {
+    lines->clear();
+    return;
+  }
   if (auto* control = require<QLineEdit>(form, box)) control->clear();
 }
 
@@ -66,6 +76,8 @@ void trigger_menu(QWidget* form, std::string_view menu) {
 
 QString text_of(QWidget* form, std::string_view control) {
   if (auto* box = find<QLineEdit>(form, control)) return box->text();
+  if (auto* lines = find<TextArea>(form, control)) return lines->text();
+  if (auto* lines = find<QPlainTextEdit>(form, control)) return lines->toPlainText();
   if (auto* label = find<QLabel>(form, control)) return label->text();
   if (auto* button = find<QAbstractButton>(form, control)) return button->text();
   if (auto* combo = find<QComboBox>(form, control)) return combo->currentText();

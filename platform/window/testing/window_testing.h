@@ -21,6 +21,7 @@ Control* find(QWidget* form, std::string_view name) {
 // Each of these records a test failure when the control is missing.
 void click(QWidget* form, std::string_view button);             // a left click on a button
 void type_text(QWidget* form, std::string_view box, const QString& text);  // key presses into a text box
+// (one-line or multi-line; "\n" presses Enter in a multi-line one)
 void clear_text(QWidget* form, std::string_view box);
 void choose_item(QWidget* form, std::string_view list, int index);  // a drop-down or list item
 void trigger_menu(QWidget* form, std::string_view menu);            // a menu entry (QAction by name)
