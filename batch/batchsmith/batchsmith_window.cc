@@ -47,7 +47,9 @@ BatchsmithWindow::BatchsmithWindow(window::Dialogs& dialogs, fs::path toolkit)
   // The client area below the menu bar; the frame brings the window to 6975 x 6660 twips.
   window::setup_form(this, "Form1", gbk("Kilnbatch——Ormsway软件"), 6855, 5850);
   build_menus();
-  window::fix_form_size(this);
+  window::WindowShape shape;
+  shape.maximize_box = false;
+  window::set_window_shape(this, shape);
   window::set_key_hook(this, [this](const window::KeyDown& key) {
     return (key.key == Qt::Key_Return || key.key == Qt::Key_Enter) && enter_pressed();
   });

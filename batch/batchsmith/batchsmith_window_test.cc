@@ -21,6 +21,7 @@
 #include "platform/paths.h"
 #include "platform/testing/testing.h"
 #include "platform/window/list_box.h"
+#include "platform/window/look.h"
 #include "platform/window/menu.h"
 #include "platform/window/qt_dialogs.h"
 #include "platform/window/form.h"
@@ -116,7 +117,7 @@ class BatchsmithTest : public ::testing::Test {
 
 TEST_F(BatchsmithTest, WindowMenusAndStartState) {
   EXPECT_EQ(form->windowTitle(), text("Kilnbatch——Ormsway软件"));
-  EXPECT_FALSE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_FALSE(window::window_shape(form.get()).maximize_box);
   QStringList bar;
   for (QAction* action : window::menu_bar_of(form.get())->actions()) bar << action->text();
   EXPECT_EQ(bar, (QStringList{text("文件（&F）"), text("清空列表（&C）"), text("帮助（&H）")}));
@@ -285,6 +286,12 @@ TEST_F(BatchsmithTest, AFailingNameLeavesNoBatchFileAndTheButtonsAsTheyWere) {
   EXPECT_TRUE(fs::exists(scripts / kBatchName));
   EXPECT_TRUE(enabled("Command2"));
   EXPECT_FALSE(fs::exists(record));
+
+  // A pick of one file from a new folder: the batch file belongs elsewhere.
+  dialogs.choose_file(dir / "9-9.txt");
+  wt::trigger_menu(form.get(), "menu1_files");
+  EXPECT_FALSE(enabled("Command1"));
+  EXPECT_FALSE(enabled("Command2"));
 }
 
 TEST_F(BatchsmithTest, HelpTextsOpenInTheTextEditor) {
