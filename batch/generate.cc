@@ -1,7 +1,6 @@
 #include "batch/generate.h"
 
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 #include <system_error>
 
 #include "batch/batch_file.h"
@@ -63,8 +62,8 @@ struct Planned {
 
 // One item's batch texts and checked name into `plan`; false with the
 // outcome filled on the first fault.
-bool plan_item(const fs::path& item, const std::string& script_folder, const std::string& gbk_output,
-               BatchPlan& plan, GenerateOutcome& outcome) {
+bool plan_item(const fs::path& item, const std::string& script_folder, const std::string& gbk_output, BatchPlan& plan,
+               GenerateOutcome& outcome) {
   std::string message;
   auto full_path = batch_text(item.string(), &message);
   if (!full_path) {
@@ -144,7 +143,7 @@ std::optional<GenerateOutcome> place_programs(const GenerateRequest& request) {
     const fs::path source = request.program_folder / name;
     if (!fs::is_regular_file(source, ec)) {
       return failure(GenerateStatus::program_missing, gbk("找不到程序") + platform::path_for_message(source) +
-                                                                gbk("，无法把它复制到脚本所在的文件夹。"));
+                                                          gbk("，无法把它复制到脚本所在的文件夹。"));
     }
     if (!copy_program(source, target)) {
       return failure(GenerateStatus::program_not_copied,
@@ -178,8 +177,8 @@ GenerateOutcome generate_batch_file(const GenerateRequest& request) {
     return outcome;
   };
   if (names_script_folder(output_folder, request.script_folder)) {
-    return with_output(failure(GenerateStatus::same_folder,
-                               gbk("编译文件的保存路径不能与原始文件的路径相同，请重新设置！")));
+    return with_output(
+        failure(GenerateStatus::same_folder, gbk("编译文件的保存路径不能与原始文件的路径相同，请重新设置！")));
   }
   Planned planned = plan_batch(request, output_folder);
   if (!planned.outcome.ok()) return with_output(std::move(planned.outcome));

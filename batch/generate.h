@@ -24,14 +24,14 @@ struct GenerateRequest {
 
 enum class GenerateStatus {
   written,
-  no_files,              // the list is empty
-  no_output_folder,      // the output folder's text is empty
-  same_folder,           // the output folder is the scripts' folder
-  bad_name,              // a script name breaks the naming rule
-  unwritable_name,       // a name holds a double quote or a line end, or GBK cannot hold it
-  folder_not_created,    // the output folder is missing and cannot be made
-  program_missing,       // test or stamphead is missing beside the program
-  program_not_copied,    // copying test or stamphead into the scripts' folder failed
+  no_files,            // the list is empty
+  no_output_folder,    // the output folder's text is empty
+  same_folder,         // the output folder is the scripts' folder
+  bad_name,            // a script name breaks the naming rule
+  unwritable_name,     // a name holds a double quote or a line end, or GBK cannot hold it
+  folder_not_created,  // the output folder is missing and cannot be made
+  program_missing,     // test or stamphead is missing beside the program
+  program_not_copied,  // copying test or stamphead into the scripts' folder failed
   batch_file_not_written,
 };
 

@@ -200,8 +200,8 @@ TEST_F(GenerateTest, TheBatchFileCompilesStampsAndCleansUp) {
   GenerateOutcome outcome = generate_batch_file(request);
   ASSERT_TRUE(outcome.ok()) << outcome.message;
 
-  platform::StartResult run =
-      platform::start_hidden("\"" + *platform::path_to_gbk(outcome.batch_file) + "\"", scripts, program_path("batchrun"));
+  platform::StartResult run = platform::start_hidden("\"" + *platform::path_to_gbk(outcome.batch_file) + "\"", scripts,
+                                                     program_path("batchrun"));
   ASSERT_TRUE(run.started()) << run.error;
   run.child->wait();
 

@@ -23,9 +23,9 @@ TEST(ScriptNameTest, SplitsAndChecksBaseNames) {
       {"3_12@boss", NameFault::none, "3", "12", "boss"},
       {"2 5", NameFault::none, "2", "5", kDefaultComment},
       {"1-2-3", NameFault::index_not_digits, "1", "2-3", kDefaultComment},
-      {"1@x-2", NameFault::type_not_digits, "1@x", "", "x-2"},  // the "-" inside the comment separates
+      {"1@x-2", NameFault::type_not_digits, "1@x", "", "x-2"},    // the "-" inside the comment separates
       {"1-2;a@b", NameFault::index_not_digits, "1", "2;a", "b"},  // "@" goes before ";"
-      {"1-@x", NameFault::no_index, "", "", "x"},  // an empty index would cost stamphead an argument
+      {"1-@x", NameFault::no_index, "", "", "x"},                 // an empty index would cost stamphead an argument
       {"-5", NameFault::no_type, "", "", kDefaultComment},
       {"5-", NameFault::no_index, "", "", kDefaultComment},
       {"15", NameFault::no_separator, "", "", kDefaultComment},
@@ -74,8 +74,8 @@ TEST(ScriptNameTest, FaultMessages) {
       "EB D7 D0 CF B8 BC EC B2 E9 D2 BB CF C2 A3 A1");
   const std::string path = "/s/15@a.txt";
   const std::pair<std::string, std::string> cases[] = {
-      {"1-1", ""},         {"15", no_separator},     {"15@a", no_separator + path}, {"-5", no_type},
-      {"5-", no_index},    {"1@x-2", not_digits},    {"1-2-3", not_digits},
+      {"1-1", ""},      {"15", no_separator},  {"15@a", no_separator + path}, {"-5", no_type},
+      {"5-", no_index}, {"1@x-2", not_digits}, {"1-2-3", not_digits},
   };
   for (const auto& [base, message] : cases) {
     SCOPED_TRACE(base);

@@ -4,7 +4,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
-#include <algorithm>
+#include <optional>
 #include <system_error>
 
 #include "batch/generate.h"
@@ -61,23 +61,24 @@ void BatchsmithWindow::build_menus() {
   using window::menu;
   using window::menu_item;
   QWidget* client = window::add_menu_bar(
-      this, {
-                menu("file", gbk("文件（&F）")),
-                menu_item("menu1_files", gbk("选择文件(&F)"), 0, "Ctrl+F", [this] { pick_files(); }),
-                menu_item("menu1_folder", gbk("选择整个文件夹中的文件（&D）"), 0, "Ctrl+D", [this] { pick_folder(); }),
-                menu_item("menu1_quit", gbk("退出（&Q）"), 0, "Ctrl+Q", [this] {
-                  close();
-                  QCoreApplication::quit();
-                }),
-                menu("menu3", gbk("帮助（&H）")),
-                menu_item("menu3_help", gbk("快速帮助（&H）"), 0, "Ctrl+H", [this] { show_naming_rule(); }),
-                menu_item("menu3_readme", gbk("使用说明(&R)"), 0, "Ctrl+R",
-                          [this] { open_text(toolkit_ / "使用说明.txt"); }),
-                menu_item("menu3_aboutsoft", gbk("关于 Kilnbatch (&S)"), 0, {},
-                          [this] { open_text(toolkit_ / "关于 Kilnbatch.txt"); }),
-                menu("lbkyjcd", gbk("列表框右键菜单"), true),
-                menu_item("qingchu", gbk("清除该项(&D)"), 0, {}, [this] { remove_item(); }),
-            });
+      this,
+      {
+          menu("file", gbk("文件（&F）")),
+          menu_item("menu1_files", gbk("选择文件(&F)"), 0, "Ctrl+F", [this] { pick_files(); }),
+          menu_item("menu1_folder", gbk("选择整个文件夹中的文件（&D）"), 0, "Ctrl+D", [this] { pick_folder(); }),
+          menu_item("menu1_quit", gbk("退出（&Q）"), 0, "Ctrl+Q",
+                    [this] {
+                      close();
+                      QCoreApplication::quit();
+                    }),
+          menu("menu3", gbk("帮助（&H）")),
+          menu_item("menu3_help", gbk("快速帮助（&H）"), 0, "Ctrl+H", [this] { show_naming_rule(); }),
+          menu_item("menu3_readme", gbk("使用说明(&R)"), 0, "Ctrl+R", [this] { open_text(toolkit_ / "使用说明.txt"); }),
+          menu_item("menu3_aboutsoft", gbk("关于 Kilnbatch (&S)"), 0, {},
+                    [this] { open_text(toolkit_ / "关于 Kilnbatch.txt"); }),
+          menu("lbkyjcd", gbk("列表框右键菜单"), true),
+          menu_item("qingchu", gbk("清除该项(&D)"), 0, {}, [this] { remove_item(); }),
+      });
   window::add_menu_bar_command(this, menu_item("qingkong", gbk("清空列表（&C）"), 0, {}, [this] { clear_list(); }),
                                "menu3");
   build_controls(client);
@@ -95,11 +96,12 @@ void BatchsmithWindow::build_controls(QWidget* client) {
   window::set_font(choose, "宋体", 10.5);
   connect(choose, &QPushButton::clicked, this, [this] { choose_output(); });
 
-  run_at_once_ = window::add_check_box(client, "Check1", gbk("批处理文件产生后立刻进行编译"), QRect(120, 3480, 2895, 375));
+  run_at_once_ =
+      window::add_check_box(client, "Check1", gbk("批处理文件产生后立刻进行编译"), QRect(120, 3480, 2895, 375));
   run_at_once_->setChecked(true);
-  delete_programs_ = window::add_check_box(
-      client, "Check2", gbk("批处理文件执行后删除脚本文件夹中的test.exe和stamphead.exe两个程序。"),
-      QRect(120, 3960, 6735, 375));
+  delete_programs_ = window::add_check_box(client, "Check2",
+                                           gbk("批处理文件执行后删除脚本文件夹中的test.exe和stamphead.exe两个程序。"),
+                                           QRect(120, 3960, 6735, 375));
 
   generate_ = window::add_button(client, "Command3", gbk("产生批处理文件"), QRect(2700, 4440, 1575, 495));
   generate_->setDefault(true);
@@ -173,25 +175,24 @@ void BatchsmithWindow::generate() {
   if (run_at_once_->isChecked()) run_batch_file();
 }
 
-void BatchsmithWindow::show_batch_file() {
+std::optional<fs::path> BatchsmithWindow::existing_batch_file() {
   fs::path file = batch::batch_file_path(script_folder_);
-  if (!is_file(file)) {
-    message(gbk("找不到批处理文件（它运行完时会删除自己），请重新产生：") + platform::path_for_message(file));
-    set_batch_buttons(false);
-    return;
-  }
-  keep_started(platform::open_in_text_editor(file));
+  if (is_file(file)) return file;
+  // It deletes itself at its end, while the buttons stay enabled.
+  message(gbk("找不到批处理文件（它运行完时会删除自己），请重新产生：") + platform::path_for_message(file));
+  set_batch_buttons(false);
+  return std::nullopt;
+}
+
+void BatchsmithWindow::show_batch_file() {
+  if (auto file = existing_batch_file()) keep_started(platform::open_in_text_editor(*file));
 }
 
 void BatchsmithWindow::run_batch_file() {
-  fs::path file = batch::batch_file_path(script_folder_);
-  if (!is_file(file)) {
-    message(gbk("找不到批处理文件（它运行完时会删除自己），请重新产生：") + platform::path_for_message(file));
-    set_batch_buttons(false);
-    return;
-  }
-  // The batch file starts in the scripts' folder, whatever drive or folder Batchsmith runs in.
-  keep_started(platform::start_in_terminal(file, script_folder_, toolkit_ / platform::executable_name("batchrun")));
+  auto file = existing_batch_file();
+  if (!file) return;
+  // The batch file starts in the scripts' folder, whatever folder Batchsmith runs in.
+  keep_started(platform::start_in_terminal(*file, script_folder_, toolkit_ / platform::executable_name("batchrun")));
 }
 
 bool BatchsmithWindow::enter_pressed() {
@@ -212,7 +213,9 @@ void BatchsmithWindow::add_items(const std::vector<fs::path>& paths) {
 
 std::vector<fs::path> BatchsmithWindow::items() const {
   std::vector<fs::path> paths;
-  for (int row = 0; row < list_->count(); ++row) paths.push_back(window::text_path(list_->item(row)->data(kPathRole).toString()));
+  for (int row = 0; row < list_->count(); ++row) {
+    paths.push_back(window::text_path(list_->item(row)->data(kPathRole).toString()));
+  }
   return paths;
 }
 

@@ -5,6 +5,7 @@
 // editor, the batch file in a terminal window) are not waited for.
 #include <QWidget>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,18 +36,22 @@ class BatchsmithWindow : public QWidget {
   void build_menus();
   void build_controls(QWidget* client);
 
-  void pick_files();          // menu1_files
-  void pick_folder();         // menu1_folder
-  void choose_output();       // Command4
-  void remove_item();         // qingchu
-  void clear_list();          // qingkong
-  void show_naming_rule();    // menu3_help
-  void open_text(const std::filesystem::path& file);  // menu3_readme, menu3_aboutsoft
-  void generate();            // Command3
-  void show_batch_file();     // Command1
-  void run_batch_file();      // Command2
-  bool enter_pressed();       // Enter clicks the focused button, else Command3
+  void pick_files();        // menu1_files
+  void pick_folder();       // menu1_folder
+  void choose_output();     // Command4
+  void remove_item();       // qingchu
+  void clear_list();        // qingkong
+  void show_naming_rule();  // menu3_help
+  void generate();          // Command3
+  void show_batch_file();   // Command1
+  void run_batch_file();    // Command2
+  bool enter_pressed();     // Enter clicks the focused button, else Command3
+  // menu3_readme and menu3_aboutsoft: a text file in the text editor.
+  void open_text(const std::filesystem::path& file);
 
+  // The batch file of the scripts' folder; when it is gone, a message and
+  // both batch file buttons disabled.
+  std::optional<std::filesystem::path> existing_batch_file();
   void add_items(const std::vector<std::filesystem::path>& items);
   std::vector<std::filesystem::path> items() const;
   void set_batch_buttons(bool enabled);

@@ -20,15 +20,15 @@
 #include "platform/interpreter/launch.h"
 #include "platform/paths.h"
 #include "platform/testing/testing.h"
+#include "platform/window/form.h"
 #include "platform/window/list_box.h"
 #include "platform/window/look.h"
 #include "platform/window/menu.h"
 #include "platform/window/qt_dialogs.h"
-#include "platform/window/form.h"
 #include "platform/window/scripted_dialogs.h"
-#include "platform/window/text_area.h"
 #include "platform/window/testing/control_testing.h"
 #include "platform/window/testing/window_testing.h"
+#include "platform/window/text_area.h"
 
 namespace zadkit::batchsmith {
 namespace {
@@ -97,7 +97,9 @@ class BatchsmithTest : public ::testing::Test {
   }
   // What the stand-in desktop programs were started with, once they wrote it.
   std::string started() {
-    for (int i = 0; i < 500 && read_file(record).empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 500 && read_file(record).empty(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     std::string seen = read_file(record);
     fs::remove(record);
     return seen;
@@ -121,8 +123,8 @@ TEST_F(BatchsmithTest, WindowMenusAndStartState) {
   QStringList bar;
   for (QAction* action : window::menu_bar_of(form.get())->actions()) bar << action->text();
   EXPECT_EQ(bar, (QStringList{text("文件（&F）"), text("清空列表（&C）"), text("帮助（&H）")}));
-  const std::pair<const char*, const char*> shortcuts[] = {{"menu1_files", "Ctrl+F"}, {"menu1_folder", "Ctrl+D"},
-                                                           {"menu1_quit", "Ctrl+Q"},  {"menu3_help", "Ctrl+H"},
+  const std::pair<const char*, const char*> shortcuts[] = {{"menu1_files", "Ctrl+F"},  {"menu1_folder", "Ctrl+D"},
+                                                           {"menu1_quit", "Ctrl+Q"},   {"menu3_help", "Ctrl+H"},
                                                            {"menu3_readme", "Ctrl+R"}, {"menu3_aboutsoft", ""}};
   for (const auto& [name, keys] : shortcuts) {
     EXPECT_EQ(window::find_menu_item(form.get(), name)->shortcut(), QKeySequence(keys)) << name;
@@ -150,9 +152,10 @@ TEST_F(BatchsmithTest, PicksAddToTheSortedListAndNameTheScriptsFolder) {
   pick_folder(scripts);
   ASSERT_EQ(dialogs.shown().back().kind, DialogKind::Folder);
   // 请选择脚本所在的文件夹...
-  EXPECT_EQ(dialogs.shown().back().title, hex("C7 EB D1 A1 D4 F1 BD C5 B1 BE CB F9 D4 DA B5 C4 CE C4 BC FE BC D0 2E 2E 2E"));
-  EXPECT_EQ(wt::list_items(form.get(), "List1"), (QStringList{window::path_text(scripts / "1-1.txt"),
-                                                              window::path_text(scripts / "2-1.txt")}));
+  EXPECT_EQ(dialogs.shown().back().title,
+            hex("C7 EB D1 A1 D4 F1 BD C5 B1 BE CB F9 D4 DA B5 C4 CE C4 BC FE BC D0 2E 2E 2E"));
+  EXPECT_EQ(wt::list_items(form.get(), "List1"),
+            (QStringList{window::path_text(scripts / "1-1.txt"), window::path_text(scripts / "2-1.txt")}));
   EXPECT_EQ(form->script_folder(), scripts.string());
 
   // Several files: the folder with a separator; the first pick's items stay.
@@ -160,8 +163,9 @@ TEST_F(BatchsmithTest, PicksAddToTheSortedListAndNameTheScriptsFolder) {
   wt::press_shortcut(form.get(), QKeySequence("Ctrl+F"));
   const auto& request = dialogs.shown().back().file;
   EXPECT_TRUE(request.multiple);
-  EXPECT_EQ(request.title, hex("C7 EB D1 A1 D4 F1 D2 AA B1 E0 D2 EB B5 C4 BD C5 B1 BE 2E 2E 2E"));  // 请选择要编译的脚本...
-  EXPECT_EQ(request.filter, "zadRPG" + hex("BD C5 B1 BE") + "(*.txt)|*.txt");                        // 脚本
+  EXPECT_EQ(request.title,
+            hex("C7 EB D1 A1 D4 F1 D2 AA B1 E0 D2 EB B5 C4 BD C5 B1 BE 2E 2E 2E"));  // 请选择要编译的脚本...
+  EXPECT_EQ(request.filter, "zadRPG" + hex("BD C5 B1 BE") + "(*.txt)|*.txt");        // 脚本
   EXPECT_EQ(request.folder, kToolkit);
   EXPECT_EQ(form->script_folder(), dir.path().string() + "/");
   EXPECT_EQ(wt::list_items(form.get(), "List1").size(), 4);
@@ -243,8 +247,8 @@ TEST_F(BatchsmithTest, GeneratesStartsAndRunsTheBatchFile) {
   wt::click(form.get(), "Command1");
   EXPECT_EQ(started(), "cwd=" + fs::current_path().string() + "\n[" + batch.string() + "]\n");
 
-  platform::StartResult run = platform::start_hidden("\"" + *platform::path_to_gbk(batch) + "\"", scripts,
-                                                     program_path("batchrun"));
+  platform::StartResult run =
+      platform::start_hidden("\"" + *platform::path_to_gbk(batch) + "\"", scripts, program_path("batchrun"));
   ASSERT_TRUE(run.started()) << run.error;
   run.child->wait();
   EXPECT_BYTES_EQ(hex("01 01") + kDefaultComment + std::string(10, '\0') + kImage, read_file(dir / "out" / "1-1.gut"));
@@ -298,7 +302,8 @@ TEST_F(BatchsmithTest, HelpTextsOpenInTheTextEditor) {
   wt::press_shortcut(form.get(), QKeySequence("Ctrl+R"));
   EXPECT_EQ(started(), "cwd=" + fs::current_path().string() + "\n[" + (kToolkit / "使用说明.txt").string() + "]\n");
   wt::trigger_menu(form.get(), "menu3_aboutsoft");
-  EXPECT_EQ(started(), "cwd=" + fs::current_path().string() + "\n[" + (kToolkit / "关于 Kilnbatch.txt").string() + "]\n");
+  EXPECT_EQ(started(),
+            "cwd=" + fs::current_path().string() + "\n[" + (kToolkit / "关于 Kilnbatch.txt").string() + "]\n");
 
   wt::press_shortcut(form.get(), QKeySequence("Ctrl+H"));
   // 文件命名格式：CR type+分隔符(-或_或空格)+index+分隔符(@或;或'或,)+注释

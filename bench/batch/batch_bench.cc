@@ -24,9 +24,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kScripts = 500;
 const std::string kScript = "GUTEVENT 1 start\r\nstart:\r\nSAY 1 hi\r\nGOTO start\r\n";
 
-void write(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+void write(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 std::string read(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

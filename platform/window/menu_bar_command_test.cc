@@ -22,10 +22,10 @@ TEST(MenuBarCommandTest, StandsBetweenTheMenusAndRunsAtOnce) {
   QWidget form;
   setup_form(&form, "Form1", "Form1", 3000, 2000);
   int cleared = 0;
-  add_menu_bar(&form, {menu("file", gbk("文件（&F）")), menu_item("open", gbk("打开")), menu("menu3", gbk("帮助（&H）")),
-                       menu_item("help", gbk("快速帮助"))});
-  QAction* command = add_menu_bar_command(&form, menu_item("qingkong", gbk("清空列表（&C）"), 0, {}, [&] { ++cleared; }),
-                                          "menu3");
+  add_menu_bar(&form, {menu("file", gbk("文件（&F）")), menu_item("open", gbk("打开")),
+                       menu("menu3", gbk("帮助（&H）")), menu_item("help", gbk("快速帮助"))});
+  QAction* command =
+      add_menu_bar_command(&form, menu_item("qingkong", gbk("清空列表（&C）"), 0, {}, [&] { ++cleared; }), "menu3");
   ASSERT_NE(command, nullptr);
   form.show();
 
