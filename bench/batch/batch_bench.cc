@@ -2,7 +2,10 @@
 // against a plain loop that starts the same test and stamphead command lines
 // directly and deletes the same files, alternating the two in one run.
 //   batch_bench TOOLKIT-FOLDER WORK-FOLDER RUNS
-// Prints the best time of each and their ratio; exit 1 when an output is missing.
+// Prints the best wall and processor times of each and their ratios; exit 1
+// when a stamped script is missing.
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -20,6 +23,31 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+
+// Wall time and the processor time of the ended children (user and system),
+// in milliseconds: on a busy machine the second is the steadier figure.
+struct Times {
+  double wall = 0;
+  double cpu = 0;
+};
+
+double children_cpu_ms() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+class Stopwatch {
+ public:
+  Times stop() const {
+    return {std::chrono::duration<double, std::milli>(Clock::now() - start_).count(), children_cpu_ms() - cpu_};
+  }
+
+ private:
+  Clock::time_point start_ = Clock::now();
+  double cpu_ = children_cpu_ms();
+};
 
 constexpr int kScripts = 500;
 const std::string kScript = "GUTEVENT 1 start\r\nstart:\r\nSAY 1 hi\r\nGOTO start\r\n";
@@ -60,17 +88,17 @@ struct Bench {
   fs::path batch_file;
   std::string batch_text;
 
-  double time_batch() const {
+  Times time_batch() const {
     write(batch_file, batch_text);  // it deleted itself last time
-    auto start = Clock::now();
+    Stopwatch watch;
     run({(toolkit / "batchrun").string(), batch_file.string()}, scripts);
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    return watch.stop();
   }
 
-  double time_loop() const {
+  Times time_loop() const {
     const std::string test = (scripts / zadkit::platform::executable_name("test")).string();
     const std::string stamphead = (scripts / zadkit::platform::executable_name("stamphead")).string();
-    auto start = Clock::now();
+    Stopwatch watch;
     for (const auto& name : names) run({test, name + ".txt"}, scripts);
     delete_matching(scripts, {".lst", ".hex", ".bin"});
     for (const auto& name : names) {
@@ -79,7 +107,7 @@ struct Bench {
           scripts);
     }
     delete_matching(scripts, {".gut"});
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    return watch.stop();
   }
 
   // Every stamped script is there; then the output folder is emptied.
@@ -127,24 +155,30 @@ int main(int argc, char** argv) {
   bench.batch_file = outcome.batch_file;
   bench.batch_text = read(bench.batch_file);
 
-  double best_batch = 0, best_loop = 0;
+  Times best_batch, best_loop;
   for (int i = 0; i < runs; ++i) {
-    double batch = bench.time_batch();
+    Times batch = bench.time_batch();
     if (!bench.check_and_clear()) {
       std::fprintf(stderr, "the batch file left stamped scripts missing\n");
       return 1;
     }
-    double loop = bench.time_loop();
+    Times loop = bench.time_loop();
     if (!bench.check_and_clear()) {
       std::fprintf(stderr, "the plain loop left stamped scripts missing\n");
       return 1;
     }
-    best_batch = i == 0 ? batch : std::min(best_batch, batch);
-    best_loop = i == 0 ? loop : std::min(best_loop, loop);
+    auto keep_best = [i](Times& best, const Times& now) {
+      best.wall = i == 0 ? now.wall : std::min(best.wall, now.wall);
+      best.cpu = i == 0 ? now.cpu : std::min(best.cpu, now.cpu);
+    };
+    keep_best(best_batch, batch);
+    keep_best(best_loop, loop);
   }
-  std::printf("%d scripts, best of %d runs\n", kScripts, runs);
-  std::printf("batchrun     %9.1f ms\n", best_batch);
-  std::printf("plain loop   %9.1f ms\n", best_loop);
-  std::printf("ratio        %9.2f%s\n", best_batch / best_loop, best_batch / best_loop <= 1.2 ? "" : "  (over 1.2x)");
+  const double ratio = best_batch.wall / best_loop.wall;
+  std::printf("%d scripts, best of %d runs      wall        processor\n", kScripts, runs);
+  std::printf("batchrun               %9.1f ms   %9.1f ms\n", best_batch.wall, best_batch.cpu);
+  std::printf("plain loop             %9.1f ms   %9.1f ms\n", best_loop.wall, best_loop.cpu);
+  std::printf("ratio                  %9.2f      %9.2f%s\n", ratio, best_batch.cpu / best_loop.cpu,
+              ratio <= 1.2 ? "" : "  (wall over 1.2x)");
   return 0;
 }
