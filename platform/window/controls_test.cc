@@ -7,6 +7,7 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QTimer>
+#include <QToolTip>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -79,6 +80,18 @@ TEST_F(MenuFixture, BuildsTheBarFromTheTableAndKeepsHiddenMenusOutOfIt) {
   form.show();
   EXPECT_EQ(client->size(), QSize(465, 200));
   EXPECT_EQ(client->y(), bar->height());
+  EXPECT_EQ(client_area(&form), client);
+  QWidget plain;
+  EXPECT_EQ(client_area(&plain), &plain);
+}
+
+TEST(Menu, TakesTheProgramsOwnClientArea) {
+  QWidget form;
+  setup_form(&form, "LibraryDialog", "", 480, 296);
+  auto* pane = new QLabel("pane");  // taken over by the form
+  EXPECT_EQ(add_menu_bar(&form, {menu("file", gbk("文件(&F)")), menu_item("open", "x", 32771)}, pane), pane);
+  EXPECT_EQ(pane->parentWidget(), &form);
+  EXPECT_EQ(pane->objectName(), "client");
 }
 
 TEST_F(MenuFixture, ItemsRunByShortcutIdNameAndNotWhenGrayed) {
@@ -153,6 +166,13 @@ TEST(TextArea, CaretPlaceFollowsTypingAndMouseAndEventsRun) {
   box->set_text_gbk(box->text_gbk());  // an unchanged text counts as a change too
   EXPECT_EQ(changes, 7);
   EXPECT_EQ(wt::text_of(&form, "Text1"), u("ab\r\n中文字"));
+  // Far beyond the 65,535th character: 10,000 lines of ten characters.
+  QString long_text;
+  for (int line = 0; line < 10000; ++line) long_text += "abcdefgh\r\n";
+  box->set_text(long_text);
+  box->select(95003, 95003);
+  EXPECT_EQ(wt::caret_line_column(&form, "Text1"), QPoint(9501, 4));
+  EXPECT_EQ(box->selection_start(), 95003);
 }
 
 TEST(TextArea, InsertsAtTheCaretBeforeOrInPlaceOfTheSelection) {
@@ -241,6 +261,11 @@ TEST_F(ListFixture, HoverSelectsAndSetsTheTooltipUnlessAButtonIsHeld) {
   wt::mouse_move(&form, "List1", row_centre(1));
   EXPECT_EQ(wt::selected_row(&form, "List1"), 1);
   EXPECT_EQ(wt::tooltip_of(&form, "List1"), "/s/1-2.txt");
+  // Resting on the list shows the list's tooltip (items have none of their own).
+  QHelpEvent rest(QEvent::ToolTip, row_centre(1), list->viewport()->mapToGlobal(row_centre(1)));
+  QApplication::sendEvent(list->viewport(), &rest);
+  EXPECT_EQ(QToolTip::text(), "/s/1-2.txt");
+  QToolTip::hideText();
   wt::mouse_move(&form, "List1", QPoint(5, list->viewport()->height() - 2));
   EXPECT_EQ(wt::selected_row(&form, "List1"), 2);  // below the last item: the last one
   wt::mouse_move(&form, "List1", row_centre(0), Qt::MiddleButton);
@@ -297,6 +322,8 @@ TEST_F(TreeFixture, ClickKeyboardSelectionAndEnterAreDistinctEvents) {
   wt::press_key(&form, "tv1", Qt::Key_Down);
   wt::press_key(&form, "tv1", Qt::Key_Return);
   wt::click_tree_node(&form, "tv1", u("游戏角色"));
+  tree->setCurrentItem(tree->topLevelItem(2));  // the program's own choice is no event
+  tree->setCurrentItem(tree->topLevelItem(1));
   EXPECT_EQ(log, (std::vector<std::string>{"click " + gbk("创建主角"), "click " + gbk("创建主角"),
                                            "key " + gbk("转移控制"), "enter " + gbk("转移控制"),
                                            "click " + gbk("游戏角色")}));
@@ -450,6 +477,29 @@ TEST(WindowSet, CloseInterceptionCanRefuseAndSeesEveryRequest) {
   set.discard("editstep");  // without a question
   EXPECT_EQ(asked, 3);
   EXPECT_EQ(set.find("editstep"), nullptr);
+}
+
+TEST(WindowSet, InterceptionTellsTheUsersRequestsFromTheProgramsOwn) {
+  WindowSet set;
+  int created = 0;
+  std::vector<CloseBy> asked;
+  set.add("step1", [&] {
+    auto window = make_note_window(&created);
+    intercept_close(window.get(), [&](CloseBy by) {  // a page without a close box
+      asked.push_back(by);
+      return by == CloseBy::Program;
+    });
+    return window;
+  });
+  QWidget* page = set.show("step1");
+  EXPECT_FALSE(wt::close_by_user(page));
+  EXPECT_TRUE(page->isVisible());
+  EXPECT_TRUE(set.close("step1"));
+  EXPECT_EQ(asked, (std::vector<CloseBy>{CloseBy::User, CloseBy::Program}));
+  QWidget plain;
+  plain.show();
+  EXPECT_TRUE(wt::close_by_user(&plain));
+  EXPECT_FALSE(plain.isVisible());
 }
 
 TEST(WindowSet, EndingTheProgramDiscardsEveryWindowWithoutAQuestion) {

@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QToolTip>
 
 #include "platform/window/form.h"
 #include "platform/window/menu.h"
@@ -84,7 +85,10 @@ void ListBox::set_context_menu(QMenu* menu) { menu_ = menu; }
 void ListBox::select_from_mouse(QPoint pixels) {
   auto hit = item_from_point(pixels);
   if (hit && hit->inside) select_row(hit->index);
-  if (tooltip_follows_ && count() > 0 && selected_row() >= 0) setToolTip(item(selected_row())->text());
+  if (tooltip_follows_ && count() > 0 && selected_row() >= 0) {
+    setToolTip(item(selected_row())->text());
+    if (QToolTip::isVisible()) QToolTip::showText(viewport()->mapToGlobal(pixels), toolTip(), viewport());
+  }
 }
 
 bool ListBox::viewportEvent(QEvent* event) {
@@ -120,6 +124,11 @@ bool ListBox::viewportEvent(QEvent* event) {
       if (on_mouse_up) on_mouse_up(mouse->button(), mouse->position().toPoint());
       return handled;
     }
+    case QEvent::ToolTip:
+      // The list's own tooltip; item views would otherwise show only tooltips of items.
+      if (toolTip().isEmpty()) return QListWidget::viewportEvent(event);
+      QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), toolTip(), viewport());
+      return true;
     case QEvent::ContextMenu:
       return menu_ != nullptr;  // the right click has shown it
     default:

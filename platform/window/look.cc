@@ -83,10 +83,7 @@ void set_colours(QWidget* control, std::optional<QColor> text, std::optional<QCo
   control->setPalette(palette);
 }
 
-void set_transparent(QWidget* control) {
-  control->setAutoFillBackground(false);
-  control->setAttribute(Qt::WA_TranslucentBackground);
-}
+void set_transparent(QWidget* control) { control->setAutoFillBackground(false); }
 
 QColor system_colour(SystemColour colour) {
   switch (colour) {

@@ -73,7 +73,7 @@ MenuEntry menu_separator(int level) {
   return entry;
 }
 
-QWidget* add_menu_bar(QWidget* form, const std::vector<MenuEntry>& table) {
+QWidget* add_menu_bar(QWidget* form, const std::vector<MenuEntry>& table, QWidget* client) {
   QSize client_size = form->size();
   auto* bar = new QMenuBar(form);  // owned by the form
   bar->setObjectName("menu_bar");
@@ -89,7 +89,8 @@ QWidget* add_menu_bar(QWidget* form, const std::vector<MenuEntry>& table) {
     if (!top.hidden) bar->addMenu(menu)->setEnabled(!top.grayed);
     row = fill_menu(form, menu, table, row + 1, 0);
   }
-  auto* client = new QWidget(form);  // owned by the form
+  if (!client) client = new QWidget(form);  // owned by the form
+  client->setParent(form);
   client->setObjectName("client");
   auto* layout = new QVBoxLayout(form);  // owned by the form
   layout->setContentsMargins(0, 0, 0, 0);
@@ -100,6 +101,12 @@ QWidget* add_menu_bar(QWidget* form, const std::vector<MenuEntry>& table) {
   client->setMinimumSize(client_size);
   form->resize(client_size.width(), client_size.height() + bar_height);
   return client;
+}
+
+QWidget* client_area(QWidget* form) {
+  if (!menu_bar_of(form)) return form;
+  auto* client = form->findChild<QWidget*>("client", Qt::FindDirectChildrenOnly);
+  return client ? client : form;
 }
 
 QMenuBar* menu_bar_of(QWidget* form) { return form->findChild<QMenuBar*>("menu_bar", Qt::FindDirectChildrenOnly); }

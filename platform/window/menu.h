@@ -55,7 +55,14 @@ MenuEntry menu_separator(int level = 1);
 // grows by the bar's height, so that the client area keeps the size that
 // setup_form gave the form; call it after setup_form. Hidden menus of the
 // table become pop-up menus owned by the form.
-QWidget* add_menu_bar(QWidget* form, const std::vector<MenuEntry>& table);
+//
+// A program that paints its client area itself passes its own widget as
+// `client` (the form takes it over); otherwise a plain one is made.
+QWidget* add_menu_bar(QWidget* form, const std::vector<MenuEntry>& table, QWidget* client = nullptr);
+
+// The client area that add_menu_bar made for `form`, or `form` itself when it
+// has no menu bar.
+QWidget* client_area(QWidget* form);
 
 // The menu bar of `form`, or null.
 QMenuBar* menu_bar_of(QWidget* form);

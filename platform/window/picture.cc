@@ -1,6 +1,7 @@
 #include "platform/window/picture.h"
 
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -23,7 +24,7 @@ QString qt_name(std::string_view name) { return QString::fromUtf8(name.data(), s
 
 // Pictures are drawn on a 100 x 100 canvas scaled to the size asked for.
 void glyph(QPainter& p, const QString& text, const QRectF& box, QColor colour, int weight = QFont::Bold) {
-  QFont font("DejaVu Sans");
+  QFont font = QGuiApplication::font();  // a face the program has loaded already
   font.setPixelSize(static_cast<int>(box.height() * 0.8));
   font.setWeight(static_cast<QFont::Weight>(weight));
   p.setFont(font);

@@ -27,7 +27,8 @@ class TreeEventFilter : public QObject {
     tree->installEventFilter(this);
     tree->viewport()->installEventFilter(this);
     connect(tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
-      if (item && !mouse_held_ && events_.keyboard_select) events_.keyboard_select(node_ref(item));
+      // Only a move made by a key counts: not a click, not a change by the program.
+      if (item && key_held_ && !mouse_held_ && events_.keyboard_select) events_.keyboard_select(node_ref(item));
     });
     connect(tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
       if (item && events_.click) events_.click(node_ref(item));
@@ -44,8 +45,12 @@ class TreeEventFilter : public QObject {
       case QEvent::MouseButtonRelease:
         if (watched == tree_->viewport()) mouse_held_ = false;
         break;
+      case QEvent::KeyRelease:
+        if (watched == tree_) key_held_ = false;
+        break;
       case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
+        if (watched == tree_) key_held_ = true;
         if (watched == tree_ && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
           if (QTreeWidgetItem* item = tree_->currentItem(); item && events_.enter) events_.enter(node_ref(item));
           return true;
@@ -62,6 +67,7 @@ class TreeEventFilter : public QObject {
   QTreeWidget* tree_;
   TreeViewEvents events_;
   bool mouse_held_ = false;
+  bool key_held_ = false;
 };
 
 }  // namespace

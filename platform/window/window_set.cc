@@ -18,13 +18,13 @@ class CloseGuard : public QObject {
     window->installEventFilter(this);
   }
 
-  std::function<bool()> may_close;
+  std::function<bool(CloseBy)> may_close;
   std::vector<std::function<void()>> closed;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::Close || delivering_) return false;
-    if (may_close && !may_close()) {
+    if (may_close && !may_close(event->spontaneous() ? CloseBy::User : CloseBy::Program)) {
       event->ignore();
       return true;
     }
@@ -51,6 +51,12 @@ CloseGuard* guard_of(QWidget* window) {
 }  // namespace
 
 void intercept_close(QWidget* window, std::function<bool()> may_close, std::function<void()> closed) {
+  std::function<bool(CloseBy)> ask;
+  if (may_close) ask = [may = std::move(may_close)](CloseBy) { return may(); };
+  intercept_close(window, std::move(ask), std::move(closed));
+}
+
+void intercept_close(QWidget* window, std::function<bool(CloseBy)> may_close, std::function<void()> closed) {
   CloseGuard* guard = guard_of(window);
   guard->may_close = std::move(may_close);
   if (closed) guard->closed.push_back(std::move(closed));

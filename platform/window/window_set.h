@@ -7,7 +7,8 @@
 // asks the window to close and, when it closes, discards it, so that the next
 // touch or show creates it anew with its first texts. A window closed by the
 // user (close box, the window manager's menu, Alt+F4) is discarded the same
-// way. The set owns its windows: they are top-level widgets without a parent.
+// way. The set owns its windows and deletes them when it discards them (a
+// window may still name an owner window as its Qt parent).
 //
 // Close interception: intercept_close() gives a window a question that runs
 // for every request to close it, from the user or from the program; when it
@@ -27,6 +28,13 @@ namespace zadkit::window {
 // A later call replaces the question. `closed` (optional) runs once the
 // window has accepted a close.
 void intercept_close(QWidget* window, std::function<bool()> may_close, std::function<void()> closed = {});
+
+// Who asked for a close: the user through the window system (close box,
+// Alt+F4, the window manager's menu, the end of the session) or the program.
+enum class CloseBy { User, Program };
+// The same, with a question that is told who asked (a window without a close
+// box may refuse the user and still let the program close it).
+void intercept_close(QWidget* window, std::function<bool(CloseBy)> may_close, std::function<void()> closed = {});
 
 class WindowSet {
  public:
@@ -57,7 +65,8 @@ class WindowSet {
   // Ends the program at once: every window of the set is discarded without a
   // question, every other top-level window is hidden, and the event loop is
   // told to end with `exit_code` (the handler below, QCoreApplication::exit
-  // by default).
+  // by default). It returns to its caller, which should return at once; the
+  // program ends when the event loop next gets control.
   void end_program(int exit_code = 0);
   bool ended() const { return ended_; }
   void set_exit_handler(std::function<void(int)> handler) { exit_handler_ = std::move(handler); }

@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QCloseEvent>
+#include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -170,6 +172,14 @@ void ManualClock::rest(std::chrono::milliseconds length) {
   if (during_rest) during_rest();
   ++rests_;
   now_ += length;
+}
+
+bool close_by_user(QWidget* window) {
+  QCloseEvent request;
+  QSpontaneKeyEvent::setSpontaneous(&request);
+  QApplication::instance()->notify(window, &request);  // sendEvent would drop the mark
+  if (request.isAccepted() && window->isVisible()) window->hide();
+  return request.isAccepted();
 }
 
 int shown_windows(std::string_view name) {

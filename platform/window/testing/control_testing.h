@@ -77,6 +77,10 @@ class ManualClock : public PauseClock {
   int rests_ = 0;
 };
 
+// A close request from the user (the close box, Alt+F4), as the window
+// system sends it; true when the window accepted it (it is then hidden).
+bool close_by_user(QWidget* window);
+
 // The visible top-level windows named `name`.
 int shown_windows(std::string_view name);
 

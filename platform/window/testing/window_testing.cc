@@ -36,6 +36,7 @@ void type_text(QWidget* form, std::string_view box, const QString& text) {
   QWidget* control = find<QPlainTextEdit>(form, box);
   if (!control) control = require<QLineEdit>(form, box);
   if (!control) return;
+  control->setFocus(Qt::OtherFocusReason);  // keys reach the control that has the focus
   // One key press per character; characters without a key of their own
   // (Chinese ones) arrive as the text of a key event, as an input method sends them.
   for (QChar c : text) {
