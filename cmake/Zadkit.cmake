@@ -1,6 +1,24 @@
 # Helpers shared by every subsystem's CMakeLists.txt.
 
-set(ZADKIT_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wshadow -Wconversion -Wno-sign-conversion)
+# Warnings are on for every build; CI (.ci/run) also makes them errors. They are
+# not errors by default, so that a newer or older compiler's new warning does
+# not stop a user or packager from building.
+option(ZADKIT_WERROR "Treat compiler warnings as errors" OFF)
+set(ZADKIT_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
+# GCC 12's optimizer reports overlapping copies in `"text" + std::string(...)`
+# that cannot happen (GCC bugs 105329 and 105651); every Release build would
+# show them, so that one check is off for GCC before 13.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND ZADKIT_WARNINGS -Wno-restrict)
+endif()
+if(ZADKIT_WERROR)
+  list(APPEND ZADKIT_WARNINGS -Werror)
+endif()
+
+# `cmake --install` copies the toolkit folder to <prefix>/lib/zadkit: programs,
+# Data/ and the text files beside them, as in the build's toolkit folder. Never
+# to bin/: a program named test there would shadow the shell's test.
+set(ZADKIT_INSTALL_DIR "lib/zadkit")
 
 if(ZADKIT_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
@@ -32,14 +50,39 @@ function(zadkit_add_program name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   set(dir "${ZADKIT_BIN_DIR}")
+  set(install_dir "${ZADKIT_INSTALL_DIR}")
   if(ARG_SUBDIR)
     set(dir "${ZADKIT_BIN_DIR}/${ARG_SUBDIR}")
+    set(install_dir "${ZADKIT_INSTALL_DIR}/${ARG_SUBDIR}")
   endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${dir}")
   if(ARG_OUTPUT_NAME)
     set_target_properties(${name} PROPERTIES OUTPUT_NAME "${ARG_OUTPUT_NAME}")
   endif()
   zadkit_warnings(${name})
+  install(TARGETS ${name} RUNTIME DESTINATION "${install_dir}")
+endfunction()
+
+# Data and text files that programs read beside themselves, copied into the
+# toolkit folder (keeping their names) and installed with the programs:
+# zadkit_add_toolkit_files(FILES ... [SUBDIR dir])
+# Relative FILES are taken from the calling folder.
+function(zadkit_add_toolkit_files)
+  cmake_parse_arguments(ARG "" "SUBDIR" "FILES" ${ARGN})
+  set(dir "${ZADKIT_BIN_DIR}")
+  set(install_dir "${ZADKIT_INSTALL_DIR}")
+  if(ARG_SUBDIR)
+    set(dir "${ZADKIT_BIN_DIR}/${ARG_SUBDIR}")
+    set(install_dir "${ZADKIT_INSTALL_DIR}/${ARG_SUBDIR}")
+  endif()
+  foreach(file IN LISTS ARG_FILES)
+    if(NOT IS_ABSOLUTE "${file}")
+      set(file "${CMAKE_CURRENT_SOURCE_DIR}/${file}")
+    endif()
+    get_filename_component(file_name "${file}" NAME)
+    configure_file("${file}" "${dir}/${file_name}" COPYONLY)
+    install(FILES "${file}" DESTINATION "${install_dir}")
+  endforeach()
 endfunction()
 
 # A GoogleTest executable whose cases each show in CTest:

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "gamefile/file_io.h"
+#include "platform/whole_file.h"
 
 namespace zadkit::gamefile {
 namespace {
@@ -79,11 +79,11 @@ DisplayNameFileResult write_display_name(const std::filesystem::path& package, s
   std::error_code ec;
   if (std::filesystem::is_directory(package, ec) || !std::fstream(package, std::ios::in | std::ios::out | std::ios::binary)) {
     result.status = DisplayNameFileResult::Status::cannot_open;
-    result.error = path_for_message(package);
+    result.error = platform::path_for_message(package);
     return result;
   }
   std::string bytes;
-  if (!read_whole_file(package, &bytes, &result.error)) {
+  if (!platform::read_whole_file(package, &bytes, &result.error)) {
     result.status = DisplayNameFileResult::Status::cannot_open;
     return result;
   }
@@ -93,7 +93,7 @@ DisplayNameFileResult write_display_name(const std::filesystem::path& package, s
     return result;
   }
   auto permissions = std::filesystem::status(package, ec).permissions();
-  if (!write_file_atomically(package, bytes, &result.error)) {
+  if (!platform::write_file_atomically(package, bytes, &result.error)) {
     result.status = DisplayNameFileResult::Status::cannot_write;
     return result;
   }

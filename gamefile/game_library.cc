@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "gamefile/file_io.h"
+#include "platform/whole_file.h"
 #include "platform/codec.h"
 #include "platform/file.h"
 
@@ -109,22 +109,22 @@ std::optional<std::string_view> library_part(std::string_view game_file) {
 CutResult extract_library_part(const std::filesystem::path& game_file, const std::filesystem::path& target) {
   CutResult result;
   std::string bytes;
-  if (!read_whole_file(game_file, &bytes, &result.error)) {
+  if (!platform::read_whole_file(game_file, &bytes, &result.error)) {
     result.outcome = CutResult::Outcome::cannot_open_game_file;
     return result;
   }
   if (!touch_target(target)) {
     result.outcome = CutResult::Outcome::cannot_write_target;
-    result.error = platform::gbk("无法写入文件: ") + path_for_message(target);
+    result.error = platform::gbk("无法写入文件: ") + platform::path_for_message(target);
     return result;
   }
   auto part = library_part(bytes);
   if (!part) {
     result.outcome = CutResult::Outcome::game_file_too_short;
-    result.error = platform::gbk("游戏文件不长于 0x48000 字节,没有游戏库部分: ") + path_for_message(game_file);
+    result.error = platform::gbk("游戏文件不长于 0x48000 字节,没有游戏库部分: ") + platform::path_for_message(game_file);
     return result;
   }
-  if (!write_file_atomically(target, *part, &result.error)) result.outcome = CutResult::Outcome::cannot_write_target;
+  if (!platform::write_file_atomically(target, *part, &result.error)) result.outcome = CutResult::Outcome::cannot_write_target;
   return result;
 }
 

@@ -15,6 +15,8 @@ struct ExtractResult {
     not_found,             // no index entry matches; the output exists, empty
     unsupported_kind,      // kind 5 or 7 to 11 (converted, not extracted); the output exists, empty
     unreadable_body,       // damaged index, body past the end, unknown size; the output exists, empty
+    declined,              // extract_resource_file: the output exists and was to be kept; nothing written
+    output_is_library,     // extract_resource_file: the output is the library itself; nothing written
   };
   Outcome outcome = Outcome::done;
   int error_number = 0;

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "gamefile/file_io.h"
+#include "platform/whole_file.h"
 #include "libconvert/linear_layout.h"
 #include "platform/codec.h"
 #include "platform/console.h"
@@ -54,19 +54,19 @@ int main() {
   const std::filesystem::path input_path(typed);
   const std::filesystem::path output_path(parts.folder + "O" + parts.name);
 
-  gamefile::FileBytes input;
+  platform::FileBytes input;
   std::string error;
-  if (!gamefile::read_whole_file(input_path, &input, &error)) return fail(error);
+  if (!platform::read_whole_file(input_path, &input, &error)) return fail(error);
   const std::string_view paged = input.bytes();
 
   // Everything is checked before the output is created; the output is written
   // beside its name and renamed into place once it is complete.
   libconvert::LinearPlan plan;
   if (!libconvert::plan_linear_library(paged, &plan, &error)) {
-    return fail(platform::gbk("无法转换 ") + gamefile::path_for_message(input_path) + platform::gbk(",没有写出 ") +
-                gamefile::path_for_message(output_path) + ": " + error);
+    return fail(platform::gbk("无法转换 ") + platform::path_for_message(input_path) + platform::gbk(",没有写出 ") +
+                platform::path_for_message(output_path) + ": " + error);
   }
-  gamefile::AtomicFileWriter output;
+  platform::AtomicFileWriter output;
   auto write_piece = [&output](std::string_view piece, std::string* piece_error) {
     return output.append(piece, piece_error);
   };

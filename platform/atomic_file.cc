@@ -1,78 +1,230 @@
 #include "platform/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <random>
+#include <streambuf>
 #include <string>
 #include <system_error>
 
 namespace zadkit::platform {
 namespace {
 
+namespace fs = std::filesystem;
+
 // Creates `path` exclusively; -1 with errno set when it cannot.
-int create_new(const std::filesystem::path& path) {
-  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+int create_new(const fs::path& path) { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); }
+
+// A file without a name in `folder`, or -1 where the file system has no such
+// files (errno tells).
+int create_anonymous(const fs::path& folder) {
+#ifdef O_TMPFILE
+  if (::access("/proc/self/fd", X_OK) != 0) return -1;
+  return ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+#else
+  (void)folder;
+  errno = EOPNOTSUPP;
+  return -1;
+#endif
 }
+
+// The file a chain of symbolic links named `target` leads to (the target
+// itself when it is no link); links are followed at most 40 deep.
+fs::path resolve_links(fs::path target) {
+  for (int depth = 0; depth < 40; ++depth) {
+    std::error_code ec;
+    if (!fs::is_symlink(target, ec)) return target;
+    fs::path link = fs::read_symlink(target, ec);
+    if (ec) return target;
+    target = link.is_absolute() ? link : target.parent_path() / link;
+  }
+  return target;
+}
+
+std::string random_suffix(std::mt19937& random) { return ".part" + std::to_string(random() % 1000000u); }
 
 }  // namespace
 
+// A write buffer over a file descriptor that can seek (the formats fill in
+// lengths after their data).
+class AtomicFile::Buffer : public std::streambuf {
+ public:
+  explicit Buffer(int fd) : fd_(fd) { setp(data_.data(), data_.data() + data_.size()); }
+  int error() const { return error_; }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (!flush_buffer()) return traits_type::eof();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+      *pptr() = traits_type::to_char_type(c);
+      pbump(1);
+    }
+    return traits_type::not_eof(c);
+  }
+  int sync() override { return flush_buffer() ? 0 : -1; }
+  pos_type seekoff(off_type offset, std::ios_base::seekdir dir, std::ios_base::openmode) override {
+    if (!flush_buffer()) return pos_type(off_type(-1));
+    const int whence = dir == std::ios_base::beg ? SEEK_SET : dir == std::ios_base::cur ? SEEK_CUR : SEEK_END;
+    const off_t at = ::lseek(fd_, static_cast<off_t>(offset), whence);
+    if (at < 0) error_ = errno;
+    return pos_type(off_type(at));
+  }
+  pos_type seekpos(pos_type position, std::ios_base::openmode mode) override {
+    return seekoff(off_type(position), std::ios_base::beg, mode);
+  }
+
+ private:
+  bool flush_buffer() {
+    const char* from = pbase();
+    while (from < pptr()) {
+      const ssize_t written = ::write(fd_, from, static_cast<size_t>(pptr() - from));
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) {
+        error_ = written < 0 ? errno : EIO;
+        return false;
+      }
+      from += written;
+    }
+    setp(data_.data(), data_.data() + data_.size());
+    return true;
+  }
+
+  int fd_;
+  int error_ = 0;
+  std::array<char, 1 << 16> data_{};
+};
+
+AtomicFile::AtomicFile() : out_(nullptr) {}
+
+int AtomicFile::last_error() const {
+  if (error_ == 0 && buffer_) return buffer_->error();
+  return error_;
+}
+
 AtomicFile::~AtomicFile() { discard(); }
 
-bool AtomicFile::open(const std::filesystem::path& target) {
+bool AtomicFile::fail() {
+  error_ = errno;
   discard();
-  target_ = target;
+  return false;
+}
+
+bool AtomicFile::open(const fs::path& target) {
+  discard();
+  error_ = 0;
+  target_ = resolve_links(target);
+  struct stat existing {};
+  if (::stat(target_.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) return open_special(existing);
+  fd_ = create_anonymous(target_.parent_path());
+  anonymous_ = fd_ >= 0;
+  if (!anonymous_) {
+    std::random_device seed;
+    std::mt19937 random(seed());
+    for (int attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
+      fs::path candidate = target_;
+      candidate += random_suffix(random);
+      fd_ = create_new(candidate);
+      if (fd_ < 0 && errno == ENAMETOOLONG) {
+        candidate = target_.parent_path() / random_suffix(random);
+        fd_ = create_new(candidate);
+      }
+      if (fd_ >= 0) aside_ = candidate;
+      else if (errno != EEXIST) break;
+    }
+    if (fd_ < 0) return fail();
+  }
+  buffer_ = std::make_unique<Buffer>(fd_);
+  out_.rdbuf(buffer_.get());
+  out_.clear();
+  return true;
+}
+
+// A folder is never replaced. A device (the null device, a terminal) cannot
+// be replaced by a file either, and holds no half file: it is written
+// directly.
+bool AtomicFile::open_special(const struct stat& existing) {
+  if (S_ISDIR(existing.st_mode)) {
+    errno = EISDIR;
+    return fail();
+  }
+  fd_ = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd_ < 0) return fail();
+  direct_ = true;
+  buffer_ = std::make_unique<Buffer>(fd_);
+  out_.rdbuf(buffer_.get());
+  out_.clear();
+  return true;
+}
+
+// Links an anonymous file into the target's folder under a fresh name.
+bool AtomicFile::give_name() {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd_);
   std::random_device seed;
   std::mt19937 random(seed());
   for (int attempt = 0; attempt < 16; ++attempt) {
-    const std::string suffix = ".part" + std::to_string(random() % 1000000u);
-    std::filesystem::path candidate = target;
-    candidate += suffix;
-    int fd = create_new(candidate);
-    if (fd < 0 && errno == ENAMETOOLONG) {
-      candidate = target.parent_path() / suffix;
-      fd = create_new(candidate);
+    fs::path candidate = target_;
+    candidate += random_suffix(random);
+    int linked = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW);
+    if (linked != 0 && errno == ENAMETOOLONG) {
+      candidate = target_.parent_path() / random_suffix(random);
+      linked = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW);
     }
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      return false;
+    if (linked == 0) {
+      aside_ = candidate;
+      anonymous_ = false;
+      return true;
     }
-    ::close(fd);
-    aside_ = candidate;
-    out_.open(aside_, std::ios::binary | std::ios::trunc);
-    if (out_) return true;
-    discard();
-    return false;
+    if (errno != EEXIST) return false;
   }
   return false;
 }
 
 bool AtomicFile::commit() {
-  if (aside_.empty() || !out_.is_open()) return false;
+  if (fd_ < 0) return false;
   out_.flush();
-  out_.close();
-  if (out_.fail()) {
-    discard();
-    return false;
+  if (!out_.good()) {
+    errno = buffer_->error() != 0 ? buffer_->error() : EIO;
+    return fail();
   }
-  std::error_code ec;
-  std::filesystem::rename(aside_, target_, ec);
-  if (ec) {
-    discard();
-    return false;
+  if (direct_) {
+    const bool closed = ::close(fd_) == 0;
+    fd_ = -1;
+    direct_ = false;
+    return closed || fail();
   }
+  struct stat existing {};
+  if (::stat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
+      ::fchmod(fd_, existing.st_mode & 07777) != 0) {
+    return fail();
+  }
+  if (anonymous_ && !give_name()) return fail();
+  if (::close(fd_) != 0) {
+    fd_ = -1;
+    return fail();
+  }
+  fd_ = -1;
+  if (::rename(aside_.c_str(), target_.c_str()) != 0) return fail();
   aside_.clear();
+  out_.rdbuf(nullptr);
+  buffer_.reset();
   return true;
 }
 
 void AtomicFile::discard() {
-  if (out_.is_open()) out_.close();
-  out_.clear();
-  if (aside_.empty()) return;
-  std::error_code ec;
-  std::filesystem::remove(aside_, ec);
+  const int saved = errno;
+  out_.rdbuf(nullptr);
+  buffer_.reset();
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  anonymous_ = false;
+  direct_ = false;
+  if (!aside_.empty()) ::unlink(aside_.c_str());
   aside_.clear();
+  errno = saved;
 }
 
 }  // namespace zadkit::platform

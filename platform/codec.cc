@@ -76,7 +76,12 @@ std::optional<std::string> utf8_to_gbk(std::string_view utf8) {
   return converter.convert(utf8);
 }
 
-std::string gbk_to_utf8_lossy(std::string_view gbk_text) {
+namespace {
+
+// Converts character by character where the whole text does not convert:
+// each byte that starts no GBK character becomes `stand_in`, or stays as it
+// stands when `stand_in` is empty.
+std::string convert_by_character(std::string_view gbk_text, std::string_view stand_in) {
   if (auto whole = gbk_to_utf8(gbk_text)) return *whole;
   std::string out;
   size_t pos = 0;
@@ -88,12 +93,18 @@ std::string gbk_to_utf8_lossy(std::string_view gbk_text) {
       out += *piece;
       pos += length;
     } else {
-      out += "\xEF\xBF\xBD";
+      out += stand_in.empty() ? gbk_text.substr(pos, 1) : stand_in;
       pos += 1;
     }
   }
   return out;
 }
+
+}  // namespace
+
+std::string gbk_to_utf8_lossy(std::string_view gbk_text) { return convert_by_character(gbk_text, "\xEF\xBF\xBD"); }
+
+std::string gbk_to_utf8_keeping_bytes(std::string_view gbk_text) { return convert_by_character(gbk_text, ""); }
 
 bool is_valid_utf8(std::string_view text) {
   size_t i = 0;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace zadkit::platform {
 
@@ -15,6 +16,20 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 // Opens a file for reading bytes. A folder does not open (errno EISDIR), as on
 // systems where opening a folder as a file fails.
 File open_for_reading(const std::filesystem::path& path);
+
+// Opens a regular file for reading bytes, without blocking on a FIFO or a
+// device: anything that is not a regular file (folder, FIFO, device, socket)
+// does not open, with errno EISDIR for a folder and EINVAL otherwise. For
+// inputs that are read whole, where an endless source must never be read.
+File open_regular_for_reading(const std::filesystem::path& path);
+
+// True when both names lead to one existing file (also through links or
+// other names of it). False when either does not exist.
+bool same_file(const std::filesystem::path& a, const std::filesystem::path& b);
+
+// The system's reason for the last failure (errno) as a GBK text.
+std::string system_reason();
+std::string system_reason(int error_number);
 
 // Opens a file with an fopen mode ("wb", "ab", ...).
 File open_file(const std::filesystem::path& path, const char* mode);

@@ -9,25 +9,43 @@
 #include <system_error>
 
 #include "platform/codec.h"
+#include "platform/file.h"
 
 namespace zadkit::platform {
 namespace {
+
+std::string not_private(const std::filesystem::path& folder) {
+  return gbk("文件夹不是本用户独有的(须为本用户所有、他人不可写、不是链接): ") + path_for_message(folder);
+}
+
+// True when `folder` is a real folder (no link) of this user that nobody else
+// may write into: files that the toolkit puts there and then runs or reads
+// back cannot be planted or changed by others.
+bool is_private_folder(const std::filesystem::path& folder, std::string* error) {
+  struct stat info {};
+  if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid() ||
+      (info.st_mode & 022) != 0) {
+    if (error) *error = not_private(folder);
+    return false;
+  }
+  return true;
+}
 
 // Creates `folder` (and its parents) and makes it private to this user.
 bool make_private_folder(const std::filesystem::path& folder, std::string* error) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec) {
-    if (error) *error = folder.string() + ": " + ec.message();
+    if (error) *error = gbk("无法建立文件夹: ") + path_for_message(folder) + ": " + system_reason(ec.value());
     return false;
   }
   struct stat info {};
   if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid()) {
-    if (error) *error = folder.string() + ": not a folder of this user";
+    if (error) *error = not_private(folder);
     return false;
   }
   if ((info.st_mode & 0777) != 0700 && chmod(folder.c_str(), 0700) != 0) {
-    if (error) *error = folder.string() + ": " + std::strerror(errno);
+    if (error) *error = not_private(folder) + ": " + system_reason();
     return false;
   }
   return true;
@@ -85,34 +103,18 @@ std::optional<std::filesystem::path> private_folder(std::string* error) {
   } else if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/') {
     folder = std::filesystem::path(home) / ".cache" / "zadkit";
   } else {
-    if (error) *error = "neither XDG_RUNTIME_DIR nor HOME is set";
+    if (error) *error = gbk("环境变量XDG_RUNTIME_DIR和HOME都没有设置,找不到本用户的文件夹");
     return std::nullopt;
   }
   if (!make_private_folder(folder, error)) return std::nullopt;
   return folder;
 }
 
-std::optional<std::filesystem::path> user_data_folder(std::string* error) {
-  std::filesystem::path folder;
-  if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && *data == '/') {
-    folder = std::filesystem::path(data) / "zadkit";
-  } else if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/') {
-    folder = std::filesystem::path(home) / ".local" / "share" / "zadkit";
-  } else {
-    if (error) *error = "neither XDG_DATA_HOME nor HOME is set";
-    return std::nullopt;
-  }
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  if (ec || !std::filesystem::is_directory(folder, ec)) {
-    if (error) *error = folder.string() + ": " + (ec ? ec.message() : "not a folder");
-    return std::nullopt;
-  }
-  return folder;
-}
-
 std::optional<std::filesystem::path> temp_folder(std::string* error) {
   if (const char* temp = std::getenv("TEMP"); temp != nullptr && *temp != '\0') {
+    // Programs put fixed names here and run or read them back: a folder that
+    // others can write would let them plant those files.
+    if (!is_private_folder(temp, error)) return std::nullopt;
     return std::filesystem::path(temp);
   }
   auto base = private_folder(error);
@@ -133,6 +135,20 @@ std::string path_for_message(const std::filesystem::path& path) {
 std::filesystem::path path_from_gbk(std::string_view gbk_name) {
   if (auto utf8 = gbk_to_utf8(gbk_name)) return std::filesystem::path(*utf8);
   return std::filesystem::path(std::string(gbk_name));
+}
+
+}  // namespace zadkit::platform
+
+namespace zadkit::platform {
+
+std::optional<std::filesystem::path> user_data_folder() {
+  if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && *data == '/') {
+    return std::filesystem::path(data) / "zadkit";
+  }
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/') {
+    return std::filesystem::path(home) / ".local" / "share" / "zadkit";
+  }
+  return std::nullopt;
 }
 
 }  // namespace zadkit::platform

@@ -48,13 +48,10 @@ std::filesystem::path toolkit_program(std::string_view program);
 // other users can write. nullopt when it cannot be created.
 std::optional<std::filesystem::path> private_folder(std::string* error = nullptr);
 
-// The per-user data folder ($XDG_DATA_HOME/zadkit or ~/.local/share/zadkit),
-// created when missing: what a program keeps from run to run in place of its
-// own folder, which is read-only once installed. nullopt when it cannot be
-// created.
-std::optional<std::filesystem::path> user_data_folder(std::string* error = nullptr);
-
 // The temporary folder: $TEMP when set, else private_folder()/tmp (0700).
+// $TEMP is taken only when it names a folder of this user that nobody else
+// can write and that is no symbolic link; otherwise nullopt with `error` (GBK)
+// saying why. Errors are GBK texts.
 std::optional<std::filesystem::path> temp_folder(std::string* error = nullptr);
 
 // A file name as GBK text (for a batch line or a name field), nullopt when GBK
@@ -68,5 +65,15 @@ std::string path_for_message(const std::filesystem::path& path);
 // A GBK name from a format or a text as a file system path (UTF-8 on Linux);
 // bytes that are not GBK are taken as they stand.
 std::filesystem::path path_from_gbk(std::string_view gbk_name);
+
+}  // namespace zadkit::platform
+
+namespace zadkit::platform {
+
+// The per-user data folder, $XDG_DATA_HOME/zadkit or ~/.local/share/zadkit:
+// what a program keeps from run to run lives here, since the toolkit folder
+// is read-only once installed. It is not created here (a writer creates it
+// when first needed); nullopt when neither variable gives an absolute path.
+std::optional<std::filesystem::path> user_data_folder();
 
 }  // namespace zadkit::platform

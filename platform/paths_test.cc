@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "platform/file.h"
 #include "platform/testing/testing.h"
 
 namespace zadkit::platform {
@@ -37,30 +38,70 @@ TEST(Paths, PrivateFolderIsMadeForThisUserOnly) {
   struct stat info {};
   ASSERT_EQ(stat(folder->c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0700u);
-  setenv("TEMP", "/elsewhere", 1);
-  EXPECT_EQ(*temp_folder(), std::filesystem::path("/elsewhere"));
-  unsetenv("TEMP");
   unsetenv("XDG_RUNTIME_DIR");
 }
 
-TEST(Paths, UserDataFolderIsMadeWhenFirstNeeded) {
-  zadkit::testing::TempDir home;
-  setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
-  EXPECT_EQ(user_data_folder(), home / "data" / "zadkit");
-  EXPECT_TRUE(std::filesystem::is_directory(home / "data" / "zadkit"));
-  const char* old_home = std::getenv("HOME");
-  const std::string saved_home = old_home != nullptr ? old_home : "";
-  setenv("XDG_DATA_HOME", "relative", 1);  // not absolute: ignored, as the XDG rules say
-  setenv("HOME", home.path().c_str(), 1);
-  EXPECT_EQ(user_data_folder(), home / ".local" / "share" / "zadkit");
-  unsetenv("XDG_DATA_HOME");
-  if (old_home != nullptr) setenv("HOME", saved_home.c_str(), 1);
+TEST(Paths, TempIsTakenOnlyWhenNobodyElseCanWriteIntoIt) {
+  zadkit::testing::TempDir dir;
+  std::filesystem::create_directory(dir / "own");
+  std::filesystem::create_directory(dir / "shared");
+  ASSERT_EQ(chmod((dir / "shared").c_str(), 01777), 0);
+  std::filesystem::create_directory(dir / "group");
+  ASSERT_EQ(chmod((dir / "group").c_str(), 0770), 0);
+  std::filesystem::create_directory_symlink(dir / "own", dir / "link");
+  struct Case {
+    std::string name;
+    bool taken;
+  } cases[] = {{"own", true}, {"shared", false}, {"group", false}, {"link", false}, {"missing", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    setenv("TEMP", (dir / c.name).c_str(), 1);
+    std::string error;
+    auto folder = temp_folder(&error);
+    EXPECT_EQ(folder.has_value(), c.taken);
+    if (folder) {
+      EXPECT_EQ(*folder, dir / c.name);
+    } else {
+      EXPECT_NE(error.find(c.name), std::string::npos) << error;
+    }
+  }
+  unsetenv("TEMP");
+}
+
+TEST(Paths, SameFileThroughLinks) {
+  zadkit::testing::TempDir dir;
+  zadkit::testing::write_file(dir / "a", "x");
+  zadkit::testing::write_file(dir / "b", "x");
+  std::filesystem::create_symlink(dir / "a", dir / "soft");
+  std::filesystem::create_hard_link(dir / "a", dir / "hard");
+  EXPECT_TRUE(same_file(dir / "a", dir / "soft"));
+  EXPECT_TRUE(same_file(dir / "hard", dir / "soft"));
+  EXPECT_TRUE(same_file(dir / "a", dir.path() / "." / "a"));
+  EXPECT_FALSE(same_file(dir / "a", dir / "b"));
+  EXPECT_FALSE(same_file(dir / "a", dir / "missing"));
 }
 
 TEST(Paths, GbkNames) {
   EXPECT_EQ(path_to_gbk("游戏.txt"), zadkit::testing::hex("D3 CE CF B7") + ".txt");
   EXPECT_EQ(path_from_gbk(zadkit::testing::hex("D3 CE CF B7")), std::filesystem::path("游戏"));
   EXPECT_EQ(path_to_gbk("\xF0\x9F\x98\x80"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace zadkit::platform
+
+namespace zadkit::platform {
+namespace {
+
+TEST(Paths, UserDataFolderFollowsXdgDataHomeThenHome) {
+  const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+  setenv("XDG_DATA_HOME", "/data", 1);
+  EXPECT_EQ(user_data_folder(), std::filesystem::path("/data/zadkit"));
+  setenv("XDG_DATA_HOME", "relative", 1);  // not absolute: ignored
+  setenv("HOME", "/home/u", 1);
+  EXPECT_EQ(user_data_folder(), std::filesystem::path("/home/u/.local/share/zadkit"));
+  unsetenv("XDG_DATA_HOME");
+  setenv("HOME", home.c_str(), 1);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The programs test and stamphead run as processes: standard output bytes,
 // exit codes and the files they write or leave empty.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <future>
 
 #include <filesystem>
 #include <string>
@@ -303,6 +306,51 @@ TEST(StampheadProgram, ReportsFilesItCannotUse) {
     auto run = run_program("stamphead", {"in.gut", "/dev/full", "1", "1", "d"}, in(dir));
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_BYTES_EQ(hex("B2 BB C4 DC D0 B4 CA E4 B3 F6 CE C4 BC FE") + "/dev/full\n", run.out);
+  }
+}
+
+TEST(StampheadProgram, RefusesInputsNoCompiledScriptCanBe) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo((dir / "fifo.gut").c_str(), 0600), 0);
+  write_file(dir / "big.gut", std::string(65536 + 24, 'x'));
+  write_file(dir / "largest.gut", std::string(65535 + 24, 'x'));
+  struct Case {
+    std::string input;
+    std::string out;
+  } cases[] = {
+      // 不能打开输入文件fifo.gut (a FIFO would wait for a writer, /dev/zero never ends)
+      {"fifo.gut", hex("B2 BB C4 DC B4 F2 BF AA CA E4 C8 EB CE C4 BC FE") + "fifo.gut\n"},
+      {"/dev/zero", hex("B2 BB C4 DC B4 F2 BF AA CA E4 C8 EB CE C4 BC FE") + "/dev/zero\n"},
+      // 输入文件big.gut超过65559字节，不是编译后的脚本
+      {"big.gut", hex("CA E4 C8 EB CE C4 BC FE") + "big.gut" +
+                      hex("B3 AC B9 FD 36 35 35 35 39 D7 D6 BD DA A3 AC B2 BB CA C7 B1 E0 D2 EB BA F3 B5 C4 BD C5 B1 BE 0A")},
+      {"largest.gut", hex("CD EA B3 C9 C9 E8 D6 C3 A3 A1 0A")},  // 完成设置！
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    auto run = run_program("stamphead", {c.input, "out.gut", "1", "1", "d"}, in(dir));
+    EXPECT_BYTES_EQ(c.out, run.out);
+  }
+  EXPECT_EQ(fs::file_size(dir / "out.gut"), 65535u + 48u);
+}
+
+TEST(TestProgram, TwoRunsOnOneBaseNameLeaveOneWholeImage) {
+  // a.txt and a.TXT share the base name "a": whichever run ends last, each
+  // output holds one run's bytes, never a mix.
+  TempDir dir;
+  const std::string other = "GUTEVENT 2 start\r\nstart:\r\nSAY 2 " + std::string(3000, 'y') + "\r\nGOTO start\r\n";
+  write_file(dir / "a.txt", kScript);
+  write_file(dir / "a.TXT", other);
+  ASSERT_EQ(run_program("test", {"a.TXT"}, in(dir)).exit_code, 0);
+  const std::string other_image = read_file(dir / "a.gut");
+  for (int round = 0; round < 20; ++round) {
+    auto first = std::async(std::launch::async, [&] { return run_program("test", {"a.txt"}, in(dir)); });
+    auto second = std::async(std::launch::async, [&] { return run_program("test", {"a.TXT"}, in(dir)); });
+    EXPECT_EQ(first.get().exit_code, 0);
+    EXPECT_EQ(second.get().exit_code, 0);
+    const std::string image = read_file(dir / "a.gut");
+    EXPECT_TRUE(image == kImage || image == other_image) << "round " << round;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 6);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <system_error>
 
+#include "platform/atomic_file.h"
 #include "platform/codec.h"
 #include "platform/file.h"
 
@@ -29,20 +30,13 @@ StampOutcome failure(std::string_view before, std::string_view file_name, std::s
   return {1, platform::gbk(before) + platform::arg_to_gbk(file_name) + platform::gbk(after) + "\n"};
 }
 
-File open_input(const std::string& name) { return platform::open_for_reading(name); }
-
-bool read_all(std::FILE* file, std::string& bytes) {
-  char buffer[65536];
-  for (;;) {
-    size_t got = std::fread(buffer, 1, sizeof buffer, file);
-    bytes.append(buffer, got);
-    if (got < sizeof buffer) return std::ferror(file) == 0;
-  }
-}
-
-bool same_file(const std::string& input, const std::string& output) {
-  std::error_code ec;
-  return fs::exists(output, ec) && fs::equivalent(input, output, ec);
+// Reads at most `limit` bytes and one more, so that a longer input (or an
+// endless one) is seen without being read on.
+bool read_bounded(std::FILE* file, std::string& bytes, size_t limit) {
+  bytes.resize(limit + 1);
+  const size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
+  bytes.resize(got);
+  return std::ferror(file) == 0;
 }
 
 }  // namespace
@@ -88,20 +82,24 @@ StampOutcome stamp_header(const std::vector<std::string>& arguments) {
   const std::string& input_name = arguments[0];
   const std::string& output_name = arguments[1];
 
-  File input = open_input(input_name);
+  File input = platform::open_regular_for_reading(input_name);
   if (!input) return failure("不能打开输入文件", input_name);
-  // Creating the output would empty the input before it is read.
-  if (same_file(input_name, output_name)) return failure("输出文件", output_name, "就是输入文件，不能写入");
+  // Writing the output would replace the input before it is read.
+  if (platform::same_file(input_name, output_name)) {
+    return failure("输出文件", output_name, "就是输入文件，不能写入");
+  }
   std::string image;
-  if (!read_all(input.get(), image)) return failure("不能读输入文件", input_name);
+  if (!read_bounded(input.get(), image, kMaxStampedScriptBytes)) return failure("不能读输入文件", input_name);
+  if (image.size() > kMaxStampedScriptBytes) {
+    return failure("输入文件", input_name, "超过65559字节，不是编译后的脚本");
+  }
 
-  File output = platform::open_file(output_name, "wb");
-  if (!output) return failure("不能打开输出文件", output_name);
+  platform::AtomicFile output;
+  if (!output.open(output_name)) return failure("不能打开输出文件", output_name);
   std::string stamped = stamp_script(header_number(arguments[2]), header_number(arguments[3]),
                                      platform::arg_to_gbk(arguments[4]), image);
-  bool written = std::fwrite(stamped.data(), 1, stamped.size(), output.get()) == stamped.size();
-  written = std::fclose(output.release()) == 0 && written;
-  if (!written) return failure("不能写输出文件", output_name);
+  output.stream().write(stamped.data(), static_cast<std::streamsize>(stamped.size()));
+  if (!output.commit()) return failure("不能写输出文件", output_name);
   return {0, platform::gbk("完成设置！\n")};
 }
 

@@ -11,6 +11,9 @@
 namespace zadkit::script {
 
 inline constexpr size_t kScriptHeaderBytes = 24;
+// The most a stamped script can hold: the header and the largest image. Also
+// the most stamphead reads of its input.
+inline constexpr size_t kMaxStampedScriptBytes = kScriptHeaderBytes + 65535;
 inline constexpr size_t kDescriptionFieldBytes = 22;
 inline constexpr size_t kDescriptionMaxBytes = 21;
 

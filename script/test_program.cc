@@ -6,6 +6,7 @@
 #include <memory>
 #include <system_error>
 
+#include "platform/atomic_file.h"
 #include "platform/codec.h"
 #include "platform/file.h"
 #include "platform/paths.h"
@@ -51,14 +52,11 @@ class ScriptReader {
   std::string buffer_;
 };
 
-bool same_file(const std::string& a, const std::string& b) {
-  std::error_code ec;
-  return std::filesystem::exists(b, ec) && std::filesystem::equivalent(a, b, ec);
-}
-
-bool write_and_close(File file, std::string_view bytes) {
-  bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-  return std::fclose(file.release()) == 0 && written;
+// Puts the whole content in place at once: another run on the same base name
+// or a full disk never leaves a mixed or half file under the output's name.
+bool write_and_commit(platform::AtomicFile& file, std::string_view bytes) {
+  file.stream().write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return file.commit();
 }
 
 }  // namespace
@@ -93,14 +91,18 @@ TestOutcome run_test(const std::string& script_name) {
   // A script named like one of its outputs (x.bin, x.gut, ...) would be
   // emptied before it is read.
   for (const OutputFile& output : kOutputs) {
-    if (same_file(script_name, base + std::string(output.extension))) {
+    if (platform::same_file(script_name, base + std::string(output.extension))) {
       return {1, platform::gbk("输出文件与脚本文件相同!")};
     }
   }
-  std::array<File, kOutputs.size()> outputs;
+  std::array<platform::AtomicFile, kOutputs.size()> outputs;
   for (size_t i = 0; i < kOutputs.size(); ++i) {
-    outputs[i] = platform::open_file(base + std::string(kOutputs[i].extension), "wb");
-    if (!outputs[i]) return {1, std::string(kOutputs[i].open_error)};
+    if (!outputs[i].open(base + std::string(kOutputs[i].extension))) {
+      // The outputs opened before this one are left empty, as a run that
+      // stops here has created them.
+      for (size_t k = 0; k < i; ++k) outputs[k].commit();
+      return {1, std::string(kOutputs[i].open_error)};
+    }
   }
 
   ScriptSource source{ScriptSource::Refill(ScriptReader(script.get()))};
@@ -110,7 +112,7 @@ TestOutcome run_test(const std::string& script_name) {
                                                                   &result.hex_dump, &result.image};
   TestOutcome outcome{result.result_code == kCompiled ? 0 : 1, std::move(result.message)};
   for (size_t i = 0; i < kOutputs.size(); ++i) {
-    if (!write_and_close(std::move(outputs[i]), *contents[i]) && outcome.exit_code == 0) {
+    if (!write_and_commit(outputs[i], *contents[i]) && outcome.exit_code == 0) {
       outcome = {1, std::string(kOutputs[i].open_error)};
     }
   }

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the toolkit needs to build and test, when any is
-# missing. Idempotent and non-interactive.
+# missing. Idempotent and non-interactive. clang and its runtime libraries build
+# CI's sanitizer and fuzzer run; the window tests use Qt's Chinese translation
+# and a CJK font.
 set -euo pipefail
-packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
+packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev
           qt6-base-dev qt6-translations-l10n fonts-wqy-microhei)
 missing=()
 for package in "${packages[@]}"; do

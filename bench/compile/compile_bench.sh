@@ -6,15 +6,15 @@
 # the same image. Both tools are started once per script by batch files, so
 # each should stay within 2x of cp: dominated by the process start.
 #
-# Usage: bench/compile/compile_bench.sh [toolkit-folder] [runs]
-#   toolkit-folder: where test and stamphead are (default: build/bin)
-#   runs: starts of each program (default: 300)
+# Usage: bench/compile/compile_bench.sh [runs]   (runs: starts of each program,
+# default 300; BUILD_DIR, absolute or relative to the repository, default build)
 set -euo pipefail
-repo=$(cd "$(dirname "$0")/../.." && pwd)
-bin=$(cd "${1:-$repo/build/bin}" && pwd)
-runs=${2:-300}
+cd "$(dirname "$0")/../.."
+build_dir=$(cd "${BUILD_DIR:-build}" 2>/dev/null && pwd) || { echo "missing build folder ${BUILD_DIR:-build}: build first" >&2; exit 1; }
+bin="$build_dir/bin"
+runs=${1:-300}
 for program in test stamphead; do
-  [ -x "$bin/$program" ] || { echo "missing $bin/$program: build the toolkit first" >&2; exit 1; }
+  [ -x "$bin/$program" ] || { echo "missing $bin/$program: build first" >&2; exit 1; }
 done
 
 work=$(mktemp -d)

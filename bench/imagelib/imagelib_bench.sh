@@ -3,10 +3,11 @@
 # 9188) of a library of 500 pictures of 160 x 160 against `cp` of the same
 # .rlb file, in one run. Goal: each conversion within 5x of cp.
 #
-# Usage: bench/imagelib/imagelib_bench.sh [runs]   (BUILD_DIR defaults to build)
+# Usage: bench/imagelib/imagelib_bench.sh [runs]   (runs default 5; BUILD_DIR,
+# absolute or relative to the repository, default build)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-build_dir="${BUILD_DIR:-build}"
+build_dir=$(cd "${BUILD_DIR:-build}" 2>/dev/null && pwd) || { echo "missing build folder ${BUILD_DIR:-build}: build first" >&2; exit 1; }
 driver="$build_dir/bench/imagelib_bench"
 runs="${1:-5}"
 [ -x "$driver" ] || { echo "missing $driver: build first" >&2; exit 1; }

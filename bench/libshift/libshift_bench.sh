@@ -3,17 +3,17 @@
 # images) against `cp` of the same file, alternating in one run. Goal: within
 # 3x of cp.
 #
-# Usage: bench/libshift/libshift_bench.sh [runs]   (BUILD_DIR defaults to build)
+# Usage: bench/libshift/libshift_bench.sh [runs]   (runs default 20; BUILD_DIR,
+# absolute or relative to the repository, default build)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-build_dir="${BUILD_DIR:-build}"
+build_dir=$(cd "${BUILD_DIR:-build}" 2>/dev/null && pwd) || { echo "missing build folder ${BUILD_DIR:-build}: build first" >&2; exit 1; }
 generator="$build_dir/bench/libshift_bench_library"
 libshift="$build_dir/bin/Libshift"
 runs="${1:-20}"
 for program in "$generator" "$libshift"; do
   [ -x "$program" ] || { echo "missing $program: build first" >&2; exit 1; }
 done
-libshift=$(cd "$(dirname "$libshift")" && pwd)/Libshift
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

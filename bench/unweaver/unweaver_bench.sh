@@ -3,10 +3,11 @@
 # the 16-bit image length allows) against `cp` of the same file, in one run.
 # Goal: Unweaver within 2x of cp.
 #
-# Usage: bench/unweaver/unweaver_bench.sh [runs]   (BUILD_DIR defaults to build)
+# Usage: bench/unweaver/unweaver_bench.sh [runs]   (runs default 500; BUILD_DIR,
+# absolute or relative to the repository, default build)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-build_dir="${BUILD_DIR:-build}"
+build_dir=$(cd "${BUILD_DIR:-build}" 2>/dev/null && pwd) || { echo "missing build folder ${BUILD_DIR:-build}: build first" >&2; exit 1; }
 bin="$build_dir/bin"
 runs="${1:-500}"
 for program in test stamphead Unweaver; do
@@ -34,7 +35,7 @@ text=$(printf 'x%.0s' $(seq 200))
   done
 } | sed 's/$/\r/' > "$work/1-1.txt"
 
-(cd "$work" && "$OLDPWD/$bin/test" 1-1.txt > /dev/null && "$OLDPWD/$bin/stamphead" 1-1.gut big.gut 1 1 bench > /dev/null)
+(cd "$work" && "$bin/test" 1-1.txt > /dev/null && "$bin/stamphead" 1-1.gut big.gut 1 1 bench > /dev/null)
 size=$(stat -c %s "$work/big.gut")
 echo "stamped script: $size bytes; $runs runs each"
 

@@ -6,20 +6,16 @@
 #include <QPushButton>
 #include <system_error>
 
-#include "gamefile/file_io.h"
+#include "platform/whole_file.h"
 #include "gamefile/game_library.h"
 #include "platform/codec.h"
+#include "platform/file.h"
 #include "platform/window/form.h"
 
 namespace zadkit::gamsplit {
 namespace {
 using platform::gbk;
 using window::Icon;
-
-bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
-  std::error_code error;
-  return std::filesystem::equivalent(a, b, error);
-}
 
 }  // namespace
 
@@ -64,7 +60,7 @@ void GamsplitWindow::cut() {
   if (save_text_->text().isEmpty()) return;
   auto game_file = window::text_path(open_text_->text());
   auto target = window::text_path(save_text_->text());
-  if (same_file(game_file, target)) {
+  if (platform::same_file(game_file, target)) {
     dialogs_.message(this, gbk("目标文件不能是原文件!"), {}, Icon::Exclamation);
     return;
   }
@@ -77,10 +73,10 @@ void GamsplitWindow::cut() {
       dialogs_.message(this, gbk("请重新打开正确的文件"), gbk("文件不符"), Icon::Exclamation);
       break;
     case Outcome::cannot_open_game_file:
-      dialogs_.message(this, gbk("原文件无法打开: ") + gamefile::path_for_message(game_file), {}, Icon::Exclamation);
+      dialogs_.message(this, gbk("原文件无法打开: ") + platform::path_for_message(game_file), {}, Icon::Exclamation);
       break;
     case Outcome::cannot_write_target:
-      dialogs_.message(this, gbk("目标文件无法生成: ") + gamefile::path_for_message(target), {}, Icon::Exclamation);
+      dialogs_.message(this, gbk("目标文件无法生成: ") + platform::path_for_message(target), {}, Icon::Exclamation);
       break;
   }
 }

@@ -105,10 +105,14 @@ TEST_F(GamsplitTest, ReportsFilesThatCannotBeOpenedOrCreated) {
 }
 
 TEST_F(GamsplitTest, AboutShowsTheVersionAndByeCloses) {
+  EXPECT_TRUE(wt::shows_caption(&form, "RIR A系列RPG Gamsplit器"));
+  form.move(220, 160);
   wt::click(&form, "Command3");
   auto* about = wt::find<QWidget>(&form, "Form2");
   ASSERT_NE(about, nullptr);
   EXPECT_TRUE(about->isVisible());
+  EXPECT_TRUE(wt::lies_over_owner(about));
+  EXPECT_TRUE(wt::focus_is_on(about, "Command1"));
   EXPECT_EQ(wt::text_of(about, "Label1"), "Gamsplit 1.0");
   wt::grab_window(about, "gamsplit_about");
   wt::click(&form, "Command4");

@@ -8,11 +8,11 @@
 #include <cmath>
 #include <system_error>
 
-#include "gamefile/file_io.h"
-#include "gamefile/game_library.h"
-#include "gamefile/resource_extract.h"
+#include "gamefile/lib_workflow.h"
 #include "gamefile/resource_kind.h"
 #include "platform/codec.h"
+#include "platform/file.h"
+#include "platform/paths.h"
 #include "platform/window/form.h"
 
 namespace zadkit::libtool {
@@ -22,11 +22,6 @@ using platform::gbk;
 bool is_file(const std::filesystem::path& path) {
   std::error_code error;
   return !path.empty() && std::filesystem::is_regular_file(path, error);
-}
-
-bool path_exists(const std::filesystem::path& path) {
-  std::error_code error;
-  return std::filesystem::exists(path, error);
 }
 
 std::vector<std::string> kind_captions() {
@@ -81,28 +76,28 @@ void LibWindow::choose_library() {
 }
 
 void LibWindow::cut() {
-  if (game_box_->text().isEmpty() || library_box_->text().isEmpty()) {
-    dialogs_.message(this, gbk("参数错误!"));
-    return;
-  }
-  auto game_file = window::text_path(game_box_->text());
-  auto library = window::text_path(library_box_->text());
-  if (!is_file(game_file)) {
-    dialogs_.message(this, gbk("GAM文件无法打开!"));
-    return;
-  }
-  if (path_exists(library)) {
-    if (!dialogs_.ask_yes_no(this, gbk("LIB文件已存在,是否删除?"))) return;
-    std::error_code error;
-    if (!std::filesystem::remove(library, error)) {
+  using Outcome = gamefile::LibraryCutOutcome;
+  auto outcome = gamefile::cut_game_library(
+      window::text_path(game_box_->text()), window::text_path(library_box_->text()),
+      [this] { return dialogs_.ask_yes_no(this, gbk("LIB文件已存在,是否删除?")); });
+  switch (outcome) {
+    case Outcome::done:
+      dialogs_.message(this, gbk("Gamsplit成功!"));
+      break;
+    case Outcome::cannot_open_game_file:
+      dialogs_.message(this, gbk("GAM文件无法打开!"));
+      break;
+    case Outcome::no_library_chosen:
+      dialogs_.message(this, gbk("你还没有选择LIB文件!"));
+      break;
+    case Outcome::library_is_game_file:
+      dialogs_.message(this, gbk("目标文件不能是原文件!"));
+      break;
+    case Outcome::declined:
+      break;
+    case Outcome::failed:
       dialogs_.message(this, gbk("发生错误,程序中止!"));
-      return;
-    }
-  }
-  if (gamefile::extract_library_part(game_file, library).ok()) {
-    dialogs_.message(this, gbk("Gamsplit成功!"));
-  } else {
-    dialogs_.message(this, gbk("发生错误,程序中止!"));
+      break;
   }
 }
 
@@ -110,10 +105,11 @@ void LibWindow::extract() {
   int kind = kind_list_->currentIndex() + 1;
   auto type = parse_byte_number(type_box_->text());
   auto id = parse_byte_number(id_box_->text());
-  if (kind == 0 || !type || !id || *id == 0 || library_box_->text().isEmpty()) {
+  if (kind == 0 || !type || !id || *id == 0) {
     dialogs_.message(this, gbk("参数错误!"));
     return;
   }
+  // An empty box names no file either.
   auto library = window::text_path(library_box_->text());
   if (!is_file(library)) {
     dialogs_.message(this, gbk("LIB文件无法打开!"));
@@ -125,20 +121,14 @@ void LibWindow::extract() {
   // A cancelled dialog ends the extraction: nothing is written.
   if (!dlg_.show_save(dialogs_, this)) return;
   const std::filesystem::path output = dlg_.file_name;
-  if (path_exists(output)) {
-    if (!dialogs_.ask_yes_no(this, gbk("文件已存在,是否覆盖?"))) return;
-    std::error_code error;
-    if (!std::filesystem::remove(output, error)) {
-      stop_with_error_number(error.value());
-      return;
-    }
-  }
 
   using Outcome = gamefile::ExtractResult::Outcome;
-  auto result = gamefile::extract_resource(library, static_cast<std::uint8_t>(kind), *type, *id, output);
+  auto result =
+      gamefile::extract_resource_file(library, static_cast<std::uint8_t>(kind), *type, *id, output,
+                                      [this] { return dialogs_.ask_yes_no(this, gbk("文件已存在,是否覆盖?")); });
   switch (result.outcome) {
     case Outcome::done:
-      dialogs_.message(this, gamefile::path_for_message(output) + gbk(" 提取成功!"));
+      dialogs_.message(this, platform::path_for_message(output) + gbk(" 提取成功!"));
       break;
     case Outcome::cannot_read_library:
     case Outcome::cannot_write_output:
@@ -154,11 +144,18 @@ void LibWindow::extract() {
     case Outcome::unreadable_body:
       dialogs_.message(this, gbk("程序中止,") + result.error);
       break;
+    case Outcome::output_is_library:
+      dialogs_.message(this, gbk("目标文件不能是原文件!"));
+      break;
+    case Outcome::declined:
+      break;
   }
 }
 
 void LibWindow::stop_with_error_number(int error_number) {
-  dialogs_.message(this, gbk("程序中止,错误码:") + std::to_string(error_number));
+  std::string text = gbk("程序中止,错误码:") + std::to_string(error_number);
+  if (error_number != 0) text += " (" + platform::system_reason(error_number) + ")";
+  dialogs_.message(this, text);
 }
 
 }  // namespace zadkit::libtool

@@ -77,6 +77,7 @@ TEST_F(LibTest, WindowStartsWithTheKindListAndHints) {
   EXPECT_EQ(kinds->itemText(11), QString::fromUtf8(" 链资源"));
   EXPECT_EQ(wt::text_of(&form, "Text3"), QString::fromUtf8("类型"));
   EXPECT_EQ(wt::text_of(&form, "Text4"), "ID");
+  EXPECT_TRUE(wt::shows_caption(&form, "LIB资源提取工具-Nubbin"));
   wt::choose_item(&form, "Combo1", 2);
   wt::grab_window(&form, "lib");
 }
@@ -107,15 +108,18 @@ TEST_F(LibTest, CutsTheLibraryPartAfterAskingBeforeDeleting) {
 }
 
 TEST_F(LibTest, CutFailuresHaveTheirMessages) {
+  const std::string cannot_open_game = hex("47 41 4D CE C4 BC FE CE DE B7 A8 B4 F2 BF AA 21");  // GAM文件无法打开!
   write_file(dir / "short.gam", std::string(gamefile::kLibraryOffset, 's'));
-  wt::click(&form, "Command3");  // both boxes empty
+  wt::click(&form, "Command3");  // both boxes empty: the game file is named missing
   choose_game(dir / "short.gam");
+  wt::click(&form, "Command3");  // the library box empty
   choose_library(dir / "new.lib");
   wt::click(&form, "Command3");
   std::filesystem::remove(dir / "short.gam");
   wt::click(&form, "Command3");
   EXPECT_EQ(dialogs.messages(),
-            (std::vector<std::string>{kParameterError, kFailed, hex("47 41 4D CE C4 BC FE CE DE B7 A8 B4 F2 BF AA 21")}));
+            (std::vector<std::string>{cannot_open_game, hex("C4 E3 BB B9 C3 BB D3 D0 D1 A1 D4 F1 4C 49 42 CE C4 BC FE 21"),
+                                      kFailed, cannot_open_game}));  // 你还没有选择LIB文件!
 }
 
 TEST_F(LibTest, ExtractsTheFirstMatchingResourceUnderTheProposedName) {
@@ -198,13 +202,24 @@ TEST_F(LibTest, ExtractionStopsWithItsMessages) {
   EXPECT_EQ(read_file(dir / "keep.ars"), "keep");
   EXPECT_EQ(dialogs.messages(), std::vector<std::string>{hex("CE C4 BC FE D2 D1 B4 E6 D4 DA 2C CA C7 B7 F1 B8 B2 B8 C7 3F")});
 
-  // A failed operation shows the system's error number (2: no such folder).
+  // A failed operation shows the system's error number (2: no such folder)
+  // and its reason.
   dialogs.clear_shown();
   dialogs.choose_file(dir / "no-folder" / "1-2.ars");
   wt::click(&form, "Command4");
-  EXPECT_EQ(dialogs.messages(), std::vector<std::string>{kStopped + "2"});
+  EXPECT_EQ(dialogs.messages(), std::vector<std::string>{kStopped + "2 (No such file or directory)"});
 
-  // A library path that names no file.
+  // A library path that names no file, or an empty library box.
+  dialogs.clear_shown();
+  LibWindow fresh{dialogs};
+  fresh.show();
+  wt::choose_item(&fresh, "Combo1", 2);
+  wt::clear_text(&fresh, "Text3");
+  wt::type_text(&fresh, "Text3", "1");
+  wt::clear_text(&fresh, "Text4");
+  wt::type_text(&fresh, "Text4", "2");
+  wt::click(&fresh, "Command4");
+  EXPECT_EQ(dialogs.messages(), std::vector<std::string>{hex("4C 49 42 CE C4 BC FE CE DE B7 A8 B4 F2 BF AA 21")});
   dialogs.clear_shown();
   choose_library(dir / "none.lib");
   wt::click(&form, "Command4");

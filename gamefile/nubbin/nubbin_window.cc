@@ -5,39 +5,54 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <system_error>
 
 #include "gamefile/device_package.h"
-#include "gamefile/file_io.h"
-#include "gamefile/game_library.h"
+#include "gamefile/package_workflow.h"
 #include "platform/codec.h"
-#include "platform/paths.h"
 #include "platform/window/form.h"
-#include "platform/window/hidden_run.h"
 
 namespace zadkit::nubbin {
 namespace {
-namespace fs = std::filesystem;
 using platform::gbk;
 
-constexpr const char* kConverter = "Quillo.dll";
-
-bool is_file(const fs::path& path) {
-  std::error_code error;
-  return fs::is_regular_file(path, error);
-}
-
-void remove_quietly(const fs::path& path) {
-  std::error_code error;
-  fs::remove(path, error);
-}
-
-// Copies `name` from the Data folder into the exchange folder unless a copy
-// is there already (that copy is used as it is).
-bool copy_when_missing(const fs::path& data, const fs::path& temp, const std::string& name) {
-  if (is_file(temp / name)) return true;
-  std::error_code error;
-  return fs::copy_file(data / name, temp / name, error);
+// The message that ends a build.
+std::string outcome_message(const gamefile::PackageResult& result) {
+  using Outcome = gamefile::PackageOutcome;
+  switch (result.outcome) {
+    case Outcome::done:
+      return "OK!";
+    case Outcome::missing_from_data_folder:
+      return gbk("发生错误,转换终止!");
+    case Outcome::exchange_folder_unusable:
+      return gbk("临时文件夹无法使用,转换终止!");
+    case Outcome::cannot_open_game_file:
+      return gbk("无法打开游戏源文件!");
+    case Outcome::no_package_chosen:
+      return gbk("你还没有选择要保存的文件!");
+    case Outcome::package_is_game_file:
+      return gbk("目标文件不能是原文件!");
+    case Outcome::declined:
+      break;
+    case Outcome::template_unusable:
+      return gbk("机型模板文件为空或无法读取,转换终止!");
+    case Outcome::game_file_too_short:
+      return gbk("游戏源文件不大于0x48000字节,不是正确的游戏文件,转换终止!");
+    case Outcome::cannot_write_exchange:
+      return gbk("临时文件无法写入,转换终止!");
+    case Outcome::converter_not_started:
+      return gbk("转换程序无法启动,转换终止!");
+    case Outcome::converter_failed: {
+      // The converter's own explanation (which entry, which kind, why) below.
+      std::string text = gbk("转换程序出错(退出码 ") + std::to_string(result.exit_code) + gbk("),转换终止!");
+      if (!result.converter_report.empty()) text += "\n" + result.converter_report;
+      return text;
+    }
+    case Outcome::no_converted_library:
+      return gbk("转换程序没有输出b.tmp,转换终止!");
+    case Outcome::cannot_write_package:
+      return gbk("目标文件无法写入,转换终止!");
+  }
+  return {};
 }
 
 std::vector<std::string> model_names() {
@@ -101,104 +116,22 @@ void NubbinWindow::choose_package() {
   package_chosen_ = true;
 }
 
-void NubbinWindow::fail(const std::string& gbk_text) { dialogs_.message(this, gbk_text); }
-
-bool NubbinWindow::prepare_exchange_folder(const std::string& template_name, fs::path* temp) {
-  fs::path data_folder = folders_.data.empty() ? platform::program_folder() / "Data" : folders_.data;
-  if (!is_file(data_folder / kConverter) || !is_file(data_folder / template_name)) {
-    fail(gbk("发生错误,转换终止!"));
-    return false;
-  }
-  if (folders_.temp.empty()) {
-    std::string error;
-    auto folder = platform::temp_folder(&error);
-    if (!folder) {
-      fail(gbk("临时文件夹无法使用,转换终止!"));
-      return false;
-    }
-    *temp = *folder;
-  } else {
-    *temp = folders_.temp;
-  }
-  if (!copy_when_missing(data_folder, *temp, kConverter) || !copy_when_missing(data_folder, *temp, template_name)) {
-    fail(gbk("临时文件夹无法使用,转换终止!"));
-    return false;
-  }
-  return true;
-}
-
-bool NubbinWindow::convert_library(const fs::path& temp) {
-  remove_quietly(temp / "a.tmp");
-  remove_quietly(temp / "b.tmp");
-  using Outcome = gamefile::CutResult::Outcome;
-  auto cut = gamefile::extract_library_part(window::text_path(game_box_->text()), temp / "a.tmp");
-  if (!cut.ok()) {
-    remove_quietly(temp / "a.tmp");
-    if (cut.outcome == Outcome::cannot_open_game_file) {
-      fail(gbk("无法打开游戏源文件!"));
-    } else if (cut.outcome == Outcome::game_file_too_short) {
-      fail(gbk("游戏源文件不大于0x48000字节,不是正确的游戏文件,转换终止!"));
-    } else {
-      fail(gbk("临时文件无法写入,转换终止!"));
-    }
-    return false;
-  }
-  // The window is not served while the converter runs.
-  auto run = window::run_hidden_and_wait(temp / kConverter, {}, temp, window::WaitStyle::BlockWindows);
-  remove_quietly(temp / "a.tmp");
-  if (!run.started) {
-    fail(gbk("转换程序无法启动,转换终止!"));
-    return false;
-  }
-  if (run.exit_code != 0) {
-    fail(gbk("转换程序出错(退出码 ") + std::to_string(run.exit_code) + gbk("),转换终止!"));
-    return false;
-  }
-  return true;
-}
-
 void NubbinWindow::build_package() {
   int position = model_list_->currentIndex();
   if (position < 0) {
     dialogs_.message(this, gbk("你还没有选择机型!"));
     return;
   }
-  const auto& model = gamefile::kDeviceModels[static_cast<std::size_t>(position)];
-  const std::string template_name(model.template_file);
-  fs::path temp;
-  if (!prepare_exchange_folder(template_name, &temp)) return;
-
-  fs::path game = window::text_path(game_box_->text());
-  if (!game_chosen_ || !is_file(game)) {
-    fail(gbk("无法打开游戏源文件!"));
-    return;
-  }
-  if (!package_chosen_) {
-    fail(gbk("你还没有选择要保存的文件!"));
-    return;
-  }
-  fs::path package = window::text_path(package_box_->text());
-  std::error_code error;
-  // An existing package is replaced only by a complete new one (below).
-  if (fs::exists(package, error) && !dialogs_.ask_yes_no(this, gbk("文件已存在,是否覆盖?"))) return;
-
-  std::string template_bytes, converted, read_error;
-  if (!gamefile::read_whole_file(temp / template_name, &template_bytes, &read_error) || template_bytes.empty()) {
-    fail(gbk("机型模板文件为空或无法读取,转换终止!"));
-    return;
-  }
-  if (!convert_library(temp)) return;
-  if (!gamefile::read_whole_file(temp / "b.tmp", &converted, &read_error) || converted.empty()) {
-    fail(gbk("转换程序没有输出b.tmp,转换终止!"));
-    return;
-  }
-  if (gamefile::check_package_parts(template_bytes, converted) != gamefile::PackagePartsProblem::none ||
-      !gamefile::write_file_atomically(package, gamefile::build_device_package(template_bytes, converted),
-                                       &read_error)) {
-    fail(gbk("目标文件无法写入,转换终止!"));
-    return;
-  }
-  dialogs_.message(this, "OK!");
+  gamefile::PackageRequest request;
+  request.data_folder = folders_.data;
+  request.exchange_folder = folders_.temp;
+  request.model = static_cast<std::size_t>(position);
+  if (game_chosen_) request.game_file = window::text_path(game_box_->text());
+  if (package_chosen_) request.package = window::text_path(package_box_->text());
+  // The window is not served while the converter runs.
+  auto result = gamefile::build_package_file(
+      request, [this] { return dialogs_.ask_yes_no(this, gbk("文件已存在,是否覆盖?")); });
+  if (result.outcome != gamefile::PackageOutcome::declined) dialogs_.message(this, outcome_message(result));
 }
 
 }  // namespace zadkit::nubbin

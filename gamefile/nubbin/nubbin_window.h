@@ -3,8 +3,6 @@
 // with the converter Quillo and the model templates of its Data folder.
 #include <QWidget>
 #include <filesystem>
-#include <optional>
-#include <string>
 
 #include "platform/window/common_dialog.h"
 #include "platform/window/dialogs.h"
@@ -27,10 +25,6 @@ class NubbinWindow : public QWidget {
   void choose_game_file();  // Command1
   void choose_package();    // Command2
   void build_package();     // Command3 "开始"
-  // The steps of a build; each shows its message and gives false on failure.
-  bool prepare_exchange_folder(const std::string& template_name, std::filesystem::path* temp);
-  bool convert_library(const std::filesystem::path& temp);
-  void fail(const std::string& gbk_text);
 
   window::Dialogs& dialogs_;
   NubbinFolders folders_;

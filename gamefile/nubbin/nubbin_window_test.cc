@@ -134,6 +134,9 @@ TEST_F(NubbinTest, AFailingConverterLeavesNoPackage) {
   } cases[] = {
       // 转换程序出错(退出码 3),转换终止!
       {"#!/bin/sh\nexit 3\n", platform::gbk("转换程序出错(退出码 3),转换终止!")},
+      // The converter's own explanation goes below the message.
+      {"#!/bin/sh\necho 'entry 2 (kind 7): picture past the end' >&2\nexit 1\n",
+       platform::gbk("转换程序出错(退出码 1),转换终止!") + "\nentry 2 (kind 7): picture past the end"},
       // Ends well but writes nothing, or an empty b.tmp.
       {"#!/bin/sh\nexit 0\n", platform::gbk("转换程序没有输出b.tmp,转换终止!")},
       {"#!/bin/sh\n: > b.tmp\n", platform::gbk("转换程序没有输出b.tmp,转换终止!")},
@@ -201,10 +204,13 @@ TEST_F(NubbinTest, AnsweringNoKeepsTheExistingPackage) {
 }
 
 TEST_F(NubbinTest, AboutShowsTheVersion) {
+  EXPECT_TRUE(wt::shows_caption(&form, "Nubbin-Ver 1.0"));
   wt::click(&form, "Command4");
   auto* about = wt::find<QWidget>(&form, "Form2");
   ASSERT_NE(about, nullptr);
   EXPECT_TRUE(about->isVisible());
+  EXPECT_TRUE(wt::lies_over_owner(about));
+  EXPECT_TRUE(wt::focus_is_on(about, "Command1"));
   EXPECT_EQ(wt::text_of(about, "Label1"), "Nubbin 1.0");
   wt::grab_window(about, "nubbin_about");
 }

@@ -4,16 +4,16 @@
 // written, 1 otherwise (with the reason on standard error).
 #include <string>
 
-#include "gamefile/file_io.h"
+#include "platform/whole_file.h"
 #include "libconvert/linear_layout.h"
 #include "platform/console.h"
 
 int main() {
   using namespace zadkit;
   std::string paged, linear, error;
-  if (!gamefile::read_whole_file("a.tmp", &paged, &error) ||
+  if (!platform::read_whole_file("a.tmp", &paged, &error) ||
       !libconvert::convert_library(paged, libconvert::Polarity::normal, &linear, &error) ||
-      !gamefile::write_file_atomically("b.tmp", linear, &error)) {
+      !platform::write_file_atomically("b.tmp", linear, &error)) {
     platform::write_stderr(error + "\n");
     return 1;
   }

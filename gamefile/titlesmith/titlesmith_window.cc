@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "gamefile/display_name.h"
-#include "gamefile/file_io.h"
+#include "platform/whole_file.h"
 #include "platform/codec.h"
 #include "platform/window/form.h"
 #include "platform/window/skin.h"
@@ -71,7 +71,7 @@ void TitlesmithWindow::write_name() {
   using Status = gamefile::DisplayNameFileResult::Status;
   using Outcome = gamefile::DisplayNameOutcome;
   auto result = gamefile::write_display_name(package_, *name);
-  std::string where = gamefile::path_for_message(package_);
+  std::string where = platform::path_for_message(package_);
   switch (result.status) {
     case Status::written:
       report_written(result.outcome == Outcome::compensated);

@@ -54,6 +54,7 @@ TEST_F(TitlesmithTest, WritesTheNameAndCompensatesTheDifference) {
   EXPECT_EQ(dialogs.shown()[0].file.filter_index, 1);
 
   wt::type_text(&form, "Text1", "AB");
+  EXPECT_TRUE(wt::shows_caption(&form, "Titlesmith"));
   wt::grab_window(&form, "titlesmith");
   wt::click(&form, "Command1");
   EXPECT_BYTES_EQ(package(hex("41 42 00 00 00 00 00 00"), hex("FF B6 30")), read_file(dir / "game.bda"));

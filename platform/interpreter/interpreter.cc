@@ -5,8 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <cstdint>
 #include <memory>
 #include <system_error>
 
@@ -14,6 +13,7 @@
 #include "platform/file.h"
 #include "platform/console.h"
 #include "platform/paths.h"
+#include "platform/whole_file.h"
 
 namespace zadkit::platform {
 namespace fs = std::filesystem;
@@ -26,6 +26,9 @@ std::string not_a_command(std::string_view name) {
   return "'" + arg_to_gbk(name) + "' " + gbk("不是内部或外部命令，也不是可运行的程序") + std::string(kLineEnd) +
          gbk("或批处理文件。") + std::string(kLineEnd);
 }
+// Far more than the toolkit's batch files hold, even for thousands of scripts.
+constexpr std::uint64_t kBatchFileLimit = 16u << 20;
+
 std::string path_not_found() { return gbk("系统找不到指定的路径。") + std::string(kLineEnd); }
 std::string access_denied() { return gbk("拒绝访问。") + std::string(kLineEnd); }
 std::string syntax_error() { return gbk("命令语法不正确。") + std::string(kLineEnd); }
@@ -44,6 +47,7 @@ void write_to(std::FILE* out, std::string_view gbk_text) {
 // Where the output of one command goes, after its redirections were opened.
 struct CommandOutput {
   File file;  // the redirection's file, when it names one
+  fs::path target;  // its path, for messages
   Redirect redirect = Redirect::inherit();  // the same for a started program
   std::FILE* stream() const {
     if (file) return file.get();
@@ -64,6 +68,7 @@ bool open_redirections(const std::vector<Redirection>& redirections, const fs::p
     }
     fs::path target = folder / fs::path(redirection.target);
     output.file = open_file(target, redirection.append ? "ab" : "wb");
+    output.target = target;
     if (!output.file) {
       write_stderr(errno == ENOENT || errno == ENOTDIR ? path_not_found() : access_denied());
       return false;
@@ -71,6 +76,19 @@ bool open_redirections(const std::vector<Redirection>& redirections, const fs::p
     output.redirect = Redirect::append_to(target);
   }
   return true;
+}
+
+// Closes a built-in command's redirection file. What could not be written
+// (a full disk) is reported, and the command fails.
+bool finish_output(CommandOutput& output) {
+  std::FILE* file = output.file.release();
+  const bool written = std::fflush(file) == 0 && !std::ferror(file);
+  const int reason = errno;
+  const bool closed = std::fclose(file) == 0;
+  if (written && closed) return true;
+  write_stderr(gbk("写入文件出错 ") + path_for_message(output.target) + gbk("：") +
+               system_reason(written ? errno : reason) + std::string(kLineEnd));
+  return false;
 }
 
 std::string trim_blanks(std::string_view text) {
@@ -163,6 +181,12 @@ size_t character_length(std::string_view text, size_t pos) {
 
 }  // namespace
 
+std::string batch_line_to_utf8(std::string_view gbk_line) {
+  if (auto whole = gbk_to_utf8(gbk_line)) return *whole;
+  if (is_valid_utf8(gbk_line)) return std::string(gbk_line);
+  return gbk_to_utf8_keeping_bytes(gbk_line);
+}
+
 std::vector<std::string> batch_file_lines(std::string_view bytes) {
   std::vector<std::string> lines;
   size_t pos = 0;
@@ -172,7 +196,7 @@ std::vector<std::string> batch_file_lines(std::string_view bytes) {
     std::string_view line = bytes.substr(pos, end - pos);
     line = line.substr(0, line.find('\0'));
     while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(path_from_gbk(line).string());
+    lines.push_back(batch_line_to_utf8(line));
     pos = end + 1;
   }
   return lines;
@@ -215,14 +239,19 @@ int Interpreter::run_batch_file(const fs::path& file) {
   while (next_batch_) {
     fs::path batch = folder_ / *next_batch_;
     next_batch_.reset();
-    std::ifstream in(batch, std::ios::binary);
-    if (!in || is_folder_here(batch)) {
-      write_stderr(is_folder_here(batch) || fs::exists(batch) ? access_denied() : not_a_command(file.string()));
+    std::string bytes, error;
+    if (is_folder_here(batch) || !fs::exists(batch)) {
+      write_stderr(is_folder_here(batch) ? access_denied() : not_a_command(file.string()));
       error_level_ = 1;
       break;
     }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    in.close();
+    // Read whole before the first line runs (the batch may delete itself);
+    // a device or FIFO named as a batch file is refused, never read on.
+    if (!read_whole_file(batch, &bytes, &error, kBatchFileLimit)) {
+      write_stderr(error + std::string(kLineEnd));
+      error_level_ = 1;
+      break;
+    }
     for (const auto& line : batch_file_lines(bytes)) {
       execute(line, true);
       if (next_batch_) break;
@@ -232,7 +261,7 @@ int Interpreter::run_batch_file(const fs::path& file) {
 }
 
 int Interpreter::run_line(std::string_view gbk_line) {
-  return run_utf8_line(path_from_gbk(gbk_line).string());
+  return run_utf8_line(batch_line_to_utf8(gbk_line));
 }
 
 int Interpreter::run_utf8_line(std::string_view utf8_line) {
@@ -294,6 +323,7 @@ void Interpreter::run_command(const CommandLine& line) {
     output.file.reset();  // the program opens the file itself
     run_program(words, output.redirect);
   }
+  if (output.file && !finish_output(output)) error_level_ = 1;
 }
 
 void Interpreter::echo(const std::string& command, std::FILE* out) {

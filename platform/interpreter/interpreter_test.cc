@@ -2,6 +2,7 @@
 // and stderr bytes, exit codes, files made and removed.
 #include <poll.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -79,6 +80,35 @@ TEST(BatchrunTest, RunsProgramsWithAnArgumentVector) {
   EXPECT_EQ(3, run.exit_code);
   EXPECT_EQ("[1-1.txt]\n[2 5.txt]\n[ab cd]\n[$(touch${IFS}pwned);x'y'&z|w<v]\n[%HOME%]\n", read_file(dir / "out.log"));
   EXPECT_FALSE(fs::exists(dir / "pwned"));
+}
+
+TEST(BatchrunTest, AByteThatIsNotGbkLeavesTheRestOfTheLineConverted) {
+  TempDir dir;
+  place_probe(dir.path(), "test");
+  // "游戏.txt" in GBK, then a lone byte FF that no GBK character starts with.
+  RunResult run = run_batch(dir, "b.bat", "@test " + hex("D3 CE CF B7") + ".txt " + hex("FF") + "\r\n");
+  EXPECT_EQ("[游戏.txt]\n[\xFF]\n", run.out);
+}
+
+TEST(BatchrunTest, RefusesADeviceOrFifoAsBatchFile) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo((dir / "fifo.bat").c_str(), 0600), 0);
+  for (const std::string name : {"fifo.bat", "/dev/zero"}) {
+    SCOPED_TRACE(name);
+    RunResult run = run_program("batchrun", {name}, {dir.path(), "", true});
+    EXPECT_EQ(1, run.exit_code);
+    // "不是普通文件,无法读取: "
+    EXPECT_NE(run.err.find(hex("B2 BB CA C7 C6 D5 CD A8 CE C4 BC FE 2C CE DE B7 A8 B6 C1 C8 A1 3A 20")), std::string::npos);
+  }
+}
+
+TEST(BatchrunTest, EchoIntoAFullDiskFails) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  TempDir dir;
+  RunResult run = run_line(dir.path(), "echo 0 > /dev/full");
+  EXPECT_EQ(1, run.exit_code);
+  // "写入文件出错 /dev/full：" and the system's reason
+  EXPECT_EQ(run.err.rfind(hex("D0 B4 C8 EB CE C4 BC FE B3 F6 B4 ED 20") + "/dev/full" + hex("A3 BA"), 0), 0u) << run.err;
 }
 
 TEST(BatchrunTest, ProgramsStartInTheCurrentFolderOfTheBatch) {

@@ -25,6 +25,24 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// A small file system of `bytes` mounted on `folder` (created), so that a test
+// can fill the disk; unmounted at the end. Mounting needs privileges: tests
+// skip, naming why_not(), where it is refused.
+class SmallDisk {
+ public:
+  SmallDisk(const std::filesystem::path& folder, std::size_t bytes);
+  ~SmallDisk();
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+  bool mounted() const { return mounted_; }
+  const std::string& why_not() const { return why_not_; }
+
+ private:
+  std::filesystem::path folder_;
+  bool mounted_ = false;
+  std::string why_not_;
+};
+
 std::string read_file(const std::filesystem::path& path);
 void write_file(const std::filesystem::path& path, std::string_view bytes);
 

@@ -9,6 +9,14 @@
 #include "platform/window/form.h"
 
 namespace zadkit::window {
+namespace {
+
+QString& title_of_program() {
+  static QString title;
+  return title;
+}
+
+}  // namespace
 
 bool load_chinese_translation(QCoreApplication& app) {
   QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
@@ -23,7 +31,7 @@ bool load_chinese_translation(QCoreApplication& app) {
 
 void start_application(QApplication& app, std::string_view gbk_title) {
   load_chinese_translation(app);
-  QApplication::setApplicationDisplayName(from_gbk(gbk_title));
+  title_of_program() = from_gbk(gbk_title);
   // The programs were laid out for a 9-point Song face; these faces have the
   // same metrics class and hold every Chinese character the programs show.
   QFont font;
@@ -31,5 +39,7 @@ void start_application(QApplication& app, std::string_view gbk_title) {
   font.setPointSize(9);
   QApplication::setFont(font);
 }
+
+QString program_title() { return title_of_program(); }
 
 }  // namespace zadkit::window

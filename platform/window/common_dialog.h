@@ -1,7 +1,7 @@
 #pragma once
 // A file dialog object that keeps its settings and its file name between
-// uses, as the common dialog control of the original programs did: a
-// cancelled dialog reports the name it held before it opened.
+// uses: a window holds one and sets only what changes before each show, and
+// a cancelled dialog leaves the name it held before it opened.
 #include <filesystem>
 #include <string>
 

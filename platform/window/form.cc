@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -108,15 +109,21 @@ void center_on_screen(QWidget* form) {
 
 QWidget* show_about_window(QWidget* owner, std::string_view name, std::string_view gbk_caption,
                            std::string_view gbk_text) {
-  QWidget* about = owner ? owner->findChild<QWidget*>(name_text(name), Qt::FindDirectChildrenOnly) : nullptr;
+  QWidget* about = owner ? owner->findChild<QDialog*>(name_text(name), Qt::FindDirectChildrenOnly) : nullptr;
   if (!about) {
-    about = new QWidget(owner, Qt::Window | Qt::WindowCloseButtonHint);  // owned by `owner`
-    setup_form(about, name, gbk_caption, 4200, 1500);
-    auto* text = add_label(about, "Label1", gbk_text, QRect(240, 240, 3720, 495));
+    // A modeless dialog: the platform centres it over its owner each time it
+    // opens, and Enter or Escape closes it.
+    auto* dialog = new QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                          Qt::WindowCloseButtonHint);  // owned by `owner`
+    setup_form(dialog, name, gbk_caption, 4200, 1500);
+    auto* text = add_label(dialog, "Label1", gbk_text, QRect(240, 240, 3720, 495));
     text->setAlignment(Qt::AlignCenter);
-    auto* ok = add_button(about, "Command1", platform::gbk("确定"), QRect(1500, 900, 1200, 375));
-    QObject::connect(ok, &QPushButton::clicked, about, &QWidget::close);
-    fix_form_size(about);
+    auto* ok = add_button(dialog, "Command1", platform::gbk("确定"), QRect(1500, 900, 1200, 375));
+    ok->setDefault(true);
+    ok->setFocus();
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    fix_form_size(dialog);
+    about = dialog;
   }
   about->show();
   about->raise();

@@ -53,9 +53,10 @@ void setup_form(QWidget* form, std::string_view name, std::string_view gbk_capti
 void fix_form_size(QWidget* form);
 void center_on_screen(QWidget* form);
 
-// A small modeless window with a program's name and version and an OK
+// A small modeless dialog with a program's name and version and an OK
 // button, created on first use as a child window of `owner` and brought to
-// the front on every call.
+// the front on every call. It opens centred over its owner with the keyboard
+// focus on its OK button.
 QWidget* show_about_window(QWidget* owner, std::string_view name, std::string_view gbk_caption,
                            std::string_view gbk_text);
 

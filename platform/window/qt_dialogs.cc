@@ -1,16 +1,23 @@
 #include "platform/window/qt_dialogs.h"
 
 #include <QFileDialog>
-#include <QGuiApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QStringList>
 
+#include "platform/window/application.h"
 #include "platform/window/file_filter.h"
 #include "platform/window/form.h"
 
 namespace zadkit::window {
 namespace {
+
+// Room in a title bar beside the title: the window manager's icon, close
+// button and margins.
+constexpr int kTitleBarRoom = 100;
 
 QMessageBox::Icon qt_icon(Icon icon) {
   switch (icon) {
@@ -47,11 +54,26 @@ std::vector<std::pair<Answer, QMessageBox::StandardButton>> button_set(Buttons b
   return {{Answer::Ok, QMessageBox::Ok}};
 }
 
-QString title_or_program(const std::string& gbk_title) {
-  return gbk_title.empty() ? QGuiApplication::applicationDisplayName() : from_gbk(gbk_title);
+// A message box as a person expects one: a title bar with a close button
+// alone, and at least as wide as its title, which a window manager would
+// otherwise cut to "..." above a short text.
+void fit_title_bar(QMessageBox& box) {
+  box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (!grid) return;
+  QFont title_font = box.font();
+  title_font.setBold(true);
+  int width = QFontMetrics(title_font).horizontalAdvance(box.windowTitle()) + kTitleBarRoom;
+  grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                grid->columnCount());  // owned by the layout
 }
 
-// "desc|pattern|..." as Qt's name filters "desc (pattern pattern)".
+QString title_or_program(const std::string& gbk_title) {
+  return gbk_title.empty() ? program_title() : from_gbk(gbk_title);
+}
+
+// "desc|pattern|..." as Qt's name filters "desc (pattern pattern)"; the
+// dialog shows only the description (see file_dialog).
 QStringList qt_name_filters(const std::string& filter) {
   QStringList filters;
   for (const auto& entry : parse_file_filter(filter)) {
@@ -73,6 +95,7 @@ Answer QtDialogs::message_box(QWidget* owner, const MessageBoxRequest& request) 
     if (request.default_button == answer) box.setDefaultButton(button);
   }
   if (!request.default_button) box.setDefaultButton(set.front().second);
+  fit_title_bar(box);
   int clicked = box.exec();
   for (const auto& [answer, button] : set) {
     if (clicked == button) return answer;
@@ -97,6 +120,9 @@ FileDialogResult QtDialogs::file_dialog(QWidget* owner, const FileDialogRequest&
                           : request.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
   if (!request.title.empty()) dialog.setWindowTitle(from_gbk(request.title));
   QStringList filters = qt_name_filters(request.filter);
+  // The list shows each description as written, without Qt's pattern list
+  // after it: a description often holds its pattern already ("bda文件(*.bda)").
+  dialog.setOption(QFileDialog::HideNameFilterDetails, true);
   if (!filters.isEmpty()) {
     dialog.setNameFilters(filters);
     int index = request.filter_index - 1;

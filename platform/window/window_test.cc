@@ -9,11 +9,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
+#include <QTest>
 #include <QTimer>
 #include <memory>
 
 #include "platform/codec.h"
 #include "platform/testing/testing.h"
+#include "platform/window/application.h"
 #include "platform/window/common_dialog.h"
 #include "platform/window/file_filter.h"
 #include "platform/window/form.h"
@@ -142,14 +144,35 @@ TEST(Form, ConvertsTextsAtTheBoundary) {
   EXPECT_EQ(to_gbk_lossy(QString::fromUtf8("a😀b")), "a?b");
 }
 
-TEST(Form, AboutWindowIsMadeOnceAndShown) {
+TEST(Form, AboutWindowIsMadeOnceAndShownOverItsOwnerWithTheFocus) {
   QWidget owner;
+  setup_form(&owner, "Form1", "Gamsplit", 6000, 2880);
+  owner.move(220, 160);  // away from the corner where an unplaced window lands
+  owner.show();
   QWidget* about = show_about_window(&owner, "Form2", "About", "Gamsplit 1.0");
   EXPECT_TRUE(about->isVisible());
+  EXPECT_TRUE(testing::shows_caption(about, "About"));
+  EXPECT_TRUE(testing::lies_over_owner(about));
+  EXPECT_TRUE(testing::focus_is_on(about, "Command1"));
   EXPECT_EQ(show_about_window(&owner, "Form2", "About", "Gamsplit 1.0"), about);
   EXPECT_EQ(testing::text_of(about, "Label1"), "Gamsplit 1.0");
   testing::click(about, "Command1");
   EXPECT_FALSE(about->isVisible());
+
+  // Opened again, Enter closes it.
+  show_about_window(&owner, "Form2", "About", "Gamsplit 1.0");
+  EXPECT_TRUE(testing::focus_is_on(about, "Command1"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_FALSE(about->isVisible());
+}
+
+TEST(Form, CaptionsAreShownExactlyAsSet) {
+  QWidget form;
+  setup_form(&form, "Form1", platform::gbk("LIB资源提取工具-Nubbin"), 4800, 2400);
+  form.show();
+  EXPECT_TRUE(testing::shows_caption(&form, "LIB资源提取工具-Nubbin"));
+  EXPECT_FALSE(testing::shows_caption(&form, "LIB"));
+  EXPECT_EQ(program_title(), "zadkit");  // the test main's title, for boxes without one
 }
 
 TEST(Translation, StandardButtonsSpeakChinese) {
@@ -171,6 +194,8 @@ TEST(QtDialogs, MessageBoxShowsTheTextIconAndButtonsAndReportsTheClick) {
     ASSERT_NE(box, nullptr);
     seen_text = box->text();
     seen_icon = box->icon();
+    EXPECT_TRUE(testing::modal_dialog_has_focus(box));
+    EXPECT_TRUE(testing::shows_caption(box, "提示"));
     testing::grab_window(box, "window_layer_question");
     box->button(QMessageBox::No)->click();
   });
@@ -181,14 +206,35 @@ TEST(QtDialogs, MessageBoxShowsTheTextIconAndButtonsAndReportsTheClick) {
   EXPECT_EQ(seen_icon, QMessageBox::Question);
 }
 
+TEST(QtDialogs, AShortMessageStillShowsItsWholeTitle) {
+  QtDialogs dialogs;
+  for (const char* title : {"提示", "Tavik祝贺您！"}) {
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      EXPECT_TRUE(testing::shows_caption(box, title));
+      EXPECT_TRUE(testing::lies_over_owner(box));
+      box->button(QMessageBox::Ok)->click();
+    });
+    QWidget owner;
+    setup_form(&owner, "Form1", "Titlesmith", 4695, 1455);
+    owner.move(220, 160);
+    owner.show();
+    dialogs.message(&owner, "OK!", platform::gbk(title));
+  }
+}
+
 TEST(QtDialogs, FileDialogTakesTheFiltersAndThePresetName) {
   TempDir dir;
   QtDialogs dialogs;
-  QStringList filters;
+  QStringList filters, shown_filters;
   QTimer::singleShot(0, [&] {
     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
     filters = dialog->nameFilters();
+    if (auto* shown = dialog->findChild<QComboBox*>("fileTypeCombo")) {
+      for (int i = 0; i < shown->count(); ++i) shown_filters << shown->itemText(i);
+    }
     testing::grab_window(dialog, "window_layer_save_dialog");
     QMetaObject::invokeMethod(dialog, "accept");
   });
@@ -199,6 +245,8 @@ TEST(QtDialogs, FileDialogTakesTheFiltersAndThePresetName) {
   request.folder = dir.path();
   auto result = dialogs.file_dialog(nullptr, request);
   EXPECT_EQ(filters, QStringList({QString::fromUtf8("资源文件 (*.ars)"), QString::fromUtf8("所有文件(*.*) (*)")}));
+  // The person choosing sees each description as written, nothing added.
+  EXPECT_EQ(shown_filters, QStringList({QString::fromUtf8("资源文件"), QString::fromUtf8("所有文件(*.*)")}));
   ASSERT_TRUE(result.accepted);
   EXPECT_EQ(result.files, std::vector<std::filesystem::path>{dir / "1-2.ars"});
 

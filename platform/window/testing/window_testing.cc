@@ -4,7 +4,9 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -22,6 +24,11 @@ Control* require(QWidget* form, std::string_view name) {
   auto* control = find<Control>(form, name);
   if (!control) ADD_FAILURE() << "no control named " << name;
   return control;
+}
+
+// A window manager activates a new window a moment after it is shown.
+void wait_until_active(QWidget* window) {
+  [[maybe_unused]] bool active = QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 1000);
 }
 
 }  // namespace
@@ -96,6 +103,66 @@ std::filesystem::path grab_window(QWidget* window, std::string_view name) {
     return {};
   }
   return file;
+}
+
+::testing::AssertionResult shows_caption(QWidget* window, std::string_view caption) {
+  if (!window->isVisible()) return ::testing::AssertionFailure() << "the window is not shown";
+  // The platform appends the application display name, when one was set,
+  // to every caption that does not end with it already.
+  QString shown = window->windowTitle();
+  QString display_name = QGuiApplication::applicationDisplayName();
+  if (display_name != QCoreApplication::applicationName() && !shown.endsWith(display_name)) {
+    shown += QString::fromUtf8(" \u2014 ") + display_name;
+  }
+  if (shown != qname(caption)) {
+    return ::testing::AssertionFailure() << "the caption is \"" << shown.toStdString() << "\", not \"" << caption
+                                         << "\"";
+  }
+  // A title bar also holds an icon, a close button and margins; a window
+  // narrower than its title in a bold face and that room shows it cut short.
+  QFont title_font = window->font();
+  title_font.setBold(true);
+  int needed = QFontMetrics(title_font).horizontalAdvance(shown) + 80;
+  if (window->width() < needed) {
+    return ::testing::AssertionFailure() << "the window is " << window->width() << " pixels wide, too narrow for its "
+                                         << "caption (" << needed << ")";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult lies_over_owner(QWidget* window) {
+  QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+  if (!owner) return ::testing::AssertionFailure() << "the window has no owner";
+  if (!window->isVisible() || !owner->isVisible()) return ::testing::AssertionFailure() << "not both are shown";
+  QRect area = owner->frameGeometry();
+  QPoint centre = window->frameGeometry().center();
+  if (!area.contains(centre)) {
+    return ::testing::AssertionFailure() << "its centre (" << centre.x() << ", " << centre.y()
+                                         << ") lies outside its owner at (" << area.x() << ", " << area.y() << ") size "
+                                         << area.width() << " x " << area.height();
+  }
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult modal_dialog_has_focus(QWidget* dialog) {
+  wait_until_active(dialog);
+  if (QApplication::activeModalWidget() != dialog) return ::testing::AssertionFailure() << "it is not the modal window";
+  QWidget* focus = QApplication::focusWidget();
+  if (QApplication::activeWindow() != dialog || !focus || focus->window() != dialog) {
+    return ::testing::AssertionFailure() << "the keyboard focus is not in it";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult focus_is_on(QWidget* window, std::string_view control) {
+  wait_until_active(window);
+  QWidget* focus = QApplication::focusWidget();
+  if (QApplication::activeWindow() != window) return ::testing::AssertionFailure() << "it is not the active window";
+  if (!focus || focus != find(window, control)) {
+    return ::testing::AssertionFailure() << "the focus is on " << (focus ? focus->objectName().toStdString() : "nothing")
+                                         << ", not on " << control;
+  }
+  return ::testing::AssertionSuccess();
 }
 
 }  // namespace zadkit::window::testing

@@ -2,6 +2,8 @@
 // Driving windows in tests: finding controls by name, clicking, typing,
 // choosing list items and menu entries, and grabbing a window to a PNG under
 // the build folder (<build>/screenshots/<name>.png) for a look after the tests.
+#include <gtest/gtest.h>
+
 #include <QString>
 #include <QWidget>
 #include <filesystem>
@@ -30,5 +32,19 @@ QString text_of(QWidget* form, std::string_view control);           // a text bo
 // Grabs the window's client area to <build>/screenshots/<name>.png and
 // returns the file's path (empty when it could not be written).
 std::filesystem::path grab_window(QWidget* window, std::string_view name);
+
+// How a person sees a shown window; each explains a failure in its message.
+// The caption the window manager gets is exactly `caption` (UTF-8): nothing
+// appended to it.
+::testing::AssertionResult shows_caption(QWidget* window, std::string_view caption);
+// The window's centre lies inside its owner (the window of its parent
+// widget), as for a dialog placed over the window that opened it.
+::testing::AssertionResult lies_over_owner(QWidget* window);
+// `dialog` is the modal window of the application, it is the active window
+// and the keyboard focus is on one of its controls.
+::testing::AssertionResult modal_dialog_has_focus(QWidget* dialog);
+// The same without modality: the active window holds the keyboard focus on
+// `control` (a modeless window such as an about window).
+::testing::AssertionResult focus_is_on(QWidget* window, std::string_view control);
 
 }  // namespace zadkit::window::testing

@@ -1,12 +1,14 @@
-#include "gamefile/file_io.h"
+#include "platform/whole_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "platform/testing/testing.h"
 
-namespace zadkit::gamefile {
+namespace zadkit::platform {
 namespace {
 
+using zadkit::testing::hex;
 using zadkit::testing::read_file;
 using zadkit::testing::TempDir;
 using zadkit::testing::write_file;
@@ -15,7 +17,7 @@ std::size_t files_in(const std::filesystem::path& folder) {
   return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
 }
 
-TEST(FileIo, AtomicWriteReplacesTheWholeFile) {
+TEST(WholeFile, AtomicWriteReplacesTheWholeFile) {
   TempDir dir;
   write_file(dir / "out", "a longer earlier content");
   std::string error;
@@ -28,7 +30,7 @@ TEST(FileIo, AtomicWriteReplacesTheWholeFile) {
   EXPECT_EQ(bytes, std::string("new\0bytes", 9));
 }
 
-TEST(FileIo, AtomicWriteTakesTheLongestFileName) {
+TEST(WholeFile, AtomicWriteTakesTheLongestFileName) {
   // A name of 255 bytes, the most the system allows, leaves no room for a
   // suffix: the new content is still written, and nothing else stays.
   TempDir dir;
@@ -40,7 +42,7 @@ TEST(FileIo, AtomicWriteTakesTheLongestFileName) {
   EXPECT_EQ(files_in(dir.path()), 1u);
 }
 
-TEST(FileIo, FailuresLeaveNothingBehind) {
+TEST(WholeFile, FailuresLeaveNothingBehind) {
   TempDir dir;
   std::string error;
   EXPECT_FALSE(write_file_atomically(dir / "missing" / "out", "x", &error));
@@ -56,7 +58,7 @@ TEST(FileIo, FailuresLeaveNothingBehind) {
   EXPECT_EQ(bytes, "kept");
 }
 
-TEST(FileIo, FileBytesHoldTheWholeFile) {
+TEST(WholeFile, FileBytesHoldTheWholeFile) {
   TempDir dir;
   std::string error;
   for (const std::string& content : {std::string(), std::string("\0\xFF", 2), std::string(300000, 'q')}) {
@@ -70,7 +72,7 @@ TEST(FileIo, FileBytesHoldTheWholeFile) {
   EXPECT_FALSE(read_whole_file(dir.path(), &missing, &error));
 }
 
-TEST(FileIo, WriterLeavesNothingUntilCommitted) {
+TEST(WholeFile, WriterLeavesNothingUntilCommitted) {
   TempDir dir;
   write_file(dir / "out", "earlier");
   std::string error;
@@ -78,7 +80,7 @@ TEST(FileIo, WriterLeavesNothingUntilCommitted) {
     AtomicFileWriter writer;
     ASSERT_TRUE(writer.open(dir / "out", &error)) << error;
     ASSERT_TRUE(writer.append("half", &error));
-    EXPECT_EQ(files_in(dir.path()), 2u);  // the new file lies beside the target
+    EXPECT_EQ(files_in(dir.path()), 1u);  // the new file has no name until it is complete
   }
   EXPECT_EQ(files_in(dir.path()), 1u);
   EXPECT_EQ(read_file(dir / "out"), "earlier");
@@ -91,5 +93,46 @@ TEST(FileIo, WriterLeavesNothingUntilCommitted) {
   EXPECT_EQ(files_in(dir.path()), 1u);
 }
 
+TEST(WholeFile, ReadsOnlyRegularFilesWithinTheirBound) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+  write_file(dir / "five", "12345");
+  struct Case {
+    std::filesystem::path path;
+    std::uint64_t limit;
+    bool read;
+    std::string message_start;
+  } cases[] = {
+      {dir / "five", 5, true, ""},
+      // "文件太大,无法读取: "
+      {dir / "five", 4, false, hex("CE C4 BC FE CC AB B4 F3 2C CE DE B7 A8 B6 C1 C8 A1 3A 20")},
+      // "不是普通文件,无法读取: " (a FIFO would block, /dev/zero never ends)
+      {dir / "fifo", kDefaultReadLimit, false, hex("B2 BB CA C7 C6 D5 CD A8 CE C4 BC FE 2C CE DE B7 A8 B6 C1 C8 A1 3A 20")},
+      {"/dev/zero", kDefaultReadLimit, false, hex("B2 BB CA C7 C6 D5 CD A8 CE C4 BC FE 2C CE DE B7 A8 B6 C1 C8 A1 3A 20")},
+      // "无法打开文件: " and the system's reason after the name
+      {dir / "missing", kDefaultReadLimit, false, hex("CE DE B7 A8 B4 F2 BF AA CE C4 BC FE 3A 20")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path.string());
+    std::string bytes, error;
+    FileBytes held;
+    EXPECT_EQ(read_whole_file(c.path, &bytes, &error, c.limit), c.read);
+    EXPECT_EQ(error.rfind(c.message_start, 0), 0u);
+    std::string held_error;
+    EXPECT_EQ(read_whole_file(c.path, &held, &held_error, c.limit), c.read);
+    EXPECT_EQ(held_error, error);
+  }
+  std::string bytes, error;
+  EXPECT_FALSE(read_whole_file(dir / "missing", &bytes, &error));
+  EXPECT_NE(error.find(": No such file or directory"), std::string::npos) << error;
+}
+
+TEST(WholeFile, FailedWritesGiveTheReason) {
+  TempDir dir;
+  std::string error;
+  EXPECT_FALSE(write_file_atomically(dir / "missing" / "out", "x", &error));
+  EXPECT_NE(error.find(": No such file or directory"), std::string::npos) << error;
+}
+
 }  // namespace
-}  // namespace zadkit::gamefile
+}  // namespace zadkit::platform

@@ -1,0 +1,38 @@
+#pragma once
+// The two file actions of LIB, free of windows: cutting the game library out
+// of a game file into a library file, and extracting one resource into a
+// file of its own. Each asks its caller once before it deletes an existing
+// target and returns an outcome; the caller shows the messages.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+
+#include "gamefile/resource_extract.h"
+
+namespace zadkit::gamefile {
+
+enum class LibraryCutOutcome {
+  done,
+  cannot_open_game_file,  // the game file path is empty or names no existing file
+  no_library_chosen,      // the library path is empty
+  library_is_game_file,   // both paths lead to one file (also through links): nothing asked or deleted
+  declined,               // the library exists and the caller said not to delete it
+  failed,                 // the existing library could not be deleted, or the cut failed
+};
+
+// Deletes an existing library after `delete_existing` agreed, then writes the
+// library part of the game file into it. A deleted library stays deleted when
+// the cut fails later.
+LibraryCutOutcome cut_game_library(const std::filesystem::path& game_file, const std::filesystem::path& library,
+                                   const std::function<bool()>& delete_existing);
+
+// Deletes an existing output after `overwrite_existing` agreed (declined
+// otherwise, nothing written), then extracts the resource into it (see
+// extract_resource). An output that is the library itself is refused
+// (output_is_library) before anything is asked. A failed deletion is cannot_write_output with the
+// system's error number.
+ExtractResult extract_resource_file(const std::filesystem::path& library, std::uint8_t kind, std::uint8_t type,
+                                    std::uint8_t id, const std::filesystem::path& output,
+                                    const std::function<bool()>& overwrite_existing);
+
+}  // namespace zadkit::gamefile

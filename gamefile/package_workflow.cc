@@ -1,0 +1,177 @@
+#include "gamefile/package_workflow.h"
+
+#include <fstream>
+#include <optional>
+#include <system_error>
+#include <thread>
+
+#include "gamefile/device_package.h"
+#include "gamefile/game_library.h"
+#include "platform/paths.h"
+#include "platform/process.h"
+// After process.h, whose Redirect::Kind has an enumerator of the same name.
+#include "platform/file.h"
+#include "platform/whole_file.h"
+
+namespace zadkit::gamefile {
+namespace {
+namespace fs = std::filesystem;
+
+// The converter's standard output and error, kept only until they are read.
+constexpr const char* kConverterOutput = "converter.out";
+
+bool is_file(const fs::path& path) {
+  std::error_code error;
+  return !path.empty() && fs::is_regular_file(path, error);
+}
+
+void remove_quietly(const fs::path& path) {
+  std::error_code error;
+  fs::remove(path, error);
+}
+
+// Copies `name` from the data folder into the exchange folder unless a copy
+// is there already (that copy is used as it is).
+bool copy_when_missing(const fs::path& data, const fs::path& exchange, const std::string& name) {
+  if (is_file(exchange / name)) return true;
+  std::error_code error;
+  return fs::copy_file(data / name, exchange / name, error);
+}
+
+// Puts our own converter into the exchange folder, replacing whatever has
+// its name there: the program that is run is always the one we ship.
+bool place_converter(const fs::path& data, const fs::path& exchange) {
+  std::error_code error;
+  fs::remove(exchange / kConverterName, error);
+  return fs::copy_file(data / kConverterName, exchange / kConverterName, error) &&
+         fs::is_regular_file(exchange / kConverterName, error);
+}
+
+std::optional<fs::path> exchange_folder(const PackageRequest& request) {
+  if (!request.exchange_folder.empty()) return request.exchange_folder;
+  return platform::temp_folder();
+}
+
+// The first `limit` bytes of a file, or fewer; empty when it cannot be read.
+std::string read_head(const fs::path& path, std::size_t limit) {
+  std::string bytes(limit, '\0');
+  std::ifstream file(path, std::ios::binary);
+  file.read(bytes.data(), static_cast<std::streamsize>(limit));
+  bytes.resize(static_cast<std::size_t>(file.gcount()));
+  return bytes;
+}
+
+// Starts the converter hidden in the exchange folder, its output going to a
+// file there, and tests every `poll` whether it still runs.
+PackageResult run_converter(const fs::path& exchange, std::chrono::milliseconds poll) {
+  const fs::path output = exchange / kConverterOutput;
+  remove_quietly(output);
+  auto options = platform::StartOptions::hidden(exchange);
+  options.output = platform::Redirect::append_to(output);
+  options.error = platform::Redirect::append_to(output);
+  std::string error;
+  auto child = platform::start_process({(exchange / kConverterName).string()}, options, &error);
+  if (!child) {
+    remove_quietly(output);
+    return {PackageOutcome::converter_not_started, 0, {}};
+  }
+  while (child->running()) std::this_thread::sleep_for(poll);
+  PackageResult result;
+  result.exit_code = child->exit_code().value_or(255);
+  if (result.exit_code != 0) {
+    result.outcome = PackageOutcome::converter_failed;
+    // One byte more than is kept tells converter_report that the text goes on.
+    result.converter_report = converter_report(read_head(output, kConverterReportLimit + 1));
+  }
+  remove_quietly(output);
+  return result;
+}
+
+// Cuts the library part into "a.tmp", runs the converter and removes "a.tmp".
+PackageResult convert_library(const fs::path& game_file, const fs::path& exchange, std::chrono::milliseconds poll) {
+  remove_quietly(exchange / "a.tmp");
+  remove_quietly(exchange / "b.tmp");
+  using Cut = CutResult::Outcome;
+  auto cut = extract_library_part(game_file, exchange / "a.tmp");
+  if (!cut.ok()) {
+    remove_quietly(exchange / "a.tmp");
+    switch (cut.outcome) {
+      case Cut::cannot_open_game_file:
+        return {PackageOutcome::cannot_open_game_file, 0, {}};
+      case Cut::game_file_too_short:
+        return {PackageOutcome::game_file_too_short, 0, {}};
+      case Cut::done:
+      case Cut::cannot_write_target:
+        break;
+    }
+    return {PackageOutcome::cannot_write_exchange, 0, {}};
+  }
+  auto run = run_converter(exchange, poll);
+  remove_quietly(exchange / "a.tmp");
+  return run;
+}
+
+bool is_gbk_lead_byte(char c) {
+  auto byte = static_cast<unsigned char>(c);
+  return byte >= 0x81 && byte <= 0xFE;
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::string_view trim_blanks(std::string_view text) {
+  while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
+
+std::string converter_report(std::string_view output) {
+  output = trim_blanks(output);
+  if (output.size() <= kConverterReportLimit) return std::string(output);
+  std::size_t end = 0;
+  while (end < output.size()) {
+    std::size_t next = end + (is_gbk_lead_byte(output[end]) ? 2 : 1);
+    if (next > kConverterReportLimit) break;
+    end = next;
+  }
+  return std::string(trim_blanks(output.substr(0, end))) + "...";
+}
+
+PackageResult build_package_file(const PackageRequest& request, const std::function<bool()>& replace_existing) {
+  const fs::path data = request.data_folder.empty() ? platform::program_folder() / "Data" : request.data_folder;
+  const std::string template_name(kDeviceModels.at(request.model).template_file);
+  if (!is_file(data / kConverterName) || !is_file(data / template_name)) {
+    return {PackageOutcome::missing_from_data_folder, 0, {}};
+  }
+  auto exchange = exchange_folder(request);
+  if (!exchange || !place_converter(data, *exchange) ||
+      !copy_when_missing(data, *exchange, template_name)) {
+    return {PackageOutcome::exchange_folder_unusable, 0, {}};
+  }
+  if (!is_file(request.game_file)) return {PackageOutcome::cannot_open_game_file, 0, {}};
+  if (request.package.empty()) return {PackageOutcome::no_package_chosen, 0, {}};
+  if (platform::same_file(request.game_file, request.package)) return {PackageOutcome::package_is_game_file, 0, {}};
+  std::error_code error;
+  // An existing package is replaced only by a complete new one (below).
+  if (fs::exists(request.package, error) && !replace_existing()) return {PackageOutcome::declined, 0, {}};
+
+  std::string template_bytes, converted, read_error;
+  if (!platform::read_whole_file(*exchange / template_name, &template_bytes, &read_error) ||
+      template_bytes.empty()) {
+    return {PackageOutcome::template_unusable, 0, {}};
+  }
+  auto run = convert_library(request.game_file, *exchange, request.poll);
+  if (!run.ok()) return run;
+  if (!platform::read_whole_file(*exchange / "b.tmp", &converted, &read_error) || converted.empty()) {
+    return {PackageOutcome::no_converted_library, 0, {}};
+  }
+  if (check_package_parts(template_bytes, converted) != PackagePartsProblem::none ||
+      !platform::write_file_atomically(request.package, build_device_package(template_bytes, converted),
+                                       &read_error)) {
+    return {PackageOutcome::cannot_write_package, 0, {}};
+  }
+  return {};
+}
+
+}  // namespace zadkit::gamefile

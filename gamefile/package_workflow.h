@@ -1,0 +1,69 @@
+#pragma once
+// Building a device package from a game file with the outside converter: the
+// whole run behind Nubbin's "开始", free of windows. The converter and the
+// model templates come from a data folder and are copied into an exchange
+// folder (the converter every time, so that only our own is ever run; a
+// template when it is not there yet); the library part of the game file goes
+// to the converter as "a.tmp" there, the converter is started hidden in that
+// folder and awaited, and its "b.tmp" is wrapped into the package (template,
+// converted library, trailer; see device_package.h).
+//
+// Every failure ends the run with an outcome and leaves any existing package
+// as it was: the package is written whole beside its target and renamed into
+// place. "a.tmp" never stays behind; the copies and "b.tmp" do.
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace zadkit::gamefile {
+
+inline constexpr const char* kConverterName = "Quillo.dll";
+// The most of the converter's own output that a failed run keeps (GBK bytes).
+inline constexpr std::size_t kConverterReportLimit = 600;
+
+struct PackageRequest {
+  std::filesystem::path data_folder;      // the converter and the templates; empty: <program folder>/Data
+  std::filesystem::path exchange_folder;  // empty: the temporary folder
+  std::size_t model = 0;                  // a position in kDeviceModels
+  std::filesystem::path game_file;        // empty: none chosen
+  std::filesystem::path package;          // empty: none chosen
+  std::chrono::milliseconds poll{200};    // how often the converter's end is tested
+};
+
+enum class PackageOutcome {
+  done,
+  missing_from_data_folder,  // the converter or the model's template
+  exchange_folder_unusable,  // cannot be made, or the copies cannot be placed there
+  cannot_open_game_file,     // none chosen, or not an existing file
+  no_package_chosen,
+  package_is_game_file,      // both paths lead to one file (also through links): nothing asked or written
+  declined,                  // the package exists and the caller said not to replace it
+  template_unusable,         // empty or unreadable
+  game_file_too_short,       // no library part
+  cannot_write_exchange,     // "a.tmp" cannot be written
+  converter_not_started,
+  converter_failed,          // exit_code and converter_report tell why
+  no_converted_library,     // the converter wrote no "b.tmp", or an empty one
+  cannot_write_package,
+};
+
+struct PackageResult {
+  PackageOutcome outcome = PackageOutcome::done;
+  int exit_code = 0;             // converter_failed: the converter's exit code
+  std::string converter_report;  // converter_failed: what it wrote on its output, GBK, bounded
+  bool ok() const { return outcome == PackageOutcome::done; }
+};
+
+// Runs the whole build. `replace_existing` is asked once, when the package
+// names an existing file, before anything is read or converted; false ends
+// the run with `declined`.
+PackageResult build_package_file(const PackageRequest& request, const std::function<bool()>& replace_existing);
+
+// The head of a converter's output that a message can show: at most
+// kConverterReportLimit bytes ending on a whole GBK character ("..." added
+// when cut), without blank space at either end.
+std::string converter_report(std::string_view output);
+
+}  // namespace zadkit::gamefile

@@ -1,0 +1,176 @@
+#include "gamefile/package_workflow.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "gamefile/game_library.h"
+#include "gamefile/testing/library_builder.h"
+#include "platform/testing/testing.h"
+
+namespace zadkit::gamefile {
+namespace {
+namespace fs = std::filesystem;
+using zadkit::testing::hex;
+using zadkit::testing::read_file;
+using zadkit::testing::TempDir;
+using zadkit::testing::write_file;
+
+// Converters as small shell programs in the data folder.
+constexpr const char* kCopies = "#!/bin/sh\ncp a.tmp b.tmp\n";
+// Explains itself in GBK on standard error: "第 2 项: 图像超出文件末尾" (entry 2: picture past the end).
+const std::string kExplains = "#!/bin/sh\necho 'converting' ; printf '" +
+                              hex("B5 DA 20 32 20 CF EE 3A 20 CD BC CF F1 B3 AC B3 F6 CE C4 BC FE C4 A9 CE B2") +
+                              "\\r\\n' >&2\nexit 1\n";
+
+void write_program(const fs::path& path, std::string_view script) {
+  write_file(path, script);
+  fs::permissions(path, fs::perms::owner_all);
+}
+
+std::vector<std::string> names_in(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class PackageWorkflowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    write_program(data / kConverterName, kCopies);
+    write_file(data / "6988.dat", "TEMPLATE");
+    write_file(dir / "game.gam", make_game_file_with("LIBRARY-PART"));
+  }
+  static std::string make_game_file_with(std::string_view library) {
+    return gamefile::testing::make_game_file(library);
+  }
+  PackageRequest request(const fs::path& package) {
+    PackageRequest r;
+    r.data_folder = data.path();
+    r.exchange_folder = exchange.path();
+    r.model = 1;  // 6988
+    r.game_file = dir / "game.gam";
+    r.package = package;
+    r.poll = std::chrono::milliseconds(5);
+    return r;
+  }
+  PackageResult build(const PackageRequest& r, bool replace = true) {
+    return build_package_file(r, [this, replace] {
+      ++questions;
+      return replace;
+    });
+  }
+
+  TempDir dir, data, exchange;
+  int questions = 0;
+};
+
+TEST_F(PackageWorkflowTest, WrapsTheConvertedLibraryBetweenTemplateAndTrailer) {
+  auto result = build(request(dir / "game.bda"));
+  ASSERT_EQ(result.outcome, PackageOutcome::done);
+  EXPECT_BYTES_EQ("TEMPLATE" "LIBRARY-PART" + hex("03 00 08 00 00 00"), read_file(dir / "game.bda"));
+  EXPECT_EQ(questions, 0);
+  // The copies and b.tmp stay; a.tmp and the converter's output do not.
+  EXPECT_EQ(names_in(exchange.path()), (std::vector<std::string>{"6988.dat", "Quillo.dll", "b.tmp"}));
+
+  // An existing package is replaced after the question.
+  write_file(data / "6988.dat", "changed, but the copy in the exchange folder is used");
+  EXPECT_EQ(build(request(dir / "game.bda")).outcome, PackageOutcome::done);
+  EXPECT_EQ(questions, 1);
+  EXPECT_BYTES_EQ("TEMPLATE" "LIBRARY-PART" + hex("03 00 08 00 00 00"), read_file(dir / "game.bda"));
+}
+
+TEST_F(PackageWorkflowTest, RunsOnlyItsOwnConverter) {
+  // A converter of someone else's under the same name in the exchange folder
+  // is replaced by ours before anything runs.
+  write_program(exchange / kConverterName, "#!/bin/sh\necho planted > ../planted\ncp a.tmp b.tmp\n");
+  ASSERT_EQ(build(request(dir / "game.bda")).outcome, PackageOutcome::done);
+  EXPECT_EQ(read_file(exchange / kConverterName), kCopies);
+  EXPECT_FALSE(fs::exists(exchange.path().parent_path() / "planted"));
+}
+
+TEST_F(PackageWorkflowTest, EachFailureHasItsOutcomeAndLeavesNoPackage) {
+  write_file(dir / "short.gam", std::string(kLibraryOffset, 'g'));
+  write_file(dir / "kept.bda", "kept");
+  struct Case {
+    const char* what;
+    std::string converter;  // empty: none in the data folder
+    std::string template_bytes;
+    fs::path game, package;
+    PackageOutcome outcome;
+  } cases[] = {
+      {"no converter", "", "T", dir / "game.gam", dir / "a.bda", PackageOutcome::missing_from_data_folder},
+      {"no game file chosen", kCopies, "T", "", dir / "a.bda", PackageOutcome::cannot_open_game_file},
+      {"game file missing", kCopies, "T", dir / "none.gam", dir / "a.bda", PackageOutcome::cannot_open_game_file},
+      {"no package chosen", kCopies, "T", dir / "game.gam", "", PackageOutcome::no_package_chosen},
+      {"package kept", kCopies, "T", dir / "game.gam", dir / "kept.bda", PackageOutcome::declined},
+      {"empty template", kCopies, "", dir / "game.gam", dir / "a.bda", PackageOutcome::template_unusable},
+      {"no library part", kCopies, "T", dir / "short.gam", dir / "a.bda", PackageOutcome::game_file_too_short},
+      {"converter cannot run", "not a program", "T", dir / "game.gam", dir / "a.bda",
+       PackageOutcome::converter_not_started},
+      {"converter fails", "#!/bin/sh\nexit 3\n", "T", dir / "game.gam", dir / "a.bda",
+       PackageOutcome::converter_failed},
+      {"nothing converted", "#!/bin/sh\n: > b.tmp\n", "T", dir / "game.gam", dir / "a.bda",
+       PackageOutcome::no_converted_library},
+      {"package folder missing", kCopies, "T", dir / "game.gam", dir / "none" / "a.bda",
+       PackageOutcome::cannot_write_package},
+      {"package is the game file", kCopies, "T", dir / "game.gam", dir / "game.gam",
+       PackageOutcome::package_is_game_file},
+  };
+  const std::string game = read_file(dir / "game.gam");
+  for (const auto& c : cases) {
+    for (const auto& name : names_in(exchange.path())) fs::remove(exchange / name);
+    fs::remove(data / kConverterName);
+    if (!c.converter.empty()) write_program(data / kConverterName, c.converter);
+    write_file(data / "6988.dat", c.template_bytes);
+    auto r = request(c.package);
+    r.game_file = c.game;
+    auto result = build(r, false);
+    EXPECT_EQ(result.outcome, c.outcome) << c.what;
+    EXPECT_FALSE(fs::exists(dir / "a.bda")) << c.what;
+    EXPECT_FALSE(fs::exists(exchange / "a.tmp")) << c.what;
+    EXPECT_FALSE(fs::exists(exchange / "converter.out")) << c.what;
+  }
+  EXPECT_EQ(read_file(dir / "kept.bda"), "kept");
+  EXPECT_EQ(read_file(dir / "game.gam"), game);
+
+  // A missing template, and an exchange folder that cannot take the copies.
+  write_program(data / kConverterName, kCopies);
+  fs::remove(data / "6988.dat");
+  EXPECT_EQ(build(request(dir / "a.bda")).outcome, PackageOutcome::missing_from_data_folder);
+  write_file(data / "6988.dat", "T");
+  auto r = request(dir / "a.bda");
+  r.exchange_folder = dir / "none";
+  EXPECT_EQ(build(r).outcome, PackageOutcome::exchange_folder_unusable);
+}
+
+TEST_F(PackageWorkflowTest, AFailedConverterExplainsItself) {
+  write_program(data / kConverterName, kExplains);
+  auto result = build(request(dir / "game.bda"));
+  ASSERT_EQ(result.outcome, PackageOutcome::converter_failed);
+  EXPECT_EQ(result.exit_code, 1);
+  // Standard output and error in the order written, blank space trimmed.
+  EXPECT_BYTES_EQ("converting\n" + hex("B5 DA 20 32 20 CF EE 3A 20 CD BC CF F1 B3 AC B3 F6 CE C4 BC FE C4 A9 CE B2"),
+                  result.converter_report);
+  EXPECT_FALSE(fs::exists(dir / "game.bda"));
+}
+
+TEST(ConverterReport, KeepsABoundedHeadOfWholeCharacters) {
+  const std::string wide = hex("CE C4");  // 文
+  struct Case {
+    std::string output;
+    std::string report;
+  } cases[] = {
+      {" \r\nwhy\r\n", "why"},
+      {std::string(kConverterReportLimit, 'x'), std::string(kConverterReportLimit, 'x')},
+      {std::string(kConverterReportLimit + 1, 'x'), std::string(kConverterReportLimit, 'x') + "..."},
+      // A double-byte character that would end past the limit is left out whole.
+      {std::string(kConverterReportLimit - 1, 'x') + wide, std::string(kConverterReportLimit - 1, 'x') + "..."},
+      {std::string(kConverterReportLimit - 2, 'x') + wide + "y", std::string(kConverterReportLimit - 2, 'x') + wide + "..."},
+  };
+  for (const auto& c : cases) EXPECT_BYTES_EQ(c.report, converter_report(c.output));
+}
+
+}  // namespace
+}  // namespace zadkit::gamefile

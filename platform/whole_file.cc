@@ -1,0 +1,148 @@
+#include "platform/whole_file.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <system_error>
+
+#include "platform/codec.h"
+#include "platform/file.h"
+#include "platform/paths.h"
+
+namespace zadkit::platform {
+namespace {
+
+std::string with_reason(std::string_view text, const std::filesystem::path& path, int error_number) {
+  return gbk(text) + path_for_message(path) + ": " + system_reason(error_number);
+}
+
+std::string open_failure(const std::filesystem::path& path) {
+  const int reason = errno;
+  if (reason == EINVAL) return gbk("不是普通文件,无法读取: ") + path_for_message(path);
+  return with_reason("无法打开文件: ", path, reason);
+}
+
+std::string read_failure(const std::filesystem::path& path) { return with_reason("无法读取文件: ", path, errno); }
+
+std::string too_large(const std::filesystem::path& path, std::uint64_t limit) {
+  return gbk("文件太大,无法读取: ") + path_for_message(path) + gbk(" (超过 ") + std::to_string(limit) +
+         gbk(" 字节)");
+}
+
+// The size of an open file as the system reports it, 0 when unknown.
+std::uint64_t size_of(const std::filesystem::path& path) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  return ec ? 0 : size;
+}
+
+// Reads what is left of the file, appending it, but never more than `room`
+// bytes plus one (so that the caller sees that the file passed its bound).
+bool read_rest(std::FILE* file, std::string* bytes, std::uint64_t room) {
+  char buffer[1 << 16];
+  std::size_t got = 0;
+  std::uint64_t taken = 0;
+  while (taken <= room && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+    bytes->append(buffer, got);
+    taken += got;
+  }
+  return !std::ferror(file);
+}
+
+}  // namespace
+
+bool read_whole_file(const std::filesystem::path& path, std::string* bytes, std::string* error, std::uint64_t limit) {
+  File file = open_regular_for_reading(path);
+  if (!file) {
+    *error = open_failure(path);
+    return false;
+  }
+  const std::uint64_t size = size_of(path);
+  if (size > limit) {
+    *error = too_large(path, limit);
+    return false;
+  }
+  std::string content(static_cast<std::size_t>(size), '\0');
+  content.resize(std::fread(content.data(), 1, content.size(), file.get()));
+  if (!read_rest(file.get(), &content, limit - content.size())) {
+    *error = read_failure(path);
+    return false;
+  }
+  if (content.size() > limit) {
+    *error = too_large(path, limit);
+    return false;
+  }
+  *bytes = std::move(content);
+  return true;
+}
+
+bool read_whole_file(const std::filesystem::path& path, FileBytes* result, std::string* error, std::uint64_t limit) {
+  File file = open_regular_for_reading(path);
+  if (!file) {
+    *error = open_failure(path);
+    return false;
+  }
+  const std::uint64_t size = size_of(path);
+  if (size > limit) {
+    *error = too_large(path, limit);
+    return false;
+  }
+  BulkBuffer buffer(static_cast<std::size_t>(size));
+  if (size > 0 && !buffer.data()) {
+    *error = gbk("内存不足,无法读取文件: ") + path_for_message(path);
+    return false;
+  }
+  const std::size_t got = size > 0 ? std::fread(buffer.data(), 1, static_cast<std::size_t>(size), file.get()) : 0;
+  std::string grown;
+  if (!read_rest(file.get(), &grown, limit - got)) {
+    *error = read_failure(path);
+    return false;
+  }
+  if (got + grown.size() > limit) {
+    *error = too_large(path, limit);
+    return false;
+  }
+  if (grown.empty()) {
+    result->buffer_ = std::move(buffer);
+    result->grown_.clear();
+    result->view_ = std::string_view(result->buffer_.data(), got);
+  } else {
+    result->grown_ = std::string(buffer.data(), got) + grown;
+    result->buffer_ = BulkBuffer();
+    result->view_ = result->grown_;
+  }
+  return true;
+}
+
+bool AtomicFileWriter::fail(std::string* error) {
+  const int reason = file_.last_error();
+  *error = gbk("无法写入文件: ") + path_for_message(target_);
+  if (reason != 0) *error += ": " + system_reason(reason);
+  file_.discard();
+  open_ = false;
+  return false;
+}
+
+bool AtomicFileWriter::open(const std::filesystem::path& target, std::string* error) {
+  target_ = target;
+  open_ = file_.open(target);
+  return open_ || fail(error);
+}
+
+bool AtomicFileWriter::append(std::string_view bytes, std::string* error) {
+  if (!open_) return fail(error);
+  file_.stream().write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return file_.stream().good() || fail(error);
+}
+
+bool AtomicFileWriter::commit(std::string* error) {
+  if (!open_ || !file_.commit()) return fail(error);
+  open_ = false;
+  return true;
+}
+
+bool write_file_atomically(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
+  AtomicFileWriter writer;
+  return writer.open(path, error) && writer.append(bytes, error) && writer.commit(error);
+}
+
+}  // namespace zadkit::platform

@@ -1,0 +1,64 @@
+#pragma once
+// Whole-file reads and atomic whole-file writes, shared by every program that
+// reads an input into memory once (game files, libraries, pictures, scripts)
+// and writes its outputs whole. Errors are GBK texts that name the file.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/atomic_file.h"
+#include "platform/bulk_buffer.h"
+#include "platform/paths.h"
+
+namespace zadkit::platform {
+
+// The most any whole-file read takes unless its caller names a smaller bound:
+// more than every format of the toolkit can hold, so that an endless or huge
+// input is refused instead of filling memory.
+inline constexpr std::uint64_t kDefaultReadLimit = 64u << 20;
+
+// Reads the whole file. Only regular files are read (a folder, FIFO or device
+// is refused without being read), and at most `limit` bytes: a longer file is
+// refused. On failure returns false and sets `error` to a GBK text that names
+// the file and the reason.
+bool read_whole_file(const std::filesystem::path& path, std::string* bytes, std::string* error,
+                     std::uint64_t limit = kDefaultReadLimit);
+
+// A whole file held in memory for reading, in a buffer that is cheap to set up
+// for inputs of several MiB.
+class FileBytes {
+ public:
+  std::string_view bytes() const { return view_; }
+
+ private:
+  friend bool read_whole_file(const std::filesystem::path& path, FileBytes* file, std::string* error,
+                              std::uint64_t limit);
+  BulkBuffer buffer_;
+  std::string grown_;  // used instead when the file grew while it was read
+  std::string_view view_;
+};
+bool read_whole_file(const std::filesystem::path& path, FileBytes* file, std::string* error,
+                     std::uint64_t limit = kDefaultReadLimit);
+
+// Writes a new file beside the target and renames it over the target on
+// commit(), so that the target holds either its earlier content or all of the
+// new bytes, never a part. Without commit() (or after any failure) the file
+// beside the target is removed again. Errors are GBK texts naming the target.
+class AtomicFileWriter {
+ public:
+  bool open(const std::filesystem::path& target, std::string* error);
+  bool append(std::string_view bytes, std::string* error);
+  bool commit(std::string* error);
+
+ private:
+  bool fail(std::string* error);
+  std::filesystem::path target_;
+  AtomicFile file_;
+  bool open_ = false;
+};
+
+// The whole of `bytes` as the new content of `path`, by AtomicFileWriter.
+bool write_file_atomically(const std::filesystem::path& path, std::string_view bytes, std::string* error);
+
+}  // namespace zadkit::platform

@@ -1,0 +1,136 @@
+#include "wizard/editor_text.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+
+#include "platform/atomic_file.h"
+#include "platform/codec.h"
+#include "platform/file.h"
+#include "platform/paths.h"
+
+namespace zadkit::wizard {
+namespace {
+using platform::gbk;
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+// The bytes up to and including the last CR: the complete lines of a file
+// whose reading stopped early.
+std::string_view complete_lines(std::string_view bytes) {
+  size_t last_cr = bytes.rfind('\r');
+  return last_cr == std::string_view::npos ? std::string_view{} : bytes.substr(0, last_cr + 1);
+}
+
+std::string with_reason(std::string message, const std::filesystem::path& path, std::string_view reason) {
+  message += platform::path_for_message(path);
+  if (!reason.empty()) message += std::string(kLineEnd) + "(" + std::string(reason) + ")";
+  return message;
+}
+
+}  // namespace
+
+std::string text_from_lines(std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size() + bytes.size() / 16);
+  size_t start = 0;
+  while (start < bytes.size()) {
+    size_t cr = bytes.find('\r', start);
+    if (cr == std::string_view::npos) cr = bytes.size();
+    text.append(bytes.substr(start, cr - start));
+    text.append(kLineEnd);
+    start = cr + 1;
+    if (start < bytes.size() && bytes[start] == '\n') ++start;
+  }
+  return text;
+}
+
+TextRead read_text_file(const std::filesystem::path& path) {
+  TextRead result;
+  platform::File file = platform::open_for_reading(path);
+  if (!file) return {ReadStatus::cannot_open, {}, std::strerror(errno)};
+  std::string bytes;
+  char buffer[65536];
+  while (bytes.size() <= kMaxTextFileBytes) {
+    size_t got = std::fread(buffer, 1, sizeof buffer, file.get());
+    bytes.append(buffer, got);
+    if (got < sizeof buffer) break;
+  }
+  if (std::ferror(file.get())) {
+    return {ReadStatus::read_failed, text_from_lines(complete_lines(bytes)), std::strerror(errno)};
+  }
+  if (bytes.size() > kMaxTextFileBytes) {
+    bytes.resize(kMaxTextFileBytes);
+    return {ReadStatus::too_large, text_from_lines(complete_lines(bytes)), {}};
+  }
+  return {ReadStatus::read, text_from_lines(bytes), {}};
+}
+
+ScriptLoad load_script(const std::filesystem::path& path) {
+  TextRead read = read_text_file(path);
+  switch (read.status) {
+    case ReadStatus::read:
+      return {std::move(read.text), std::nullopt};
+    case ReadStatus::too_large:
+      return {{}, with_reason(gbk("脚本文件太大，无法打开: "), path, {})};
+    case ReadStatus::cannot_open:
+    case ReadStatus::read_failed:
+      break;
+  }
+  return {{}, with_reason(gbk("无法读取脚本文件: "), path, read.reason)};
+}
+
+std::optional<std::filesystem::path> notes_path() {
+  auto folder = platform::user_data_folder();
+  if (!folder) return std::nullopt;
+  return *folder / kNotesFileName;
+}
+
+std::string load_notes(const std::optional<std::filesystem::path>& path) {
+  if (!path) return {};
+  return read_text_file(*path).text;
+}
+
+std::optional<std::string> write_notes(const std::optional<std::filesystem::path>& path, std::string_view notes) {
+  std::string failure = gbk("笔记文件无法保存: ");
+  std::string kept = "\r\n\r\n" + gbk("笔记内容:") + "\r\n" + std::string(notes);
+  if (!path) return failure + gbk("没有用户数据文件夹") + kept;
+  std::error_code ec;
+  std::filesystem::create_directories(path->parent_path(), ec);
+  if (ec) return with_reason(failure, *path, ec.message()) + kept;
+  platform::AtomicFile out;
+  if (!out.open(*path)) return with_reason(failure, *path, std::strerror(errno)) + kept;
+  out.stream() << notes << kLineEnd;
+  if (!out.commit()) return with_reason(failure, *path, std::strerror(errno)) + kept;
+  return std::nullopt;
+}
+
+std::string kilobytes_text(size_t bytes) {
+  // 1024 divides 10^10, so ten decimals hold every quotient exactly.
+  constexpr unsigned long long kScale = 10'000'000'000ULL;
+  std::string text = std::to_string(bytes / 1024);
+  unsigned long long fraction = (bytes % 1024) * kScale / 1024;
+  if (fraction == 0) return text;
+  std::string decimals = std::to_string(fraction);
+  decimals.insert(0, 10 - decimals.size(), '0');
+  decimals.erase(decimals.find_last_not_of('0') + 1);
+  return text + "." + decimals;
+}
+
+std::string length_caption(size_t gbk_bytes) {
+  return std::string(kProgramTitle) + gbk("---文件长度:  ") + std::to_string(gbk_bytes) + gbk(" 字节,  ") +
+         kilobytes_text(gbk_bytes) + " KB";
+}
+
+std::string caption_explanation() { return gbk("显示字幕，toppic和botpic为字幕\"......\"的上下加修饰的图片号"); }
+
+std::string showgut_line(std::string_view command, std::string_view caption) {
+  std::string line(command);
+  line += kQuote;
+  line += caption;
+  line += kQuote;
+  return line;
+}
+
+}  // namespace zadkit::wizard

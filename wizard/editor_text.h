@@ -1,0 +1,82 @@
+#pragma once
+// The texts of Talewright's editor: how a script file and the notes file
+// note.dat are read into the text boxes, how the notes are written back, the
+// window's length caption, and the caption dialog's SHOWGUT line.
+//
+// Texts are GBK bytes whose lines end with CR LF, as the text boxes hold them.
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zadkit::wizard {
+
+// The largest file the editor reads into a text box. A script that compiles
+// is far smaller; a bigger file is refused rather than read into memory.
+inline constexpr size_t kMaxTextFileBytes = size_t{16} << 20;
+
+inline constexpr std::string_view kNotesFileName = "note.dat";
+inline constexpr std::string_view kProgramTitle = "Talewright";
+
+// The lines of a file as a text box receives them: a line ends at CR LF or at
+// a lone CR, a lone LF stays inside its line, a last line without a line end
+// counts too, and every line is given back followed by CR LF. No bytes give
+// an empty text.
+std::string text_from_lines(std::string_view bytes);
+
+enum class ReadStatus {
+  read,         // the whole file
+  cannot_open,  // missing or not readable; nothing read
+  read_failed,  // reading stopped early; `text` holds the lines read before
+  too_large,    // over kMaxTextFileBytes; `text` holds the lines of its start
+};
+
+struct TextRead {
+  ReadStatus status = ReadStatus::read;
+  std::string text;    // GBK, lines ended by CR LF
+  std::string reason;  // the system's reason when not read (not GBK-converted)
+};
+
+// Reads a script or notes file by the rule of text_from_lines.
+TextRead read_text_file(const std::filesystem::path& path);
+
+// The script text for the editor, or the message (GBK) that says why the file
+// could not be read; the editor then shows an empty text.
+struct ScriptLoad {
+  std::string text;
+  std::optional<std::string> message;
+};
+ScriptLoad load_script(const std::filesystem::path& path);
+
+// Where note.dat lives: the per-user data folder. nullopt when there is none
+// (no home folder).
+std::optional<std::filesystem::path> notes_path();
+
+// The notes pad's first text: the lines of note.dat, or what could be read of
+// them (a missing or unreadable file gives an empty pad, without a message).
+std::string load_notes(const std::optional<std::filesystem::path>& path);
+
+// Writes the notes pad's text and one CR LF as note.dat, creating its folder
+// when needed and replacing the file whole. On failure the message (GBK)
+// names the file and the reason and holds the notes, so that they are not
+// lost without the author seeing them.
+std::optional<std::string> write_notes(const std::optional<std::filesystem::path>& path, std::string_view notes);
+
+// N / 1024 written exactly: "." before the decimals, no trailing zeros, no
+// point when whole, "0" before the point below 1 (1536 gives "1.5", 512 "0.5").
+std::string kilobytes_text(size_t bytes);
+
+// The editor's title for a script text of `gbk_bytes` bytes:
+// "Talewright---文件长度:  N 字节,  Q KB" (a blank before each number).
+std::string length_caption(size_t gbk_bytes);
+
+
+// The caption dialog: its explanation, its first command text, and the line
+// it inserts: the command text, a double quote, the caption, a double quote.
+std::string caption_explanation();
+inline constexpr std::string_view kShowgutCommand = "SHOWGUT toppic botpic ";
+inline constexpr std::string_view kQuote = "\"";
+std::string showgut_line(std::string_view command, std::string_view caption);
+
+}  // namespace zadkit::wizard

@@ -1,0 +1,121 @@
+#include "wizard/editor_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/codec.h"
+#include "platform/testing/testing.h"
+#include "wizard/notice.h"
+
+namespace zadkit::wizard {
+namespace {
+using platform::gbk;
+using zadkit::testing::hex;
+using zadkit::testing::read_file;
+using zadkit::testing::TempDir;
+using zadkit::testing::write_file;
+
+TEST(EditorText, LinesEndAtCrLfOrLoneCrAndEachGetsCrLf) {
+  struct Case {
+    const char* bytes;
+    const char* text;
+  } cases[] = {
+      {"", ""},
+      {"a\r\nb\r\n", "a\r\nb\r\n"},
+      {"a\r\nb", "a\r\nb\r\n"},        // the last line without a line end
+      {"a\nb\n", "a\nb\n\r\n"},        // LF alone stays inside the line
+      {"a\rb", "a\r\nb\r\n"},          // a lone CR ends a line
+      {"\r\n\r\n", "\r\n\r\n"},        // empty lines
+      {"a\r\n\nb", "a\r\n\nb\r\n"},    // the LF after a CR LF begins the next line
+      {"a\r\r\n", "a\r\n\r\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(text_from_lines(c.bytes), c.text) << c.bytes;
+}
+
+TEST(EditorText, ScriptFileThatCannotBeReadGivesAMessageAndAnEmptyText) {
+  TempDir dir;
+  write_file(dir / "1-1.txt", "GOTO a\r\na:");
+  ScriptLoad loaded = load_script(dir / "1-1.txt");
+  EXPECT_EQ(loaded.text, "GOTO a\r\na:\r\n");
+  EXPECT_FALSE(loaded.message);
+
+  for (const auto& path : {dir / "missing.txt", dir.path()}) {
+    loaded = load_script(path);
+    EXPECT_EQ(loaded.text, "");
+    ASSERT_TRUE(loaded.message);
+    EXPECT_EQ(loaded.message->substr(0, 18), hex("CE DE B7 A8 B6 C1 C8 A1 BD C5 B1 BE CE C4 BC FE 3A 20"))
+        << path;  // 无法读取脚本文件:
+  }
+
+  std::filesystem::resize_file(dir / "1-1.txt", kMaxTextFileBytes + 1);  // sparse, no bytes written
+  EXPECT_EQ(read_text_file(dir / "1-1.txt").status, ReadStatus::too_large);
+  loaded = load_script(dir / "1-1.txt");
+  EXPECT_EQ(loaded.text, "");
+  EXPECT_TRUE(loaded.message);
+}
+
+TEST(EditorText, NotesLiveInTheUserDataFolderAndGainOneLinePerRoundTrip) {
+  TempDir dir;
+  setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
+  auto path = notes_path();
+  unsetenv("XDG_DATA_HOME");
+  ASSERT_TRUE(path);
+  EXPECT_EQ(*path, dir / "zadkit" / "note.dat");
+
+  EXPECT_EQ(load_notes(path), "");  // no file yet
+  EXPECT_FALSE(write_notes(path, load_notes(path)));
+  EXPECT_EQ(read_file(*path), "\r\n");
+
+  write_file(*path, "a\r\n");
+  EXPECT_FALSE(write_notes(path, load_notes(path)));
+  EXPECT_EQ(read_file(*path), "a\r\n\r\n");
+  EXPECT_FALSE(write_notes(path, load_notes(path)));
+  EXPECT_EQ(read_file(*path), "a\r\n\r\n\r\n");
+}
+
+TEST(EditorText, NotesThatCannotBeWrittenAreShownInTheMessage) {
+  TempDir dir;
+  write_file(dir / "file", "x");  // a file where the folder should be
+  const std::string notes = "todo\r\n" + hex("C4 E3 BA C3");  // 你好
+  for (const auto& path : {std::optional<std::filesystem::path>(dir / "file" / "note.dat"),
+                           std::optional<std::filesystem::path>()}) {
+    auto message = write_notes(path, notes);
+    ASSERT_TRUE(message);
+    const std::string tail = "\r\n\r\n" + hex("B1 CA BC C7 C4 DA C8 DD 3A") + "\r\n" + notes;  // 笔记内容:
+    EXPECT_EQ(message->substr(message->size() - tail.size()), tail);
+  }
+  EXPECT_EQ(read_file(dir / "file"), "x");
+}
+
+TEST(EditorText, LengthCaption) {
+  struct Case {
+    size_t bytes;
+    const char* number;
+    const char* kilobytes;
+  } cases[] = {{0, "0", "0"},         {2, "2", "0.001953125"},  {512, "512", "0.5"},
+               {1536, "1536", "1.5"}, {2048, "2048", "2"},      {3072, "3072", "3"},
+               {1, "1", "0.0009765625"}, {70001, "70001", "68.3603515625"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(length_caption(c.bytes), "Talewright" + hex("2D 2D 2D CE C4 BC FE B3 A4 B6 C8 3A 20 20") + c.number +
+                                           hex("20 D7 D6 BD DA 2C 20 20") + c.kilobytes + " KB")
+        << c.bytes;  // Talewright---文件长度:  N 字节,  Q KB
+  }
+}
+
+TEST(EditorText, ShowgutLine) {
+  EXPECT_EQ(showgut_line(kShowgutCommand, ""), "SHOWGUT toppic botpic \"\"");
+  EXPECT_EQ(showgut_line("SHOWGUT 3 4 ", hex("C4 E3 BA C3")), "SHOWGUT 3 4 \"" + hex("C4 E3 BA C3") + "\"");
+  EXPECT_EQ(showgut_line("SHOWGUT 3 4", "a\r\nb"), "SHOWGUT 3 4\"a\r\nb\"");
+}
+
+TEST(Notice, PictureOfEachKind) {
+  EXPECT_EQ(notice_picture(1), NoticePicture::exclamation);
+  EXPECT_EQ(notice_picture(2), NoticePicture::question);
+  EXPECT_EQ(notice_picture(3), NoticePicture::information);
+  EXPECT_EQ(notice_picture(0), NoticePicture::exclamation);
+  EXPECT_EQ(notice_picture(4), NoticePicture::exclamation);
+}
+
+}  // namespace
+}  // namespace zadkit::wizard

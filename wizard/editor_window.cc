@@ -1,0 +1,166 @@
+#include "wizard/editor_window.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "platform/codec.h"
+#include "platform/window/form.h"
+#include "platform/window/look.h"
+#include "platform/window/picture.h"
+#include "platform/window/text_area.h"
+#include "platform/window/tree_view.h"
+#include "wizard/catalogue.h"
+#include "wizard/talewright.h"
+
+namespace zadkit::wizard {
+namespace {
+using platform::gbk;
+using window::Picture;
+using window::TextArea;
+
+const QColor kBackground(236, 233, 216);
+const QColor kBlueText(61, 125, 222);
+
+// The catalogue as tree nodes: each category with its entries, then the
+// entries without a category.
+std::vector<window::TreeNode> catalogue_nodes() {
+  std::vector<window::TreeNode> nodes;
+  for (const CatalogueCategory& category : catalogue_categories()) {
+    nodes.push_back({"", category.key, category.caption});
+    for (const CatalogueEntry& entry : catalogue_entries()) {
+      if (entry.category == category.key) nodes.push_back({category.key, entry.key, entry.caption});
+    }
+  }
+  for (const CatalogueEntry& entry : catalogue_entries()) {
+    if (entry.category.empty()) nodes.push_back({"", entry.key, entry.caption});
+  }
+  return nodes;
+}
+
+}  // namespace
+
+EditorWindow::EditorWindow(Talewright& program) : program_(program) {
+  build();
+  load();
+}
+
+void EditorWindow::build() {
+  window::setup_form(this, "editstep", kProgramTitle, 9525, 6570);
+  window::set_colours(this, std::nullopt, kBackground);
+  window::set_window_shape(this, {window::Border::Fixed, false, false, false, true});
+  window::center_on_screen(this);
+
+  script_ = window::add_text_area(this, "Text1", "", QRect(2640, 0, 5895, 5415), window::ScrollBars::Both);
+  window::set_colours(script_, QColor(Qt::white), window::system_colour(window::SystemColour::Desktop));
+  notes_ = window::add_text_area(this, "Text2", "", QRect(2640, 5400, 5895, 1215), window::ScrollBars::Vertical);
+  window::set_colours(notes_, kBlueText, window::system_colour(window::SystemColour::TooltipBack));
+  auto* exit = window::add_picture_button(this, "Command1", gbk("退  出"), Picture::Quit, QRect(8640, 5640, 855, 735));
+  auto* finish =
+      window::add_picture_button(this, "Command4", gbk("完  成"), Picture::Finish, QRect(8640, 4680, 855, 735));
+  line_ = window::add_label(this, "Label1", "", QRect(8640, 1080, 735, 375));
+  column_ = window::add_label(this, "Label2", "", QRect(8640, 1560, 855, 495));
+  for (QLabel* label : {line_, column_}) {
+    window::set_colours(label, kBlueText);
+    window::set_transparent(label);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  }
+  window::add_label(this, "Label3", kQuote, QRect(9000, 3000, 375, 375))->hide();
+  QWidget::setTabOrder(script_, notes_);
+  QWidget::setTabOrder(notes_, exit);
+  QWidget::setTabOrder(exit, finish);
+
+  script_->on_change = [this] { script_changed(); };
+  script_->on_key_up = [this] { refresh_status(); };
+  script_->on_mouse_down = [this](Qt::MouseButton, QPoint) { refresh_status(); };
+  connect(exit, &QToolButton::clicked, this, [this] { exit_question(); });
+  connect(finish, &QToolButton::clicked, this, [this] {
+    if (on_finish) on_finish();
+  });
+  window::intercept_close(this, [this] { return close_question(); });
+}
+
+void EditorWindow::load() {
+  // The labels show bare numbers until the script text first changes.
+  window::CaretPlace place = script_->caret_place();
+  line_->setText(QString::number(place.line));
+  column_->setText(QString::number(place.column));
+
+  std::string notes = load_notes(program_.state().notes_file);
+  if (!notes.empty()) notes_->set_text_gbk(notes);
+
+  catalogue_ = window::add_tree_view(this, "tv1", QRect(0, 0, 2655, 6615), catalogue_nodes(),
+                                     {.click = [this](const window::TreeNodeRef& node) { node_chosen(node); },
+                                      .keyboard_select = {},
+                                      .enter = [this](const window::TreeNodeRef& node) { node_chosen(node); }});
+  QWidget::setTabOrder(catalogue_, script_);
+
+  const TalewrightState& state = program_.state();
+  std::string text;
+  if (state.opened_existing) {
+    ScriptLoad loaded = load_script(state.script_path);
+    if (loaded.message) program_.dialogs().message(this, *loaded.message, std::string(kProgramTitle),
+                                                   window::Icon::Exclamation);
+    text = std::move(loaded.text);
+  } else {
+    text = state.buffer_header + state.buffer_content + state.buffer_bottom;
+  }
+  // An empty text leaves the box as it is: the title stays "Talewright".
+  if (!text.empty()) script_->set_text_gbk(text);
+}
+
+void EditorWindow::refresh_status() {
+  window::CaretPlace place = script_->caret_place();
+  line_->setText(window::from_gbk(gbk("行： ")) + QString::number(place.line));
+  column_->setText(window::from_gbk(gbk("列： ")) + QString::number(place.column));
+}
+
+void EditorWindow::refresh_length_caption() {
+  setWindowTitle(window::from_gbk(length_caption(script_->text_gbk().size())));
+}
+
+void EditorWindow::script_changed() {
+  refresh_length_caption();
+  refresh_status();
+}
+
+void EditorWindow::node_chosen(const window::TreeNodeRef& node) {
+  const CatalogueEntry* entry = find_entry(node.caption);
+  if (!entry) return;  // a category
+  if (entry->action == EntryAction::CaptionDialog) {
+    program_.show_caption_dialog();
+    return;
+  }
+  std::optional<std::string> answer =
+      program_.dialogs().input_box(this, {entry->caption, template_prompt(*entry), entry->syntax});
+  script_->insert_at_caret_gbk(answer.value_or(""), TextArea::Insertion::BeforeSelection);
+}
+
+void EditorWindow::exit_question() {
+  QPointer<EditorWindow> self(this);
+  int answer = program_.ask(kQuitWindow);
+  if (!self || answer != kAnswerYes || program_.windows().ended()) return;
+  program_.write_notes_file(notes_->text_gbk(), this);
+  program_.end_program();
+}
+
+bool EditorWindow::close_question() {
+  bool refused = false;
+  if (!program_.state().script_saved) {
+    window::Answer answer = program_.dialogs().message_box(
+        this, {close_question_text(), std::string(kProgramTitle), window::Icon::Question, window::Buttons::YesNo,
+               window::Answer::No});
+    if (answer == window::Answer::Yes) {
+      program_.write_notes_file(notes_->text_gbk(), this);
+      program_.end_program();
+      return false;  // the program has discarded the window already
+    }
+    refused = true;
+  }
+  program_.write_notes_file(notes_->text_gbk(), this);
+  if (!refused) program_.end_when_no_window_is_open();
+  return !refused;
+}
+
+}  // namespace zadkit::wizard

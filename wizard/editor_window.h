@@ -1,0 +1,55 @@
+#pragma once
+// The editor editstep: the command catalogue tv1 on the left, the script text
+// Text1 and the notes pad Text2, the caret's line and column, and the script's
+// length in the title. "退  出" ends the program after the quit question; any
+// other request to close the window asks "您真的要退出吗?" until the script has
+// been saved. The notes pad is read from note.dat when the window loads and
+// written back at every close request and after a yes to the quit question.
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+class QTreeWidget;
+class QToolButton;
+
+namespace zadkit::window {
+class TextArea;
+struct TreeNodeRef;
+}
+
+namespace zadkit::wizard {
+
+class Talewright;
+
+class EditorWindow : public QWidget {
+ public:
+  // Loads the window for the script of `program`'s state.
+  explicit EditorWindow(Talewright& program);
+
+  window::TextArea* script_box() const { return script_; }
+  window::TextArea* notes_box() const { return notes_; }
+
+  // What "完  成" does; nothing until the compile road is attached.
+  std::function<void()> on_finish;
+
+  // Sets the title from the script text's length in GBK bytes.
+  void refresh_length_caption();
+
+ private:
+  void build();
+  void load();
+  void refresh_status();
+  void script_changed();
+  void node_chosen(const window::TreeNodeRef& node);
+  void exit_question();
+  bool close_question();
+
+  Talewright& program_;
+  QTreeWidget* catalogue_ = nullptr;
+  window::TextArea* script_ = nullptr;
+  window::TextArea* notes_ = nullptr;
+  QLabel* line_ = nullptr;
+  QLabel* column_ = nullptr;
+};
+
+}  // namespace zadkit::wizard

@@ -1,0 +1,262 @@
+#include "wizard/editor_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+#include "platform/codec.h"
+#include "platform/testing/testing.h"
+#include "platform/window/look.h"
+#include "platform/window/scripted_dialogs.h"
+#include "platform/window/testing/control_testing.h"
+#include "platform/window/testing/window_testing.h"
+#include "platform/window/text_area.h"
+#include "wizard/talewright.h"
+
+namespace zadkit::wizard {
+namespace {
+using platform::gbk;
+using window::DialogKind;
+using zadkit::testing::hex;
+using zadkit::testing::read_file;
+using zadkit::testing::TempDir;
+using zadkit::testing::write_file;
+namespace wt = window::testing;
+
+QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+
+class EditorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directory(dir / "data");
+    program.state().notes_file = dir / "data" / "note.dat";
+    program.windows().set_exit_handler([this](int) { ended = true; });
+  }
+  void TearDown() override { EXPECT_TRUE(dialogs.errors().empty()) << dialogs.errors().front(); }
+
+  EditorWindow* open(std::string_view script_bytes) {
+    write_file(dir / "1-1.txt", script_bytes);
+    program.state().script_path = dir / "1-1.txt";
+    program.state().opened_existing = true;
+    return program.open_editor();
+  }
+  window::TextArea* script() { return program.editor()->script_box(); }
+  std::string notes_file() { return read_file(dir / "data" / "note.dat"); }
+  // Answers the quit question from inside the pause that waits for it.
+  void answer_quit_with(const char* button) {
+    clock.during_rest = [this, button] {
+      if (QWidget* quit = program.windows().find(kQuitWindow); quit && quit->isVisible()) wt::click(quit, button);
+    };
+  }
+
+  TempDir dir;
+  window::ScriptedDialogs dialogs;
+  Talewright program{dialogs};
+  bool ended = false;
+  wt::ManualClock clock{std::chrono::system_clock::time_point{} + std::chrono::hours(12)};
+  window::ScopedPauseClock use_clock{clock};
+};
+
+TEST_F(EditorTest, LoadsTheScriptAndTheNotesAndFollowsTheCaret) {
+  write_file(dir / "data" / "note.dat", "todo\r\n");
+  EditorWindow* editor = open("a:\r\nCALLBACK");
+  EXPECT_EQ(script()->text_gbk(), "a:\r\nCALLBACK\r\n");
+  EXPECT_EQ(editor->notes_box()->text_gbk(), "todo\r\n");
+  EXPECT_EQ(editor->windowTitle(), u("Talewright---文件长度:  14 字节,  0.013671875 KB"));
+  EXPECT_EQ(wt::text_of(editor, "Label1"), u("行： 1"));
+  EXPECT_EQ(wt::text_of(editor, "Label2"), u("列： 1"));
+  EXPECT_EQ(editor->size(), QSize(635, 438));
+  EXPECT_EQ(window::window_shape(editor).close_box, false);
+
+  wt::type_text(editor, "Text1", u("ab你"));
+  EXPECT_EQ(wt::text_of(editor, "Label2"), u("列： 4"));  // a Chinese character counts once
+  EXPECT_EQ(editor->windowTitle(), u("Talewright---文件长度:  18 字节,  0.017578125 KB"));
+  script()->select(8, 8);  // after the C of CALLBACK
+  wt::mouse_down(editor, "Text1", script()->cursorRect().center());
+  EXPECT_EQ(wt::text_of(editor, "Label1"), u("行： 2"));
+  EXPECT_EQ(wt::text_of(editor, "Label2"), u("列： 2"));
+
+  // Tab order: the catalogue, the script, the notes, then the two buttons.
+  QWidget* focus = wt::find<QWidget>(editor, "tv1");
+  std::vector<QString> order;
+  for (int i = 0; i < 5; ++i, focus = focus->nextInFocusChain()) {
+    while (focus->focusPolicy() == Qt::NoFocus || !focus->isVisibleTo(editor)) focus = focus->nextInFocusChain();
+    order.push_back(focus->objectName());
+  }
+  EXPECT_EQ(order, (std::vector<QString>{"tv1", "Text1", "Text2", "Command1", "Command4"}));
+}
+
+TEST_F(EditorTest, EmptyOrUnreadableScriptsLeaveTheTitleAndBareNumbers) {
+  EditorWindow* editor = open("");
+  EXPECT_EQ(editor->windowTitle(), "Talewright");
+  EXPECT_EQ(wt::text_of(editor, "Label1"), "1");
+  EXPECT_EQ(wt::text_of(editor, "Label2"), "1");
+
+  program.windows().discard(kEditorWindow);
+  program.state().script_path = dir / "missing.txt";
+  editor = program.open_editor();
+  EXPECT_EQ(script()->text_gbk(), "");
+  ASSERT_EQ(dialogs.messages().size(), 1u);
+  EXPECT_EQ(dialogs.messages()[0].substr(0, 18), hex("CE DE B7 A8 B6 C1 C8 A1 BD C5 B1 BE CE C4 BC FE 3A 20"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "missing.txt"));
+}
+
+TEST_F(EditorTest, WizardTextIsJoinedFromTheBuffers) {
+  program.state().opened_existing = false;
+  program.state().buffer_header = "@ head\r\n";
+  program.state().buffer_content = "a:\r\n";
+  program.state().buffer_bottom = "GUTEVENT 1 a\r\n";
+  program.open_editor();
+  EXPECT_EQ(script()->text_gbk(), "@ head\r\na:\r\nGUTEVENT 1 a\r\n");
+}
+
+TEST_F(EditorTest, ACommandNodeAsksWithItsTemplateAndInsertsAtTheCaret) {
+  EditorWindow* editor = open("a:\r\nCALLBACK\r\n");
+  struct Case {
+    int selection_start, selection_end;
+    const char* answer;  // nullptr: Cancel
+    const char* result;
+  } cases[] = {
+      {4, 4, "LOADMAP 1 2 10 12", "a:\r\nLOADMAP 1 2 10 12CALLBACK\r\n"},
+      {0, 0, "X", "Xa:\r\nCALLBACK\r\n"},
+      {14, 14, "X", "a:\r\nCALLBACK\r\nX"},
+      {4, 12, "X", "a:\r\nXCALLBACK\r\n"},  // the selection stays behind the answer
+      {4, 4, nullptr, "a:\r\nCALLBACK\r\n"},
+  };
+  for (const auto& c : cases) {
+    script()->set_text_gbk("a:\r\nCALLBACK\r\n");
+    script()->select(c.selection_start, c.selection_end);
+    dialogs.clear_shown();
+    if (c.answer) {
+      dialogs.type_input(c.answer);
+    } else {
+      dialogs.cancel();
+    }
+    wt::click_tree_node(editor, "tv1", u("载入地图"));
+    EXPECT_EQ(script()->text_gbk(), c.result);
+    EXPECT_EQ(script()->selection_end(), 0);  // the new text has its caret at the start
+  }
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+  const window::ShownDialog& box = dialogs.shown()[0];
+  EXPECT_EQ(box.kind, DialogKind::InputBox);
+  EXPECT_EQ(box.title, gbk("载入地图"));
+  EXPECT_EQ(box.text, gbk("载入地图   (在参数上双击鼠标左键可选定参数)\r\nLOADMAP m n x y\r\n载入号码n,类型m的地图，初始位置（x，y）"));
+  EXPECT_EQ(box.default_text, "LOADMAP m n x y");
+
+  // A category shows nothing; Enter on an entry does what a click does; moving
+  // the selection with the keys inserts nothing.
+  dialogs.clear_shown();
+  wt::click_tree_node(editor, "tv1", u("游戏角色"));
+  wt::press_key(editor, "tv1", Qt::Key_Right);  // opens the category
+  wt::press_key(editor, "tv1", Qt::Key_Down);
+  EXPECT_TRUE(dialogs.shown().empty());
+  EXPECT_EQ(wt::selected_tree_caption(editor, "tv1"), u("创建主角"));
+  script()->select(0, 0);
+  dialogs.type_input("CREATEACTOR 1 2 3\r\n");
+  wt::press_key(editor, "tv1", Qt::Key_Return);
+  EXPECT_EQ(script()->text_gbk(), "CREATEACTOR 1 2 3\r\na:\r\nCALLBACK\r\n");
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+  EXPECT_EQ(dialogs.shown()[0].default_text, "CREATEACTOR actor x y");
+  wt::grab_window(editor, "talewright_editor");
+}
+
+TEST_F(EditorTest, QuitQuestionEndsTheProgramOnlyAfterYes) {
+  write_file(dir / "data" / "note.dat", "a\r\n");
+  open("GOTO a\r\n");
+  answer_quit_with("Command2");
+  wt::click(program.editor(), "Command1");
+  EXPECT_FALSE(ended);
+  EXPECT_EQ(notes_file(), "a\r\n");
+  EXPECT_EQ(program.windows().find(kQuitWindow), nullptr);
+
+  answer_quit_with("Command1");
+  wt::click(program.editor(), "Command1");
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(notes_file(), "a\r\n\r\n");  // each load and write adds one empty line
+  EXPECT_EQ(read_file(dir / "1-1.txt"), "GOTO a\r\n");
+}
+
+TEST_F(EditorTest, CloseRequestAsksUntilTheScriptIsSaved) {
+  open("GOTO a\r\n");
+  dialogs.answer(window::Answer::No);
+  program.editor()->close();
+  ASSERT_NE(program.editor(), nullptr);  // refused
+  EXPECT_EQ(notes_file(), "\r\n");       // yet the notes were written
+  const window::ShownDialog& question = dialogs.shown().back();
+  EXPECT_EQ(question.text, hex("C4 FA D5 E6 B5 C4 D2 AA CD CB B3 F6 C2 F0 3F"));  // 您真的要退出吗?
+  EXPECT_EQ(question.title, "Talewright");
+  EXPECT_EQ(question.icon, window::Icon::Question);
+  EXPECT_EQ(question.buttons, window::Buttons::YesNo);
+  EXPECT_EQ(question.default_button, window::Answer::No);
+
+  dialogs.answer(window::Answer::Yes);
+  program.editor()->close();
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(notes_file(), "\r\n");  // the pad as loaded, written once more
+}
+
+TEST_F(EditorTest, OnceSavedACloseAsksNothingAndTheLastCloseEndsTheProgram) {
+  program.state().script_saved = true;
+  open("GOTO a\r\n");
+  dialogs.clear_shown();
+  program.editor()->close();
+  EXPECT_EQ(program.editor(), nullptr);
+  EXPECT_TRUE(dialogs.shown().empty());
+  EXPECT_FALSE(ended);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(ended);
+}
+
+TEST_F(EditorTest, NotesThatCannotBeWrittenAreShownBeforeTheEnd) {
+  write_file(dir / "blocked", "a file where the folder should be");
+  program.state().notes_file = dir / "blocked" / "note.dat";
+  EditorWindow* editor = open("GOTO a\r\n");
+  wt::type_text(editor, "Text2", "keep me");
+  answer_quit_with("Command1");
+  wt::click(editor, "Command1");
+  EXPECT_TRUE(ended);
+  ASSERT_EQ(dialogs.messages().size(), 1u);
+  EXPECT_NE(dialogs.messages()[0].find("keep me"), std::string::npos);
+}
+
+TEST_F(EditorTest, CaptionDialogInsertsTheShowgutLine) {
+  EditorWindow* editor = open("a:\r\n");
+  script()->select(2, 4);
+  wt::click_tree_node(editor, "tv1", u("显示字幕"));
+  QWidget* dialog = program.windows().find(kCaptionWindow);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(dialog->windowTitle(), u("Talewright--添加:SHOWGUT"));
+  EXPECT_EQ(wt::text_of(dialog, "Text2"), "SHOWGUT toppic botpic ");
+  wt::type_text(dialog, "Text1", u("你好"));
+  wt::grab_window(dialog, "talewright_caption");
+
+  // Opened again while open: the typed texts stay.
+  wt::click_tree_node(editor, "tv1", u("显示字幕"));
+  EXPECT_EQ(program.windows().find(kCaptionWindow), dialog);
+  wt::clear_text(dialog, "Text2");
+  wt::type_text(dialog, "Text2", "SHOWGUT 3 4 ");
+  wt::click(dialog, "Command1");
+  EXPECT_EQ(script()->text_gbk(), "a:SHOWGUT 3 4 \"" + hex("C4 E3 BA C3") + "\"\r\n");  // 你好
+  EXPECT_EQ(program.windows().find(kCaptionWindow), nullptr);
+
+  // A new opening starts from the first texts; Cancel inserts nothing.
+  wt::click_tree_node(editor, "tv1", u("显示字幕"));
+  dialog = program.windows().find(kCaptionWindow);
+  EXPECT_EQ(wt::text_of(dialog, "Text1"), "");
+  wt::click(dialog, "Command2");
+  EXPECT_EQ(program.windows().find(kCaptionWindow), nullptr);
+
+  // With the editor gone, OK does nothing.
+  wt::click_tree_node(editor, "tv1", u("显示字幕"));
+  dialog = program.windows().find(kCaptionWindow);
+  program.windows().discard(kEditorWindow);
+  wt::click(dialog, "Command1");
+  EXPECT_EQ(program.windows().find(kCaptionWindow), dialog);
+}
+
+}  // namespace
+}  // namespace zadkit::wizard

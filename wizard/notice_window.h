@@ -1,0 +1,46 @@
+#pragma once
+// Talewright's notice window frmerr and its Yes/No windows quit and save: small
+// borderless windows, centred, not in the task bar, with a picture on the left
+// and the message beside it.
+//
+// frmerr shows the picture of its notice kind (read when it is created) and
+// closes itself when its timer Timer1 ticks, 1.5 s after it was created,
+// unless its caller stops the timer. A Yes/No window writes 6 ("是") or 7
+// ("否") into its answer code and then shows "请稍候..." until its caller
+// closes it; closed by the system before an answer, it answers 7.
+#include <QWidget>
+#include <functional>
+#include <string_view>
+
+class QLabel;
+
+namespace zadkit::window {
+class Timer;
+}
+
+namespace zadkit::wizard {
+
+class NoticeWindow : public QWidget {
+ public:
+  // `close_me` closes the window through the program's window set.
+  NoticeWindow(int notice_kind, std::function<void()> close_me);
+  void set_text(std::string_view gbk);
+  void stop_timer();
+
+ private:
+  QLabel* text_ = nullptr;
+  window::Timer* timer_ = nullptr;
+};
+
+class QuestionWindow : public QWidget {
+ public:
+  QuestionWindow(std::string_view name, std::string_view gbk_question, int& answer);
+
+ private:
+  void answer_with(int code);
+
+  int& answer_;
+  QLabel* text_ = nullptr;
+};
+
+}  // namespace zadkit::wizard

@@ -1,0 +1,110 @@
+#include "wizard/notice_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+#include "platform/codec.h"
+#include "platform/window/look.h"
+#include "platform/window/scripted_dialogs.h"
+#include "platform/window/timer.h"
+#include "platform/window/testing/control_testing.h"
+#include "platform/window/testing/window_testing.h"
+#include "wizard/talewright.h"
+
+namespace zadkit::wizard {
+namespace {
+using platform::gbk;
+namespace wt = window::testing;
+
+class NoticeTest : public ::testing::Test {
+ protected:
+  void SetUp() override { program.windows().set_exit_handler([](int) {}); }
+
+  // The visible picture boxes of the notice.
+  static std::vector<std::string> shown_pictures(QWidget* notice) {
+    std::vector<std::string> shown;
+    for (const char* name : {"Image1", "Image2", "Image3"}) {
+      if (wt::find<QLabel>(notice, name)->isVisibleTo(notice)) shown.push_back(name);
+    }
+    return shown;
+  }
+
+  window::ScriptedDialogs dialogs;
+  Talewright program{dialogs};
+  wt::ManualClock clock{std::chrono::system_clock::time_point{} + std::chrono::hours(12)};
+  window::ScopedPauseClock use_clock{clock};
+};
+
+TEST_F(NoticeTest, KindChoosesThePictureWhenTheNoticeIsCreated) {
+  struct Case {
+    int kind;
+    const char* picture;
+    const char* screenshot;
+  } cases[] = {{1, "Image1", "talewright_notice_exclamation"}, {2, "Image2", "talewright_notice_question"},
+               {3, "Image3", "talewright_notice_information"}, {0, "Image1", nullptr}, {7, "Image1", nullptr}};
+  for (const auto& c : cases) {
+    program.state().answers.notice_kind = c.kind;
+    NoticeWindow* notice = program.touch_notice();
+    notice->set_text(gbk("正在编译，请稍候..."));
+    program.windows().show(kNoticeWindow);
+    program.state().answers.notice_kind = 1;  // read at creation only
+    EXPECT_EQ(shown_pictures(notice), std::vector<std::string>{c.picture}) << c.kind;
+    EXPECT_EQ(notice->size(), QSize(351, 130));
+    EXPECT_EQ(window::window_shape(notice).border, window::Border::None);
+    EXPECT_FALSE(window::window_shape(notice).in_task_bar);
+    if (c.screenshot) wt::grab_window(notice, c.screenshot);
+    program.windows().close(kNoticeWindow);
+  }
+}
+
+TEST_F(NoticeTest, TimerClosesTheNoticeUnlessItIsStopped) {
+  program.state().answers.notice_kind = 1;
+  program.windows().show(kNoticeWindow);
+  EXPECT_EQ(window::find_timer(program.touch_notice(), "Timer1")->interval(), 1500);
+  EXPECT_TRUE(wt::fire_timer(program.touch_notice(), "Timer1"));
+  EXPECT_EQ(program.windows().find(kNoticeWindow), nullptr);
+
+  program.state().answers.notice_kind = 3;
+  program.touch_notice()->stop_timer();
+  program.windows().show(kNoticeWindow);
+  EXPECT_FALSE(wt::fire_timer(program.touch_notice(), "Timer1"));
+  EXPECT_NE(program.windows().find(kNoticeWindow), nullptr);
+}
+
+TEST_F(NoticeTest, QuestionGivesTheLastAnswerBeforeThePoll) {
+  struct Case {
+    std::string_view window;
+    std::vector<const char*> clicks;
+    int expected;
+    const char* screenshot;
+  } cases[] = {
+      {kSaveWindow, {"Command1", "Command2"}, kAnswerNo, "talewright_save"},
+      {kQuitWindow, {"Command2", "Command1"}, kAnswerYes, "talewright_quit"},
+      {kQuitWindow, {}, kAnswerNo, nullptr},  // closed by the system
+  };
+  for (const auto& c : cases) {
+    int rests = 0;
+    clock.during_rest = [&] {
+      if (++rests != 1) return;
+      QWidget* question = program.windows().find(c.window);
+      ASSERT_NE(question, nullptr);
+      EXPECT_TRUE(question->isVisible());
+      EXPECT_EQ(wt::text_of(question, "lbltxt"),
+                QString::fromUtf8(c.window == kSaveWindow ? "保存完成，要编译吗?" : "真的要不保存就退出吗?"));
+      if (c.screenshot) wt::grab_window(question, c.screenshot);
+      if (c.clicks.empty()) question->close();
+      for (const char* button : c.clicks) wt::click(question, button);
+      if (!c.clicks.empty()) {
+        EXPECT_EQ(wt::text_of(question, "lbltxt"), QString::fromUtf8("请稍候..."));
+      }
+    };
+    EXPECT_EQ(program.ask(c.window), c.expected) << c.window;
+    EXPECT_EQ(program.windows().find(c.window), nullptr);
+  }
+  EXPECT_EQ(program.state().answers.save_answer, kAnswerNo);
+  EXPECT_EQ(program.state().answers.quit_answer, kAnswerNo);
+}
+
+}  // namespace
+}  // namespace zadkit::wizard

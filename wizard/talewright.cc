@@ -1,0 +1,71 @@
+#include "wizard/talewright.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <memory>
+
+#include "platform/window/pause.h"
+#include "wizard/caption_dialog.h"
+#include "wizard/editor_window.h"
+#include "wizard/notice_window.h"
+
+namespace zadkit::wizard {
+
+Talewright::Talewright(window::Dialogs& dialogs) : dialogs_(dialogs) {
+  AnswerCodes& answers = state_.answers;
+  windows_.add(std::string(kNoticeWindow), [this] {
+    return std::make_unique<NoticeWindow>(state_.answers.notice_kind, [this] { windows_.close(kNoticeWindow); });
+  });
+  windows_.add(std::string(kQuitWindow),
+               [&answers] { return std::make_unique<QuestionWindow>(kQuitWindow, quit_question(), answers.quit_answer); });
+  windows_.add(std::string(kSaveWindow),
+               [&answers] { return std::make_unique<QuestionWindow>(kSaveWindow, save_question(), answers.save_answer); });
+  windows_.add(std::string(kEditorWindow), [this] { return std::make_unique<EditorWindow>(*this); });
+  windows_.add(std::string(kCaptionWindow), [this] { return std::make_unique<CaptionDialog>(*this); });
+}
+
+NoticeWindow* Talewright::touch_notice() { return windows_.touch_as<NoticeWindow>(kNoticeWindow); }
+
+int& Talewright::answer_of(std::string_view window) {
+  return window == kSaveWindow ? state_.answers.save_answer : state_.answers.quit_answer;
+}
+
+int Talewright::ask(std::string_view window) {
+  int& code = answer_of(window);
+  code = kAnswerWaiting;
+  windows_.show(window);
+  // The answer arrives through a click that one of the pauses lets through.
+  while (code == kAnswerWaiting && !windows_.ended()) window::pause_seconds(1);
+  windows_.close(window);
+  return code == kAnswerWaiting ? kAnswerNo : code;
+}
+
+EditorWindow* Talewright::open_editor() {
+  windows_.close(kEditorWindow);
+  return dynamic_cast<EditorWindow*>(windows_.show(kEditorWindow));
+}
+
+EditorWindow* Talewright::editor() { return windows_.find_as<EditorWindow>(kEditorWindow); }
+
+void Talewright::show_caption_dialog() { windows_.show(kCaptionWindow); }
+
+void Talewright::write_notes_file(std::string_view notes, QWidget* owner) {
+  if (auto message = write_notes(state_.notes_file, notes)) {
+    dialogs_.message(owner, *message, std::string(kProgramTitle), window::Icon::Exclamation);
+  }
+}
+
+void Talewright::end_program() { windows_.end_program(); }
+
+void Talewright::end_when_no_window_is_open() {
+  // Checked after the current event, once the closing window is gone.
+  QTimer::singleShot(0, &checks_, [this] {
+    if (windows_.ended()) return;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (window->isVisible()) return;
+    }
+    end_program();
+  });
+}
+
+}  // namespace zadkit::wizard

@@ -1,0 +1,85 @@
+#pragma once
+// Talewright, the program: the state its windows share, its modeless windows
+// (each created on first touch, discarded when closed), its notice and its
+// two Yes/No questions, and the rule that the program ends when a close
+// leaves none of its windows open.
+#include <QObject>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/window/dialogs.h"
+#include "platform/window/window_set.h"
+#include "wizard/editor_text.h"
+#include "wizard/notice.h"
+
+namespace zadkit::wizard {
+
+class NoticeWindow;
+class EditorWindow;
+
+// The names of the windows in the set.
+inline constexpr std::string_view kNoticeWindow = "frmerr";
+inline constexpr std::string_view kQuitWindow = "quit";
+inline constexpr std::string_view kSaveWindow = "save";
+inline constexpr std::string_view kEditorWindow = "editstep";
+inline constexpr std::string_view kCaptionWindow = "formadd";
+
+struct TalewrightState {
+  std::filesystem::path script_path;  // the script file the editor shows and the compile road writes
+  bool opened_existing = false;       // the editor shows the file rather than the wizard's text
+  bool script_saved = false;          // the script was written; stays true for the run
+  // The wizard's script buffers the editor joins when it is not opened on a file (GBK, CR LF).
+  std::string buffer_header, buffer_content, buffer_bottom;
+  AnswerCodes answers;
+  std::optional<std::filesystem::path> notes_file = notes_path();  // where note.dat lives
+};
+
+class Talewright {
+ public:
+  explicit Talewright(window::Dialogs& dialogs);
+  Talewright(const Talewright&) = delete;
+  Talewright& operator=(const Talewright&) = delete;
+
+  TalewrightState& state() { return state_; }
+  window::Dialogs& dialogs() { return dialogs_; }
+  window::WindowSet& windows() { return windows_; }
+
+  // The notice frmerr, created now (with the picture of the current notice
+  // kind) if it is not there yet.
+  NoticeWindow* touch_notice();
+
+  // Asks the question of `window` (kQuitWindow or kSaveWindow): its answer
+  // code := kAnswerWaiting, the window shown, a pause of a second while the
+  // code waits, the window closed. Gives the code (kAnswerNo when the
+  // program ended meanwhile).
+  int ask(std::string_view window);
+
+  // Opens the editor for the script of the state; an editor that is still
+  // there (hidden) is closed first as a close request closes it.
+  EditorWindow* open_editor();
+  EditorWindow* editor();  // null when it is not open
+
+  // The caption dialog, brought forward with its texts when it is open.
+  void show_caption_dialog();
+
+  // Writes the notes pad's text to note.dat; a failure is shown in a message
+  // that holds the notes.
+  void write_notes_file(std::string_view notes, QWidget* owner);
+
+  // Ends the program at once, without a question.
+  void end_program();
+  // Ends the program, after the current event, when no window of it is shown.
+  void end_when_no_window_is_open();
+
+ private:
+  int& answer_of(std::string_view window);
+
+  window::Dialogs& dialogs_;
+  TalewrightState state_;
+  window::WindowSet windows_;
+  QObject checks_;  // the context of the checks after a close
+};
+
+}  // namespace zadkit::wizard
