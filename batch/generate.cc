@@ -108,9 +108,12 @@ Planned plan_batch(const GenerateRequest& request, const std::string& output_fol
   return planned;
 }
 
-bool make_output_folder(const fs::path& folder) {
+// One level, as chosen; the per-user data folder above it is made when first needed.
+bool make_output_folder(const std::string& output_folder, const fs::path& data_folder) {
+  const fs::path folder = fs::path(output_folder).parent_path();  // the text ends with a separator
   std::error_code ec;
   if (fs::is_directory(folder, ec)) return true;
+  if (!data_folder.empty() && folder.parent_path() == data_folder) fs::create_directories(data_folder, ec);
   fs::create_directory(folder, ec);
   return !ec && fs::is_directory(folder, ec);
 }
@@ -183,7 +186,7 @@ GenerateOutcome generate_batch_file(const GenerateRequest& request) {
   Planned planned = plan_batch(request, output_folder);
   if (!planned.outcome.ok()) return with_output(std::move(planned.outcome));
 
-  if (!make_output_folder(output_folder)) {
+  if (!make_output_folder(output_folder, request.data_folder)) {
     return with_output(failure(GenerateStatus::folder_not_created,
                                gbk("无法创建保存游戏脚本的文件夹（它的上一级文件夹必须已经存在）：") +
                                    platform::path_for_message(output_folder)));

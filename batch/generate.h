@@ -20,6 +20,9 @@ struct GenerateRequest {
   std::string output_folder;                 // the output folder's text as typed (a path)
   bool delete_programs = false;              // the batch file also deletes test and stamphead
   std::filesystem::path program_folder;      // where test and stamphead are taken from
+  // The per-user data folder, home of the default output folder: it is made
+  // when the output folder lies directly in it (empty: none).
+  std::filesystem::path data_folder;
 };
 
 enum class GenerateStatus {

@@ -149,6 +149,12 @@ TEST_F(GenerateTest, WritesTheBatchFileAndPlacesThePrograms) {
     EXPECT_NE(std::string::npos, text.find(line)) << line;
   }
 
+  // The default output folder: the per-user data folder above it is made too.
+  request.data_folder = dir / "data" / "zadkit";
+  request.output_folder = (dir / "data" / "zadkit" / "游戏脚本").string();
+  ASSERT_TRUE(generate_batch_file(request).ok());
+  EXPECT_TRUE(fs::is_directory(dir / "data" / "zadkit" / "游戏脚本"));
+
   // Programs already there are kept as they are; an older batch file is replaced.
   write_file(scripts / "test", "mine");
   request.output_folder = out.string() + "/";

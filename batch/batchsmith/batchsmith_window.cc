@@ -164,6 +164,7 @@ void BatchsmithWindow::generate() {
   request.output_folder = window::text_path(output_box_->text()).string();
   request.delete_programs = delete_programs_->isChecked();
   request.program_folder = toolkit_;
+  request.data_folder = platform::user_data_folder().value_or(fs::path());
   batch::GenerateOutcome outcome = batch::generate_batch_file(request);
   if (!outcome.output_folder.empty()) output_box_->set_text(window::path_text(outcome.output_folder));
   if (outcome.selected_item) list_->select_row(static_cast<int>(*outcome.selected_item));

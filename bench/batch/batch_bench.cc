@@ -3,7 +3,7 @@
 // directly and deletes the same files, alternating the two in one run.
 //   batch_bench TOOLKIT-FOLDER WORK-FOLDER RUNS
 // Prints the best wall and processor times of each and their ratios; exit 1
-// when a stamped script is missing.
+// when a stamped script is missing or the wall time is over 1.2x.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -180,5 +180,5 @@ int main(int argc, char** argv) {
   std::printf("plain loop             %9.1f ms   %9.1f ms\n", best_loop.wall, best_loop.cpu);
   std::printf("ratio                  %9.2f      %9.2f%s\n", ratio, best_batch.cpu / best_loop.cpu,
               ratio <= 1.2 ? "" : "  (wall over 1.2x)");
-  return 0;
+  return ratio <= 1.2 ? 0 : 1;
 }
