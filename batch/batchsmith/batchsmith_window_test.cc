@@ -190,6 +190,15 @@ TEST_F(BatchsmithTest, PicksAddToTheSortedListAndNameTheScriptsFolder) {
   EXPECT_EQ(wt::text_of(form.get(), "Text1"), window::path_text(dir / "out"));
 }
 
+TEST_F(BatchsmithTest, ALongSelectionIsTakenWhole) {
+  std::vector<fs::path> files;
+  for (int i = 0; i < 1000; ++i)
+    files.push_back(scripts / ("1-" + std::to_string(i) + "@" + std::string(80, 'x') + ".txt"));
+  dialogs.choose_files(files);
+  wt::trigger_menu(form.get(), "menu1_files");
+  EXPECT_EQ(wt::list_items(form.get(), "List1").size(), 1000);
+}
+
 TEST_F(BatchsmithTest, HoverTooltipAndRightClickMenu) {
   // The right button on an empty list opens no menu.
   wt::right_click(form.get(), "List1", QPoint(10, 10));
