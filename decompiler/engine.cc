@@ -3,16 +3,19 @@
 #include <cstdio>
 #include <cstring>
 
-#include "decompiler/keywords.h"
+#include "script/command_table.h"
+#include "script/line_compiler.h"
+#include "script/stamp.h"
 
 namespace zadkit::decompiler {
 namespace {
 
-constexpr int kCallbackOpcode = 9;
-constexpr int kReturnOpcode = 68;
+using script::GoodsListEnd;
+using script::ParameterKind;
+
 // Event table entries below this are refused: with one event the first
 // command starts at image offset 5.
-constexpr uint16_t kFirstValidEntry = 5;
+constexpr uint16_t kFirstValidEntry = script::image_header_size(1);
 
 void append_number(std::string& text, long long value) { text += std::to_string(value); }
 
@@ -23,58 +26,42 @@ void append_label(std::string& text, uint16_t address) {
 
 }  // namespace
 
-CEngine::CEngine(std::string_view stamped_script) : input_(stamped_script) {
-  type_ = ReadByte();
-  index_ = ReadByte();
+Engine::Engine(std::string_view stamped_script) : input_(stamped_script), reader_(stamped_script) {
+  type_ = read_byte();
+  index_ = read_byte();
   // The description (file offsets 2 to 23) is never read.
-  position_ = kScriptHeaderSize;
-  image_length_ = ReadWord();
+  reader_ = script::OperandReader(input_, script::kScriptHeaderBytes);
+  image_length_ = reader_.read_word();
   // Sized here already so that no read primitive can index past the marks,
   // whatever is called first.
   label_marks_.assign(image_length_, 0);
-  if (!CheckLength(image_length_)) {
-    Fail(kInvalidInput);
+  if (!check_length(image_length_)) {
+    fail(kInvalidInput);
     return;
   }
   valid_ = true;
 }
 
-uint8_t CEngine::ReadByte() {
-  if (position_ >= input_.size()) {
-    at_end_ = true;
-    return 0;
-  }
-  return static_cast<uint8_t>(input_[position_++]);
-}
+uint8_t Engine::read_byte() { return reader_.read_byte(); }
 
-uint16_t CEngine::ReadWord() {
-  unsigned low = ReadByte();
-  unsigned high = ReadByte();
-  return static_cast<uint16_t>(low + 256 * high);
-}
+int32_t Engine::read_long() { return static_cast<int32_t>(reader_.read_long()); }
 
-int32_t CEngine::ReadLong() {
-  uint32_t value = 0;
-  for (int shift = 0; shift < 32; shift += 8) value |= uint32_t{ReadByte()} << shift;
-  return static_cast<int32_t>(value);
-}
-
-bool CEngine::CheckLength(uint16_t image_length) const {
+bool Engine::check_length(uint16_t image_length) const {
   // A file that ended before the image length was complete has no size to
   // compare.
-  if (at_end_) return false;
-  return input_.size() == size_t{image_length} + kScriptHeaderSize;
+  if (at_end()) return false;
+  return input_.size() == size_t{image_length} + script::kScriptHeaderBytes;
 }
 
-bool CEngine::ReadJumpTable() {
+bool Engine::read_jump_table() {
   label_marks_.assign(image_length_, 0);
-  event_count_ = ReadByte();
+  event_count_ = read_byte();
   event_table_.assign(event_count_, 0);
   for (auto& entry : event_table_) {
-    uint16_t address = ReadWord();
+    uint16_t address = reader_.read_word();
     if (address != 0) {
-      if (address < kFirstValidEntry) return Fail(kErrorJumpTable);
-      if (address >= image_length_) return Fail(kErrorLabelAddress);
+      if (address < kFirstValidEntry) return fail(kErrorJumpTable);
+      if (address >= image_length_) return fail(kErrorLabelAddress);
       label_marks_[address] = 1;
     }
     entry = address;
@@ -82,9 +69,9 @@ bool CEngine::ReadJumpTable() {
   return true;
 }
 
-std::optional<std::string> CEngine::ReadLabel(uint16_t address) {
+std::optional<std::string> Engine::read_label(uint16_t address) {
   if (address >= image_length_) {
-    Fail(kErrorLabelAddress);
+    fail(kErrorLabelAddress);
     return std::nullopt;
   }
   label_marks_[address] = 1;
@@ -93,82 +80,64 @@ std::optional<std::string> CEngine::ReadLabel(uint16_t address) {
   return text;
 }
 
-std::string CEngine::ReadText() {
-  std::string_view rest = input_.substr(position_);
-  size_t end = rest.find('\0');
+std::string Engine::text_parameter(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+std::string Engine::goods_parameter(const std::vector<uint32_t>& goods) {
   std::string text("\"");
-  if (end == std::string_view::npos) {
-    // Cut short by the end of the file: the text ends there.
-    text += rest;
-    position_ = input_.size();
-    at_end_ = true;
-  } else {
-    text += rest.substr(0, end);
-    position_ += end + 1;
+  for (size_t i = 0; i < goods.size(); ++i) {
+    if (i > 0) text += ' ';
+    append_number(text, goods[i]);
   }
   text += '"';
   return text;
 }
 
-std::string CEngine::ReadGoodsList() {
-  std::string text("\"");
-  bool first = true;
-  do {
-    uint16_t code = ReadWord();
-    if (!first) text += ' ';
-    first = false;
-    append_number(text, (code / 256) * 1000 + code % 256);
-    // The next byte is only looked at: 0 ends the list (and is consumed),
-    // anything else starts another goods code.
-  } while (position_ < input_.size() && input_[position_] != '\0');
-  if (position_ < input_.size()) ++position_;
-  text += '"';
-  return text;
-}
-
-std::optional<std::string> CEngine::DecodeParams(std::string_view kinds) {
+std::optional<std::string> Engine::decode_params(std::string_view kinds) {
   std::string params;
-  for (char kind : kinds) {
+  for (char letter : kinds) {
     if (!params.empty()) params += ' ';
+    const ParameterKind kind = script::parameter_kind(letter);
+    if (kind == ParameterKind::kEventLabel) {
+      // In the stream an event label is an event slot byte; a slot outside
+      // the event table names no label.
+      uint8_t slot = read_byte();
+      if (slot >= event_table_.size()) {
+        fail(kErrorLabelAddress);
+        return std::nullopt;
+      }
+      auto label = read_label(event_table_[slot]);
+      if (!label) return std::nullopt;
+      params += *label;
+      continue;
+    }
+    const script::Operand operand = reader_.read_operand(kind, GoodsListEnd::kZeroAfterCode);
     switch (kind) {
-      case 'N':
-        append_number(params, ReadWord());
+      case ParameterKind::kNumber16:
+        append_number(params, operand.number);
         break;
-      case 'L':
-        append_number(params, ReadLong());
+      case ParameterKind::kNumber32:
+        append_number(params, static_cast<int32_t>(operand.number));
         break;
-      case 'A': {
-        auto label = ReadLabel(ReadWord());
+      case ParameterKind::kLabel: {
+        auto label = read_label(static_cast<uint16_t>(operand.number));
         if (!label) return std::nullopt;
         params += *label;
         break;
       }
-      case 'C':
-        params += ReadText();
+      case ParameterKind::kText:
+        params += text_parameter(operand.text);
         break;
-      case 'E': {
-        // An event slot outside the event table names no label.
-        uint8_t slot = ReadByte();
-        if (slot >= event_table_.size()) {
-          Fail(kErrorLabelAddress);
-          return std::nullopt;
-        }
-        auto label = ReadLabel(event_table_[slot]);
-        if (!label) return std::nullopt;
-        params += *label;
+      case ParameterKind::kGoodsList:
+        params += goods_parameter(operand.goods);
         break;
-      }
-      case 'U':
-        params += ReadGoodsList();
-        break;
-      default:
+      case ParameterKind::kEventLabel:
         break;
     }
   }
   return params;
 }
 
-void CEngine::WriteCommand(const CCommand& command) {
+void Engine::write_command(const Command& command) {
   if (command.address() < label_marks_.size() && label_marks_[command.address()] != 0) {
     output_ += "\nlabel_";
     append_number(output_, command.address());
@@ -178,30 +147,31 @@ void CEngine::WriteCommand(const CCommand& command) {
   output_ += '\n';
 }
 
-bool CEngine::Decompile() {
+bool Engine::decompile() {
   if (!valid_) return false;
-  if (!ReadJumpTable()) return false;
+  if (!read_jump_table()) return false;
 
   output_ += "@ This file was decompiled by Unweaver!\n";
   output_ += "@ Datetime:\t";
-  output_ += FormatDatetime(datetime_ ? *datetime_ : Now());
+  output_ += format_datetime(datetime_ ? *datetime_ : now());
   output_ += "\n\n\n";
 
   // Decode pass: the label marks are complete only after it, so that a label
   // named before its command still gets its line in the emit pass.
-  std::vector<CCommand> commands;
+  std::vector<Command> commands;
   for (;;) {
-    size_t offset = position_;
-    uint8_t opcode = ReadByte();
-    if (at_end_) break;
-    auto address = static_cast<uint16_t>(offset - kScriptHeaderSize);
-    if (opcode >= script::kCommandCount) return Fail(kUnknownCommand);
-    std::string line(keyword_spelling(opcode));
+    size_t offset = reader_.offset();
+    uint8_t opcode = read_byte();
+    if (at_end()) break;
+    auto address = static_cast<uint16_t>(offset - script::kScriptHeaderBytes);
+    const script::CommandSpec* spec = script::command_for_opcode(opcode);
+    if (spec == nullptr) return fail(kUnknownCommand);
+    std::string line(spec->spelling);
     // An empty line follows every Callback and Return.
-    if (opcode == kCallbackOpcode || opcode == kReturnOpcode) line += '\n';
-    std::string_view kinds = keyword_kinds(opcode);
+    if (opcode == script::kCallbackOpcode || opcode == script::kReturnOpcode) line += '\n';
+    std::string_view kinds = spec->kinds;
     if (!kinds.empty()) {
-      auto params = DecodeParams(kinds);
+      auto params = decode_params(kinds);
       if (!params) return false;
       line += ' ';
       line += *params;
@@ -209,11 +179,11 @@ bool CEngine::Decompile() {
     commands.emplace_back(address, std::move(line));
   }
 
-  for (const auto& command : commands) WriteCommand(command);
+  for (const auto& command : commands) write_command(command);
   output_ += '\n';
 
   if (event_count_ > 0) {
-    std::string_view keyword = keyword_spelling(kEventSectionOpcode);
+    std::string_view keyword = script::kCommandTable[script::kGutEventOpcode].spelling;
     output_ += "@======";
     output_ += keyword;
     output_ += "======\n";
@@ -230,18 +200,18 @@ bool CEngine::Decompile() {
   return true;
 }
 
-bool CEngine::Fail(std::string_view message) {
+bool Engine::fail(std::string_view message) {
   error_ = std::string(message);
   return false;
 }
 
-std::tm CEngine::Now() const {
+std::tm Engine::now() const {
   std::time_t now = std::time(nullptr);
   const std::tm* local = std::localtime(&now);
   return local != nullptr ? *local : std::tm{};
 }
 
-std::string CEngine::FormatDatetime(const std::tm& datetime) {
+std::string Engine::format_datetime(const std::tm& datetime) {
   static constexpr const char* kWeekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
   static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};

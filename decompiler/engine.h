@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "script/operand_reader.h"
+
 namespace zadkit::decompiler {
 
 // The engine's failure messages (each reported with kFailLine after it).
@@ -23,16 +25,14 @@ inline constexpr std::string_view kErrorLabelAddress = "Error Label Address!";
 inline constexpr std::string_view kUnknownCommand = "Unknown Command!";
 inline constexpr std::string_view kFailLine = "Decompiler fail!";
 
-inline constexpr size_t kScriptHeaderSize = 24;
-
-class CEngine {
+class Engine {
  public:
   // One decoded command: the image offset of its opcode byte and its line of
   // script text without the line end.
-  class CCommand {
+  class Command {
    public:
-    CCommand() = default;
-    CCommand(uint16_t address, std::string text) : address_(address), text_(std::move(text)) {}
+    Command() = default;
+    Command(uint16_t address, std::string text) : address_(address), text_(std::move(text)) {}
     uint16_t address() const { return address_; }
     const std::string& text() const { return text_; }
 
@@ -42,13 +42,13 @@ class CEngine {
   };
 
   // Reads the header's type and index and the image length, and checks that
-  // the input is exactly image length + 24 bytes. On failure Valid() is false
-  // and Error() holds "Input File was invalid!"; the engine must not be used.
-  explicit CEngine(std::string_view stamped_script);
+  // the input is exactly image length + 24 bytes. On failure valid() is false
+  // and error() holds "Input File was invalid!"; the engine must not be used.
+  explicit Engine(std::string_view stamped_script);
 
-  bool Valid() const { return valid_; }
+  bool valid() const { return valid_; }
   // The message of the last failure ("" while none happened).
-  const std::string& Error() const { return error_; }
+  const std::string& error() const { return error_; }
 
   uint8_t type() const { return type_; }
   uint8_t index() const { return index_; }
@@ -59,44 +59,43 @@ class CEngine {
   const std::string& output_text() const { return output_; }
 
   // Uses this time for the date line instead of the local time of the run.
-  void SetDatetime(const std::tm& datetime) { datetime_ = datetime; }
+  void set_datetime(const std::tm& datetime) { datetime_ = datetime; }
 
   // The whole decoding: event table, both passes, event section. False after a
-  // failure (Error() tells which); the output text is then incomplete.
-  bool Decompile();
+  // failure (error() tells which); the output text is then incomplete.
+  bool decompile();
 
-  // Reading primitives. A byte past the end reads as 0 and sets AtEnd().
-  uint8_t ReadByte();
-  int32_t ReadLong();
-  bool AtEnd() const { return at_end_; }
+  // Reading primitives over the one operand reader of the command stream. A
+  // byte past the end reads as 0 and sets at_end().
+  uint8_t read_byte();
+  int32_t read_long();
+  bool at_end() const { return reader_.overrun(); }
 
   // The size check: the input holds exactly image length + 24 bytes.
-  bool CheckLength(uint16_t image_length) const;
+  bool check_length(uint16_t image_length) const;
 
   // Reads the event count and the event table and marks their labels.
-  bool ReadJumpTable();
+  bool read_jump_table();
 
   // The parameter text of one command of the given kind string, read from the
   // current position; nullopt after a failure.
-  std::optional<std::string> DecodeParams(std::string_view kinds);
+  std::optional<std::string> decode_params(std::string_view kinds);
 
   // Appends one command, after its label line when its address is marked.
-  void WriteCommand(const CCommand& command);
+  void write_command(const Command& command);
 
   // The date line's time layout, e.g. "Thu Jan  5 09:07:03 2012".
-  static std::string FormatDatetime(const std::tm& datetime);
+  static std::string format_datetime(const std::tm& datetime);
 
  private:
-  uint16_t ReadWord();
-  std::optional<std::string> ReadLabel(uint16_t address);
-  std::string ReadText();
-  std::string ReadGoodsList();
-  bool Fail(std::string_view message);
-  std::tm Now() const;
+  std::optional<std::string> read_label(uint16_t address);
+  static std::string text_parameter(std::string_view text);
+  static std::string goods_parameter(const std::vector<uint32_t>& goods);
+  bool fail(std::string_view message);
+  std::tm now() const;
 
   std::string_view input_;
-  size_t position_ = 0;
-  bool at_end_ = false;
+  script::OperandReader reader_;
 
   std::string output_;
   uint8_t type_ = 0;

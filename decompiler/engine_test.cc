@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "decompiler/keywords.h"
 #include "platform/testing/testing.h"
 
 namespace zadkit::decompiler {
@@ -42,55 +41,48 @@ struct Outcome {
 };
 
 Outcome decompile(const std::string& bytes) {
-  CEngine engine(bytes);
-  if (!engine.Valid()) return {false, engine.Error(), ""};
-  engine.SetDatetime(fixed_time());
-  bool ok = engine.Decompile();
-  return {ok, engine.Error(), engine.output_text()};
+  Engine engine(bytes);
+  if (!engine.valid()) return {false, engine.error(), ""};
+  engine.set_datetime(fixed_time());
+  bool ok = engine.decompile();
+  return {ok, engine.error(), engine.output_text()};
 }
 
-TEST(KeywordSpellingTest, KindsComeFromTheCommandTable) {
-  EXPECT_EQ(keyword_spelling(0), "Music");
-  EXPECT_EQ(keyword_spelling(77), "TestGoodsNum");
-  EXPECT_EQ(keyword_kinds(39), "NNNNNNNNNNNNNAA");
-  EXPECT_EQ(keyword_spelling(kEventSectionOpcode), "GutEvent");
-}
-
-TEST(CEngineTest, ReadsTheHeaderAndSkipsTheDescription) {
+TEST(EngineTest, ReadsTheHeaderAndSkipsTheDescription) {
   std::string bytes = stamped("03 00 00");
   bytes.replace(2, 22, std::string(22, '\xFF'));  // no terminating 0 at all
   bytes[0] = '\x07';
   bytes[1] = '\x2A';
-  CEngine engine(bytes);
-  ASSERT_TRUE(engine.Valid());
+  Engine engine(bytes);
+  ASSERT_TRUE(engine.valid());
   EXPECT_EQ(engine.type(), 7);
   EXPECT_EQ(engine.index(), 42);
   EXPECT_EQ(engine.image_length(), 3);
 }
 
-TEST(CEngineTest, ReadPrimitivesReadLittleEndianAndZeroPastTheEnd) {
+TEST(EngineTest, ReadPrimitivesReadLittleEndianAndZeroPastTheEnd) {
   std::string bytes = stamped("07 00 00 FB FF FF FF");
-  CEngine engine(bytes);
-  ASSERT_TRUE(engine.Valid());
-  EXPECT_EQ(engine.ReadByte(), 0);  // event count
-  EXPECT_EQ(engine.ReadLong(), -5);
-  EXPECT_FALSE(engine.AtEnd());
-  EXPECT_EQ(engine.ReadByte(), 0);
-  EXPECT_TRUE(engine.AtEnd());
-  EXPECT_EQ(engine.ReadLong(), 0);
-  EXPECT_TRUE(engine.AtEnd());
+  Engine engine(bytes);
+  ASSERT_TRUE(engine.valid());
+  EXPECT_EQ(engine.read_byte(), 0);  // event count
+  EXPECT_EQ(engine.read_long(), -5);
+  EXPECT_FALSE(engine.at_end());
+  EXPECT_EQ(engine.read_byte(), 0);
+  EXPECT_TRUE(engine.at_end());
+  EXPECT_EQ(engine.read_long(), 0);
+  EXPECT_TRUE(engine.at_end());
 }
 
-TEST(CEngineTest, DecodeParamsMarksLabelsThatWriteCommandThenWrites) {
+TEST(EngineTest, DecodeParamsMarksLabelsThatWriteCommandThenWrites) {
   std::string bytes = stamped("0D 00 00 01 00 FF FF FF FF 61 00 05 00");
-  CEngine engine(bytes);
-  ASSERT_TRUE(engine.Valid());
-  engine.ReadByte();
-  auto params = engine.DecodeParams("NLCA");
+  Engine engine(bytes);
+  ASSERT_TRUE(engine.valid());
+  engine.read_byte();
+  auto params = engine.decode_params("NLCA");
   ASSERT_TRUE(params);
   EXPECT_EQ(*params, "1 -1 \"a\" label_5");
-  engine.WriteCommand(CEngine::CCommand(4, "Callback"));
-  engine.WriteCommand(CEngine::CCommand(5, "Gameover"));
+  engine.write_command(Engine::Command(4, "Callback"));
+  engine.write_command(Engine::Command(5, "Gameover"));
   EXPECT_EQ(engine.output_text(), "Callback\n\nlabel_5:\nGameover\n");
 }
 
@@ -101,7 +93,7 @@ struct Refusal {
   std::string_view message;
 };
 
-TEST(CEngineTest, RefusesBadInputWithItsMessage) {
+TEST(EngineTest, RefusesBadInputWithItsMessage) {
   const Refusal cases[] = {
       {"empty file", "", kInvalidInput},
       {"header only", stamped(""), kInvalidInput},
@@ -142,7 +134,7 @@ struct Decoding {
   std::string_view body;  // the text after the two header lines and two empty lines
 };
 
-TEST(CEngineTest, DecompilesFixturesIntoScriptText) {
+TEST(EngineTest, DecompilesFixturesIntoScriptText) {
   const Decoding cases[] = {
       {"no commands, no events", "03 00 00", "\n"},
       {"no commands, one unbound event", "05 00 01 00 00", "\n@======GutEvent======\n"},
@@ -185,7 +177,7 @@ TEST(CEngineTest, DecompilesFixturesIntoScriptText) {
   }
 }
 
-TEST(CEngineTest, EventSectionListsOnlyBoundEntries) {
+TEST(EngineTest, EventSectionListsOnlyBoundEntries) {
   // Entries 0 and 120, Gameover from offset 7 up to 120.
   std::string image = hex("79 00 02 00 00 78 00") + std::string(114, '\x14');
   Outcome outcome = decompile(stamped("") + image);
@@ -196,7 +188,7 @@ TEST(CEngineTest, EventSectionListsOnlyBoundEntries) {
   EXPECT_EQ(outcome.text.find("label_", 0), outcome.text.find("label_120:"));
 }
 
-TEST(CEngineTest, CarriesTextsLongerThanAnyFixedBufferWhole) {
+TEST(EngineTest, CarriesTextsLongerThanAnyFixedBufferWhole) {
   for (size_t length : {size_t{10239}, size_t{10240}, size_t{16383}, size_t{40000}}) {
     SCOPED_TRACE(length);
     std::string text(length, 'x');
@@ -211,7 +203,7 @@ TEST(CEngineTest, CarriesTextsLongerThanAnyFixedBufferWhole) {
   }
 }
 
-TEST(CEngineTest, FormatsTheDateLikeTheFixedLayout) {
+TEST(EngineTest, FormatsTheDateLikeTheFixedLayout) {
   std::tm time{};
   time.tm_wday = 1;
   time.tm_mon = 0;
@@ -220,16 +212,16 @@ TEST(CEngineTest, FormatsTheDateLikeTheFixedLayout) {
   time.tm_min = 6;
   time.tm_sec = 20;
   time.tm_year = 112;
-  EXPECT_EQ(CEngine::FormatDatetime(time), "Mon Jan 30 03:06:20 2012");
-  EXPECT_EQ(CEngine::FormatDatetime(fixed_time()), "Thu Jan  5 09:07:03 2012");
+  EXPECT_EQ(Engine::format_datetime(time), "Mon Jan 30 03:06:20 2012");
+  EXPECT_EQ(Engine::format_datetime(fixed_time()), "Thu Jan  5 09:07:03 2012");
 }
 
-TEST(CEngineTest, CommandCopiesCarryAddressAndText) {
-  CEngine::CCommand unset;
+TEST(EngineTest, CommandCopiesCarryAddressAndText) {
+  Engine::Command unset;
   EXPECT_EQ(unset.address(), 0xFFFF);
   EXPECT_EQ(unset.text(), "");
-  CEngine::CCommand command(12, "Goto label_3");
-  CEngine::CCommand copy = command;
+  Engine::Command command(12, "Goto label_3");
+  Engine::Command copy = command;
   EXPECT_EQ(copy.address(), 12);
   EXPECT_EQ(copy.text(), "Goto label_3");
 }

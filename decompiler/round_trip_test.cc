@@ -35,21 +35,21 @@ struct RoundTrip {
 RoundTrip round_trip(std::string_view script) {
   RoundTrip trip;
   script::CompileResult first = script::compile_script(script);
-  EXPECT_EQ(first.result_code, 0) << platform::gbk_to_utf8_lossy(first.message);
+  EXPECT_EQ(static_cast<int>(first.result_code), 0) << platform::gbk_to_utf8_lossy(first.message);
   trip.image = first.image;
   std::string stamped = script::stamp_script(3, 7, platform::gbk("启动脚本"), first.image);
 
-  CEngine engine(stamped);
-  EXPECT_TRUE(engine.Valid()) << engine.Error();
+  Engine engine(stamped);
+  EXPECT_TRUE(engine.valid()) << engine.error();
   EXPECT_EQ(engine.type(), 3);
   EXPECT_EQ(engine.index(), 7);
-  bool decompiled = engine.Decompile();
-  EXPECT_TRUE(decompiled) << engine.Error();
+  bool decompiled = engine.decompile();
+  EXPECT_TRUE(decompiled) << engine.error();
   if (!decompiled) return trip;
-  trip.text = WithCrLf(engine.output_text());
+  trip.text = with_crlf(engine.output_text());
 
   script::CompileResult again = script::compile_script(trip.text);
-  EXPECT_EQ(again.result_code, 0) << platform::gbk_to_utf8_lossy(again.message);
+  EXPECT_EQ(static_cast<int>(again.result_code), 0) << platform::gbk_to_utf8_lossy(again.message);
   trip.image_back = again.image;
   return trip;
 }
@@ -89,7 +89,7 @@ TEST(RoundTripTest, RandomScriptsCoverTheCommandTable) {
   size_t with_events = 0, with_long_text = 0;
   for (uint32_t seed = 1; seed <= 300; ++seed) {
     script::CompileResult result = script::compile_script(testing::random_script(seed));
-    ASSERT_EQ(result.result_code, 0);
+    ASSERT_EQ(static_cast<int>(result.result_code), 0);
     if (static_cast<uint8_t>(result.image[2]) > 0) ++with_events;
     if (result.image.size() > 10240) ++with_long_text;
     for (const auto& row : script::kCommandTable) {

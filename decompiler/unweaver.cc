@@ -1,13 +1,14 @@
 #include "decompiler/unweaver.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <system_error>
 
 #include "decompiler/engine.h"
 #include "platform/codec.h"
 #include "platform/console.h"
 #include "platform/paths.h"
+#include "platform/whole_file.h"
+#include "script/stamp.h"
 
 namespace zadkit::decompiler {
 namespace {
@@ -23,26 +24,26 @@ constexpr std::string_view kUsage =
 
 // A stamped script is at most this long (the image length is 16 bits); a
 // longer file fails the size check whatever follows, so no more is read.
-constexpr size_t kLongestStampedScript = kScriptHeaderSize + 0xFFFF;
+constexpr size_t kLongestStampedScript = script::kScriptHeaderBytes + 0xFFFF;
 
 // The state that the closing lines depend on; every exit goes through Finish.
 class Run {
  public:
-  void SetSplash(bool splash) { splash_ = splash; }
-  void SetSuccess(bool success) { success_ = success; }
-  void Banner() const {
+  void set_splash(bool splash) { splash_ = splash; }
+  void set_success(bool success) { success_ = success; }
+  void banner() const {
     if (splash_) platform::write_stdout(kBanner);
   }
-  int Finish(int exit_code) const {
+  int finish(int exit_code) const {
     if (splash_) {
       if (success_) platform::write_stdout("All Done!\n");
       platform::write_stdout("Thanks for you use!\n");
     }
     return exit_code;
   }
-  int Fail(int exit_code) {
+  int fail(int exit_code) {
     success_ = false;
-    return Finish(exit_code);
+    return finish(exit_code);
   }
 
  private:
@@ -53,21 +54,29 @@ class Run {
 // A path as the console shows it (GBK text).
 std::string shown(std::string_view path) { return platform::arg_to_gbk(path); }
 
-// Reads the whole input (at most one byte more than the longest stamped
-// script). False when it cannot be opened or read, a folder included.
+// Reads the input, at most one byte more than the longest stamped script.
+// False when it cannot be opened or read, a folder included.
 bool read_input(const std::string& path, std::string* bytes) {
-  if (path.empty()) return false;
-  std::ifstream in(std::filesystem::path(path), std::ios::binary);
-  if (!in) return false;
-  bytes->resize(kLongestStampedScript + 1);
-  in.read(bytes->data(), static_cast<std::streamsize>(bytes->size()));
-  if (in.bad()) return false;
-  bytes->resize(static_cast<size_t>(in.gcount()));
-  return true;
+  std::string error;
+  return !path.empty() && platform::read_file_start(path, kLongestStampedScript + 1, bytes, &error);
 }
 
-void write_engine_failure(const CEngine& engine) {
-  std::string text = engine.Error();
+// Opens the output beside its target; a folder in the target's place cannot
+// become the text file.
+bool open_output(const std::string& path, platform::AtomicFileWriter* output) {
+  std::error_code ec;
+  std::string error;
+  return !std::filesystem::is_directory(path, ec) && output->open(path, &error);
+}
+
+// Every failure after the output was opened leaves the target empty.
+void empty_output(platform::AtomicFileWriter* output) {
+  std::string error;
+  output->commit(&error);
+}
+
+void write_engine_failure(const Engine& engine) {
+  std::string text = engine.error();
   text += '\n';
   text += kFailLine;
   text += '\n';
@@ -76,7 +85,7 @@ void write_engine_failure(const CEngine& engine) {
 
 }  // namespace
 
-Arguments ParseArguments(const std::vector<std::string>& args) {
+Arguments parse_arguments(const std::vector<std::string>& args) {
   Arguments parsed;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -101,7 +110,7 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
   return parsed;
 }
 
-std::string BaseName(std::string_view input) {
+std::string base_name(std::string_view input) {
   size_t separator = platform::last_separator(input);
   size_t name_start = separator == std::string_view::npos ? 0 : separator + 1;
   size_t dot = input.rfind('.');
@@ -109,7 +118,7 @@ std::string BaseName(std::string_view input) {
   return std::string(input.substr(name_start, dot - name_start));
 }
 
-std::string OutputPath(std::string_view input, const std::optional<std::string>& output_option) {
+std::string output_path(std::string_view input, const std::optional<std::string>& output_option) {
   std::string folder;
   if (output_option) {
     if (output_option->find('.') != std::string::npos) return *output_option;
@@ -118,10 +127,10 @@ std::string OutputPath(std::string_view input, const std::optional<std::string>&
   } else {
     folder = platform::split_path(input).folder;
   }
-  return folder + BaseName(input) + ".txt";
+  return folder + base_name(input) + ".txt";
 }
 
-std::string WithCrLf(std::string_view text) {
+std::string with_crlf(std::string_view text) {
   std::string result;
   result.reserve(text.size() + text.size() / 8);
   size_t start = 0;
@@ -135,65 +144,73 @@ std::string WithCrLf(std::string_view text) {
   return result;
 }
 
-int RunUnweaver(const std::vector<std::string>& args) {
+int run_unweaver(const std::vector<std::string>& args) {
   platform::set_console_title("Unweaver");
   Run run;
   if (args.empty()) {
-    run.Banner();
+    run.banner();
     platform::write_stdout(kUsage);
-    return run.Finish(kExitUsage);
+    return run.finish(kExitUsage);
   }
 
-  Arguments parsed = ParseArguments(args);
-  run.SetSplash(parsed.splash);
+  Arguments parsed = parse_arguments(args);
+  run.set_splash(parsed.splash);
   if (parsed.error) {
-    run.Banner();
+    run.banner();
     platform::write_stderr(*parsed.error + "\n");
-    return run.Finish(kExitUsage);
+    return run.finish(kExitUsage);
   }
-  run.Banner();
-  run.SetSuccess(true);
+  run.banner();
+  run.set_success(true);
 
   std::string input;
   if (!read_input(parsed.input, &input)) {
-    run.Banner();
+    run.banner();
     platform::write_stderr("Open input file fail: " + shown(parsed.input) + "\n");
-    return run.Fail(kExitFileOpen);
+    return run.fail(kExitFileOpen);
   }
 
-  std::string output_path = OutputPath(parsed.input, parsed.output);
-  std::ofstream output(std::filesystem::path(output_path), std::ios::binary | std::ios::trunc);
-  if (!output) {
-    run.Banner();
-    platform::write_stderr("Open output file fail: " + shown(output_path) + "\n");
-    return run.Fail(kExitFileOpen);
+  std::string output_name = output_path(parsed.input, parsed.output);
+  // The output would replace the input (named by -o, reached through a link,
+  // or an input that already ends in ".txt"): refused before anything is
+  // opened for writing, so the input stays as it was.
+  if (platform::same_file(parsed.input, output_name)) {
+    run.banner();
+    platform::write_stderr("Output file is the input file: " + shown(output_name) + "\n");
+    return run.fail(kExitFileOpen);
+  }
+  platform::AtomicFileWriter output;
+  if (!open_output(output_name, &output)) {
+    run.banner();
+    platform::write_stderr("Open output file fail: " + shown(output_name) + "\n");
+    return run.fail(kExitFileOpen);
   }
 
-  CEngine engine(input);
-  if (!engine.Valid()) {
+  Engine engine(input);
+  if (!engine.valid()) {
+    empty_output(&output);
     write_engine_failure(engine);
-    return run.Fail(kExitEngineFail);
+    return run.fail(kExitEngineFail);
   }
   platform::write_stdout("Type: " + std::to_string(engine.type()) + "\tIndex: " + std::to_string(engine.index()) +
                          "\nLength: " + std::to_string(engine.image_length()) + "\nProcessing...");
-  if (!engine.Decompile()) {
+  if (!engine.decompile()) {
+    empty_output(&output);
     write_engine_failure(engine);
-    return run.Fail(kExitEngineFail);
+    return run.fail(kExitEngineFail);
   }
   platform::write_stdout("OK!\nOutputting...");
 
-  std::string text = WithCrLf(engine.output_text());
-  output.write(text.data(), static_cast<std::streamsize>(text.size()));
-  output.close();
-  if (!output) {
+  std::string error;
+  if (!output.append(with_crlf(engine.output_text()), &error) || !output.commit(&error)) {
     // A text that did not reach the disk whole is no success; like every
-    // other failure it leaves the output file empty.
-    std::ofstream(std::filesystem::path(output_path), std::ios::binary | std::ios::trunc).close();
-    platform::write_stderr("Write output file fail: " + shown(output_path) + "\n");
-    return run.Fail(kExitFileOpen);
+    // other failure it leaves the output file empty where it can.
+    platform::write_file_atomically(output_name, "", &error);
+    platform::write_stderr("Write output file fail: " + shown(output_name) + "\n");
+    return run.fail(kExitFileOpen);
   }
   platform::write_stdout("OK!\n");
-  return run.Finish(kExitDone);
+  return run.finish(kExitDone);
 }
 
 }  // namespace zadkit::decompiler

@@ -9,12 +9,10 @@
 namespace zadkit::decompiler {
 
 // Exit codes of a run.
-enum ExitCode : int {
-  kExitDone = 0,
-  kExitUsage = 1,       // no arguments, an invalid switch, -o without a path
-  kExitFileOpen = 2,    // the input or the output file cannot be opened or written
-  kExitEngineFail = 3,  // the stamped script was refused
-};
+inline constexpr int kExitDone = 0;
+inline constexpr int kExitUsage = 1;       // no arguments, an invalid switch, -o without a path
+inline constexpr int kExitFileOpen = 2;    // the input or the output file cannot be opened or written
+inline constexpr int kExitEngineFail = 3;  // the stamped script was refused
 
 struct Arguments {
   bool splash = true;
@@ -26,22 +24,22 @@ struct Arguments {
 };
 
 // Takes the arguments from left to right (not the program name).
-Arguments ParseArguments(const std::vector<std::string>& args);
+Arguments parse_arguments(const std::vector<std::string>& args);
 
 // The input's base name: the file name up to the last "." of the path; the
 // whole file name when it has no "." (or only a folder name has one).
-std::string BaseName(std::string_view input);
+std::string base_name(std::string_view input);
 
 // The output file's path: an -o value with a "." as it stands; else the -o
 // value's folder part (the whole value when it has no folder separator), or
 // the input's folder, then the base name and ".txt".
-std::string OutputPath(std::string_view input, const std::optional<std::string>& output_option);
+std::string output_path(std::string_view input, const std::optional<std::string>& output_option);
 
 // The script text as the output file holds it: every line feed as CR LF.
-std::string WithCrLf(std::string_view text);
+std::string with_crlf(std::string_view text);
 
 // A whole run: console texts on standard output, error texts on standard
 // error; returns the exit code.
-int RunUnweaver(const std::vector<std::string>& args);
+int run_unweaver(const std::vector<std::string>& args);
 
 }  // namespace zadkit::decompiler

@@ -7,14 +7,16 @@
 #include <string_view>
 
 #include "decompiler/engine.h"
+#include "platform/byte_order.h"
+#include "script/stamp.h"
 
 namespace {
 
 void decompile(std::string_view bytes) {
-  zadkit::decompiler::CEngine engine(bytes);
-  if (!engine.Valid()) return;
-  engine.SetDatetime(std::tm{});
-  engine.Decompile();
+  zadkit::decompiler::Engine engine(bytes);
+  if (!engine.valid()) return;
+  engine.set_datetime(std::tm{});
+  engine.decompile();
 }
 
 }  // namespace
@@ -24,11 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   decompile(bytes);
   // Most inputs fail the size check; the same bytes with a matching image
   // length reach the event table and the command stream too.
-  constexpr size_t kHeader = zadkit::decompiler::kScriptHeaderSize;
+  constexpr size_t kHeader = zadkit::script::kScriptHeaderBytes;
   if (size >= kHeader + 2 && size - kHeader <= 0xFFFF) {
     std::string fitted(bytes);
-    fitted[kHeader] = static_cast<char>((size - kHeader) & 0xFF);
-    fitted[kHeader + 1] = static_cast<char>((size - kHeader) >> 8);
+    zadkit::platform::store_le16(fitted.data() + kHeader, static_cast<uint16_t>(size - kHeader));
     decompile(fitted);
   }
   return 0;

@@ -6,5 +6,5 @@
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  return zadkit::decompiler::RunUnweaver(args);
+  return zadkit::decompiler::run_unweaver(args);
 }

@@ -77,18 +77,18 @@ TEST(OutputPathTest, FollowsTheRules) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.input) + " -o " + c.output.value_or("(none)"));
-    EXPECT_EQ(OutputPath(c.input, c.output), c.expected);
+    EXPECT_EQ(output_path(c.input, c.output), c.expected);
   }
 }
 
 TEST(OutputPathTest, NamesOfAnyLengthStayWhole) {
   std::string folder(400, 'f');
   std::string name(300, 'n');
-  EXPECT_EQ(OutputPath(folder + "/" + name + ".gut", std::nullopt), folder + "/" + name + ".txt");
+  EXPECT_EQ(output_path(folder + "/" + name + ".gut", std::nullopt), folder + "/" + name + ".txt");
 }
 
 TEST(ParseArgumentsTest, TakesSwitchesLeftToRight) {
-  Arguments parsed = ParseArguments({"a.gut", "--no-splash", "-o", "-x", "b-c.gut", "--output", "o.txt"});
+  Arguments parsed = parse_arguments({"a.gut", "--no-splash", "-o", "-x", "b-c.gut", "--output", "o.txt"});
   EXPECT_FALSE(parsed.error);
   EXPECT_FALSE(parsed.splash);
   EXPECT_EQ(parsed.input, "b-c.gut");
@@ -96,9 +96,9 @@ TEST(ParseArgumentsTest, TakesSwitchesLeftToRight) {
 }
 
 TEST(WithCrLfTest, EndsEveryLineWithCrLf) {
-  EXPECT_EQ(WithCrLf("a\n\nb\n"), "a\r\n\r\nb\r\n");
-  EXPECT_EQ(WithCrLf("a\rb"), "a\rb\r\n");
-  EXPECT_EQ(WithCrLf(""), "");
+  EXPECT_EQ(with_crlf("a\n\nb\n"), "a\r\n\r\nb\r\n");
+  EXPECT_EQ(with_crlf("a\rb"), "a\rb\r\n");
+  EXPECT_EQ(with_crlf(""), "");
 }
 
 // The command line as a process: exit code, standard output and error.
@@ -125,6 +125,12 @@ TEST(UnweaverProgramTest, ConsoleTextsAndExitCodes) {
       {"a folder as input", {"sub"}, 2, banner + banner + thanks, "Open input file fail: sub\n"},
       {"output cannot be created", {"-o", "none/x.txt", "1-1.gut"}, 2, banner + banner + thanks,
        "Open output file fail: none/x.txt\n"},
+      // The input itself as output, named, through a link, or by default: refused, the input kept.
+      {"output is the input", {"-o", "1-1.gut", "1-1.gut"}, 2, banner + banner + thanks,
+       "Output file is the input file: 1-1.gut\n"},
+      {"output links to the input", {"-o", "link.gut", "1-1.gut"}, 2, banner + banner + thanks,
+       "Output file is the input file: link.gut\n"},
+      {"input named .txt", {"in.txt"}, 2, banner + banner + thanks, "Output file is the input file: in.txt\n"},
       {"success", {"1-1.gut"}, 0, banner + progress + done + thanks, ""},
       {"success without splash", {"1-1.gut", "--no-splash"}, 0, progress, ""},
       {"size check fails", {"short.gut"}, 3, banner + thanks, "Input File was invalid!\nDecompiler fail!\n"},
@@ -138,10 +144,14 @@ TEST(UnweaverProgramTest, ConsoleTextsAndExitCodes) {
     write_file(dir / "1-1.gut", example_script());
     write_file(dir / "short.gut", example_script().substr(1));
     write_file(dir / "bad.gut", hex("09 08") + std::string(22, '\0') + hex("04 00 00 4E"));
+    write_file(dir / "in.txt", example_script());
+    fs::create_symlink("1-1.gut", dir / "link.gut");
     auto result = run_program("Unweaver", c.args, in(dir));
     EXPECT_EQ(result.exit_code, c.exit_code);
     EXPECT_EQ(result.out, c.out);
     EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(read_file(dir / "1-1.gut"), example_script());
+    EXPECT_EQ(read_file(dir / "in.txt"), example_script());
   }
 }
 

@@ -1,12 +1,14 @@
 #include "gamefile/device_package.h"
 
+#include "platform/byte_order.h"
+
 #include <limits>
 
 namespace zadkit::gamefile {
 
 std::string package_trailer(std::uint32_t template_length) {
   std::string trailer{'\x03', '\x00'};
-  for (int shift = 0; shift < 32; shift += 8) trailer.push_back(static_cast<char>((template_length >> shift) & 0xFF));
+  platform::append_le32(trailer, template_length);
   return trailer;
 }
 
@@ -20,10 +22,10 @@ std::string build_device_package(std::string_view template_bytes, std::string_vi
 }
 
 PackagePartsProblem check_package_parts(std::string_view template_bytes, std::string_view converted_library) {
-  if (template_bytes.empty()) return PackagePartsProblem::empty_template;
-  if (template_bytes.size() > std::numeric_limits<std::uint32_t>::max()) return PackagePartsProblem::template_too_long;
-  if (converted_library.empty()) return PackagePartsProblem::empty_library;
-  return PackagePartsProblem::none;
+  if (template_bytes.empty()) return PackagePartsProblem::kEmptyTemplate;
+  if (template_bytes.size() > std::numeric_limits<std::uint32_t>::max()) return PackagePartsProblem::kTemplateTooLong;
+  if (converted_library.empty()) return PackagePartsProblem::kEmptyLibrary;
+  return PackagePartsProblem::kNone;
 }
 
 }  // namespace zadkit::gamefile

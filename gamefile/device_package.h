@@ -36,7 +36,7 @@ std::string package_trailer(std::uint32_t template_length);
 // check_package_parts).
 std::string build_device_package(std::string_view template_bytes, std::string_view converted_library);
 
-enum class PackagePartsProblem { none, empty_template, template_too_long, empty_library };
+enum class PackagePartsProblem { kNone, kEmptyTemplate, kTemplateTooLong, kEmptyLibrary };
 PackagePartsProblem check_package_parts(std::string_view template_bytes, std::string_view converted_library);
 
 }  // namespace zadkit::gamefile

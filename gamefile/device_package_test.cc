@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "platform/testing/testing.h"
 
 namespace zadkit::gamefile {
@@ -15,22 +17,22 @@ TEST(DevicePackage, TemplateThenLibraryThenTrailer) {
 }
 
 TEST(DevicePackage, ModelsGiveTemplateAndExtension) {
-  ASSERT_EQ(kDeviceModels.size(), 4u);
-  EXPECT_EQ(kDeviceModels[0].name, "9288T");
-  EXPECT_EQ(kDeviceModels[0].template_file, "9288T.dat");
-  EXPECT_EQ(kDeviceModels[0].extension, "exe");
-  for (std::size_t position = 1; position < kDeviceModels.size(); ++position) {
-    const auto& model = kDeviceModels[position];
-    EXPECT_EQ(std::string(model.template_file), std::string(model.name) + ".dat");
-    EXPECT_EQ(model.extension, "bda");
+  // The models in the order offered: name, template file, package extension.
+  const char* const expected[][3] = {
+      {"9288T", "9288T.dat", "exe"}, {"6988", "6988.dat", "bda"}, {"A6", "A6.dat", "bda"}, {"A5", "A5.dat", "bda"}};
+  static_assert(kDeviceModels.size() == std::size(expected));
+  for (std::size_t position = 0; position < kDeviceModels.size(); ++position) {
+    SCOPED_TRACE(position);
+    EXPECT_EQ(kDeviceModels[position].name, expected[position][0]);
+    EXPECT_EQ(kDeviceModels[position].template_file, expected[position][1]);
+    EXPECT_EQ(kDeviceModels[position].extension, expected[position][2]);
   }
-  EXPECT_EQ(kDeviceModels[2].name, "A6");
 }
 
 TEST(DevicePackage, RefusesEmptyParts) {
-  EXPECT_EQ(check_package_parts("", "x"), PackagePartsProblem::empty_template);
-  EXPECT_EQ(check_package_parts("t", ""), PackagePartsProblem::empty_library);
-  EXPECT_EQ(check_package_parts("t", "x"), PackagePartsProblem::none);
+  EXPECT_EQ(check_package_parts("", "x"), PackagePartsProblem::kEmptyTemplate);
+  EXPECT_EQ(check_package_parts("t", ""), PackagePartsProblem::kEmptyLibrary);
+  EXPECT_EQ(check_package_parts("t", "x"), PackagePartsProblem::kNone);
 }
 
 }  // namespace

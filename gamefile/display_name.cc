@@ -2,16 +2,16 @@
 
 #include <fstream>
 
+#include "platform/byte_order.h"
 #include "platform/whole_file.h"
 
 namespace zadkit::gamefile {
 namespace {
 
-unsigned byte_at(const std::string& bytes, std::size_t at) { return static_cast<unsigned char>(bytes[at]); }
 
 unsigned field_sum(const std::string& package) {
   unsigned sum = 0;
-  for (std::size_t i = 0; i < kDisplayNameSize; ++i) sum += byte_at(package, kDisplayNameOffset + i);
+  for (std::size_t i = 0; i < kDisplayNameSize; ++i) sum += platform::byte_at(package, kDisplayNameOffset + i);
   return sum;
 }
 
@@ -19,7 +19,7 @@ unsigned field_sum(const std::string& package) {
 unsigned long long room(const std::string& package, bool adding) {
   unsigned long long total = 0;
   for (std::size_t at = kCompensationOffset; at < package.size(); ++at) {
-    total += adding ? 255 - byte_at(package, at) : byte_at(package, at);
+    total += adding ? 255 - platform::byte_at(package, at) : platform::byte_at(package, at);
   }
   return total;
 }
@@ -28,7 +28,7 @@ unsigned long long room(const std::string& package, bool adding) {
 // goes on to the next byte. The caller has checked that the bytes suffice.
 void add_deficit(std::string& package, unsigned deficit) {
   for (std::size_t at = kCompensationOffset; deficit > 0 && at < package.size(); ++at) {
-    unsigned total = byte_at(package, at) + deficit;
+    unsigned total = platform::byte_at(package, at) + deficit;
     if (total > 255) {
       package[at] = static_cast<char>(255);
       deficit = total - 255;
@@ -43,7 +43,7 @@ void add_deficit(std::string& package, unsigned deficit) {
 // the rest is taken from the next byte.
 void take_excess(std::string& package, unsigned excess) {
   for (std::size_t at = kCompensationOffset; excess > 0 && at < package.size(); ++at) {
-    unsigned value = byte_at(package, at);
+    unsigned value = platform::byte_at(package, at);
     if (excess > value) {
       package[at] = 0;
       excess -= value;
@@ -57,19 +57,19 @@ void take_excess(std::string& package, unsigned excess) {
 }  // namespace
 
 DisplayNameOutcome rewrite_display_name(std::string& package, std::string_view gbk_name) {
-  if (gbk_name.size() > kDisplayNameSize) return DisplayNameOutcome::name_too_long;
-  if (package.size() < kDisplayNameOffset + kDisplayNameSize) return DisplayNameOutcome::too_short;
+  if (gbk_name.size() > kDisplayNameSize) return DisplayNameOutcome::kNameTooLong;
+  if (package.size() < kDisplayNameOffset + kDisplayNameSize) return DisplayNameOutcome::kTooShort;
   std::string field(kDisplayNameSize, '\0');
   field.replace(0, gbk_name.size(), gbk_name);
   unsigned old_sum = field_sum(package);
   unsigned new_sum = 0;
   for (char c : field) new_sum += static_cast<unsigned char>(c);
-  if (new_sum > old_sum && room(package, false) < new_sum - old_sum) return DisplayNameOutcome::cannot_absorb;
-  if (old_sum > new_sum && room(package, true) < old_sum - new_sum) return DisplayNameOutcome::cannot_absorb;
+  if (new_sum > old_sum && room(package, false) < new_sum - old_sum) return DisplayNameOutcome::kCannotAbsorb;
+  if (old_sum > new_sum && room(package, true) < old_sum - new_sum) return DisplayNameOutcome::kCannotAbsorb;
   package.replace(kDisplayNameOffset, kDisplayNameSize, field);
   if (new_sum > old_sum) take_excess(package, new_sum - old_sum);
   if (old_sum > new_sum) add_deficit(package, old_sum - new_sum);
-  return new_sum == old_sum ? DisplayNameOutcome::equal_sums : DisplayNameOutcome::compensated;
+  return new_sum == old_sum ? DisplayNameOutcome::kEqualSums : DisplayNameOutcome::kCompensated;
 }
 
 DisplayNameFileResult write_display_name(const std::filesystem::path& package, std::string_view gbk_name) {
@@ -78,23 +78,23 @@ DisplayNameFileResult write_display_name(const std::filesystem::path& package, s
   // written is refused before anything is replaced.
   std::error_code ec;
   if (std::filesystem::is_directory(package, ec) || !std::fstream(package, std::ios::in | std::ios::out | std::ios::binary)) {
-    result.status = DisplayNameFileResult::Status::cannot_open;
+    result.status = DisplayNameFileResult::Status::kCannotOpen;
     result.error = platform::path_for_message(package);
     return result;
   }
   std::string bytes;
   if (!platform::read_whole_file(package, &bytes, &result.error)) {
-    result.status = DisplayNameFileResult::Status::cannot_open;
+    result.status = DisplayNameFileResult::Status::kCannotOpen;
     return result;
   }
   result.outcome = rewrite_display_name(bytes, gbk_name);
-  if (result.outcome != DisplayNameOutcome::equal_sums && result.outcome != DisplayNameOutcome::compensated) {
-    result.status = DisplayNameFileResult::Status::refused;
+  if (result.outcome != DisplayNameOutcome::kEqualSums && result.outcome != DisplayNameOutcome::kCompensated) {
+    result.status = DisplayNameFileResult::Status::kRefused;
     return result;
   }
   auto permissions = std::filesystem::status(package, ec).permissions();
   if (!platform::write_file_atomically(package, bytes, &result.error)) {
-    result.status = DisplayNameFileResult::Status::cannot_write;
+    result.status = DisplayNameFileResult::Status::kCannotWrite;
     return result;
   }
   // The replaced file keeps the permissions the package had.

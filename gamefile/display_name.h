@@ -16,11 +16,11 @@ inline constexpr std::size_t kDisplayNameSize = 8;
 inline constexpr std::size_t kCompensationOffset = 45;
 
 enum class DisplayNameOutcome {
-  equal_sums,     // the name was written; the field's byte sum did not change
-  compensated,    // the name was written and the difference compensated
-  name_too_long,  // more than 8 bytes; nothing changed
-  too_short,      // the package ends before offset 44; nothing changed
-  cannot_absorb,  // the bytes from offset 45 to the end cannot take the whole difference; nothing changed
+  kEqualSums,     // the name was written; the field's byte sum did not change
+  kCompensated,   // the name was written and the difference compensated
+  kNameTooLong,   // more than 8 bytes; nothing changed
+  kTooShort,      // the package ends before offset 44; nothing changed
+  kCannotAbsorb,  // the bytes from offset 45 to the end cannot take the whole difference; nothing changed
 };
 
 // Rewrites the name in `package` (all of the file's bytes). On every outcome
@@ -31,9 +31,9 @@ DisplayNameOutcome rewrite_display_name(std::string& package, std::string_view g
 // aside, then renamed over it), so that a failure cannot leave it half
 // changed.
 struct DisplayNameFileResult {
-  enum class Status { written, refused, cannot_open, cannot_write };
-  Status status = Status::written;
-  DisplayNameOutcome outcome = DisplayNameOutcome::equal_sums;  // when written or refused
+  enum class Status { kWritten, kRefused, kCannotOpen, kCannotWrite };
+  Status status = Status::kWritten;
+  DisplayNameOutcome outcome = DisplayNameOutcome::kEqualSums;  // when written or refused
   std::string error;                                           // GBK, when the file failed
 };
 DisplayNameFileResult write_display_name(const std::filesystem::path& package, std::string_view gbk_name);

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string package(reinterpret_cast<const char*>(data + 1 + name_length), size - 1 - name_length);
   const std::string before = package;
   DisplayNameOutcome outcome = rewrite_display_name(package, name);
-  if (outcome == DisplayNameOutcome::equal_sums || outcome == DisplayNameOutcome::compensated) {
+  if (outcome == DisplayNameOutcome::kEqualSums || outcome == DisplayNameOutcome::kCompensated) {
     if (byte_sum(package) != byte_sum(before) || package.size() != before.size() || package[44] != before[44] ||
         package.compare(0, 36, before, 0, 36) != 0) {
       std::abort();

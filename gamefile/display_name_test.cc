@@ -29,7 +29,7 @@ TEST(DisplayName, AddsADeficitFromOffset45On) {
   // Field of eight "A" (sum 520), new name "AB" (131): 389 goes to the area.
   std::string bytes = package(hex("41 41 41 41 41 41 41 41"), hex("10 20 30"));
   unsigned long long before = byte_sum(bytes);
-  EXPECT_EQ(rewrite_display_name(bytes, "AB"), DisplayNameOutcome::compensated);
+  EXPECT_EQ(rewrite_display_name(bytes, "AB"), DisplayNameOutcome::kCompensated);
   EXPECT_BYTES_EQ(package(hex("41 42 00 00 00 00 00 00"), hex("FF B6 30")), bytes);
   EXPECT_EQ(byte_sum(bytes), before);
 }
@@ -38,21 +38,21 @@ TEST(DisplayName, TakesAnExcessFromOffset45On) {
   // Field of zeros, new name BA C3 (381): bytes 45 and 46 give all, 47 the rest.
   std::string bytes = package(std::string(8, '\0'), hex("64 C8 80 09"));
   unsigned long long before = byte_sum(bytes);
-  EXPECT_EQ(rewrite_display_name(bytes, hex("BA C3")), DisplayNameOutcome::compensated);
+  EXPECT_EQ(rewrite_display_name(bytes, hex("BA C3")), DisplayNameOutcome::kCompensated);
   EXPECT_BYTES_EQ(package(hex("BA C3 00 00 00 00 00 00"), hex("00 00 2F 09")), bytes);
   EXPECT_EQ(byte_sum(bytes), before);
 }
 
 TEST(DisplayName, EqualSumsChangeOnlyTheField) {
   std::string bytes = package(hex("42 41 00 00 00 00 00 00"), hex("10"));
-  EXPECT_EQ(rewrite_display_name(bytes, "AB"), DisplayNameOutcome::equal_sums);
+  EXPECT_EQ(rewrite_display_name(bytes, "AB"), DisplayNameOutcome::kEqualSums);
   EXPECT_BYTES_EQ(package(hex("41 42 00 00 00 00 00 00"), hex("10")), bytes);
 
   // Eight bytes fill the field without a terminator; an empty name clears it.
   bytes = package(std::string(8, '\0'), hex("FF FF FF FF FF FF FF FF FF"));
-  EXPECT_EQ(rewrite_display_name(bytes, "ABCDEFGH"), DisplayNameOutcome::compensated);
+  EXPECT_EQ(rewrite_display_name(bytes, "ABCDEFGH"), DisplayNameOutcome::kCompensated);
   EXPECT_EQ(bytes.substr(36, 9), "ABCDEFGH\x77");
-  EXPECT_EQ(rewrite_display_name(bytes, ""), DisplayNameOutcome::compensated);
+  EXPECT_EQ(rewrite_display_name(bytes, ""), DisplayNameOutcome::kCompensated);
   EXPECT_BYTES_EQ(package(std::string(8, '\0'), hex("FF FF FF FF FF FF FF FF FF")), bytes);
 }
 
@@ -63,19 +63,19 @@ TEST(DisplayName, RefusesWhatCannotBeDoneAndChangesNothing) {
     DisplayNameOutcome outcome;
   } cases[] = {
       // Every byte from 45 on at 255: a deficit has nowhere to go.
-      {package("AAAAAAAA", hex("FF FF")), "A", DisplayNameOutcome::cannot_absorb},
+      {package("AAAAAAAA", hex("FF FF")), "A", DisplayNameOutcome::kCannotAbsorb},
       // Every byte at 0, or no byte at all: an excess cannot be taken.
-      {package(std::string(8, '\0'), hex("00 00")), "A", DisplayNameOutcome::cannot_absorb},
-      {package(std::string(8, '\0'), ""), "A", DisplayNameOutcome::cannot_absorb},
+      {package(std::string(8, '\0'), hex("00 00")), "A", DisplayNameOutcome::kCannotAbsorb},
+      {package(std::string(8, '\0'), ""), "A", DisplayNameOutcome::kCannotAbsorb},
       // Just enough room is enough.
-      {package(std::string(8, '\0'), hex("20 21")), "A", DisplayNameOutcome::compensated},
-      {std::string(43, '\0'), "A", DisplayNameOutcome::too_short},
-      {package("", ""), "123456789", DisplayNameOutcome::name_too_long},
+      {package(std::string(8, '\0'), hex("20 21")), "A", DisplayNameOutcome::kCompensated},
+      {std::string(43, '\0'), "A", DisplayNameOutcome::kTooShort},
+      {package("", ""), "123456789", DisplayNameOutcome::kNameTooLong},
   };
   for (auto& c : cases) {
     std::string bytes = c.bytes;
     EXPECT_EQ(rewrite_display_name(bytes, c.name), c.outcome) << c.name;
-    if (c.outcome != DisplayNameOutcome::compensated) {
+    if (c.outcome != DisplayNameOutcome::kCompensated) {
       EXPECT_EQ(bytes, c.bytes) << c.name;
     }
   }
@@ -86,17 +86,17 @@ TEST(DisplayName, ReplacesTheFileWholeOrLeavesIt) {
   std::string original = package(hex("41 41 41 41 41 41 41 41"), hex("10 20 30"));
   write_file(dir / "a.bda", original);
   auto result = write_display_name(dir / "a.bda", "AB");
-  EXPECT_EQ(result.status, DisplayNameFileResult::Status::written);
+  EXPECT_EQ(result.status, DisplayNameFileResult::Status::kWritten);
   EXPECT_BYTES_EQ(package(hex("41 42 00 00 00 00 00 00"), hex("FF B6 30")), read_file(dir / "a.bda"));
 
   write_file(dir / "full.bda", package("AAAAAAAA", hex("FF")));
   result = write_display_name(dir / "full.bda", "");
-  EXPECT_EQ(result.status, DisplayNameFileResult::Status::refused);
-  EXPECT_EQ(result.outcome, DisplayNameOutcome::cannot_absorb);
+  EXPECT_EQ(result.status, DisplayNameFileResult::Status::kRefused);
+  EXPECT_EQ(result.outcome, DisplayNameOutcome::kCannotAbsorb);
   EXPECT_EQ(read_file(dir / "full.bda"), package("AAAAAAAA", hex("FF")));
 
-  EXPECT_EQ(write_display_name(dir / "none.bda", "A").status, DisplayNameFileResult::Status::cannot_open);
-  EXPECT_EQ(write_display_name(dir.path(), "A").status, DisplayNameFileResult::Status::cannot_open);
+  EXPECT_EQ(write_display_name(dir / "none.bda", "A").status, DisplayNameFileResult::Status::kCannotOpen);
+  EXPECT_EQ(write_display_name(dir.path(), "A").status, DisplayNameFileResult::Status::kCannotOpen);
   // Nothing is left beside the packages.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/byte_order.h"
 #include "platform/whole_file.h"
 #include "platform/codec.h"
 #include "platform/file.h"
@@ -30,7 +31,7 @@ bool touch_target(const std::filesystem::path& target) {
 
 std::optional<std::uint16_t> read_table_bytes(std::string_view library) {
   if (!holds(library, kTableBytesOffset, 2)) return std::nullopt;
-  return read_u16(library, kTableBytesOffset);
+  return platform::read_le16(library, kTableBytesOffset);
 }
 
 std::optional<LibraryEntry> read_entry(std::string_view library, std::size_t number) {
@@ -39,8 +40,8 @@ std::optional<LibraryEntry> read_entry(std::string_view library, std::size_t num
   if (!holds(library, index_at, kEntrySize) || !holds(library, address_at, kEntrySize)) return std::nullopt;
   LibraryEntry entry;
   entry.number = number;
-  entry.index = {read_u8(library, index_at), read_u8(library, index_at + 1), read_u8(library, index_at + 2)};
-  entry.address = {read_u8(library, address_at), read_u16(library, address_at + 1)};
+  entry.index = {platform::byte_at(library, index_at), platform::byte_at(library, index_at + 1), platform::byte_at(library, index_at + 2)};
+  entry.address = {platform::byte_at(library, address_at), platform::read_le16(library, address_at + 1)};
   return entry;
 }
 
@@ -76,7 +77,7 @@ ResourceLookup find_resource(std::string_view library, std::uint8_t kind, std::u
   ResourceLookup lookup;
   auto table_bytes = read_table_bytes(library);
   if (!table_bytes) {
-    lookup.outcome = ResourceLookup::Outcome::damaged;
+    lookup.outcome = ResourceLookup::Outcome::kDamaged;
     lookup.error = platform::gbk("游戏库不完整: 读不到索引长度");
     return lookup;
   }
@@ -85,19 +86,19 @@ ResourceLookup find_resource(std::string_view library, std::uint8_t kind, std::u
     const std::size_t at = kIndexOffset + kEntrySize * number;
     std::optional<LibraryEntry> entry;
     if (holds(library, at, kEntrySize)) {
-      if (read_u8(library, at) != kind || read_u8(library, at + 1) != type || read_u8(library, at + 2) != id) continue;
+      if (platform::byte_at(library, at) != kind || platform::byte_at(library, at + 1) != type || platform::byte_at(library, at + 2) != id) continue;
       entry = read_entry(library, number);
     }
     if (!entry) {
-      lookup.outcome = ResourceLookup::Outcome::damaged;
+      lookup.outcome = ResourceLookup::Outcome::kDamaged;
       lookup.error = missing_entry_text(number);
       return lookup;
     }
-    lookup.outcome = ResourceLookup::Outcome::found;
+    lookup.outcome = ResourceLookup::Outcome::kFound;
     lookup.entry = *entry;
     return lookup;
   }
-  lookup.outcome = ResourceLookup::Outcome::not_found;
+  lookup.outcome = ResourceLookup::Outcome::kNotFound;
   return lookup;
 }
 
@@ -110,21 +111,21 @@ CutResult extract_library_part(const std::filesystem::path& game_file, const std
   CutResult result;
   std::string bytes;
   if (!platform::read_whole_file(game_file, &bytes, &result.error)) {
-    result.outcome = CutResult::Outcome::cannot_open_game_file;
+    result.outcome = CutResult::Outcome::kCannotOpenGameFile;
     return result;
   }
   if (!touch_target(target)) {
-    result.outcome = CutResult::Outcome::cannot_write_target;
+    result.outcome = CutResult::Outcome::kCannotWriteTarget;
     result.error = platform::gbk("无法写入文件: ") + platform::path_for_message(target);
     return result;
   }
   auto part = library_part(bytes);
   if (!part) {
-    result.outcome = CutResult::Outcome::game_file_too_short;
+    result.outcome = CutResult::Outcome::kGameFileTooShort;
     result.error = platform::gbk("游戏文件不长于 0x48000 字节,没有游戏库部分: ") + platform::path_for_message(game_file);
     return result;
   }
-  if (!platform::write_file_atomically(target, *part, &result.error)) result.outcome = CutResult::Outcome::cannot_write_target;
+  if (!platform::write_file_atomically(target, *part, &result.error)) result.outcome = CutResult::Outcome::kCannotWriteTarget;
   return result;
 }
 

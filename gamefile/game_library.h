@@ -28,7 +28,7 @@ inline constexpr std::size_t kAddressTableOffset = 0x2000;
 inline constexpr std::size_t kEntrySize = 3;  // index and address entries alike
 inline constexpr std::uint32_t kPageSize = 0x4000;
 // The index must end within the head: (0x2000 - 16) / 3 = 2,725 entries.
-inline constexpr std::size_t kMaxEntries = (kHeadSize - kIndexOffset) / kEntrySize;
+inline constexpr std::size_t kMaxIndexEntries = (kHeadSize - kIndexOffset) / kEntrySize;
 
 struct IndexEntry {
   std::uint8_t kind = 0;
@@ -50,15 +50,6 @@ struct LibraryEntry {
   std::uint32_t start() const { return address.start(); }
 };
 
-// Little-endian reads; the caller has checked that the bytes exist.
-inline std::uint16_t read_u16(std::string_view bytes, std::size_t at) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
-                                    static_cast<unsigned char>(bytes[at + 1]) << 8);
-}
-inline std::uint8_t read_u8(std::string_view bytes, std::size_t at) {
-  return static_cast<unsigned char>(bytes[at]);
-}
-
 // `table_bytes`, or nullopt when the library is too short to hold it.
 std::optional<std::uint16_t> read_table_bytes(std::string_view library);
 
@@ -72,7 +63,7 @@ std::optional<LibraryEntry> read_entry(std::string_view library, std::size_t num
 // The entry walk: every index entry with its address entry, in index order.
 // Fails when the library cannot hold `table_bytes` or an entry; `error` (GBK)
 // names the first entry that is missing. The walk does not limit the entry
-// count; callers that need the head's limit compare with kMaxEntries.
+// count; callers that need the head's limit compare with kMaxIndexEntries.
 std::optional<std::vector<LibraryEntry>> walk_entries(std::string_view library, std::string* error);
 
 // "索引项 5 (种类 3, 类型 1, ID 2)": an entry as messages name it (GBK).
@@ -80,8 +71,8 @@ std::string describe_entry(const LibraryEntry& entry);
 
 // The first index entry whose kind, type and id all match, with its start.
 struct ResourceLookup {
-  enum class Outcome { found, not_found, damaged };
-  Outcome outcome = Outcome::not_found;
+  enum class Outcome { kFound, kNotFound, kDamaged };
+  Outcome outcome = Outcome::kNotFound;
   LibraryEntry entry;  // when found
   std::string error;   // GBK, when damaged: the library ends inside its index or address table
 };
@@ -99,10 +90,10 @@ std::optional<std::string_view> library_part(std::string_view game_file);
 // the game file cannot be read. Asking before a target is replaced is the
 // caller's part.
 struct CutResult {
-  enum class Outcome { done, cannot_open_game_file, game_file_too_short, cannot_write_target };
-  Outcome outcome = Outcome::done;
+  enum class Outcome { kDone, kCannotOpenGameFile, kGameFileTooShort, kCannotWriteTarget };
+  Outcome outcome = Outcome::kDone;
   std::string error;  // GBK detail naming the file; each caller shows its own message
-  bool ok() const { return outcome == Outcome::done; }
+  bool ok() const { return outcome == Outcome::kDone; }
 };
 CutResult extract_library_part(const std::filesystem::path& game_file, const std::filesystem::path& target);
 

@@ -23,11 +23,11 @@ TEST(ExtractLibraryPart, CutsFromTheLibraryOffsetOnwards) {
     Outcome outcome;
     std::size_t target_size;
   } cases[] = {
-      {0x48000, nullptr, Outcome::game_file_too_short, 0},    // created, left empty
-      {0x48000, "old", Outcome::game_file_too_short, 3},      // left as it was
-      {0x48001, nullptr, Outcome::done, 1},
-      {0x48000 + 10, "a much longer earlier target", Outcome::done, 10},
-      {100, nullptr, Outcome::game_file_too_short, 0},
+      {0x48000, nullptr, Outcome::kGameFileTooShort, 0},    // created, left empty
+      {0x48000, "old", Outcome::kGameFileTooShort, 3},      // left as it was
+      {0x48001, nullptr, Outcome::kDone, 1},
+      {0x48000 + 10, "a much longer earlier target", Outcome::kDone, 10},
+      {100, nullptr, Outcome::kGameFileTooShort, 0},
   };
   for (const auto& c : cases) {
     TempDir dir;
@@ -39,7 +39,7 @@ TEST(ExtractLibraryPart, CutsFromTheLibraryOffsetOnwards) {
     ASSERT_TRUE(std::filesystem::exists(dir / "g.lib")) << c.game_size;
     std::string target = read_file(dir / "g.lib");
     EXPECT_EQ(target.size(), c.target_size) << c.game_size;
-    if (c.outcome == Outcome::done) {
+    if (c.outcome == Outcome::kDone) {
       EXPECT_EQ(target, game.substr(kLibraryOffset));
     } else if (c.earlier_target) {
       EXPECT_EQ(target, c.earlier_target);
@@ -50,14 +50,14 @@ TEST(ExtractLibraryPart, CutsFromTheLibraryOffsetOnwards) {
 TEST(ExtractLibraryPart, ReportsFilesThatCannotBeOpenedOrWritten) {
   TempDir dir;
   CutResult missing = extract_library_part(dir / "none.gam", dir / "g.lib");
-  EXPECT_EQ(missing.outcome, Outcome::cannot_open_game_file);
+  EXPECT_EQ(missing.outcome, Outcome::kCannotOpenGameFile);
   EXPECT_EQ(missing.error.rfind(hex("CE DE B7 A8 B4 F2 BF AA CE C4 BC FE 3A 20"), 0), 0u);  // "无法打开文件: "
   EXPECT_FALSE(std::filesystem::exists(dir / "g.lib"));
 
   write_file(dir / "g.gam", std::string(kLibraryOffset + 5, 'x'));
-  EXPECT_EQ(extract_library_part(dir / "g.gam", dir / "no-folder" / "g.lib").outcome, Outcome::cannot_write_target);
-  EXPECT_EQ(extract_library_part(dir.path(), dir / "g.lib").outcome, Outcome::cannot_open_game_file);
-  EXPECT_EQ(extract_library_part(dir / "g.gam", dir.path()).outcome, Outcome::cannot_write_target);
+  EXPECT_EQ(extract_library_part(dir / "g.gam", dir / "no-folder" / "g.lib").outcome, Outcome::kCannotWriteTarget);
+  EXPECT_EQ(extract_library_part(dir.path(), dir / "g.lib").outcome, Outcome::kCannotOpenGameFile);
+  EXPECT_EQ(extract_library_part(dir / "g.gam", dir.path()).outcome, Outcome::kCannotWriteTarget);
   // Nothing but the game file is left in the folder.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
@@ -84,17 +84,17 @@ TEST(FindResource, FirstMatchingEntryWithItsStart) {
     std::size_t number;
     std::uint32_t start;
   } cases[] = {
-      {3, 1, 2, ResourceLookup::Outcome::found, 0, 0x4000},
-      {3, 1, 3, ResourceLookup::Outcome::found, 1, 0x4010},
-      {4, 0, 1, ResourceLookup::Outcome::found, 3, 0},
-      {7, 9, 9, ResourceLookup::Outcome::found, 5, 0x9234},
-      {3, 2, 1, ResourceLookup::Outcome::not_found, 0, 0},  // the bytes must match in their places
-      {9, 9, 7, ResourceLookup::Outcome::not_found, 0, 0},
+      {3, 1, 2, ResourceLookup::Outcome::kFound, 0, 0x4000},
+      {3, 1, 3, ResourceLookup::Outcome::kFound, 1, 0x4010},
+      {4, 0, 1, ResourceLookup::Outcome::kFound, 3, 0},
+      {7, 9, 9, ResourceLookup::Outcome::kFound, 5, 0x9234},
+      {3, 2, 1, ResourceLookup::Outcome::kNotFound, 0, 0},  // the bytes must match in their places
+      {9, 9, 7, ResourceLookup::Outcome::kNotFound, 0, 0},
   };
   for (const auto& c : cases) {
     ResourceLookup lookup = find_resource(library, c.kind, c.type, c.id);
     EXPECT_EQ(lookup.outcome, c.outcome) << int(c.kind) << " " << int(c.type) << " " << int(c.id);
-    if (c.outcome != ResourceLookup::Outcome::found) continue;
+    if (c.outcome != ResourceLookup::Outcome::kFound) continue;
     EXPECT_EQ(lookup.entry.number, c.number);
     EXPECT_EQ(lookup.entry.start(), c.start);
   }
@@ -105,11 +105,11 @@ TEST(FindResource, EntryCountComesFromTableBytesRoundedDown) {
   LibraryBuilder builder;
   for (std::uint8_t id = 1; id <= 4; ++id) builder.add_entry(2, 0, id, {1, id});
   std::string library = builder.table_bytes(10).build();
-  EXPECT_EQ(find_resource(library, 2, 0, 3).outcome, ResourceLookup::Outcome::found);
-  EXPECT_EQ(find_resource(library, 2, 0, 4).outcome, ResourceLookup::Outcome::not_found);
+  EXPECT_EQ(find_resource(library, 2, 0, 3).outcome, ResourceLookup::Outcome::kFound);
+  EXPECT_EQ(find_resource(library, 2, 0, 4).outcome, ResourceLookup::Outcome::kNotFound);
 
   std::string empty = LibraryBuilder().add_entry(2, 0, 1, {1, 0}).table_bytes(0).build();
-  EXPECT_EQ(find_resource(empty, 2, 0, 1).outcome, ResourceLookup::Outcome::not_found);
+  EXPECT_EQ(find_resource(empty, 2, 0, 1).outcome, ResourceLookup::Outcome::kNotFound);
   std::string none;
   ASSERT_TRUE(walk_entries(empty, &none));
   EXPECT_TRUE(walk_entries(empty, &none)->empty());
@@ -119,15 +119,15 @@ TEST(FindResource, LibraryEndingInsideItsTablesIsDamaged) {
   std::string library = LibraryBuilder().add_entry(2, 0, 1, {1, 0}).add_entry(2, 0, 2, {1, 0}).build();
   // Cut inside the second address entry: the first entry is still found.
   std::string cut = library.substr(0, 0x2004);
-  EXPECT_EQ(find_resource(cut, 2, 0, 1).outcome, ResourceLookup::Outcome::found);
+  EXPECT_EQ(find_resource(cut, 2, 0, 1).outcome, ResourceLookup::Outcome::kFound);
   ResourceLookup damaged = find_resource(cut, 2, 0, 2);
-  EXPECT_EQ(damaged.outcome, ResourceLookup::Outcome::damaged);
+  EXPECT_EQ(damaged.outcome, ResourceLookup::Outcome::kDamaged);
   EXPECT_FALSE(damaged.error.empty());
   // A search that matches nothing reads no address entry.
-  EXPECT_EQ(find_resource(cut, 9, 9, 9).outcome, ResourceLookup::Outcome::not_found);
-  EXPECT_EQ(find_resource(library.substr(0, 13), 2, 0, 1).outcome, ResourceLookup::Outcome::damaged);
+  EXPECT_EQ(find_resource(cut, 9, 9, 9).outcome, ResourceLookup::Outcome::kNotFound);
+  EXPECT_EQ(find_resource(library.substr(0, 13), 2, 0, 1).outcome, ResourceLookup::Outcome::kDamaged);
   // An index that runs past the end of a short file.
-  EXPECT_EQ(find_resource(library.substr(0, 20), 9, 9, 9).outcome, ResourceLookup::Outcome::damaged);
+  EXPECT_EQ(find_resource(library.substr(0, 20), 9, 9, 9).outcome, ResourceLookup::Outcome::kDamaged);
 }
 
 TEST(WalkEntries, EveryEntryInIndexOrder) {

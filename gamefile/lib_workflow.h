@@ -12,12 +12,12 @@
 namespace zadkit::gamefile {
 
 enum class LibraryCutOutcome {
-  done,
-  cannot_open_game_file,  // the game file path is empty or names no existing file
-  no_library_chosen,      // the library path is empty
-  library_is_game_file,   // both paths lead to one file (also through links): nothing asked or deleted
-  declined,               // the library exists and the caller said not to delete it
-  failed,                 // the existing library could not be deleted, or the cut failed
+  kDone,
+  kCannotOpenGameFile,  // the game file path is empty or names no existing file
+  kNoLibraryChosen,     // the library path is empty
+  kLibraryIsGameFile,   // both paths lead to one file (also through links): nothing asked or deleted
+  kDeclined,            // the library exists and the caller said not to delete it
+  kFailed,              // the existing library could not be deleted, or the cut failed
 };
 
 // Deletes an existing library after `delete_existing` agreed, then writes the

@@ -30,25 +30,25 @@ TEST(LibWorkflow, CutAsksBeforeDeletingAndReportsEachOutcome) {
     bool asked;
     const char* library_after;  // nullptr: no file
   } cases[] = {
-      {"new library", dir / "game.gam", dir / "a.lib", Target::absent, false, LibraryCutOutcome::done, false, "PART"},
-      {"replaced", dir / "game.gam", dir / "a.lib", Target::exists, true, LibraryCutOutcome::done, true, "PART"},
-      {"kept", dir / "game.gam", dir / "a.lib", Target::exists, false, LibraryCutOutcome::declined, true, "old"},
-      {"no game file chosen", "", dir / "a.lib", Target::exists, true, LibraryCutOutcome::cannot_open_game_file,
+      {"new library", dir / "game.gam", dir / "a.lib", Target::absent, false, LibraryCutOutcome::kDone, false, "PART"},
+      {"replaced", dir / "game.gam", dir / "a.lib", Target::exists, true, LibraryCutOutcome::kDone, true, "PART"},
+      {"kept", dir / "game.gam", dir / "a.lib", Target::exists, false, LibraryCutOutcome::kDeclined, true, "old"},
+      {"no game file chosen", "", dir / "a.lib", Target::exists, true, LibraryCutOutcome::kCannotOpenGameFile,
        false, "old"},
       {"game file missing", dir / "none.gam", dir / "a.lib", Target::absent, true,
-       LibraryCutOutcome::cannot_open_game_file, false, nullptr},
-      {"no library chosen", dir / "game.gam", "", Target::absent, true, LibraryCutOutcome::no_library_chosen, false,
+       LibraryCutOutcome::kCannotOpenGameFile, false, nullptr},
+      {"no library chosen", dir / "game.gam", "", Target::absent, true, LibraryCutOutcome::kNoLibraryChosen, false,
        nullptr},
       // The old library is gone when the cut fails (an empty one is left).
-      {"no library part", dir / "short.gam", dir / "a.lib", Target::exists, true, LibraryCutOutcome::failed, true,
+      {"no library part", dir / "short.gam", dir / "a.lib", Target::exists, true, LibraryCutOutcome::kFailed, true,
        ""},
-      {"folder missing", dir / "game.gam", dir / "none" / "a.lib", Target::absent, true, LibraryCutOutcome::failed,
+      {"folder missing", dir / "game.gam", dir / "none" / "a.lib", Target::absent, true, LibraryCutOutcome::kFailed,
        false, nullptr},
       // The game file itself named as the library, also through a link: refused before asking.
       {"library is the game file", dir / "game.gam", dir / "game.gam", Target::absent, true,
-       LibraryCutOutcome::library_is_game_file, false, nullptr},
+       LibraryCutOutcome::kLibraryIsGameFile, false, nullptr},
       {"library links to the game file", dir / "game.gam", dir / "link.lib", Target::absent, true,
-       LibraryCutOutcome::library_is_game_file, false, nullptr},
+       LibraryCutOutcome::kLibraryIsGameFile, false, nullptr},
   };
   fs::create_symlink(dir / "game.gam", dir / "link.lib");
   for (const auto& c : cases) {
@@ -84,11 +84,11 @@ TEST(LibWorkflow, ExtractionAsksBeforeReplacingAnOutput) {
     bool asked;
     int error_number;
   } cases[] = {
-      {"new file", dir / "1-2.mrs", Target::absent, false, Outcome::done, false, 0},
-      {"replaced", dir / "1-2.mrs", Target::exists, true, Outcome::done, true, 0},
-      {"cannot be deleted", dir / "full", Target::absent, true, Outcome::cannot_write_output, true, ENOTEMPTY},
-      {"folder missing", dir / "none" / "1-2.mrs", Target::absent, true, Outcome::cannot_write_output, false, ENOENT},
-      {"kept", dir / "1-2.mrs", Target::exists, false, Outcome::declined, true, 0},
+      {"new file", dir / "1-2.mrs", Target::absent, false, Outcome::kDone, false, 0},
+      {"replaced", dir / "1-2.mrs", Target::exists, true, Outcome::kDone, true, 0},
+      {"cannot be deleted", dir / "full", Target::absent, true, Outcome::kCannotWriteOutput, true, ENOTEMPTY},
+      {"folder missing", dir / "none" / "1-2.mrs", Target::absent, true, Outcome::kCannotWriteOutput, false, ENOENT},
+      {"kept", dir / "1-2.mrs", Target::exists, false, Outcome::kDeclined, true, 0},
   };
   for (const auto& c : cases) {
     fs::remove(dir / "1-2.mrs");
@@ -101,7 +101,7 @@ TEST(LibWorkflow, ExtractionAsksBeforeReplacingAnOutput) {
     EXPECT_EQ(result.outcome, c.outcome) << c.what;
     EXPECT_EQ(asked, c.asked) << c.what;
     EXPECT_EQ(result.error_number, c.error_number) << c.what;
-    if (c.outcome == Outcome::done) {
+    if (c.outcome == Outcome::kDone) {
       EXPECT_EQ(read_file(c.output), std::string(128, 'm')) << c.what;
     }
   }
@@ -114,7 +114,7 @@ TEST(LibWorkflow, ExtractionAsksBeforeReplacingAnOutput) {
   for (const fs::path& output : {dir / "game.lib", dir / "link.mrs"}) {
     bool asked = false;
     auto result = extract_resource_file(dir / "game.lib", 4, 1, 2, output, [&] { return asked = true; });
-    EXPECT_EQ(result.outcome, Outcome::output_is_library) << output;
+    EXPECT_EQ(result.outcome, Outcome::kOutputIsLibrary) << output;
     EXPECT_FALSE(asked);
   }
   EXPECT_EQ(read_file(dir / "game.lib"), library);

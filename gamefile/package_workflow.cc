@@ -9,8 +9,6 @@
 #include "gamefile/game_library.h"
 #include "platform/paths.h"
 #include "platform/process.h"
-// After process.h, whose Redirect::Kind has an enumerator of the same name.
-#include "platform/file.h"
 #include "platform/whole_file.h"
 
 namespace zadkit::gamefile {
@@ -73,13 +71,13 @@ PackageResult run_converter(const fs::path& exchange, std::chrono::milliseconds 
   auto child = platform::start_process({(exchange / kConverterName).string()}, options, &error);
   if (!child) {
     remove_quietly(output);
-    return {PackageOutcome::converter_not_started, 0, {}};
+    return {PackageOutcome::kConverterNotStarted, 0, {}};
   }
   while (child->running()) std::this_thread::sleep_for(poll);
   PackageResult result;
   result.exit_code = child->exit_code().value_or(255);
   if (result.exit_code != 0) {
-    result.outcome = PackageOutcome::converter_failed;
+    result.outcome = PackageOutcome::kConverterFailed;
     // One byte more than is kept tells converter_report that the text goes on.
     result.converter_report = converter_report(read_head(output, kConverterReportLimit + 1));
   }
@@ -96,15 +94,15 @@ PackageResult convert_library(const fs::path& game_file, const fs::path& exchang
   if (!cut.ok()) {
     remove_quietly(exchange / "a.tmp");
     switch (cut.outcome) {
-      case Cut::cannot_open_game_file:
-        return {PackageOutcome::cannot_open_game_file, 0, {}};
-      case Cut::game_file_too_short:
-        return {PackageOutcome::game_file_too_short, 0, {}};
-      case Cut::done:
-      case Cut::cannot_write_target:
+      case Cut::kCannotOpenGameFile:
+        return {PackageOutcome::kCannotOpenGameFile, 0, {}};
+      case Cut::kGameFileTooShort:
+        return {PackageOutcome::kGameFileTooShort, 0, {}};
+      case Cut::kDone:
+      case Cut::kCannotWriteTarget:
         break;
     }
-    return {PackageOutcome::cannot_write_exchange, 0, {}};
+    return {PackageOutcome::kCannotWriteExchange, 0, {}};
   }
   auto run = run_converter(exchange, poll);
   remove_quietly(exchange / "a.tmp");
@@ -142,34 +140,34 @@ PackageResult build_package_file(const PackageRequest& request, const std::funct
   const fs::path data = request.data_folder.empty() ? platform::program_folder() / "Data" : request.data_folder;
   const std::string template_name(kDeviceModels.at(request.model).template_file);
   if (!is_file(data / kConverterName) || !is_file(data / template_name)) {
-    return {PackageOutcome::missing_from_data_folder, 0, {}};
+    return {PackageOutcome::kMissingFromDataFolder, 0, {}};
   }
   auto exchange = exchange_folder(request);
   if (!exchange || !place_converter(data, *exchange) ||
       !copy_when_missing(data, *exchange, template_name)) {
-    return {PackageOutcome::exchange_folder_unusable, 0, {}};
+    return {PackageOutcome::kExchangeFolderUnusable, 0, {}};
   }
-  if (!is_file(request.game_file)) return {PackageOutcome::cannot_open_game_file, 0, {}};
-  if (request.package.empty()) return {PackageOutcome::no_package_chosen, 0, {}};
-  if (platform::same_file(request.game_file, request.package)) return {PackageOutcome::package_is_game_file, 0, {}};
+  if (!is_file(request.game_file)) return {PackageOutcome::kCannotOpenGameFile, 0, {}};
+  if (request.package.empty()) return {PackageOutcome::kNoPackageChosen, 0, {}};
+  if (platform::same_file(request.game_file, request.package)) return {PackageOutcome::kPackageIsGameFile, 0, {}};
   std::error_code error;
   // An existing package is replaced only by a complete new one (below).
-  if (fs::exists(request.package, error) && !replace_existing()) return {PackageOutcome::declined, 0, {}};
+  if (fs::exists(request.package, error) && !replace_existing()) return {PackageOutcome::kDeclined, 0, {}};
 
   std::string template_bytes, converted, read_error;
   if (!platform::read_whole_file(*exchange / template_name, &template_bytes, &read_error) ||
       template_bytes.empty()) {
-    return {PackageOutcome::template_unusable, 0, {}};
+    return {PackageOutcome::kTemplateUnusable, 0, {}};
   }
   auto run = convert_library(request.game_file, *exchange, request.poll);
   if (!run.ok()) return run;
   if (!platform::read_whole_file(*exchange / "b.tmp", &converted, &read_error) || converted.empty()) {
-    return {PackageOutcome::no_converted_library, 0, {}};
+    return {PackageOutcome::kNoConvertedLibrary, 0, {}};
   }
-  if (check_package_parts(template_bytes, converted) != PackagePartsProblem::none ||
+  if (check_package_parts(template_bytes, converted) != PackagePartsProblem::kNone ||
       !platform::write_file_atomically(request.package, build_device_package(template_bytes, converted),
                                        &read_error)) {
-    return {PackageOutcome::cannot_write_package, 0, {}};
+    return {PackageOutcome::kCannotWritePackage, 0, {}};
   }
   return {};
 }

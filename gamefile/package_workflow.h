@@ -33,27 +33,27 @@ struct PackageRequest {
 };
 
 enum class PackageOutcome {
-  done,
-  missing_from_data_folder,  // the converter or the model's template
-  exchange_folder_unusable,  // cannot be made, or the copies cannot be placed there
-  cannot_open_game_file,     // none chosen, or not an existing file
-  no_package_chosen,
-  package_is_game_file,      // both paths lead to one file (also through links): nothing asked or written
-  declined,                  // the package exists and the caller said not to replace it
-  template_unusable,         // empty or unreadable
-  game_file_too_short,       // no library part
-  cannot_write_exchange,     // "a.tmp" cannot be written
-  converter_not_started,
-  converter_failed,          // exit_code and converter_report tell why
-  no_converted_library,     // the converter wrote no "b.tmp", or an empty one
-  cannot_write_package,
+  kDone,
+  kMissingFromDataFolder,   // the converter or the model's template
+  kExchangeFolderUnusable,  // cannot be made, or the copies cannot be placed there
+  kCannotOpenGameFile,      // none chosen, or not an existing file
+  kNoPackageChosen,
+  kPackageIsGameFile,       // both paths lead to one file (also through links): nothing asked or written
+  kDeclined,                // the package exists and the caller said not to replace it
+  kTemplateUnusable,        // empty or unreadable
+  kGameFileTooShort,        // no library part
+  kCannotWriteExchange,     // "a.tmp" cannot be written
+  kConverterNotStarted,
+  kConverterFailed,         // exit_code and converter_report tell why
+  kNoConvertedLibrary,      // the converter wrote no "b.tmp", or an empty one
+  kCannotWritePackage,
 };
 
 struct PackageResult {
-  PackageOutcome outcome = PackageOutcome::done;
+  PackageOutcome outcome = PackageOutcome::kDone;
   int exit_code = 0;             // converter_failed: the converter's exit code
   std::string converter_report;  // converter_failed: what it wrote on its output, GBK, bounded
-  bool ok() const { return outcome == PackageOutcome::done; }
+  bool ok() const { return outcome == PackageOutcome::kDone; }
 };
 
 // Runs the whole build. `replace_existing` is asked once, when the package

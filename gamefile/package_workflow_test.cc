@@ -68,7 +68,7 @@ class PackageWorkflowTest : public ::testing::Test {
 
 TEST_F(PackageWorkflowTest, WrapsTheConvertedLibraryBetweenTemplateAndTrailer) {
   auto result = build(request(dir / "game.bda"));
-  ASSERT_EQ(result.outcome, PackageOutcome::done);
+  ASSERT_EQ(result.outcome, PackageOutcome::kDone);
   EXPECT_BYTES_EQ("TEMPLATE" "LIBRARY-PART" + hex("03 00 08 00 00 00"), read_file(dir / "game.bda"));
   EXPECT_EQ(questions, 0);
   // The copies and b.tmp stay; a.tmp and the converter's output do not.
@@ -76,7 +76,7 @@ TEST_F(PackageWorkflowTest, WrapsTheConvertedLibraryBetweenTemplateAndTrailer) {
 
   // An existing package is replaced after the question.
   write_file(data / "6988.dat", "changed, but the copy in the exchange folder is used");
-  EXPECT_EQ(build(request(dir / "game.bda")).outcome, PackageOutcome::done);
+  EXPECT_EQ(build(request(dir / "game.bda")).outcome, PackageOutcome::kDone);
   EXPECT_EQ(questions, 1);
   EXPECT_BYTES_EQ("TEMPLATE" "LIBRARY-PART" + hex("03 00 08 00 00 00"), read_file(dir / "game.bda"));
 }
@@ -85,7 +85,7 @@ TEST_F(PackageWorkflowTest, RunsOnlyItsOwnConverter) {
   // A converter of someone else's under the same name in the exchange folder
   // is replaced by ours before anything runs.
   write_program(exchange / kConverterName, "#!/bin/sh\necho planted > ../planted\ncp a.tmp b.tmp\n");
-  ASSERT_EQ(build(request(dir / "game.bda")).outcome, PackageOutcome::done);
+  ASSERT_EQ(build(request(dir / "game.bda")).outcome, PackageOutcome::kDone);
   EXPECT_EQ(read_file(exchange / kConverterName), kCopies);
   EXPECT_FALSE(fs::exists(exchange.path().parent_path() / "planted"));
 }
@@ -100,23 +100,23 @@ TEST_F(PackageWorkflowTest, EachFailureHasItsOutcomeAndLeavesNoPackage) {
     fs::path game, package;
     PackageOutcome outcome;
   } cases[] = {
-      {"no converter", "", "T", dir / "game.gam", dir / "a.bda", PackageOutcome::missing_from_data_folder},
-      {"no game file chosen", kCopies, "T", "", dir / "a.bda", PackageOutcome::cannot_open_game_file},
-      {"game file missing", kCopies, "T", dir / "none.gam", dir / "a.bda", PackageOutcome::cannot_open_game_file},
-      {"no package chosen", kCopies, "T", dir / "game.gam", "", PackageOutcome::no_package_chosen},
-      {"package kept", kCopies, "T", dir / "game.gam", dir / "kept.bda", PackageOutcome::declined},
-      {"empty template", kCopies, "", dir / "game.gam", dir / "a.bda", PackageOutcome::template_unusable},
-      {"no library part", kCopies, "T", dir / "short.gam", dir / "a.bda", PackageOutcome::game_file_too_short},
+      {"no converter", "", "T", dir / "game.gam", dir / "a.bda", PackageOutcome::kMissingFromDataFolder},
+      {"no game file chosen", kCopies, "T", "", dir / "a.bda", PackageOutcome::kCannotOpenGameFile},
+      {"game file missing", kCopies, "T", dir / "none.gam", dir / "a.bda", PackageOutcome::kCannotOpenGameFile},
+      {"no package chosen", kCopies, "T", dir / "game.gam", "", PackageOutcome::kNoPackageChosen},
+      {"package kept", kCopies, "T", dir / "game.gam", dir / "kept.bda", PackageOutcome::kDeclined},
+      {"empty template", kCopies, "", dir / "game.gam", dir / "a.bda", PackageOutcome::kTemplateUnusable},
+      {"no library part", kCopies, "T", dir / "short.gam", dir / "a.bda", PackageOutcome::kGameFileTooShort},
       {"converter cannot run", "not a program", "T", dir / "game.gam", dir / "a.bda",
-       PackageOutcome::converter_not_started},
+       PackageOutcome::kConverterNotStarted},
       {"converter fails", "#!/bin/sh\nexit 3\n", "T", dir / "game.gam", dir / "a.bda",
-       PackageOutcome::converter_failed},
+       PackageOutcome::kConverterFailed},
       {"nothing converted", "#!/bin/sh\n: > b.tmp\n", "T", dir / "game.gam", dir / "a.bda",
-       PackageOutcome::no_converted_library},
+       PackageOutcome::kNoConvertedLibrary},
       {"package folder missing", kCopies, "T", dir / "game.gam", dir / "none" / "a.bda",
-       PackageOutcome::cannot_write_package},
+       PackageOutcome::kCannotWritePackage},
       {"package is the game file", kCopies, "T", dir / "game.gam", dir / "game.gam",
-       PackageOutcome::package_is_game_file},
+       PackageOutcome::kPackageIsGameFile},
   };
   const std::string game = read_file(dir / "game.gam");
   for (const auto& c : cases) {
@@ -138,17 +138,17 @@ TEST_F(PackageWorkflowTest, EachFailureHasItsOutcomeAndLeavesNoPackage) {
   // A missing template, and an exchange folder that cannot take the copies.
   write_program(data / kConverterName, kCopies);
   fs::remove(data / "6988.dat");
-  EXPECT_EQ(build(request(dir / "a.bda")).outcome, PackageOutcome::missing_from_data_folder);
+  EXPECT_EQ(build(request(dir / "a.bda")).outcome, PackageOutcome::kMissingFromDataFolder);
   write_file(data / "6988.dat", "T");
   auto r = request(dir / "a.bda");
   r.exchange_folder = dir / "none";
-  EXPECT_EQ(build(r).outcome, PackageOutcome::exchange_folder_unusable);
+  EXPECT_EQ(build(r).outcome, PackageOutcome::kExchangeFolderUnusable);
 }
 
 TEST_F(PackageWorkflowTest, AFailedConverterExplainsItself) {
   write_program(data / kConverterName, kExplains);
   auto result = build(request(dir / "game.bda"));
-  ASSERT_EQ(result.outcome, PackageOutcome::converter_failed);
+  ASSERT_EQ(result.outcome, PackageOutcome::kConverterFailed);
   EXPECT_EQ(result.exit_code, 1);
   // Standard output and error in the order written, blank space trimmed.
   EXPECT_BYTES_EQ("converting\n" + hex("B5 DA 20 32 20 CF EE 3A 20 CD BC CF F1 B3 AC B3 F6 CE C4 BC FE C4 A9 CE B2"),

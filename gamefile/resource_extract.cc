@@ -7,6 +7,7 @@
 #include "gamefile/game_library.h"
 #include "gamefile/resource_kind.h"
 #include "platform/file.h"
+#include "platform/whole_file.h"
 
 namespace zadkit::gamefile {
 namespace {
@@ -20,14 +21,12 @@ ExtractResult failed(ExtractResult::Outcome outcome, int error_number) {
   return result;
 }
 
-// The whole library; false with errno kept on failure.
+// The whole library; false with errno kept on failure. Only a regular file
+// is read, and no more than any library can reach: a device or an endless
+// input is refused.
 bool read_library(const std::filesystem::path& path, std::string* bytes) {
-  File file = platform::open_for_reading(path);
-  if (!file) return false;
-  char buffer[1 << 16];
-  size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes->append(buffer, got);
-  return !std::ferror(file.get());
+  File file = platform::open_regular_for_reading(path);
+  return file && platform::read_to_end(file.get(), bytes, platform::kDefaultReadLimit);
 }
 
 }  // namespace
@@ -37,30 +36,30 @@ ExtractResult extract_resource(const std::filesystem::path& library_path, std::u
   using Outcome = ExtractResult::Outcome;
   std::string library;
   errno = 0;
-  if (!read_library(library_path, &library)) return failed(Outcome::cannot_read_library, errno);
+  if (!read_library(library_path, &library)) return failed(Outcome::kCannotReadLibrary, errno);
   errno = 0;
   File out = platform::open_file(output, "wb");
-  if (!out) return failed(Outcome::cannot_write_output, errno);
+  if (!out) return failed(Outcome::kCannotWriteOutput, errno);
 
   ExtractResult result;
   ResourceLookup lookup = find_resource(library, kind, type, id);
-  if (lookup.outcome == ResourceLookup::Outcome::not_found) {
-    result.outcome = Outcome::not_found;
+  if (lookup.outcome == ResourceLookup::Outcome::kNotFound) {
+    result.outcome = Outcome::kNotFound;
     return result;
   }
-  if (lookup.outcome == ResourceLookup::Outcome::damaged) {
-    result.outcome = Outcome::unreadable_body;
+  if (lookup.outcome == ResourceLookup::Outcome::kDamaged) {
+    result.outcome = Outcome::kUnreadableBody;
     result.error = lookup.error;
     return result;
   }
   unsigned found_kind = lookup.entry.index.kind;
   if (!has_size_rule(found_kind)) {
-    result.outcome = Outcome::unsupported_kind;
+    result.outcome = Outcome::kUnsupportedKind;
     return result;
   }
   BodyResult body = read_body(library, found_kind, lookup.entry.start());
   if (!body.ok()) {
-    result.outcome = Outcome::unreadable_body;
+    result.outcome = Outcome::kUnreadableBody;
     result.error = body.error;
     return result;
   }
@@ -73,7 +72,7 @@ ExtractResult extract_resource(const std::filesystem::path& library_path, std::u
     // Nothing half-written stays behind: the output is emptied again.
     int code = write_errno != 0 ? write_errno : errno;
     platform::open_file(output, "wb");
-    return failed(Outcome::cannot_write_output, code);
+    return failed(Outcome::kCannotWriteOutput, code);
   }
   result.bytes = body.size.bytes;
   return result;

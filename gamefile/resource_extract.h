@@ -9,20 +9,20 @@ namespace zadkit::gamefile {
 
 struct ExtractResult {
   enum class Outcome {
-    done,
-    cannot_read_library,   // error_number: the system's error number
-    cannot_write_output,   // error_number: the system's error number
-    not_found,             // no index entry matches; the output exists, empty
-    unsupported_kind,      // kind 5 or 7 to 11 (converted, not extracted); the output exists, empty
-    unreadable_body,       // damaged index, body past the end, unknown size; the output exists, empty
-    declined,              // extract_resource_file: the output exists and was to be kept; nothing written
-    output_is_library,     // extract_resource_file: the output is the library itself; nothing written
+    kDone,
+    kCannotReadLibrary,  // error_number: the system's error number
+    kCannotWriteOutput,  // error_number: the system's error number
+    kNotFound,           // no index entry matches; the output exists, empty
+    kUnsupportedKind,    // kind 5 or 7 to 11 (converted, not extracted); the output exists, empty
+    kUnreadableBody,     // damaged index, body past the end, unknown size; the output exists, empty
+    kDeclined,           // extract_resource_file: the output exists and was to be kept; nothing written
+    kOutputIsLibrary,    // extract_resource_file: the output is the library itself; nothing written
   };
-  Outcome outcome = Outcome::done;
+  Outcome outcome = Outcome::kDone;
   int error_number = 0;
   std::string error;        // GBK detail for unreadable_body
   std::uint32_t bytes = 0;  // the body's size when done
-  bool ok() const { return outcome == Outcome::done; }
+  bool ok() const { return outcome == Outcome::kDone; }
 };
 
 // Reads the library, creates `output` empty, looks the resource up and writes

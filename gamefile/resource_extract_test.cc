@@ -30,7 +30,7 @@ TEST(ExtractResource, WritesTheFirstMatchingBodySizedByItsKind) {
   } cases[] = {{3, 1, 2, hex("02") + std::string(22, '\x66')}, {2, 5, 6, map}};
   for (const auto& c : cases) {
     ExtractResult result = extract_resource(dir / "g.lib", c.kind, c.type, c.id, dir / "out");
-    EXPECT_EQ(result.outcome, Outcome::done);
+    EXPECT_EQ(result.outcome, Outcome::kDone);
     EXPECT_EQ(result.bytes, c.body.size());
     EXPECT_BYTES_EQ(c.body, read_file(dir / "out"));
   }
@@ -46,16 +46,16 @@ TEST(ExtractResource, LeavesAnEmptyOutputWhenItStopsAfterCreatingIt) {
   struct Case {
     std::uint8_t kind, id;
     Outcome outcome;
-  } cases[] = {{7, 1, Outcome::unsupported_kind},
-               {3, 2, Outcome::unreadable_body},  // character sub-kind 9: no size
-               {1, 3, Outcome::unreadable_body},  // body past the end of the library
-               {4, 9, Outcome::not_found}};
+  } cases[] = {{7, 1, Outcome::kUnsupportedKind},
+               {3, 2, Outcome::kUnreadableBody},  // character sub-kind 9: no size
+               {1, 3, Outcome::kUnreadableBody},  // body past the end of the library
+               {4, 9, Outcome::kNotFound}};
   for (const auto& c : cases) {
     write_file(dir / "out", "old");
     ExtractResult result = extract_resource(dir / "g.lib", c.kind, 0, c.id, dir / "out");
     EXPECT_EQ(result.outcome, c.outcome) << int(c.kind);
     EXPECT_EQ(read_file(dir / "out"), "") << int(c.kind);
-    if (c.outcome == Outcome::unreadable_body) {
+    if (c.outcome == Outcome::kUnreadableBody) {
       EXPECT_FALSE(result.error.empty());
     }
   }
@@ -64,15 +64,18 @@ TEST(ExtractResource, LeavesAnEmptyOutputWhenItStopsAfterCreatingIt) {
 TEST(ExtractResource, ReportsTheSystemErrorNumber) {
   TempDir dir;
   ExtractResult missing = extract_resource(dir / "none.lib", 1, 0, 1, dir / "out");
-  EXPECT_EQ(missing.outcome, Outcome::cannot_read_library);
+  EXPECT_EQ(missing.outcome, Outcome::kCannotReadLibrary);
   EXPECT_EQ(missing.error_number, ENOENT);
   EXPECT_FALSE(std::filesystem::exists(dir / "out"));
 
   write_file(dir / "g.lib", LibraryBuilder().add(4, 0, 1, std::string(128, 'm')).build());
   ExtractResult unwritable = extract_resource(dir / "g.lib", 4, 0, 1, dir / "no-folder" / "out");
-  EXPECT_EQ(unwritable.outcome, Outcome::cannot_write_output);
+  EXPECT_EQ(unwritable.outcome, Outcome::kCannotWriteOutput);
   EXPECT_EQ(unwritable.error_number, ENOENT);
   EXPECT_EQ(extract_resource(dir.path(), 4, 0, 1, dir / "out").error_number, EISDIR);
+  // A device is no library: refused, never read on.
+  EXPECT_EQ(extract_resource("/dev/zero", 4, 0, 1, dir / "out").error_number, EINVAL);
+  EXPECT_FALSE(std::filesystem::exists(dir / "out"));
 }
 
 }  // namespace

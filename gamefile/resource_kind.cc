@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/byte_order.h"
 #include "platform/codec.h"
 
 namespace zadkit::gamefile {
@@ -27,12 +28,12 @@ std::string kind_caption(unsigned kind) {
 
 bool is_image_kind(unsigned kind) {
   const ResourceKind* row = find_kind(kind);
-  return row && row->rule == SizeRule::image;
+  return row && row->rule == SizeRule::kImage;
 }
 
 bool has_size_rule(unsigned kind) {
   const ResourceKind* row = find_kind(kind);
-  return row && row->rule != SizeRule::image && row->rule != SizeRule::effect;
+  return row && row->rule != SizeRule::kImage && row->rule != SizeRule::kEffect;
 }
 
 std::string resource_file_name(unsigned kind, std::uint8_t type, std::uint8_t id) {
@@ -44,36 +45,36 @@ std::string resource_file_name(unsigned kind, std::uint8_t type, std::uint8_t id
 
 ResourceSize resource_size(unsigned kind, std::string_view at_start) {
   const ResourceKind* row = find_kind(kind);
-  if (!row || !has_size_rule(kind)) return {SizeStatus::no_rule, 0};
+  if (!row || !has_size_rule(kind)) return {SizeStatus::kNoRule, 0};
   auto needs = [&](std::size_t count) { return at_start.size() >= count; };
   switch (row->rule) {
-    case SizeRule::script:
-      if (!needs(26)) return {SizeStatus::truncated, 0};
-      return {SizeStatus::sized, 24u + read_u16(at_start, 24)};
-    case SizeRule::map:
-      if (!needs(18)) return {SizeStatus::truncated, 0};
-      return {SizeStatus::sized, 18u + 2u * read_u8(at_start, 16) * read_u8(at_start, 17)};
-    case SizeRule::character: {
-      if (!needs(1)) return {SizeStatus::truncated, 0};
+    case SizeRule::kScript:
+      if (!needs(26)) return {SizeStatus::kTruncated, 0};
+      return {SizeStatus::kSized, 24u + platform::read_le16(at_start, 24)};
+    case SizeRule::kMap:
+      if (!needs(18)) return {SizeStatus::kTruncated, 0};
+      return {SizeStatus::kSized, 18u + 2u * platform::byte_at(at_start, 16) * platform::byte_at(at_start, 17)};
+    case SizeRule::kCharacter: {
+      if (!needs(1)) return {SizeStatus::kTruncated, 0};
       static constexpr std::uint32_t kSizes[] = {58, 23, 48, 23};
-      const unsigned sub_kind = read_u8(at_start, 0);
-      if (sub_kind < 1 || sub_kind > 4) return {SizeStatus::unknown_character_kind, 0};
-      return {SizeStatus::sized, kSizes[sub_kind - 1]};
+      const unsigned sub_kind = platform::byte_at(at_start, 0);
+      if (sub_kind < 1 || sub_kind > 4) return {SizeStatus::kUnknownCharacterKind, 0};
+      return {SizeStatus::kSized, kSizes[sub_kind - 1]};
     }
-    case SizeRule::magic:
-      return {SizeStatus::sized, 128};
-    case SizeRule::item:
-      return {SizeStatus::sized, 134};
-    case SizeRule::chain: {
-      if (!needs(3)) return {SizeStatus::truncated, 0};
-      const std::uint32_t records = read_u8(at_start, 2);
-      return {SizeStatus::sized, read_u8(at_start, 0) == 1 ? 3u + 2u * records : 4u + 20u * records};
+    case SizeRule::kMagic:
+      return {SizeStatus::kSized, 128};
+    case SizeRule::kItem:
+      return {SizeStatus::kSized, 134};
+    case SizeRule::kChain: {
+      if (!needs(3)) return {SizeStatus::kTruncated, 0};
+      const std::uint32_t records = platform::byte_at(at_start, 2);
+      return {SizeStatus::kSized, platform::byte_at(at_start, 0) == 1 ? 3u + 2u * records : 4u + 20u * records};
     }
-    case SizeRule::effect:
-    case SizeRule::image:
+    case SizeRule::kEffect:
+    case SizeRule::kImage:
       break;
   }
-  return {SizeStatus::no_rule, 0};
+  return {SizeStatus::kNoRule, 0};
 }
 
 BodyResult read_body(std::string_view library, unsigned kind, std::uint32_t start) {
@@ -86,16 +87,16 @@ BodyResult read_body(std::string_view library, unsigned kind, std::uint32_t star
   const std::string_view at_start = library.substr(start);
   result.size = resource_size(kind, at_start);
   switch (result.size.status) {
-    case SizeStatus::sized:
+    case SizeStatus::kSized:
       break;
-    case SizeStatus::no_rule:
+    case SizeStatus::kNoRule:
       result.error = platform::gbk("种类 ") + std::to_string(kind) + platform::gbk(" 没有长度规则");
       return result;
-    case SizeStatus::unknown_character_kind:
-      result.error = platform::gbk("角色资源的第 0 字节是 ") + std::to_string(read_u8(at_start, 0)) +
+    case SizeStatus::kUnknownCharacterKind:
+      result.error = platform::gbk("角色资源的第 0 字节是 ") + std::to_string(platform::byte_at(at_start, 0)) +
                      platform::gbk(",不是 1 到 4,长度不明");
       return result;
-    case SizeStatus::truncated:
+    case SizeStatus::kTruncated:
       result.error = platform::gbk("资源从 ") + hex_offset(start) + platform::gbk(" 起的头部超出文件末尾");
       return result;
   }

@@ -13,14 +13,14 @@
 namespace zadkit::gamefile {
 
 enum class SizeRule {
-  script,     // 24 + u16 at 24 (a stamped script)
-  map,        // 18 + 2 * byte 16 * byte 17
-  character,  // by byte 0: 1 -> 58, 2 -> 23, 3 -> 48, 4 -> 23
-  magic,      // 128
-  effect,     // by its header and embedded images (converted, not sized here)
-  item,       // 134
-  image,      // by its 6-byte header (converted, not sized here)
-  chain,      // byte 0 = 1: 3 + 2 * byte 2; otherwise 4 + 20 * byte 2
+  kScript,     // 24 + u16 at 24 (a stamped script)
+  kMap,        // 18 + 2 * byte 16 * byte 17
+  kCharacter,  // by byte 0: 1 -> 58, 2 -> 23, 3 -> 48, 4 -> 23
+  kMagic,      // 128
+  kEffect,     // by its header and embedded images (converted, not sized here)
+  kItem,       // 134
+  kImage,      // by its 6-byte header (converted, not sized here)
+  kChain,      // byte 0 = 1: 3 + 2 * byte 2; otherwise 4 + 20 * byte 2
 };
 
 struct ResourceKind {
@@ -36,19 +36,41 @@ inline constexpr std::uint8_t kEffectKind = 5;
 // Indexed by kind - 1, so a list of the captions in this order maps list
 // position p to kind p + 1.
 inline constexpr std::array<ResourceKind, kKindCount> kResourceKinds{{
-    {1, ".gut", "剧情脚本", SizeRule::script},
-    {2, ".map", "地图资源", SizeRule::map},
-    {3, ".ars", "角色资源", SizeRule::character},
-    {4, ".mrs", "魔法资源", SizeRule::magic},
-    {5, ".srs", "特效资源", SizeRule::effect},
-    {6, ".grs", "道具资源", SizeRule::item},
-    {7, ".til", "TILE资源", SizeRule::image},
-    {8, ".acp", "角色图片", SizeRule::image},
-    {9, ".gdp", "道具图片", SizeRule::image},
-    {10, ".ggj", "特效图片", SizeRule::image},
-    {11, ".pic", "杂类图片", SizeRule::image},
-    {12, ".mlr", " 链资源", SizeRule::chain},
+    {1, ".gut", "剧情脚本", SizeRule::kScript},
+    {2, ".map", "地图资源", SizeRule::kMap},
+    {3, ".ars", "角色资源", SizeRule::kCharacter},
+    {4, ".mrs", "魔法资源", SizeRule::kMagic},
+    {5, ".srs", "特效资源", SizeRule::kEffect},
+    {6, ".grs", "道具资源", SizeRule::kItem},
+    {7, ".til", "TILE资源", SizeRule::kImage},
+    {8, ".acp", "角色图片", SizeRule::kImage},
+    {9, ".gdp", "道具图片", SizeRule::kImage},
+    {10, ".ggj", "特效图片", SizeRule::kImage},
+    {11, ".pic", "杂类图片", SizeRule::kImage},
+    {12, ".mlr", " 链资源", SizeRule::kChain},
 }};
+
+namespace detail {
+constexpr bool rows_in_kind_order() {
+  for (std::size_t i = 0; i < kResourceKinds.size(); ++i) {
+    if (kResourceKinds[i].kind != i + 1) return false;
+  }
+  return true;
+}
+
+// Kinds 7 to 11 are pictures and kind 5 the effect: converted, never sized.
+constexpr bool converted_kinds_are_5_and_7_to_11() {
+  for (const ResourceKind& row : kResourceKinds) {
+    const bool image = row.kind >= 7 && row.kind <= 11;
+    if ((row.rule == SizeRule::kImage) != image) return false;
+    if ((row.rule == SizeRule::kEffect) != (row.kind == kEffectKind)) return false;
+  }
+  return true;
+}
+}  // namespace detail
+
+static_assert(detail::rows_in_kind_order(), "row kind - 1 holds kind");
+static_assert(detail::converted_kinds_are_5_and_7_to_11(), "kinds 7 to 11 are images, kind 5 the effect");
 
 // The row of a kind; nullptr for 0 and 13 to 255.
 const ResourceKind* find_kind(unsigned kind);
@@ -71,13 +93,13 @@ std::string resource_file_name(unsigned kind, std::uint8_t type, std::uint8_t id
 // start (`at_start` runs from the resource start to the end of the library; at
 // most its bytes 0 to 25 are read).
 enum class SizeStatus {
-  sized,
-  no_rule,                 // kind 5, 7 to 11 (converted, not copied), 0 and 13 to 255
-  unknown_character_kind,  // kind 3 whose byte 0 is not 1 to 4
-  truncated,               // the bytes that the rule reads lie past the end
+  kSized,
+  kNoRule,                // kind 5, 7 to 11 (converted, not copied), 0 and 13 to 255
+  kUnknownCharacterKind,  // kind 3 whose byte 0 is not 1 to 4
+  kTruncated,             // the bytes that the rule reads lie past the end
 };
 struct ResourceSize {
-  SizeStatus status = SizeStatus::no_rule;
+  SizeStatus status = SizeStatus::kNoRule;
   std::uint32_t bytes = 0;
 };
 ResourceSize resource_size(unsigned kind, std::string_view at_start);

@@ -23,8 +23,8 @@ TEST(ResourceKinds, ExtensionsAndCaptionsInKindOrder) {
     ASSERT_NE(find_kind(kind), nullptr);
     EXPECT_EQ(find_kind(kind)->kind, kind);
     EXPECT_EQ(find_kind(kind)->extension, extensions[kind - 1]);
-    EXPECT_EQ(is_image_kind(kind), kind >= 7 && kind <= 11) << kind;
-    EXPECT_EQ(has_size_rule(kind), kind <= 4 || kind == 6 || kind == 12) << kind;
+    // Which kinds are pictures, effects or sized is a static_assert beside the table.
+    EXPECT_NE(is_image_kind(kind), has_size_rule(kind) || kind == kEffectKind) << kind;
   }
   for (unsigned kind : {0u, 13u, 255u}) {
     EXPECT_EQ(find_kind(kind), nullptr);
@@ -50,34 +50,34 @@ TEST(ResourceSize, RulesOverTheFirstBytes) {
     SizeStatus status;
     std::uint32_t size;
   } cases[] = {
-      {1, body(26, {{24, 0x0A}, {25, 0x01}}), SizeStatus::sized, 290},
-      {1, body(26, {{24, 0xFF}, {25, 0xFF}, {0, 9}, {23, 9}}), SizeStatus::sized, 65559},
-      {1, body(25, {}), SizeStatus::truncated, 0},
-      {2, body(18, {{16, 20}, {17, 15}, {15, 99}}), SizeStatus::sized, 618},
-      {2, body(19, {{16, 20}, {17, 15}, {18, 99}}), SizeStatus::sized, 618},
-      {2, body(18, {{16, 0}, {17, 200}}), SizeStatus::sized, 18},
-      {2, body(18, {{16, 255}, {17, 255}}), SizeStatus::sized, 130068},
-      {2, body(17, {}), SizeStatus::truncated, 0},
-      {3, body(1, {{0, 1}}), SizeStatus::sized, 58},
-      {3, body(1, {{0, 2}}), SizeStatus::sized, 23},
-      {3, body(1, {{0, 3}}), SizeStatus::sized, 48},
-      {3, body(1, {{0, 4}}), SizeStatus::sized, 23},
-      {3, body(1, {{0, 0}}), SizeStatus::unknown_character_kind, 0},
-      {3, body(1, {{0, 5}}), SizeStatus::unknown_character_kind, 0},
-      {3, "", SizeStatus::truncated, 0},
-      {4, "", SizeStatus::sized, 128},
-      {6, body(3, {{0, 0xFF}}), SizeStatus::sized, 134},
-      {12, body(3, {{0, 1}, {2, 200}}), SizeStatus::sized, 403},
-      {12, body(3, {{0, 2}, {2, 200}}), SizeStatus::sized, 4004},
-      {12, body(3, {{0, 0}, {2, 255}}), SizeStatus::sized, 5104},
-      {12, body(3, {{0, 1}, {2, 0}}), SizeStatus::sized, 3},
-      {12, body(2, {{0, 1}}), SizeStatus::truncated, 0},
-      {5, body(30, {}), SizeStatus::no_rule, 0},
-      {7, body(30, {}), SizeStatus::no_rule, 0},
-      {11, body(30, {}), SizeStatus::no_rule, 0},
-      {0, body(30, {}), SizeStatus::no_rule, 0},
-      {13, body(30, {}), SizeStatus::no_rule, 0},
-      {255, body(30, {}), SizeStatus::no_rule, 0},
+      {1, body(26, {{24, 0x0A}, {25, 0x01}}), SizeStatus::kSized, 290},
+      {1, body(26, {{24, 0xFF}, {25, 0xFF}, {0, 9}, {23, 9}}), SizeStatus::kSized, 65559},
+      {1, body(25, {}), SizeStatus::kTruncated, 0},
+      {2, body(18, {{16, 20}, {17, 15}, {15, 99}}), SizeStatus::kSized, 618},
+      {2, body(19, {{16, 20}, {17, 15}, {18, 99}}), SizeStatus::kSized, 618},
+      {2, body(18, {{16, 0}, {17, 200}}), SizeStatus::kSized, 18},
+      {2, body(18, {{16, 255}, {17, 255}}), SizeStatus::kSized, 130068},
+      {2, body(17, {}), SizeStatus::kTruncated, 0},
+      {3, body(1, {{0, 1}}), SizeStatus::kSized, 58},
+      {3, body(1, {{0, 2}}), SizeStatus::kSized, 23},
+      {3, body(1, {{0, 3}}), SizeStatus::kSized, 48},
+      {3, body(1, {{0, 4}}), SizeStatus::kSized, 23},
+      {3, body(1, {{0, 0}}), SizeStatus::kUnknownCharacterKind, 0},
+      {3, body(1, {{0, 5}}), SizeStatus::kUnknownCharacterKind, 0},
+      {3, "", SizeStatus::kTruncated, 0},
+      {4, "", SizeStatus::kSized, 128},
+      {6, body(3, {{0, 0xFF}}), SizeStatus::kSized, 134},
+      {12, body(3, {{0, 1}, {2, 200}}), SizeStatus::kSized, 403},
+      {12, body(3, {{0, 2}, {2, 200}}), SizeStatus::kSized, 4004},
+      {12, body(3, {{0, 0}, {2, 255}}), SizeStatus::kSized, 5104},
+      {12, body(3, {{0, 1}, {2, 0}}), SizeStatus::kSized, 3},
+      {12, body(2, {{0, 1}}), SizeStatus::kTruncated, 0},
+      {5, body(30, {}), SizeStatus::kNoRule, 0},
+      {7, body(30, {}), SizeStatus::kNoRule, 0},
+      {11, body(30, {}), SizeStatus::kNoRule, 0},
+      {0, body(30, {}), SizeStatus::kNoRule, 0},
+      {13, body(30, {}), SizeStatus::kNoRule, 0},
+      {255, body(30, {}), SizeStatus::kNoRule, 0},
   };
   for (const auto& c : cases) {
     ResourceSize size = resource_size(c.kind, c.bytes);
@@ -101,7 +101,7 @@ TEST(ReadBody, BodyMustLieWithinTheLibrary) {
   EXPECT_FALSE(read_body(library, 1, 210).ok());   // size bytes past the end
   std::string character = body(48, {{0, 9}});
   BodyResult unknown = read_body(character, 3, 0);
-  EXPECT_EQ(unknown.size.status, SizeStatus::unknown_character_kind);
+  EXPECT_EQ(unknown.size.status, SizeStatus::kUnknownCharacterKind);
   // "角色资源的第 0 字节是 9"
   EXPECT_EQ(unknown.error.rfind(hex("BD C7 C9 AB D7 CA D4 B4 B5 C4 B5 DA 20 30 20 D7 D6 BD DA CA C7 20 39"), 0), 0u);
 }

@@ -1,37 +1,36 @@
 #include "imagelib/byte_source.h"
 
+#include <climits>
+#include <cstdio>
 #include <cstring>
+#include <system_error>
 
 namespace zadkit::imagelib {
 
-bool MemorySource::Read(uint64_t offset, size_t length, char* out) {
+bool MemorySource::read(uint64_t offset, size_t length, char* out) {
   if (offset > bytes_.size() || length > bytes_.size() - offset) return false;
   if (length > 0) std::memcpy(out, bytes_.data() + offset, length);
   return true;
 }
 
-bool FileSource::Open(const std::filesystem::path& path) {
+bool FileSource::open(const std::filesystem::path& path) {
   std::error_code ec;
-  if (path.empty() || std::filesystem::is_directory(path, ec)) return false;
+  if (path.empty()) return false;
+  file_ = platform::open_regular_for_reading(path);
+  if (!file_) return false;
+  const uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec) return false;
   // Unbuffered: the reads are few and mostly large, and go straight into
   // the caller's memory.
-  in_.rdbuf()->pubsetbuf(nullptr, 0);
-  in_.open(path, std::ios::binary);
-  if (!in_) return false;
-  in_.seekg(0, std::ios::end);
-  const std::streamoff end = in_.tellg();
-  in_.seekg(0, std::ios::beg);
-  if (end < 0 || !in_) return false;
-  size_ = static_cast<uint64_t>(end);
+  std::setvbuf(file_.get(), nullptr, _IONBF, 0);
+  size_ = size;
   return true;
 }
 
-bool FileSource::Read(uint64_t offset, size_t length, char* out) {
-  if (offset > size_ || length > size_ - offset) return false;
-  in_.clear();
-  in_.seekg(static_cast<std::streamoff>(offset));
-  in_.read(out, static_cast<std::streamsize>(length));
-  return in_.gcount() == static_cast<std::streamsize>(length);
+bool FileSource::read(uint64_t offset, size_t length, char* out) {
+  if (!file_ || offset > size_ || length > size_ - offset) return false;
+  if (offset > LONG_MAX || std::fseek(file_.get(), static_cast<long>(offset), SEEK_SET) != 0) return false;
+  return std::fread(out, 1, length, file_.get()) == length;
 }
 
 }  // namespace zadkit::imagelib

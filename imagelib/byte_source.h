@@ -3,8 +3,9 @@
 // from either and fetch only what they need.
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string_view>
+
+#include "platform/file.h"
 
 namespace zadkit::imagelib {
 
@@ -14,28 +15,30 @@ class ByteSource {
   virtual uint64_t size() const = 0;
   // Reads `length` bytes at `offset` into `out`; false when they are not all
   // there (nothing past the end is ever read).
-  virtual bool Read(uint64_t offset, size_t length, char* out) = 0;
+  virtual bool read(uint64_t offset, size_t length, char* out) = 0;
 };
 
 class MemorySource final : public ByteSource {
  public:
   explicit MemorySource(std::string_view bytes) : bytes_(bytes) {}
   uint64_t size() const override { return bytes_.size(); }
-  bool Read(uint64_t offset, size_t length, char* out) override;
+  bool read(uint64_t offset, size_t length, char* out) override;
 
  private:
   std::string_view bytes_;
 };
 
+// A regular file, its length taken when it is opened.
 class FileSource final : public ByteSource {
  public:
-  // False when the file cannot be opened for reading.
-  bool Open(const std::filesystem::path& path);
+  // False when the path names no regular file or it cannot be opened for
+  // reading (a pipe or a device has no length to go by).
+  bool open(const std::filesystem::path& path);
   uint64_t size() const override { return size_; }
-  bool Read(uint64_t offset, size_t length, char* out) override;
+  bool read(uint64_t offset, size_t length, char* out) override;
 
  private:
-  std::ifstream in_;
+  platform::File file_;
   uint64_t size_ = 0;
 };
 

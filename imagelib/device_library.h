@@ -36,7 +36,7 @@ struct LibraryBytes {
   std::string bytes;
   Messages messages;
 };
-LibraryBytes BuildPcLibrary(std::string_view rlb, RecordType type);
+LibraryBytes build_pc_library(std::string_view rlb, RecordType type);
 
 // The 9188 form of a type-2 library. Records are found through the offset
 // table, so entries without a record are skipped.
@@ -45,23 +45,24 @@ struct RewriteResult {
   std::string bytes;
   std::string message;  // GBK, when the input is no library of ours
 };
-RewriteResult Rewrite9188(std::string_view type2_library);
+RewriteResult rewrite_9188(std::string_view type2_library);
 // The same from any byte source into `out`; false with `message` when the
 // input is no library of ours (`out` then holds a part of the output).
-bool Rewrite9188(ByteSource& type2_library, std::ostream& out, std::string& message);
+bool rewrite_9188(ByteSource& type2_library, std::ostream& out, std::string& message);
 
 // Writes the device image library of `type` for the .rlb file at rlb_path into
 // output_path. The output is created first: when the .rlb file cannot be read
-// it stays behind empty.
-ConvertResult WritePcLibrary(const std::filesystem::path& output_path, const std::filesystem::path& rlb_path,
-                             RecordType type);
+// it stays behind empty. An output that is the .rlb file itself is refused
+// before anything is written.
+ConvertResult write_pc_library(const std::filesystem::path& output_path, const std::filesystem::path& rlb_path,
+                               RecordType type);
 
 // The commands of the Convert menu (after the window's save dialog): they end
 // with "转换成功！" when the library was written. The 9188 conversion writes a
 // type-2 library to "tmp.lib" in the temporary folder first and leaves it
 // there; its output appears whole or not at all.
-ConvertResult ConvertTo9288(const std::filesystem::path& output_path, const std::filesystem::path& rlb_path);
-ConvertResult ConvertTo9388(const std::filesystem::path& output_path, const std::filesystem::path& rlb_path);
-ConvertResult ConvertTo9188(const std::filesystem::path& output_path, const std::filesystem::path& rlb_path);
+ConvertResult convert_to_9288(const std::filesystem::path& output_path, const std::filesystem::path& rlb_path);
+ConvertResult convert_to_9388(const std::filesystem::path& output_path, const std::filesystem::path& rlb_path);
+ConvertResult convert_to_9188(const std::filesystem::path& output_path, const std::filesystem::path& rlb_path);
 
 }  // namespace zadkit::imagelib

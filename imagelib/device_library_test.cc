@@ -12,9 +12,9 @@ namespace zadkit::imagelib {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::MakeBmp;
-using testing::RlbBytes;
-using testing::SolidBmp;
+using testing::make_bmp;
+using testing::rlb_bytes;
+using testing::solid_bmp;
 using zadkit::testing::hex;
 using zadkit::testing::read_file;
 using zadkit::testing::TempDir;
@@ -26,12 +26,12 @@ const std::string kCannotOpenRlb = hex("B4 F2 BF AA 50 43 D7 CA D4 B4 BF E2 CE C
 const std::string kNoPicture = hex("B4 B4 BD A8 48 42 49 54 4D 41 50 B6 D4 CF F3 CA A7 B0 DC 21");  // 创建HBITMAP对象失败!
 
 // 3 x 5 in four greys: one byte a row, so the record ends with a pad byte.
-std::string GreyBmp3x5() {
+std::string grey_bmp_3x5() {
   const uint32_t grey[4] = {0x000000, 0x646464, 0x969696, 0xFFFFFF};
   const int values[15] = {0, 3, 2, 1, 2, 2, 2, 1, 2, 3, 0, 2, 0, 3, 2};
   std::vector<uint32_t> rgb;
   for (int v : values) rgb.push_back(grey[v]);
-  return MakeBmp(3, 5, rgb);
+  return make_bmp(3, 5, rgb);
 }
 
 const std::string kRecord3x5 = hex("12 00 00 00  03 00 05 00 00 00 01 00 00 00 00 00  38 68 98 C8 38 00");
@@ -50,8 +50,8 @@ class TempFolder {
 
 class DeviceLibrary : public ::testing::Test {
  protected:
-  fs::path Rlb(const std::vector<testing::RlbInput>& entries) {
-    write_file(dir_ / "in.rlb", RlbBytes(entries));
+  fs::path write_rlb(const std::vector<testing::RlbInput>& entries) {
+    write_file(dir_ / "in.rlb", rlb_bytes(entries));
     return dir_ / "in.rlb";
   }
   TempDir dir_;
@@ -60,14 +60,14 @@ class DeviceLibrary : public ::testing::Test {
 };
 
 TEST_F(DeviceLibrary, GreyLibraryInBothByteOrders) {
-  const fs::path rlb = Rlb({{"a.bmp", 0, 0, GreyBmp3x5()}, {"b.bmp", 0, 0, SolidBmp(40, 1, 0xFFFFFF)}});
-  ConvertResult grey = ConvertTo9288(dir_ / "out.lib", rlb);
+  const fs::path rlb = write_rlb({{"a.bmp", 0, 0, grey_bmp_3x5()}, {"b.bmp", 0, 0, solid_bmp(40, 1, 0xFFFFFF)}});
+  ConvertResult grey = convert_to_9288(dir_ / "out.lib", rlb);
   EXPECT_TRUE(grey.done);
   EXPECT_EQ(grey.messages, std::vector<std::string>{kSuccess});
   const std::string little = hex("02 00 00 00  0C 00 00 00  22 00 00 00") + kRecord3x5 + kRecord40x1;
   EXPECT_BYTES_EQ(little, read_file(dir_ / "out.lib"));
 
-  ConvertResult big = ConvertTo9188(dir_ / "out9188.lib", rlb);
+  ConvertResult big = convert_to_9188(dir_ / "out9188.lib", rlb);
   EXPECT_TRUE(big.done);
   EXPECT_EQ(big.messages, std::vector<std::string>{kSuccess});
   EXPECT_BYTES_EQ(hex("00 00 00 02  00 00 00 0C  00 00 00 22") + kRecord3x5For9188 + kRecord40x1For9188,
@@ -77,31 +77,31 @@ TEST_F(DeviceLibrary, GreyLibraryInBothByteOrders) {
 
 TEST_F(DeviceLibrary, ColourLibrary) {
   std::vector<uint32_t> rgb = {0xFF00FF, 0xFFFFFF};
-  const fs::path rlb = Rlb({{"c.bmp", 0, 0, MakeBmp(2, 1, rgb, {32, true, 0x80})}});
-  ConvertResult colour = ConvertTo9388(dir_ / "out.lib", rlb);
+  const fs::path rlb = write_rlb({{"c.bmp", 0, 0, make_bmp(2, 1, rgb, {32, true, 0x80})}});
+  ConvertResult colour = convert_to_9388(dir_ / "out.lib", rlb);
   EXPECT_TRUE(colour.done);
   EXPECT_BYTES_EQ(hex("01 00 00 00  08 00 00 00  10 00 00 00  02 00 01 00 00 01 01 00 00 00 00 00  1F F8 FF FF"),
                   read_file(dir_ / "out.lib"));
 }
 
 TEST_F(DeviceLibrary, EntriesWithoutRecordHaveOffsetZero) {
-  const fs::path rlb = Rlb({{"a.bmp", 0, 0, GreyBmp3x5()},
+  const fs::path rlb = write_rlb({{"a.bmp", 0, 0, grey_bmp_3x5()},
                             {"notes.txt", 0, 0, "no picture"},
-                            {"b.bmp", 0, 0, SolidBmp(40, 1, 0xFFFFFF)}});
-  ASSERT_TRUE(ConvertTo9288(dir_ / "out.lib", rlb).done);
+                            {"b.bmp", 0, 0, solid_bmp(40, 1, 0xFFFFFF)}});
+  ASSERT_TRUE(convert_to_9288(dir_ / "out.lib", rlb).done);
   EXPECT_BYTES_EQ(hex("03 00 00 00  10 00 00 00  00 00 00 00  26 00 00 00") + kRecord3x5 + kRecord40x1,
                   read_file(dir_ / "out.lib"));
-  ASSERT_TRUE(ConvertTo9188(dir_ / "out9188.lib", rlb).done);
+  ASSERT_TRUE(convert_to_9188(dir_ / "out9188.lib", rlb).done);
   EXPECT_BYTES_EQ(hex("00 00 00 03  00 00 00 10  00 00 00 00  00 00 00 26") + kRecord3x5For9188 + kRecord40x1For9188,
                   read_file(dir_ / "out9188.lib"));
 }
 
 TEST_F(DeviceLibrary, PictureTheDecoderRefusesEndsTheLoop) {
-  const fs::path rlb = Rlb({{"a.bmp", 0, 0, GreyBmp3x5()},
+  const fs::path rlb = write_rlb({{"a.bmp", 0, 0, grey_bmp_3x5()},
                             {"bad.bmp", 0, 0, "BM but no bitmap"},
-                            {"b.bmp", 0, 0, SolidBmp(40, 1, 0xFFFFFF)}});
+                            {"b.bmp", 0, 0, solid_bmp(40, 1, 0xFFFFFF)}});
   for (bool form9188 : {false, true}) {
-    ConvertResult result = form9188 ? ConvertTo9188(dir_ / "out.lib", rlb) : ConvertTo9288(dir_ / "out.lib", rlb);
+    ConvertResult result = form9188 ? convert_to_9188(dir_ / "out.lib", rlb) : convert_to_9288(dir_ / "out.lib", rlb);
     EXPECT_TRUE(result.done);
     EXPECT_EQ(result.messages, (std::vector<std::string>{kNoPicture, kSuccess}));
     const std::string head = form9188 ? hex("00 00 00 03  00 00 00 10  00 00 00 00  00 00 00 00") + kRecord3x5For9188
@@ -110,11 +110,41 @@ TEST_F(DeviceLibrary, PictureTheDecoderRefusesEndsTheLoop) {
   }
 }
 
+TEST_F(DeviceLibrary, PicturesTheFileDoesNotHoldAreRefusedTheSameEveryTime) {
+  const std::string whole = solid_bmp(40, 1, 0xFFFFFF);  // 54 + 120 bytes
+  std::string far_offset = whole;
+  far_offset.replace(10, 4, hex("00 01 00 00"));
+  const std::string huge = testing::run_length_bmp(5600, 5600, {0, 0xFFFFFF}, hex("FF 01 00 01"));
+  for (const std::string& bmp : {whole.substr(0, whole.size() - 2), far_offset, huge}) {
+    const fs::path rlb = write_rlb({{"a.bmp", 0, 0, bmp}, {"b.bmp", 0, 0, whole}});
+    for (int run = 0; run < 2; ++run) {
+      ConvertResult result = convert_to_9288(dir_ / "out.lib", rlb);
+      EXPECT_EQ(result.messages, (std::vector<std::string>{kNoPicture, kSuccess}));
+      EXPECT_BYTES_EQ(hex("02 00 00 00  00 00 00 00  00 00 00 00"), read_file(dir_ / "out.lib"));
+    }
+  }
+}
+
+TEST_F(DeviceLibrary, EntriesSharingOneBlockGetOneRecordEach) {
+  write_file(dir_ / "shared.rlb", testing::shared_block_rlb(10000, solid_bmp(40, 1, 0xFFFFFF)));
+  ASSERT_TRUE(convert_to_9288(dir_ / "out.lib", dir_ / "shared.rlb").done);
+  const std::string out = read_file(dir_ / "out.lib");
+  const size_t table = 4 + 4 * 10000, record = kRecord40x1.size();
+  ASSERT_EQ(out.size(), table + 10000 * record);
+  for (size_t i : {size_t{0}, size_t{1}, size_t{9999}}) {
+    const auto offset = static_cast<uint32_t>(table + i * record);
+    const std::string slot = {static_cast<char>(offset & 0xFF), static_cast<char>((offset >> 8) & 0xFF),
+                              static_cast<char>((offset >> 16) & 0xFF), static_cast<char>(offset >> 24)};
+    EXPECT_BYTES_EQ(slot, out.substr(4 + 4 * i, 4));
+    EXPECT_BYTES_EQ(kRecord40x1, out.substr(offset, record));
+  }
+}
+
 TEST_F(DeviceLibrary, RecordsThatDoNotFitAreLeftOutWithAMessage) {
-  const fs::path rlb = Rlb({{"big.bmp", 0, 0, SolidBmp(1024, 512, 0xFFFFFF, {1, false, 0})},
-                            {"b.bmp", 0, 0, SolidBmp(40, 1, 0xFFFFFF)},
-                            {"neg.bmp", -16, 16, SolidBmp(32, 32, 0xFFFFFF)}});
-  ConvertResult colour = ConvertTo9388(dir_ / "out.lib", rlb);
+  const fs::path rlb = write_rlb({{"big.bmp", 0, 0, solid_bmp(1024, 512, 0xFFFFFF, {1, false, 0})},
+                            {"b.bmp", 0, 0, solid_bmp(40, 1, 0xFFFFFF)},
+                            {"neg.bmp", -16, 16, solid_bmp(32, 32, 0xFFFFFF)}});
+  ConvertResult colour = convert_to_9388(dir_ / "out.lib", rlb);
   EXPECT_TRUE(colour.done);
   ASSERT_EQ(colour.messages.size(), 2u);
   // 第1项(big.bmp)：图像记录超过1MB的工作缓冲区，未转换! and 第3项(neg.bmp)：分割尺寸为负数，未转换!
@@ -129,26 +159,43 @@ TEST_F(DeviceLibrary, RecordsThatDoNotFitAreLeftOutWithAMessage) {
                   out.substr(0, 28));
   EXPECT_EQ(out.size(), 16u + 4u + 92u);
   // The same big picture fits as four greys.
-  ConvertResult grey = ConvertTo9288(dir_ / "grey.lib", rlb);
+  ConvertResult grey = convert_to_9288(dir_ / "grey.lib", rlb);
   EXPECT_EQ(grey.messages.size(), 2u);
   EXPECT_BYTES_EQ(hex("03 00 00 00  10 00 00 00"), read_file(dir_ / "grey.lib").substr(0, 8));
 }
 
 TEST_F(DeviceLibrary, LibraryNeverSavedLeavesEmptyOutput) {
-  ConvertResult result = ConvertTo9288(dir_ / "out.lib", "");
+  ConvertResult result = convert_to_9288(dir_ / "out.lib", "");
   EXPECT_FALSE(result.done);
   EXPECT_EQ(result.messages, std::vector<std::string>{kCannotOpenRlb});
   EXPECT_EQ(read_file(dir_ / "out.lib"), "");
 
-  ConvertResult big = ConvertTo9188(dir_ / "out9188.lib", dir_ / "missing.rlb");
+  ConvertResult big = convert_to_9188(dir_ / "out9188.lib", dir_ / "missing.rlb");
   EXPECT_EQ(big.messages, std::vector<std::string>{kCannotOpenRlb});
   EXPECT_FALSE(fs::exists(dir_ / "out9188.lib"));
   EXPECT_EQ(read_file(temp_ / "tmp.lib"), "");
 }
 
+TEST_F(DeviceLibrary, OutputThatIsTheLibraryItselfIsRefused) {
+  const fs::path rlb = write_rlb({{"a.bmp", 0, 0, grey_bmp_3x5()}});
+  const std::string before = read_file(rlb);
+  fs::create_symlink(rlb, dir_ / "link.lib");
+  // 目标机型库文件不能是PC资源库文件本身！
+  const std::string refused = hex("C4 BF B1 EA BB FA D0 CD BF E2 CE C4 BC FE B2 BB C4 DC CA C7 50 43 D7 CA D4 B4 BF E2 CE C4"
+                                  "BC FE B1 BE C9 ED A3 A1");
+  for (const fs::path& output : {rlb, dir_ / "link.lib"}) {
+    for (auto convert : {convert_to_9288, convert_to_9388, convert_to_9188}) {
+      ConvertResult result = convert(output, rlb);
+      EXPECT_FALSE(result.done);
+      EXPECT_EQ(result.messages, std::vector<std::string>{refused});
+      EXPECT_EQ(read_file(rlb), before);
+    }
+  }
+}
+
 TEST_F(DeviceLibrary, DamagedRlbIsRefused) {
   write_file(dir_ / "bad.rlb", hex("05 00 00 00 01 02"));
-  ConvertResult result = ConvertTo9388(dir_ / "out.lib", dir_ / "bad.rlb");
+  ConvertResult result = convert_to_9388(dir_ / "out.lib", dir_ / "bad.rlb");
   EXPECT_FALSE(result.done);
   ASSERT_EQ(result.messages.size(), 1u);
   EXPECT_BYTES_EQ(hex("D7 CA D4 B4 BF E2 CE C4 BC FE D2 D1 CB F0 BB B5 A3 BA CC F5 C4 BF CA FD D3 EB CE C4 BC FE B3 A4"
@@ -158,20 +205,20 @@ TEST_F(DeviceLibrary, DamagedRlbIsRefused) {
 }
 
 TEST_F(DeviceLibrary, OutputThatCannotBeCreated) {
-  const fs::path rlb = Rlb({{"a.bmp", 0, 0, GreyBmp3x5()}});
-  ConvertResult result = ConvertTo9288(dir_ / "no-folder" / "out.lib", rlb);
+  const fs::path rlb = write_rlb({{"a.bmp", 0, 0, grey_bmp_3x5()}});
+  ConvertResult result = convert_to_9288(dir_ / "no-folder" / "out.lib", rlb);
   EXPECT_FALSE(result.done);
   EXPECT_EQ(result.messages, std::vector<std::string>{kCannotCreate});
 
   // The 9188 rewrite: an output it cannot put in place (here a folder holds
   // the name) is reported, and nothing written aside stays behind.
   fs::create_directories(dir_ / "taken" / "out.lib");
-  ConvertResult big = ConvertTo9188(dir_ / "taken" / "out.lib", rlb);
+  ConvertResult big = convert_to_9188(dir_ / "taken" / "out.lib", rlb);
   EXPECT_FALSE(big.done);
   EXPECT_EQ(big.messages, std::vector<std::string>{kCannotCreate});
   EXPECT_TRUE(fs::is_directory(dir_ / "taken" / "out.lib"));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "taken"), fs::directory_iterator()), 1);
-  ConvertResult missing = ConvertTo9188(dir_ / "no-folder" / "out.lib", rlb);
+  ConvertResult missing = convert_to_9188(dir_ / "no-folder" / "out.lib", rlb);
   EXPECT_EQ(missing.messages, std::vector<std::string>{kCannotCreate});
   EXPECT_FALSE(fs::exists(dir_ / "no-folder"));
 }
@@ -179,7 +226,7 @@ TEST_F(DeviceLibrary, OutputThatCannotBeCreated) {
 TEST(Rewrite9188, RefusesIntermediateThatIsNoLibraryOfOurs) {
   const std::string damaged = hex("D6 D0 BC E4 CE C4 BC FE 74 6D 70 2E 6C 69 62 D2 D1 CB F0 BB B5 A3 A1");
   const std::string good = hex("01 00 00 00  08 00 00 00") + kRecord3x5;
-  EXPECT_TRUE(Rewrite9188(good).ok);
+  EXPECT_TRUE(rewrite_9188(good).ok);
   for (const std::string& bytes : {
            std::string(hex("01 00")),
            std::string(hex("02 00 00 00  08 00 00 00")),                                 // table past the end
@@ -188,7 +235,7 @@ TEST(Rewrite9188, RefusesIntermediateThatIsNoLibraryOfOurs) {
            std::string(hex("01 00 00 00  02 00 00 00")) + kRecord3x5,                    // inside the table
            std::string(hex("02 00 00 00  0C 00 00 00  0C 00 00 00")) + kRecord3x5,       // one record twice
        }) {
-    RewriteResult result = Rewrite9188(bytes);
+    RewriteResult result = rewrite_9188(bytes);
     EXPECT_FALSE(result.ok);
     EXPECT_BYTES_EQ(damaged, result.message);
   }

@@ -3,16 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "imagelib/test_bmp.h"
+#include "platform/testing/testing.h"
 
 namespace zadkit::imagelib {
 namespace {
 
 using testing::BmpOptions;
-using testing::MakeBmp;
+using testing::make_bmp;
+using zadkit::testing::hex;
 
 // A 5 x 3 picture with a different colour in every corner, so that a flipped
 // or mirrored decode shows.
-std::vector<uint32_t> CornerPicture() {
+std::vector<uint32_t> corner_picture() {
   std::vector<uint32_t> rgb(15, 0xFFFFFF);
   rgb[0] = 0xFF0000;   // (0, 0) red
   rgb[4] = 0x00FF00;   // (4, 0) green
@@ -23,7 +25,7 @@ std::vector<uint32_t> CornerPicture() {
 }
 
 TEST(DecodeBmp, EveryBitDepthAndRowOrder) {
-  const std::vector<uint32_t> rgb = CornerPicture();
+  const std::vector<uint32_t> rgb = corner_picture();
   for (int bits : {1, 4, 8, 24, 32}) {
     for (bool top_down : {false, true}) {
       SCOPED_TRACE(::testing::Message() << bits << " bits, top_down " << top_down);
@@ -31,7 +33,7 @@ TEST(DecodeBmp, EveryBitDepthAndRowOrder) {
       if (bits == 1) {  // two colours only
         for (uint32_t& c : source) c = c == 0x000000 || c == 0x0000FF ? 0x0000FF : 0xFFFFFF;
       }
-      auto picture = DecodeBmp(MakeBmp(5, 3, source, BmpOptions{bits, top_down, 0x7A}));
+      auto picture = decode_bmp(make_bmp(5, 3, source, BmpOptions{bits, top_down, 0x7A}));
       ASSERT_TRUE(picture.has_value());
       ASSERT_EQ(picture->width(), 5);
       ASSERT_EQ(picture->height(), 3);
@@ -46,42 +48,100 @@ TEST(DecodeBmp, EveryBitDepthAndRowOrder) {
 
 // A 2 x 1 bitmap with a version-4 header whose bit fields give an alpha
 // channel, the alpha bytes being 0 (fully transparent) and 0x80.
-std::string AlphaBmp() {
+std::string alpha_bmp() {
   std::string out = "BM";
-  testing::PutLe(out, 14 + 108 + 8, 4);
-  testing::PutLe(out, 0, 4);
-  testing::PutLe(out, 14 + 108, 4);
-  testing::PutLe(out, 108, 4);
-  testing::PutLe(out, 2, 4);
-  testing::PutLe(out, 1, 4);
-  testing::PutLe(out, 1, 2);
-  testing::PutLe(out, 32, 2);
-  testing::PutLe(out, 3, 4);  // bit fields
-  testing::PutLe(out, 8, 4);
-  testing::PutLe(out, 2835, 4);
-  testing::PutLe(out, 2835, 4);
-  testing::PutLe(out, 0, 8);
-  for (uint32_t mask : {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u}) testing::PutLe(out, mask, 4);
-  testing::PutLe(out, 0x73524742, 4);  // sRGB
+  testing::put_le(out, 14 + 108 + 8, 4);
+  testing::put_le(out, 0, 4);
+  testing::put_le(out, 14 + 108, 4);
+  testing::put_le(out, 108, 4);
+  testing::put_le(out, 2, 4);
+  testing::put_le(out, 1, 4);
+  testing::put_le(out, 1, 2);
+  testing::put_le(out, 32, 2);
+  testing::put_le(out, 3, 4);  // bit fields
+  testing::put_le(out, 8, 4);
+  testing::put_le(out, 2835, 4);
+  testing::put_le(out, 2835, 4);
+  testing::put_le(out, 0, 8);
+  for (uint32_t mask : {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u}) testing::put_le(out, mask, 4);
+  testing::put_le(out, 0x73524742, 4);  // sRGB
   out += std::string(36 + 12, '\0');   // end points, gamma
-  testing::PutLe(out, 0x00123456, 4);
-  testing::PutLe(out, 0x80FF00FF, 4);
+  testing::put_le(out, 0x00123456, 4);
+  testing::put_le(out, 0x80FF00FF, 4);
   return out;
 }
 
 TEST(DecodeBmp, AlphaIsIgnored) {
-  auto picture = DecodeBmp(AlphaBmp());
+  auto picture = decode_bmp(alpha_bmp());
   ASSERT_TRUE(picture.has_value());
-  EXPECT_EQ(picture->Pixels(), (std::vector<uint32_t>{0xFF123456u, 0xFFFF00FFu}));
+  EXPECT_EQ(picture->pixels(), (std::vector<uint32_t>{0xFF123456u, 0xFFFF00FFu}));
 }
 
 TEST(DecodeBmp, RefusesDataThatIsNoPicture) {
-  EXPECT_FALSE(DecodeBmp("").has_value());
-  EXPECT_FALSE(DecodeBmp("BM").has_value());
-  EXPECT_FALSE(DecodeBmp(std::string("BM") + std::string(60, '\xFF')).has_value());
-  std::string cut = testing::SolidBmp(4, 4, 0x808080);
+  EXPECT_FALSE(decode_bmp("").has_value());
+  EXPECT_FALSE(decode_bmp("BM").has_value());
+  EXPECT_FALSE(decode_bmp(std::string("BM") + std::string(60, '\xFF')).has_value());
+  std::string cut = testing::solid_bmp(4, 4, 0x808080);
   cut.resize(20);
-  EXPECT_FALSE(DecodeBmp(cut).has_value());
+  EXPECT_FALSE(decode_bmp(cut).has_value());
+}
+
+// Bytes of `bmp` with `bytes` written over them at `at`.
+std::string patched(std::string bmp, size_t at, const std::string& bytes) {
+  bmp.replace(at, bytes.size(), bytes);
+  return bmp;
+}
+
+TEST(DecodeBmp, RefusesPixelsTheFileDoesNotHold) {
+  const std::string whole = testing::solid_bmp(4, 4, 0x808080);  // 54 + 4 rows of 12 bytes = 102 bytes
+  const std::string rle_stream = hex("04 01 00 01");
+  struct Case {
+    const char* what;
+    std::string bmp;
+  };
+  const Case cases[] = {
+      {"last row one byte short", whole.substr(0, whole.size() - 1)},
+      {"pixel offset past the end", patched(whole, 10, hex("00 10 00 00"))},
+      {"pixel offset leaves too few bytes", patched(whole, 10, hex("37 00 00 00"))},
+      {"run-length data shorter than its header says",
+       testing::run_length_bmp(4, 4, {0, 0xFFFFFF}, rle_stream, 8, 5)},
+      {"4 bytes claiming 5,600 x 5,600 pixels", testing::run_length_bmp(5600, 5600, {0, 0xFFFFFF}, rle_stream)},
+      {"more pixels than a device record holds", testing::run_length_bmp(2048, 2048, {0, 0xFFFFFF}, rle_stream)},
+      {"no width", patched(whole, 18, hex("00 00 00 00"))},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(read_bmp_size(c.bmp).has_value()) << c.what;
+    EXPECT_FALSE(decode_bmp(c.bmp).has_value()) << c.what;
+  }
+  ASSERT_TRUE(decode_bmp(whole).has_value());
+  EXPECT_TRUE(decode_bmp(testing::run_length_bmp(2048, 2047, {0, 0xFFFFFF}, rle_stream)).has_value());
+}
+
+TEST(DecodeBmp, RunLengthPixelsNeverStayUndefined) {
+  constexpr uint32_t kBack = 0xFF112233u;  // colour 0: what a skipped pixel shows
+  constexpr uint32_t kWhite = 0xFFFFFFFFu;
+  struct Case {
+    const char* what;
+    int bits;
+    std::string stream;
+    std::vector<uint32_t> pixels;  // 4 x 3, top row first
+  };
+  const Case cases[] = {
+      {"runs, given pixels, a line end and an early end", 8,
+       hex("04 01 00 00  00 03 01 00 01 00  00 00  00 01"),
+       {kBack, kBack, kBack, kBack, kWhite, kBack, kWhite, kBack, kWhite, kWhite, kWhite, kWhite}},
+      {"a jump and a stream that stops short", 8, hex("02 01 00 02 01 01  01 01"),
+       {kBack, kBack, kBack, kBack, kBack, kBack, kBack, kWhite, kWhite, kWhite, kBack, kBack}},
+      {"four bits a pixel", 4, hex("04 10 00 00  00 03 01 10 00 00  00 01"),
+       {kBack, kBack, kBack, kBack, kBack, kWhite, kWhite, kBack, kWhite, kBack, kWhite, kBack}},
+  };
+  for (const Case& c : cases) {
+    for (int run = 0; run < 3; ++run) {
+      auto picture = decode_bmp(testing::run_length_bmp(4, 3, {0x112233, 0xFFFFFF}, c.stream, c.bits));
+      ASSERT_TRUE(picture.has_value()) << c.what;
+      EXPECT_EQ(picture->pixels(), c.pixels) << c.what;
+    }
+  }
 }
 
 TEST(FourGrey, ThresholdsOfNeutralGreys) {
@@ -91,25 +151,23 @@ TEST(FourGrey, ThresholdsOfNeutralGreys) {
   };
   for (Case c : {Case{0, 0}, {68, 0}, {69, 1}, {137, 1}, {138, 2}, {206, 2}, {207, 3}, {255, 3}}) {
     uint32_t pixel = static_cast<uint32_t>(c.x) * 0x010101u;
-    EXPECT_EQ(GreyValue(pixel), c.value) << c.x;
-    EXPECT_EQ(FourGreyLevel(pixel), 64 * c.value) << c.x;
+    EXPECT_EQ(grey_value(pixel), c.value) << c.x;
+    EXPECT_EQ(four_grey_level(pixel), 64 * c.value) << c.x;
   }
 }
 
 TEST(FourGrey, PureColoursAndTheKeyColour) {
-  EXPECT_EQ(GreyOf(0xFFFFFFu), 237);
-  EXPECT_EQ(GreyValue(0xFFFFFFu), 3);
-  EXPECT_EQ(GreyValue(0x00FF00u), 2);
-  EXPECT_EQ(GreyValue(0xFF0000u), 0);
-  EXPECT_EQ(GreyValue(0x0000FFu), 0);
-  EXPECT_EQ(GreyValue(kKeyColour), 1);
+  EXPECT_EQ(grey_of(0xFFFFFFu), 237);
+  EXPECT_EQ(grey_value(0xFFFFFFu), 3);
+  EXPECT_EQ(grey_value(0x00FF00u), 2);
+  EXPECT_EQ(grey_value(0xFF0000u), 0);
+  EXPECT_EQ(grey_value(0x0000FFu), 0);
+  EXPECT_EQ(grey_value(kKeyColour), 1);
 }
 
-TEST(FourGrey, PreviewDrawsLevelsAndKeepsTrueColourMode) {
-  Picture picture = Picture::FromPixels(3, 1, {0xFFFFFF, 0x00FF00, 0xFF00FF});
-  Picture grey = PreviewOf(picture, kViewFourGrey);
-  EXPECT_EQ(grey.Pixels(), (std::vector<uint32_t>{0xFFC0C0C0u, 0xFF808080u, 0xFF404040u}));
-  EXPECT_EQ(PreviewOf(picture, kViewTrueColour).Pixels(), (std::vector<uint32_t>{0xFFFFFFFFu, 0xFF00FF00u, 0xFFFF00FFu}));
+TEST(FourGrey, PreviewDrawsLevels) {
+  Picture picture = Picture::from_pixels(3, 1, {0xFFFFFF, 0x00FF00, 0xFF00FF});
+  EXPECT_EQ(four_grey_preview(picture).pixels(), (std::vector<uint32_t>{0xFFC0C0C0u, 0xFF808080u, 0xFF404040u}));
 }
 
 }  // namespace

@@ -2,25 +2,24 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <new>
+#include <stdexcept>
 #include <utility>
 
-#include "imagelib/byte_order.h"
-#include "imagelib/file_io.h"
+#include "platform/byte_order.h"
 #include "platform/codec.h"
+#include "platform/file.h"
 #include "platform/paths.h"
+#include "platform/whole_file.h"
 
 namespace zadkit::imagelib {
 namespace fs = std::filesystem;
 namespace {
 
-void PutU32(std::string& out, uint32_t value) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
+std::string no_space_message() { return platform::gbk("空间不足!"); }
 
-std::string NoSpaceMessage() { return platform::gbk("空间不足!"); }
-
-std::string NumberedMessage(const char* utf8_format, long long number) {
+std::string numbered_message(const char* utf8_format, long long number) {
   const std::string format = platform::gbk(utf8_format);
   char text[160];
   std::snprintf(text, sizeof text, format.c_str(), number);
@@ -28,10 +27,10 @@ std::string NumberedMessage(const char* utf8_format, long long number) {
 }
 
 // The name an added file takes in the library; nullopt when GBK cannot hold it.
-std::optional<std::string> EntryNameOf(const fs::path& path) {
+std::optional<std::string> entry_name_of(const fs::path& path) {
   auto gbk = platform::path_to_gbk(path.filename());
   if (!gbk) return std::nullopt;
-  return FitEntryName(*gbk);
+  return fit_entry_name(*gbk);
 }
 
 struct PictureFile {
@@ -41,56 +40,100 @@ struct PictureFile {
   std::string message;  // empty when the file could not be opened: nothing is reported
 };
 
-PictureFile ReadPictureFile(const fs::path& path) {
+PictureFile read_picture_file(const fs::path& path) {
   PictureFile file;
   std::error_code ec;
+  // Only regular files are read: a pipe or a device has no end to go by.
+  if (!platform::open_regular_for_reading(path)) return file;
   if (const uintmax_t size = fs::file_size(path, ec); !ec && size > UINT32_MAX) {
     file.message = platform::gbk("文件超过4GB，无法放入资源库!");
     return file;
   }
-  FileBytes bytes = ReadWholeFile(path);
-  if (bytes.status == ReadStatus::kNoMemory) {
-    file.message = NoSpaceMessage();
+  std::string bytes;
+  try {
+    if (!platform::read_whole_file(path, &bytes, &file.message)) return file;
+  } catch (const std::bad_alloc&) {
+    file.message = no_space_message();
+    return file;
+  } catch (const std::length_error&) {
+    file.message = no_space_message();
     return file;
   }
-  if (bytes.status != ReadStatus::kOk) return file;
-  auto name = EntryNameOf(path);
+  auto name = entry_name_of(path);
   if (!name) {
     file.message = platform::gbk("文件名含有GBK无法表示的字符!");
     return file;
   }
   file.ok = true;
   file.name = std::move(*name);
-  file.data = std::move(bytes.bytes);
+  file.data = std::move(bytes);
   return file;
 }
 
 // The file name part of an entry name: an exported file lands beside the
 // library whatever folder parts a name read from a .rlb file carries.
-std::string BareName(std::string_view name) {
+std::string bare_name(std::string_view name) {
   const size_t cut = name.find_last_of("/\\");
   return std::string(cut == std::string_view::npos ? name : name.substr(cut + 1));
 }
 
+// A stretch of the file that holds the data of one or more entries whose
+// blocks overlap or touch; read once and shared by those entries.
+struct ByteSpan {
+  uint64_t begin = 0;
+  uint64_t end = 0;
+  std::shared_ptr<const std::string> bytes;  // null until read
+};
+
+// Joins the entries' data ranges where they overlap; returns for each record
+// the index of its span in `spans`.
+std::vector<size_t> merge_blocks(const std::vector<RlbRecord>& records, std::vector<ByteSpan>* spans) {
+  std::vector<size_t> order(records.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(),
+            [&](size_t a, size_t b) { return records[a].data_offset < records[b].data_offset; });
+  std::vector<size_t> span_of(records.size());
+  for (size_t i : order) {
+    const uint64_t begin = records[i].data_offset;
+    const uint64_t end = begin + records[i].size;
+    if (spans->empty() || begin > spans->back().end) spans->push_back({begin, end, nullptr});
+    spans->back().end = std::max(spans->back().end, end);
+    span_of[i] = spans->size() - 1;
+  }
+  return span_of;
+}
+
 }  // namespace
 
-RlbContents ParseLibrary(ByteSource& source) {
+void ResourceEntry::set_data(std::string bytes) {
+  size_ = static_cast<uint32_t>(bytes.size());
+  offset_ = 0;
+  buffer_ = std::make_shared<const std::string>(std::move(bytes));
+}
+
+void ResourceEntry::share_data(std::shared_ptr<const std::string> buffer, size_t offset, uint32_t size) {
+  buffer_ = std::move(buffer);
+  offset_ = offset;
+  size_ = size;
+}
+
+RlbContents parse_library(ByteSource& source) {
   RlbContents contents;
   const std::string count_mismatch = platform::gbk("资源库文件已损坏：条目数与文件长度不符!");
   const uint64_t file_size = source.size();
   char count_bytes[4];
-  if (!source.Read(0, 4, count_bytes)) {
+  if (!source.read(0, 4, count_bytes)) {
     contents.message = count_mismatch;
     return contents;
   }
-  const auto count = static_cast<int32_t>(ReadLe32(std::string_view(count_bytes, 4), 0));
+  const auto count = static_cast<int32_t>(platform::read_le32(std::string_view(count_bytes, 4), 0));
   if (count > kMaxEntries) {
-    contents.message = NumberedMessage("资源库文件的条目超过%lld个，无法打开!", kMaxEntries);
+    contents.message = numbered_message("资源库文件的条目超过%lld个，无法打开!", kMaxEntries);
     return contents;
   }
   const uint64_t n = static_cast<uint64_t>(count);
   std::string head(4 + 36 * (count < 0 ? 0 : n), '\0');
-  if (count < 0 || head.size() > file_size || !source.Read(0, head.size(), head.data())) {
+  if (count < 0 || head.size() > file_size || !source.read(0, head.size(), head.data())) {
     contents.message = count_mismatch;
     return contents;
   }
@@ -100,54 +143,54 @@ RlbContents ParseLibrary(ByteSource& source) {
     const uint64_t directory = 4 + 4 * n + kDirectoryRecordSize * i;
     std::string_view stored = std::string_view(head).substr(directory, kStoredNameBytes);
     record.name = std::string(stored.substr(0, stored.find('\0')));
-    record.splitHeight = static_cast<int32_t>(ReadLe32(head, directory + 24));
-    record.splitWidth = static_cast<int32_t>(ReadLe32(head, directory + 28));
-    const uint64_t offset = ReadLe32(head, 4 + 4 * i);
+    record.split_height = static_cast<int32_t>(platform::read_le32(head, directory + 24));
+    record.split_width = static_cast<int32_t>(platform::read_le32(head, directory + 28));
+    const uint64_t offset = platform::read_le32(head, 4 + 4 * i);
     char size_bytes[4];
-    const bool sized = source.Read(offset, 4, size_bytes);
-    const uint64_t size = sized ? ReadLe32(std::string_view(size_bytes, 4), 0) : 0;
+    const bool sized = source.read(offset, 4, size_bytes);
+    const uint64_t size = sized ? platform::read_le32(std::string_view(size_bytes, 4), 0) : 0;
     if (!sized || offset + 4 + size > file_size) {
       contents.records.clear();
       contents.message =
-          NumberedMessage("资源库文件已损坏：第%lld项的数据超出文件末尾!", static_cast<long long>(i + 1));
+          numbered_message("资源库文件已损坏：第%lld项的数据超出文件末尾!", static_cast<long long>(i + 1));
       return contents;
     }
-    record.dataOffset = offset + 4;
+    record.data_offset = offset + 4;
     record.size = static_cast<uint32_t>(size);
   }
   contents.ok = true;
   return contents;
 }
 
-std::optional<std::string> SerializeLibrary(std::span<const ResourceEntry> entries) {
+std::optional<std::string> serialize_library(std::span<const ResourceEntry> entries) {
   const uint64_t n = entries.size();
   uint64_t total = 4 + 36 * n;
-  for (const ResourceEntry& entry : entries) total += 4 + entry.data.size();
+  for (const ResourceEntry& entry : entries) total += 4 + uint64_t{entry.size()};
   if (n > static_cast<uint64_t>(INT32_MAX)) return std::nullopt;
   std::string out;
   out.reserve(total);
-  PutU32(out, static_cast<uint32_t>(n));
+  platform::append_le32(out, static_cast<uint32_t>(n));
   uint64_t offset = 4 + 36 * n;
   for (const ResourceEntry& entry : entries) {
     if (offset > UINT32_MAX) return std::nullopt;
-    PutU32(out, static_cast<uint32_t>(offset));
-    offset += 4 + entry.data.size();
+    platform::append_le32(out, static_cast<uint32_t>(offset));
+    offset += 4 + uint64_t{entry.size()};
   }
   for (const ResourceEntry& entry : entries) {
     std::string name = entry.name.substr(0, kStoredNameBytes);
     name.resize(kStoredNameBytes, '\0');
     out += name;
-    PutU32(out, static_cast<uint32_t>(entry.splitHeight));
-    PutU32(out, static_cast<uint32_t>(entry.splitWidth));
+    platform::append_le32(out, static_cast<uint32_t>(entry.split_height));
+    platform::append_le32(out, static_cast<uint32_t>(entry.split_width));
   }
   for (const ResourceEntry& entry : entries) {
-    PutU32(out, entry.size());
-    out += entry.data;
+    platform::append_le32(out, entry.size());
+    out += entry.data();
   }
   return out;
 }
 
-std::string FitEntryName(std::string_view gbk_name) {
+std::string fit_entry_name(std::string_view gbk_name) {
   size_t end = 0;
   while (end < gbk_name.size()) {
     const auto lead = static_cast<uint8_t>(gbk_name[end]);
@@ -158,9 +201,9 @@ std::string FitEntryName(std::string_view gbk_name) {
   return std::string(gbk_name.substr(0, end));
 }
 
-Allocation ResourceLibrary::AllocateEntry() {
+Allocation ResourceLibrary::allocate_entry() {
   if (count_ >= kMaxEntries) {
-    return {-1, NumberedMessage("资源库最多容纳%lld个条目，无法再添加!", kMaxEntries)};
+    return {-1, numbered_message("资源库最多容纳%lld个条目，无法再添加!", kMaxEntries)};
   }
   const int index = count_;
   ++count_;
@@ -169,160 +212,140 @@ Allocation ResourceLibrary::AllocateEntry() {
     slots_.resize(slots_.size() + kTableGrowth);
   } catch (const std::bad_alloc&) {
     count_ = index;
-    return {-1, NoSpaceMessage()};
+    return {-1, no_space_message()};
   }
   return {index, {}};
 }
 
-void ResourceLibrary::ClearLibrary() {
+void ResourceLibrary::clear_library() {
   slots_ = {};
   count_ = 0;
 }
 
-void ResourceLibrary::BuildEntryBitmap(int index) {
+void ResourceLibrary::build_entry_bitmap(int index) {
   if (!valid(index)) return;
   ResourceEntry& entry = slot(index);
-  if (!entry.data.starts_with("BM")) return;
-  entry.hasPicture = DecodeBmp(entry.data).has_value();
+  if (!entry.data().starts_with("BM")) return;
+  entry.has_picture = read_bmp_size(entry.data()).has_value();
 }
 
-LibraryResult ResourceLibrary::OpenLibrary(const fs::path& path) {
+LibraryOutcome ResourceLibrary::open_library(const fs::path& path) {
   FileSource file;
-  if (!file.Open(path)) return {};
-  return OpenLibrarySource(file, path);
+  if (!file.open(path)) return {};
+  return open_library_source(file);
 }
 
-LibraryResult ResourceLibrary::OpenLibraryBytes(std::string_view bytes, const fs::path& path) {
+LibraryOutcome ResourceLibrary::open_library_bytes(std::string_view bytes) {
   MemorySource memory(bytes);
-  return OpenLibrarySource(memory, path);
+  return open_library_source(memory);
 }
 
-LibraryResult ResourceLibrary::OpenLibrarySource(ByteSource& source, const fs::path& path) {
+LibraryOutcome ResourceLibrary::open_library_source(ByteSource& source) {
   RlbContents contents;
+  std::vector<ByteSpan> spans;
+  std::vector<size_t> span_of;
   try {
-    contents = ParseLibrary(source);
+    contents = parse_library(source);
+    if (contents.ok) span_of = merge_blocks(contents.records, &spans);
   } catch (const std::bad_alloc&) {
-    return {false, -1, NoSpaceMessage()};
+    return {false, no_space_message()};
   }
-  if (!contents.ok) return {false, -1, std::move(contents.message)};
+  if (!contents.ok) return {false, std::move(contents.message)};
   ResourceLibrary loaded;
-  LibraryResult result{true, -1, {}};
-  for (const RlbRecord& record : contents.records) {
-    Allocation allocation = loaded.AllocateEntry();
+  LibraryOutcome result{true, {}};
+  for (size_t i = 0; i < contents.records.size(); ++i) {
+    const RlbRecord& record = contents.records[i];
+    Allocation allocation = loaded.allocate_entry();
     if (allocation.index < 0) {
       result.message = std::move(allocation.message);
       break;
     }
+    ByteSpan& span = spans[span_of[i]];
+    if (!span.bytes) {
+      std::string bytes;
+      try {
+        bytes.resize(span.end - span.begin);
+      } catch (const std::exception&) {
+        --loaded.count_;
+        result.message = no_space_message();
+        break;
+      }
+      if (!source.read(span.begin, bytes.size(), bytes.data())) return {false, platform::gbk("读取资源库文件失败!")};
+      span.bytes = std::make_shared<const std::string>(std::move(bytes));
+    }
     ResourceEntry& entry = loaded.slot(allocation.index);
-    try {
-      entry.data.resize(record.size);
-    } catch (const std::bad_alloc&) {
-      entry = {};
-      --loaded.count_;
-      result.message = NoSpaceMessage();
-      break;
-    }
-    if (!source.Read(record.dataOffset, record.size, entry.data.data())) {
-      return {false, -1, platform::gbk("读取资源库文件失败!")};
-    }
+    entry.share_data(span.bytes, static_cast<size_t>(record.data_offset - span.begin), record.size);
     entry.name = record.name;
-    entry.splitHeight = record.splitHeight;
-    entry.splitWidth = record.splitWidth;
-    loaded.BuildEntryBitmap(allocation.index);
+    entry.split_height = record.split_height;
+    entry.split_width = record.split_width;
+    loaded.build_entry_bitmap(allocation.index);
   }
   slots_ = std::move(loaded.slots_);
   count_ = loaded.count_;
-  libraryPath_ = path;
-  result.select = count_ > 0 ? 0 : -1;
   return result;
 }
 
-LibraryResult ResourceLibrary::SaveLibrary() {
-  if (libraryPath_.empty()) return {false, -1, {}, true};
+LibraryOutcome ResourceLibrary::save_library(const fs::path& path) const {
   std::optional<std::string> bytes;
   try {
-    bytes = SerializeLibrary(entries());
+    bytes = serialize_library(entries());
   } catch (const std::bad_alloc&) {
-    return {false, -1, NoSpaceMessage()};
+    return {false, no_space_message()};
   }
-  if (!bytes) return {false, -1, platform::gbk("资源库超过4GB，无法保存!")};
-  if (!WriteFileAside(libraryPath_, *bytes)) return {false, -1, platform::gbk("保存资源库文件失败!")};
-  return {true, -1, {}};
+  if (!bytes) return {false, platform::gbk("资源库超过4GB，无法保存!")};
+  std::string error;
+  if (!platform::write_file_atomically(path, *bytes, &error)) return {false, platform::gbk("保存资源库文件失败!")};
+  return {true, {}};
 }
 
-LibraryResult ResourceLibrary::SaveLibraryAs(const fs::path& path) {
-  libraryPath_ = path;
-  return SaveLibrary();
-}
-
-LibraryResult ResourceLibrary::AddPictureFile(const fs::path& path) {
-  PictureFile file = ReadPictureFile(path);
-  if (!file.ok) return {false, -1, std::move(file.message)};
-  Allocation allocation = AllocateEntry();
-  if (allocation.index < 0) return {false, -1, std::move(allocation.message)};
+LibraryOutcome ResourceLibrary::add_picture_file(const fs::path& path) {
+  Allocation allocation = allocate_entry();
+  if (allocation.index < 0) return {false, std::move(allocation.message)};
+  PictureFile file = read_picture_file(path);
+  if (!file.ok) {
+    --count_;  // the slot is given back
+    return {false, std::move(file.message)};
+  }
   ResourceEntry& entry = slot(allocation.index);
   entry.name = std::move(file.name);
-  entry.data = std::move(file.data);
-  BuildEntryBitmap(allocation.index);
-  return {true, allocation.index, {}};
+  entry.set_data(std::move(file.data));
+  build_entry_bitmap(allocation.index);
+  return {true, {}};
 }
 
-LibraryResult ResourceLibrary::ReplaceEntry(int index, const fs::path& path) {
+LibraryOutcome ResourceLibrary::replace_entry(int index, const fs::path& path) {
   if (!valid(index)) return {};
-  PictureFile file = ReadPictureFile(path);
-  if (!file.ok) return {false, index, std::move(file.message)};
+  PictureFile file = read_picture_file(path);
+  if (!file.ok) return {false, std::move(file.message)};
   ResourceEntry& entry = slot(index);
   entry = ResourceEntry{};
   entry.name = std::move(file.name);
-  entry.data = std::move(file.data);
-  BuildEntryBitmap(index);
-  return {true, index, {}};
+  entry.set_data(std::move(file.data));
+  build_entry_bitmap(index);
+  return {true, {}};
 }
 
-LibraryResult ResourceLibrary::DeleteEntry(int index) {
-  if (!valid(index)) return {};
+bool ResourceLibrary::delete_entry(int index) {
+  if (!valid(index)) return false;
   const int last = count_ - 1;
   if (index != last) slot(index) = std::move(slot(last));
   slot(last) = ResourceEntry{};
   --count_;
-  return {true, count_ == 0 ? -1 : std::min(index, count_ - 1), {}};
+  return true;
 }
 
-LibraryResult ResourceLibrary::ExportEntry(int index) const {
+LibraryOutcome ResourceLibrary::export_entry(int index, const fs::path& folder, const fs::path& library_file) const {
   if (!valid(index)) return {};
   const ResourceEntry& entry = this->entry(index);
-  const fs::path output = libraryPath_.parent_path() / platform::path_from_gbk(BareName(entry.name));
+  const std::string bare = bare_name(entry.name);
+  const fs::path output = folder / platform::path_from_gbk(bare);
   const std::string shown = platform::path_for_message(output);
-  const std::string bare = BareName(entry.name);
-  const bool named = !bare.empty() && bare != "." && bare != "..";
-  if (!named || !WriteWholeFile(output, entry.data)) {
-    return {false, index, platform::gbk("文件 ") + shown + platform::gbk("\n创建失败!")};
+  const bool named = !bare.empty() && bare != "." && bare != ".." && !platform::same_file(output, library_file);
+  std::string error;
+  if (!named || !platform::write_file_atomically(output, entry.data(), &error)) {
+    return {false, platform::gbk("文件 ") + shown + platform::gbk("\n创建失败!")};
   }
-  return {true, index, platform::gbk("文件 ") + shown + platform::gbk("\n导出成功!")};
+  return {true, platform::gbk("文件 ") + shown + platform::gbk("\n导出成功!")};
 }
-
-std::string ResourceLibrary::ListLine(int index) const {
-  if (!valid(index)) return {};
-  char number[16];
-  std::snprintf(number, sizeof number, "%04d ", index + 1);
-  return number + entry(index).name;
-}
-
-std::string ResourceLibrary::SplitText(int index) const {
-  if (!valid(index)) return SplitTextAtStart();
-  const std::string format = platform::gbk("分割：%d * %d");
-  char text[64];
-  std::snprintf(text, sizeof text, format.c_str(), entry(index).splitHeight, entry(index).splitWidth);
-  return text;
-}
-
-std::optional<Picture> ResourceLibrary::PreviewPicture(int index, int view_mode) const {
-  if (!valid(index) || !entry(index).hasPicture) return std::nullopt;
-  auto picture = DecodeBmp(entry(index).data);
-  if (!picture) return std::nullopt;
-  return PreviewOf(*picture, view_mode);
-}
-
-std::string SplitTextAtStart() { return platform::gbk("分割："); }
 
 }  // namespace zadkit::imagelib

@@ -7,8 +7,12 @@
 //
 // All integers little-endian. Readers take record i at 4 + 4N + 32i and its
 // block at offset[i]; they never walk the blocks.
+//
+// Every operation reports its outcome with a GBK message for the user; a file
+// that cannot be opened is reported with no message at all.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,15 +24,28 @@
 
 namespace zadkit::imagelib {
 
-// One picture of the library.
-struct ResourceEntry {
-  std::string name;          // GBK file name without folder, at most kMaxNameBytes bytes
-  int32_t splitHeight = 0;   // tile height; 0: the whole picture is one tile
-  int32_t splitWidth = 0;    // tile width; 0: the whole picture is one tile
-  std::string data;          // the whole BMP file as read from disk
-  bool hasPicture = false;   // the data begins with "BM" and decodes to a picture
+// One picture of the library. Its data may lie in a buffer shared with other
+// entries: entries opened from one file share the bytes of that file.
+class ResourceEntry {
+ public:
+  std::string name;           // GBK file name without folder, at most kMaxNameBytes bytes
+  int32_t split_height = 0;   // tile height; 0: the whole picture is one tile
+  int32_t split_width = 0;    // tile width; 0: the whole picture is one tile
+  bool has_picture = false;   // the data is a BMP file whose headers describe a picture to decode
 
-  uint32_t size() const { return static_cast<uint32_t>(data.size()); }
+  // The whole BMP file as read from disk.
+  std::string_view data() const {
+    return buffer_ ? std::string_view(*buffer_).substr(offset_, size_) : std::string_view();
+  }
+  uint32_t size() const { return size_; }
+  void set_data(std::string bytes);
+  // `size` bytes from `offset` in a buffer that other entries may use too.
+  void share_data(std::shared_ptr<const std::string> buffer, size_t offset, uint32_t size);
+
+ private:
+  std::shared_ptr<const std::string> buffer_;
+  size_t offset_ = 0;
+  uint32_t size_ = 0;
 };
 
 inline constexpr int kMaxEntries = 10000;       // one picture handle per entry, at most
@@ -41,9 +58,9 @@ inline constexpr size_t kDirectoryRecordSize = 32;
 // each entry's data lies.
 struct RlbRecord {
   std::string name;
-  int32_t splitHeight = 0;
-  int32_t splitWidth = 0;
-  uint64_t dataOffset = 0;
+  int32_t split_height = 0;
+  int32_t split_width = 0;
+  uint64_t data_offset = 0;
   uint32_t size = 0;
 };
 struct RlbContents {
@@ -55,20 +72,18 @@ struct RlbContents {
 // Reads the directory of a .rlb file (not the entries' data). A count that is
 // negative or above kMaxEntries, or a directory, offset or block that runs
 // past the end is refused with a message; nothing outside the file is read.
-RlbContents ParseLibrary(ByteSource& source);
+RlbContents parse_library(ByteSource& source);
 
 // The .rlb bytes of `entries`; nullopt when the offsets would not fit 32 bits.
-std::optional<std::string> SerializeLibrary(std::span<const ResourceEntry> entries);
+std::optional<std::string> serialize_library(std::span<const ResourceEntry> entries);
 
 // A GBK name cut to kMaxNameBytes bytes without splitting a character.
-std::string FitEntryName(std::string_view gbk_name);
+std::string fit_entry_name(std::string_view gbk_name);
 
-// Outcome of one command on the library, for the window to show.
-struct LibraryResult {
-  bool ok = false;         // the command did its work
-  int select = -1;         // the list line to select afterwards; -1: none
-  std::string message;     // GBK text for a message box; empty: show nothing
-  bool needsPath = false;  // SaveLibrary only: no path yet, ask for one (SaveLibraryAs)
+// Outcome of one operation on the library.
+struct LibraryOutcome {
+  bool ok = false;       // the operation did its work
+  std::string message;   // GBK text for a message box; empty: show nothing
 };
 
 struct Allocation {
@@ -76,66 +91,57 @@ struct Allocation {
   std::string message;   // GBK, why no slot was given
 };
 
-// The library state of the main window: the entry table, its capacity and
-// the path of the current .rlb file.
+// The entry table of a library and its capacity.
 class ResourceLibrary {
  public:
   int count() const { return count_; }
   int capacity() const { return static_cast<int>(slots_.size()); }
   const ResourceEntry& entry(int index) const { return slots_.at(static_cast<size_t>(index)); }
   std::span<const ResourceEntry> entries() const { return {slots_.data(), static_cast<size_t>(count_)}; }
-  const std::filesystem::path& libraryPath() const { return libraryPath_; }
+  bool valid(int index) const { return index >= 0 && index < count_; }
 
   // A new, empty slot at the end (count already raised), growing the table by
   // kTableGrowth slots when it is full. Refused past kMaxEntries entries or
   // when no memory is left; count is then unchanged.
-  Allocation AllocateEntry();
+  Allocation allocate_entry();
 
-  // Drops every entry and the table; the path stays.
-  void ClearLibrary();
+  // Drops every entry and the table.
+  void clear_library();
 
   // Notes whether the entry's data makes a picture (only data beginning with
-  // "BM" is tried; other data leaves the entry as it was).
-  void BuildEntryBitmap(int index);
+  // "BM" is tried; other data leaves the entry as it was). Only the headers
+  // are read (read_bmp_size); the picture is decoded where it is drawn.
+  void build_entry_bitmap(int index);
 
   // Loads a .rlb file in place of the current library. A file that cannot be
   // read changes nothing and reports nothing; a damaged one changes nothing
-  // and reports why.
-  LibraryResult OpenLibrary(const std::filesystem::path& path);
-  LibraryResult OpenLibraryBytes(std::string_view bytes, const std::filesystem::path& path);
-  LibraryResult OpenLibrarySource(ByteSource& source, const std::filesystem::path& path);
+  // and reports why. Each byte of the file is held once, however many
+  // entries point at it, so a library never takes more memory than its file.
+  LibraryOutcome open_library(const std::filesystem::path& path);
+  LibraryOutcome open_library_bytes(std::string_view bytes);
+  LibraryOutcome open_library_source(ByteSource& source);
 
-  // Writes the library to libraryPath (needsPath when there is none yet);
-  // SaveLibraryAs takes `path` as the new libraryPath first.
-  LibraryResult SaveLibrary();
-  LibraryResult SaveLibraryAs(const std::filesystem::path& path);
+  // Writes the library as a .rlb file to `path` (whole or not at all).
+  LibraryOutcome save_library(const std::filesystem::path& path) const;
 
-  // The editing commands. A picture file that cannot be opened changes
+  // The editing operations. A picture file that cannot be opened changes
   // nothing and reports nothing.
-  LibraryResult AddPictureFile(const std::filesystem::path& path);
-  LibraryResult ReplaceEntry(int index, const std::filesystem::path& path);
-  LibraryResult DeleteEntry(int index);
-  LibraryResult ExportEntry(int index) const;
-
-  // Texts of the window: the list line "0012 a.bmp" and the status text
-  // "分割：H * W" of an entry.
-  std::string ListLine(int index) const;
-  std::string SplitText(int index) const;
-
-  // The entry's picture as the preview shows it in `view_mode`; nullopt when
-  // the entry has none.
-  std::optional<Picture> PreviewPicture(int index, int view_mode) const;
+  LibraryOutcome add_picture_file(const std::filesystem::path& path);
+  LibraryOutcome replace_entry(int index, const std::filesystem::path& path);
+  // Moves the last entry into the deleted one's place; false for no entry.
+  bool delete_entry(int index);
+  // Writes the entry's data into `folder` (empty: the current folder) under
+  // the file name part of its name, reporting either way. A name that leads
+  // to `library_file` (the library's own .rlb file) is refused: it is never
+  // written over.
+  LibraryOutcome export_entry(int index, const std::filesystem::path& folder,
+                              const std::filesystem::path& library_file) const;
 
  private:
-  bool valid(int index) const { return index >= 0 && index < count_; }
   ResourceEntry& slot(int index) { return slots_[static_cast<size_t>(index)]; }
 
   std::vector<ResourceEntry> slots_;  // capacity() slots; those from count_ on are empty
   int count_ = 0;
-  std::filesystem::path libraryPath_;
 };
-
-// The status text before any entry was drawn.
-std::string SplitTextAtStart();
 
 }  // namespace zadkit::imagelib

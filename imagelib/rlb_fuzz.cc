@@ -23,20 +23,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
   ResourceLibrary library;
-  LibraryResult opened = library.OpenLibraryBytes(bytes, "fuzz.rlb");
+  LibraryOutcome opened = library.open_library_bytes(bytes);
   if (opened.ok) {
-    auto saved = SerializeLibrary(library.entries());
+    auto saved = serialize_library(library.entries());
     if (!saved) std::abort();
     ResourceLibrary reopened;
-    if (!reopened.OpenLibraryBytes(*saved, "again.rlb").ok || reopened.count() != library.count()) std::abort();
+    if (!reopened.open_library_bytes(*saved).ok || reopened.count() != library.count()) std::abort();
     for (int i = 0; i < library.count(); ++i) {
-      (void)library.ListLine(i);
-      (void)library.SplitText(i);
+      const ResourceEntry& before = library.entry(i);
+      const ResourceEntry& after = reopened.entry(i);
+      if (after.data() != before.data() || after.split_height != before.split_height ||
+          after.split_width != before.split_width) {
+        std::abort();
+      }
     }
   }
-  LibraryBytes grey = BuildPcLibrary(bytes, RecordType::kGrey2);
+  LibraryBytes grey = build_pc_library(bytes, RecordType::kGrey2);
   if (grey.ok != opened.ok) std::abort();
-  if (grey.ok && !Rewrite9188(grey.bytes).ok) std::abort();
-  (void)BuildPcLibrary(bytes, RecordType::kColour16);
+  if (grey.ok && !rewrite_9188(grey.bytes).ok) std::abort();
+  (void)build_pc_library(bytes, RecordType::kColour16);
   return 0;
 }

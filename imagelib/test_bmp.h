@@ -9,7 +9,7 @@
 
 namespace zadkit::imagelib::testing {
 
-inline void PutLe(std::string& out, uint64_t value, int bytes) {
+inline void put_le(std::string& out, uint64_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
@@ -19,7 +19,7 @@ struct BmpOptions {
   uint8_t alpha = 0x00;  // the fourth byte of 32-bit pixels
 };
 
-inline std::string MakeBmp(int width, int height, const std::vector<uint32_t>& rgb, BmpOptions options = {}) {
+inline std::string make_bmp(int width, int height, const std::vector<uint32_t>& rgb, BmpOptions options = {}) {
   if (rgb.size() != static_cast<size_t>(width) * static_cast<size_t>(height)) throw std::logic_error("pixel count");
   const int bits = options.bits;
   std::vector<uint32_t> palette;
@@ -40,21 +40,21 @@ inline std::string MakeBmp(int width, int height, const std::vector<uint32_t>& r
 
   std::string out;
   out += "BM";
-  PutLe(out, file_size, 4);
-  PutLe(out, 0, 4);
-  PutLe(out, bits_offset, 4);
-  PutLe(out, 40, 4);
-  PutLe(out, static_cast<uint32_t>(width), 4);
-  PutLe(out, static_cast<uint32_t>(options.top_down ? -height : height), 4);
-  PutLe(out, 1, 2);
-  PutLe(out, static_cast<uint64_t>(bits), 2);
-  PutLe(out, 0, 4);  // no compression
-  PutLe(out, stride * static_cast<size_t>(height), 4);
-  PutLe(out, 2835, 4);
-  PutLe(out, 2835, 4);
-  PutLe(out, bits <= 8 ? palette.size() : 0, 4);
-  PutLe(out, 0, 4);
-  for (uint32_t colour : palette) PutLe(out, colour & 0xFFFFFF, 4);  // B, G, R, 0
+  put_le(out, file_size, 4);
+  put_le(out, 0, 4);
+  put_le(out, bits_offset, 4);
+  put_le(out, 40, 4);
+  put_le(out, static_cast<uint32_t>(width), 4);
+  put_le(out, static_cast<uint32_t>(options.top_down ? -height : height), 4);
+  put_le(out, 1, 2);
+  put_le(out, static_cast<uint64_t>(bits), 2);
+  put_le(out, 0, 4);  // no compression
+  put_le(out, stride * static_cast<size_t>(height), 4);
+  put_le(out, 2835, 4);
+  put_le(out, 2835, 4);
+  put_le(out, bits <= 8 ? palette.size() : 0, 4);
+  put_le(out, 0, 4);
+  for (uint32_t colour : palette) put_le(out, colour & 0xFFFFFF, 4);  // B, G, R, 0
 
   for (int stored = 0; stored < height; ++stored) {
     const int y = options.top_down ? stored : height - 1 - stored;
@@ -81,9 +81,33 @@ inline std::string MakeBmp(int width, int height, const std::vector<uint32_t>& r
 }
 
 // A picture of one colour.
-inline std::string SolidBmp(int width, int height, uint32_t rgb, BmpOptions options = {}) {
-  return MakeBmp(width, height, std::vector<uint32_t>(static_cast<size_t>(width) * static_cast<size_t>(height), rgb),
+inline std::string solid_bmp(int width, int height, uint32_t rgb, BmpOptions options = {}) {
+  return make_bmp(width, height, std::vector<uint32_t>(static_cast<size_t>(width) * static_cast<size_t>(height), rgb),
                  options);
+}
+
+// A run-length BMP (8 or 4 bits a pixel) around the given stream; the header's
+// data size is the stream's length unless `claimed_size` is given.
+inline std::string run_length_bmp(int width, int height, const std::vector<uint32_t>& palette,
+                                  const std::string& stream, int bits = 8, int64_t claimed_size = -1) {
+  const size_t bits_offset = 14 + 40 + 4 * palette.size();
+  std::string out = "BM";
+  put_le(out, bits_offset + stream.size(), 4);
+  put_le(out, 0, 4);
+  put_le(out, bits_offset, 4);
+  put_le(out, 40, 4);
+  put_le(out, static_cast<uint32_t>(width), 4);
+  put_le(out, static_cast<uint32_t>(height), 4);
+  put_le(out, 1, 2);
+  put_le(out, static_cast<uint64_t>(bits), 2);
+  put_le(out, bits == 8 ? 1 : 2, 4);
+  put_le(out, claimed_size < 0 ? stream.size() : static_cast<uint64_t>(claimed_size), 4);
+  put_le(out, 2835, 4);
+  put_le(out, 2835, 4);
+  put_le(out, palette.size(), 4);
+  put_le(out, 0, 4);
+  for (uint32_t colour : palette) put_le(out, colour & 0xFFFFFF, 4);
+  return out + stream;
 }
 
 }  // namespace zadkit::imagelib::testing

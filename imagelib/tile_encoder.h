@@ -19,6 +19,8 @@ enum class RecordType : int {
 // would not fit is refused.
 inline constexpr size_t kWorkBufferSize = 1'048'576;
 inline constexpr size_t kRecordHeaderSize = 12;
+static_assert(kMaxPicturePixels == 4 * static_cast<int64_t>(kWorkBufferSize - kRecordHeaderSize),
+              "the largest picture is the most pixels a record holds");
 
 struct EncodeResult {
   uint32_t length = 0;  // L, the record's length in the buffer
@@ -31,13 +33,13 @@ struct EncodeResult {
 // tile width, height or count does not fit 16 bits, whose tile size is
 // negative or that exceeds the work buffer is refused. A type other than
 // kGrey2 and kColour16 writes the header alone and gives the length 0.
-EncodeResult EncodeImage(const Picture& picture, std::vector<uint8_t>& buffer, int32_t split_height,
-                         int32_t split_width, RecordType type);
+EncodeResult encode_image(const Picture& picture, std::vector<uint8_t>& buffer, int32_t split_height,
+                          int32_t split_width, RecordType type);
 
 // Byte order reversal for the big-endian 9188 form.
-constexpr uint32_t SwapBytes32(uint32_t value) {
+constexpr uint32_t swap_bytes32(uint32_t value) {
   return (value >> 24) | ((value >> 8) & 0xFF00u) | ((value << 8) & 0xFF0000u) | (value << 24);
 }
-constexpr uint16_t SwapBytes16(uint16_t value) { return static_cast<uint16_t>((value >> 8) | (value << 8)); }
+constexpr uint16_t swap_bytes16(uint16_t value) { return static_cast<uint16_t>((value >> 8) | (value << 8)); }
 
 }  // namespace zadkit::imagelib

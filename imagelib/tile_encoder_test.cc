@@ -16,22 +16,22 @@ constexpr uint32_t kBlack = 0x000000;
 // Neutral greys that encode as the values 0 to 3.
 constexpr uint32_t kGreyOfValue[4] = {0x000000, 0x646464, 0x969696, 0xFFFFFF};
 
-Picture Paint(int width, int height, const std::function<uint32_t(int x, int y)>& colour) {
+Picture paint(int width, int height, const std::function<uint32_t(int x, int y)>& colour) {
   std::vector<uint32_t> rgb;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) rgb.push_back(colour(x, y));
   }
-  return Picture::FromPixels(width, height, rgb);
+  return Picture::from_pixels(width, height, rgb);
 }
 
-std::string Encode(const Picture& picture, int32_t split_height, int32_t split_width, RecordType type) {
+std::string encode(const Picture& picture, int32_t split_height, int32_t split_width, RecordType type) {
   std::vector<uint8_t> work(kWorkBufferSize);
-  EncodeResult result = EncodeImage(picture, work, split_height, split_width, type);
+  EncodeResult result = encode_image(picture, work, split_height, split_width, type);
   EXPECT_EQ(result.refusal, "");
   return std::string(reinterpret_cast<const char*>(work.data()), result.length);
 }
 
-std::string Repeat(std::string_view bytes, int times) {
+std::string repeat(std::string_view bytes, int times) {
   std::string out;
   for (int i = 0; i < times; ++i) out += bytes;
   return out;
@@ -39,41 +39,41 @@ std::string Repeat(std::string_view bytes, int times) {
 
 TEST(EncodeImage, Grey40x30WithoutKeyColour) {
   // Pixel value (x + y) mod 4: each row is one byte pattern repeated.
-  Picture picture = Paint(40, 30, [](int x, int y) { return kGreyOfValue[(x + y) % 4]; });
+  Picture picture = paint(40, 30, [](int x, int y) { return kGreyOfValue[(x + y) % 4]; });
   const std::string patterns[4] = {hex("1B"), hex("6C"), hex("B1"), hex("C6")};
   std::string expected = hex("28 00 1E 00 00 00 01 00 00 00 00 00");
-  for (int y = 0; y < 30; ++y) expected += Repeat(patterns[y % 4], 10);
-  std::string record = Encode(picture, 0, 0, RecordType::kGrey2);
+  for (int y = 0; y < 30; ++y) expected += repeat(patterns[y % 4], 10);
+  std::string record = encode(picture, 0, 0, RecordType::kGrey2);
   EXPECT_EQ(record.size(), 312u);
   EXPECT_BYTES_EQ(expected, record);
 }
 
 TEST(EncodeImage, Grey33x10WithKeyColourHasMaskPlaneFirst) {
   // (0, 0) and the last column on even rows have the key colour.
-  Picture picture = Paint(33, 10, [](int x, int y) {
+  Picture picture = paint(33, 10, [](int x, int y) {
     return (x == 0 && y == 0) || (x == 32 && y % 2 == 0) ? kKeyColour : kWhite;
   });
   std::string mask, image;
   for (int y = 0; y < 10; ++y) {
     const bool even = y % 2 == 0;
-    mask += hex(y == 0 ? "C0" : "00") + Repeat(hex("00"), 7) + hex(even ? "C0" : "00");
-    image += hex(y == 0 ? "3F" : "FF") + Repeat(hex("FF"), 7) + hex(even ? "00" : "C0");
+    mask += hex(y == 0 ? "C0" : "00") + repeat(hex("00"), 7) + hex(even ? "C0" : "00");
+    image += hex(y == 0 ? "3F" : "FF") + repeat(hex("FF"), 7) + hex(even ? "00" : "C0");
   }
-  std::string record = Encode(picture, 0, 0, RecordType::kGrey2);
+  std::string record = encode(picture, 0, 0, RecordType::kGrey2);
   EXPECT_EQ(record.size(), 192u);
   EXPECT_BYTES_EQ(hex("21 00 0A 00 00 01 01 00 00 00 00 00") + mask + image, record);
 }
 
 TEST(EncodeImage, Grey3x5EndsWithPadByte) {
   const int values[5][3] = {{0, 3, 2}, {1, 2, 2}, {2, 1, 2}, {3, 0, 2}, {0, 3, 2}};
-  Picture picture = Paint(3, 5, [&](int x, int y) { return kGreyOfValue[values[y][x]]; });
+  Picture picture = paint(3, 5, [&](int x, int y) { return kGreyOfValue[values[y][x]]; });
   EXPECT_BYTES_EQ(hex("03 00 05 00 00 00 01 00 00 00 00 00  38 68 98 C8 38  00"),
-                  Encode(picture, 0, 0, RecordType::kGrey2));
+                  encode(picture, 0, 0, RecordType::kGrey2));
 }
 
 TEST(EncodeImage, Colour64x48InTilesOf16) {
-  Picture picture = Paint(64, 48, [](int x, int y) { return static_cast<uint32_t>(x * 4) << 16 | (y * 4) << 8 | 0x40; });
-  std::string record = Encode(picture, 16, 16, RecordType::kColour16);
+  Picture picture = paint(64, 48, [](int x, int y) { return static_cast<uint32_t>(x * 4) << 16 | (y * 4) << 8 | 0x40; });
+  std::string record = encode(picture, 16, 16, RecordType::kColour16);
   ASSERT_EQ(record.size(), 6156u);
   EXPECT_BYTES_EQ(hex("10 00 10 00 00 00 0C 00 00 00 00 00"), record.substr(0, 12));
   EXPECT_BYTES_EQ(hex("08 00"), record.substr(12, 2));                // tile 0 starts at (0, 0)
@@ -86,18 +86,18 @@ TEST(EncodeImage, Colour64x48InTilesOf16) {
 TEST(EncodeImage, PixelsPastTheLastWholeTileAreLeftOut) {
   // 70 x 50 in tiles of 16: 4 tiles a row, 3 rows. Everything outside the
   // tiles is white, inside black except two marks.
-  Picture picture = Paint(70, 50, [](int x, int y) {
+  Picture picture = paint(70, 50, [](int x, int y) {
     if (x >= 64 || y >= 48) return kWhite;
     return (x == 48 && y == 0) || (x == 0 && y == 16) ? kWhite : kBlack;
   });
   std::string expected = hex("10 00 10 00 00 00 0C 00 00 00 00 00") + std::string(12 * 64, '\0');
   expected[12 + 3 * 64] = '\xC0';  // tile 3 starts at (48, 0)
   expected[12 + 4 * 64] = '\xC0';  // tile 4 starts at (0, 16)
-  EXPECT_BYTES_EQ(expected, Encode(picture, 16, 16, RecordType::kGrey2));
+  EXPECT_BYTES_EQ(expected, encode(picture, 16, 16, RecordType::kGrey2));
 }
 
 TEST(EncodeImage, TileSizeRules) {
-  Picture picture = Paint(8, 4, [](int, int) { return kWhite; });
+  Picture picture = paint(8, 4, [](int, int) { return kWhite; });
   struct Case {
     int32_t split_height, split_width;
     const char* header;
@@ -110,7 +110,7 @@ TEST(EncodeImage, TileSizeRules) {
            Case{2, 4, "04 00 02 00 00 00 04 00 00 00 00 00", 20},
            Case{0, -4, "08 00 04 00 00 00 01 00 00 00 00 00", 20},  // the size is unused
        }) {
-    std::string record = Encode(picture, c.split_height, c.split_width, RecordType::kGrey2);
+    std::string record = encode(picture, c.split_height, c.split_width, RecordType::kGrey2);
     EXPECT_EQ(record.size(), c.length) << c.header;
     EXPECT_BYTES_EQ(hex(c.header), record.substr(0, 12));
   }
@@ -120,25 +120,25 @@ TEST(EncodeImage, KeyColourRules) {
   // Key colour only away from (0, 0): no mask, grey value 1. Row: white,
   // key colour, green, red, blue, black, then pad bits.
   const uint32_t row[6] = {kWhite, kKeyColour, 0x00FF00, 0xFF0000, 0x0000FF, kBlack};
-  Picture picture = Paint(6, 1, [&](int x, int) { return row[x]; });
-  EXPECT_BYTES_EQ(hex("06 00 01 00 00 00 01 00 00 00 00 00  D8 00"), Encode(picture, 0, 0, RecordType::kGrey2));
+  Picture picture = paint(6, 1, [&](int x, int) { return row[x]; });
+  EXPECT_BYTES_EQ(hex("06 00 01 00 00 00 01 00 00 00 00 00  D8 00"), encode(picture, 0, 0, RecordType::kGrey2));
   // Colour records set the flag from (0, 0) but write no mask plane.
-  Picture keyed = Paint(2, 2, [](int x, int y) {
+  Picture keyed = paint(2, 2, [](int x, int y) {
     const uint32_t colours[4] = {kKeyColour, kWhite, 0xFF0000, 0x00FF00};
     return colours[y * 2 + x];
   });
   EXPECT_BYTES_EQ(hex("02 00 02 00 00 01 01 00 00 00 00 00  1F F8 FF FF 00 F8 E0 07"),
-                  Encode(keyed, 0, 0, RecordType::kColour16));
-  Picture unkeyed = Paint(2, 1, [](int x, int) { return x == 0 ? kWhite : kKeyColour; });
+                  encode(keyed, 0, 0, RecordType::kColour16));
+  Picture unkeyed = paint(2, 1, [](int x, int) { return x == 0 ? kWhite : kKeyColour; });
   EXPECT_BYTES_EQ(hex("02 00 01 00 00 00 01 00 00 00 00 00  FF FF 1F F8"),
-                  Encode(unkeyed, 0, 0, RecordType::kColour16));
+                  encode(unkeyed, 0, 0, RecordType::kColour16));
 }
 
 TEST(EncodeImage, GreyThresholdsInRecords) {
   // Neutral greys 68, 69, 137, 138, 206, 207, 0, 255: values 0 1 1 2 2 3 0 3.
   const uint32_t levels[8] = {68, 69, 137, 138, 206, 207, 0, 255};
-  Picture picture = Paint(8, 1, [&](int x, int) { return levels[x] * 0x010101u; });
-  EXPECT_BYTES_EQ(hex("08 00 01 00 00 00 01 00 00 00 00 00  16 B3"), Encode(picture, 0, 0, RecordType::kGrey2));
+  Picture picture = paint(8, 1, [&](int x, int) { return levels[x] * 0x010101u; });
+  EXPECT_BYTES_EQ(hex("08 00 01 00 00 00 01 00 00 00 00 00  16 B3"), encode(picture, 0, 0, RecordType::kGrey2));
 }
 
 TEST(EncodeImage, RefusesRecordsThatDoNotFit) {
@@ -147,31 +147,31 @@ TEST(EncodeImage, RefusesRecordsThatDoNotFit) {
     int32_t split_height, split_width;
     RecordType type;
   };
-  Picture wide = Paint(1024, 512, [](int, int) { return kWhite; });
+  Picture wide = paint(1024, 512, [](int, int) { return kWhite; });
   std::vector<uint8_t> work(kWorkBufferSize);
   const Case cases[] = {
       {wide, 0, 0, RecordType::kColour16},                                  // 1 MiB of pixels + header
-      {Paint(65536, 1, [](int, int) { return kWhite; }), 0, 0, RecordType::kGrey2},  // width past 16 bits
-      {Paint(256, 256, [](int, int) { return kWhite; }), 1, 1, RecordType::kGrey2},  // 65,536 tiles
-      {Paint(8, 8, [](int, int) { return kWhite; }), -4, 4, RecordType::kGrey2},     // negative tile size
-      {Paint(8, 8, [](int, int) { return kWhite; }), 70000, 1, RecordType::kGrey2},
+      {paint(65536, 1, [](int, int) { return kWhite; }), 0, 0, RecordType::kGrey2},  // width past 16 bits
+      {paint(256, 256, [](int, int) { return kWhite; }), 1, 1, RecordType::kGrey2},  // 65,536 tiles
+      {paint(8, 8, [](int, int) { return kWhite; }), -4, 4, RecordType::kGrey2},     // negative tile size
+      {paint(8, 8, [](int, int) { return kWhite; }), 70000, 1, RecordType::kGrey2},
   };
   for (const Case& c : cases) {
-    EncodeResult result = EncodeImage(c.picture, work, c.split_height, c.split_width, c.type);
+    EncodeResult result = encode_image(c.picture, work, c.split_height, c.split_width, c.type);
     EXPECT_EQ(result.length, 0u);
     EXPECT_FALSE(result.refusal.empty());
   }
   // The widest tile, 8 rows of colour: 12 + 2 x 524,280 bytes still fit.
-  EncodeResult fits = EncodeImage(Paint(65535, 8, [](int, int) { return kWhite; }), work, 0, 0, RecordType::kColour16);
+  EncodeResult fits = encode_image(paint(65535, 8, [](int, int) { return kWhite; }), work, 0, 0, RecordType::kColour16);
   EXPECT_EQ(fits.length, 1048572u);
-  EXPECT_EQ(Encode(wide, 0, 0, RecordType::kGrey2).size(), 12u + 256u * 512u);
+  EXPECT_EQ(encode(wide, 0, 0, RecordType::kGrey2).size(), 12u + 256u * 512u);
 }
 
 TEST(EncodeImage, OtherTypesGiveTheHeaderAloneAndLengthZero) {
-  Picture picture = Paint(2, 1, [](int x, int) { return x == 0 ? kKeyColour : kWhite; });
+  Picture picture = paint(2, 1, [](int x, int) { return x == 0 ? kKeyColour : kWhite; });
   for (int type : {0, 3, 15, 32}) {
     std::vector<uint8_t> work(kWorkBufferSize, 0xAA);
-    EncodeResult result = EncodeImage(picture, work, 0, 0, static_cast<RecordType>(type));
+    EncodeResult result = encode_image(picture, work, 0, 0, static_cast<RecordType>(type));
     EXPECT_EQ(result.length, 0u) << type;
     EXPECT_EQ(result.refusal, "") << type;
     EXPECT_BYTES_EQ(hex("02 00 01 00 00 01 01 00 00 00 00 00  AA AA"),
@@ -180,10 +180,10 @@ TEST(EncodeImage, OtherTypesGiveTheHeaderAloneAndLengthZero) {
 }
 
 TEST(SwapBytes, ReverseByteOrder) {
-  EXPECT_EQ(SwapBytes32(2u), 0x02000000u);
-  EXPECT_EQ(SwapBytes32(0x11223344u), 0x44332211u);
-  EXPECT_EQ(SwapBytes16(40), 0x2800);
-  EXPECT_EQ(SwapBytes16(0xA1B2), 0xB2A1);
+  EXPECT_EQ(swap_bytes32(2u), 0x02000000u);
+  EXPECT_EQ(swap_bytes32(0x11223344u), 0x44332211u);
+  EXPECT_EQ(swap_bytes16(40), 0x2800);
+  EXPECT_EQ(swap_bytes16(0xA1B2), 0xB2A1);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/byte_order.h"
 #include "platform/codec.h"
 
 namespace zadkit::libconvert {
@@ -34,7 +35,7 @@ struct Expansion {
 };
 
 constexpr Expansion make_expansion(Polarity polarity) {
-  const unsigned flip = polarity == Polarity::inverted ? 0xFF : 0x00;
+  const unsigned flip = polarity == Polarity::kInverted ? 0xFF : 0x00;
   Expansion e;
   for (unsigned s = 0; s < 256; ++s) {
     e.upper[s] = static_cast<std::uint8_t>(expand_nibble(s >> 4) ^ flip);
@@ -45,17 +46,12 @@ constexpr Expansion make_expansion(Polarity polarity) {
   return e;
 }
 
-constexpr Expansion kNormal = make_expansion(Polarity::normal);
-constexpr Expansion kInverted = make_expansion(Polarity::inverted);
+constexpr Expansion kNormal = make_expansion(Polarity::kNormal);
+constexpr Expansion kInverted = make_expansion(Polarity::kInverted);
 
 std::size_t ceil_div(std::size_t value, std::size_t divisor) { return (value + divisor - 1) / divisor; }
 
-void append_u16(std::string& output, std::uint32_t value) {
-  output.push_back(static_cast<char>(value & 0xFF));
-  output.push_back(static_cast<char>((value >> 8) & 0xFF));
-}
-
-std::uint8_t byte_at(std::string_view bytes, std::size_t at) { return static_cast<unsigned char>(bytes[at]); }
+using platform::byte_at;
 
 // One-bit rows: each source byte gives two output bytes, but the last byte
 // of a row gives one when the output row has an odd length.
@@ -131,7 +127,7 @@ Converted convert_image(InputCursor& input, std::string* output, bool write_pref
       result.error = platform::gbk("图像") + too_long_text(result.length);
       return result;
     }
-    if (output) append_u16(*output, result.length);
+    if (output) platform::append_le16(*output, static_cast<std::uint16_t>(result.length));
   }
   input.position += kHeaderSize;
   if (!output) {
@@ -145,7 +141,7 @@ Converted convert_image(InputCursor& input, std::string* output, bool write_pref
   const std::size_t at = output->size();
   output->resize(at + (result.length - kHeaderSize));
   const auto* in = reinterpret_cast<const unsigned char*>(input.bytes.data() + input.position);
-  const Expansion& e = polarity == Polarity::inverted ? kInverted : kNormal;
+  const Expansion& e = polarity == Polarity::kInverted ? kInverted : kNormal;
   if (mode == 1) {
     expand_one_bit(in, std::size_t{height} * frames, in_row, out_row, e, output->data() + at);
   } else {
@@ -162,7 +158,7 @@ Converted convert_compound(InputCursor& input, std::string* output, Polarity pol
     return result;
   }
   const std::size_t record_offset = output ? output->size() : 0;
-  if (output) append_u16(*output, 0);  // the length is written when it is known
+  if (output) platform::append_le16(*output, 0);  // the length is written when it is known
   const std::uint8_t records = byte_at(input.bytes, input.position + 2);
   const std::uint8_t images = byte_at(input.bytes, input.position + 3);
   const std::size_t record_bytes = kEffectRecordSize * records;
@@ -187,8 +183,7 @@ Converted convert_compound(InputCursor& input, std::string* output, Polarity pol
     }
   }
   if (output) {
-    (*output)[record_offset] = static_cast<char>(length & 0xFF);
-    (*output)[record_offset + 1] = static_cast<char>((length >> 8) & 0xFF);
+    platform::store_le16(output->data() + record_offset, static_cast<std::uint16_t>(length));
   }
   result.length = length;
   return result;

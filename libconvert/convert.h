@@ -21,7 +21,7 @@
 
 namespace zadkit::libconvert {
 
-enum class Polarity { normal, inverted };
+enum class Polarity { kNormal, kInverted };
 
 // A 16-bit length prefix bounds every record of the linear layout.
 inline constexpr std::uint32_t kMaxRecordLength = 0xFFFF;

@@ -58,8 +58,8 @@ std::vector<ImageCase> image_cases() {
 
 TEST(ConvertImage, GoldenBytesInBothPolarities) {
   for (const auto& c : image_cases()) {
-    for (Polarity polarity : {Polarity::normal, Polarity::inverted}) {
-      const std::string expected = hex(polarity == Polarity::normal ? c.normal : c.inverted);
+    for (Polarity polarity : {Polarity::kNormal, Polarity::kInverted}) {
+      const std::string expected = hex(polarity == Polarity::kNormal ? c.normal : c.inverted);
       InputCursor input{c.input, 0};
       std::string output = "<";
       Converted converted = convert_image(input, &output, false, polarity);
@@ -91,18 +91,18 @@ TEST(ConvertImage, RefusesImagesPastTheEndOrTooLongForTheirPrefix) {
                                    image_resource(4, 1, 1, 2, hex("1B"))}) {
     InputCursor cursor{input, 0};
     std::string output;
-    EXPECT_FALSE(convert_image(cursor, &output, true, Polarity::normal).ok()) << input.size();
+    EXPECT_FALSE(convert_image(cursor, &output, true, Polarity::kNormal).ok()) << input.size();
     EXPECT_EQ(cursor.position, 0u);
   }
   // Two-bit, 255 x 255, three frames: 97,926 bytes converted.
   const std::string big = image_resource(255, 255, 3, 2, std::string(64u * 255 * 3, '\x5A'));
   InputCursor prefixed{big, 0};
   std::string output;
-  Converted refused = convert_image(prefixed, &output, true, Polarity::normal);
+  Converted refused = convert_image(prefixed, &output, true, Polarity::kNormal);
   EXPECT_FALSE(refused.ok());
   EXPECT_TRUE(output.empty());
   InputCursor embedded{big, 0};
-  Converted unprefixed = convert_image(embedded, &output, false, Polarity::normal);
+  Converted unprefixed = convert_image(embedded, &output, false, Polarity::kNormal);
   ASSERT_TRUE(unprefixed.ok());
   EXPECT_EQ(unprefixed.length, 6u + 2u * 64 * 255 * 3);
   EXPECT_EQ(output.size(), unprefixed.length);
@@ -126,12 +126,12 @@ TEST(ConvertCompound, HeaderRecordsAndConvertedImages) {
        "14 00 00 00 00 02 00 00 00 00 08 01 01 0B 00 00 08 01 01 03 33 CC"},
   };
   for (const auto& c : cases) {
-    for (Polarity polarity : {Polarity::normal, Polarity::inverted}) {
+    for (Polarity polarity : {Polarity::kNormal, Polarity::kInverted}) {
       InputCursor input{c.input, 0};
       std::string output = "<";
       Converted converted = convert_compound(input, &output, polarity);
       ASSERT_TRUE(converted.ok()) << c.name;
-      const std::string expected = hex(polarity == Polarity::normal ? c.normal : c.inverted);
+      const std::string expected = hex(polarity == Polarity::kNormal ? c.normal : c.inverted);
       EXPECT_BYTES_EQ("<" + expected, output) << c.name;
       EXPECT_EQ(converted.length, expected.size() - 2) << c.name;
       EXPECT_EQ(input.position, c.input.size()) << c.name;
@@ -144,7 +144,7 @@ TEST(ConvertCompound, RecordCountIsUnsigned) {
   std::string input = hex("00 00 C8 00 00 00") + records + "rest";
   InputCursor cursor{input, 0};
   std::string output;
-  Converted converted = convert_compound(cursor, &output, Polarity::normal);
+  Converted converted = convert_compound(cursor, &output, Polarity::kNormal);
   ASSERT_TRUE(converted.ok());
   EXPECT_EQ(converted.length, 1006u);
   EXPECT_BYTES_EQ(hex("EE 03 00 00 C8 00 00 00") + records, output);
@@ -166,7 +166,7 @@ TEST(ConvertCompound, RefusesTruncatedOrTooLongEffects) {
   for (const auto& c : cases) {
     InputCursor cursor{c.input, 0};
     std::string output;
-    EXPECT_FALSE(convert_compound(cursor, &output, Polarity::normal).ok()) << c.name;
+    EXPECT_FALSE(convert_compound(cursor, &output, Polarity::kNormal).ok()) << c.name;
   }
 }
 

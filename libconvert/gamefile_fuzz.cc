@@ -53,10 +53,10 @@ void exercise_library(std::string_view library) {
     if (!entries->empty()) {
       const auto& first = entries->front().index;
       auto lookup = gamefile::find_resource(library, first.kind, first.type, first.id);
-      check(lookup.outcome == gamefile::ResourceLookup::Outcome::found && lookup.entry.number == 0);
+      check(lookup.outcome == gamefile::ResourceLookup::Outcome::kFound && lookup.entry.number == 0);
     }
   }
-  for (auto polarity : {libconvert::Polarity::normal, libconvert::Polarity::inverted}) {
+  for (auto polarity : {libconvert::Polarity::kNormal, libconvert::Polarity::kInverted}) {
     std::string linear;
     if (!libconvert::convert_library(library, polarity, &linear, &error)) continue;
     check(linear.size() <= libconvert::kMaxOutputSize);
@@ -69,7 +69,7 @@ void exercise_library(std::string_view library) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
-  const auto polarity = (data[0] & 0x80) ? libconvert::Polarity::inverted : libconvert::Polarity::normal;
+  const auto polarity = (data[0] & 0x80) ? libconvert::Polarity::kInverted : libconvert::Polarity::kNormal;
   switch (data[0] & 0x03) {
     case 0:
       exercise_library(bytes);

@@ -4,37 +4,21 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/whole_file.h"
 #include "libconvert/linear_layout.h"
 #include "platform/codec.h"
 #include "platform/console.h"
 #include "platform/paths.h"
+#include "platform/whole_file.h"
 
 namespace {
 
 using namespace zadkit;
 
 #ifdef ZADKIT_INVERTED_POLARITY
-constexpr libconvert::Polarity kPolarity = libconvert::Polarity::inverted;
+constexpr libconvert::Polarity kPolarity = libconvert::Polarity::kInverted;
 #else
-constexpr libconvert::Polarity kPolarity = libconvert::Polarity::normal;
+constexpr libconvert::Polarity kPolarity = libconvert::Polarity::kNormal;
 #endif
-
-bool is_blank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
-// One word from standard input: leading blanks and line ends are skipped, the
-// word ends at the next blank, tab or line end. Its bytes are the file name as
-// it stands.
-std::string read_word() {
-  int c = std::getchar();
-  while (c != EOF && is_blank(c)) c = std::getchar();
-  std::string word;
-  while (c != EOF && !is_blank(c)) {
-    word.push_back(static_cast<char>(c));
-    c = std::getchar();
-  }
-  return word;
-}
 
 int fail(const std::string& gbk_text) {
   platform::write_stderr(gbk_text + "\n");
@@ -45,7 +29,8 @@ int fail(const std::string& gbk_text) {
 
 int main() {
   platform::write_stdout(platform::gbk("请输入文件名:") + "\n");
-  const std::string typed = read_word();
+  // The typed word is the file name as it stands.
+  const std::string typed = platform::read_word(stdin);
   if (typed.empty()) return fail(platform::gbk("没有输入文件名"));
 
   // The output goes beside the input: the folder part of the typed name, then

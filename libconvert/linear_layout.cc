@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/byte_order.h"
 #include "platform/codec.h"
 #include "gamefile/resource_kind.h"
 
@@ -22,17 +23,6 @@ std::string hex_offset(std::size_t value) {
   return text;
 }
 
-void put_u24(std::string& output, std::size_t at, std::size_t value) {
-  output[at] = static_cast<char>(value & 0xFF);
-  output[at + 1] = static_cast<char>((value >> 8) & 0xFF);
-  output[at + 2] = static_cast<char>((value >> 16) & 0xFF);
-}
-
-void append_u16(std::string& output, std::size_t value) {
-  output.push_back(static_cast<char>(value & 0xFF));
-  output.push_back(static_cast<char>((value >> 8) & 0xFF));
-}
-
 // The record of one entry: appended to `output` with its prefix, or only
 // checked and measured when `output` is null. Returns an error text (GBK)
 // when the entry cannot be converted.
@@ -48,7 +38,7 @@ std::string process_record(std::string_view paged, const LibraryEntry& entry, Po
     }
     *length = static_cast<std::uint32_t>(body.body.size());
     if (output) {
-      append_u16(*output, body.body.size());
+      platform::append_le16(*output, static_cast<std::uint16_t>(body.body.size()));
       output->append(body.body);
     }
     return {};
@@ -56,7 +46,7 @@ std::string process_record(std::string_view paged, const LibraryEntry& entry, Po
   const bool image = gamefile::is_image_kind(kind);
   if (!image && kind != gamefile::kEffectKind) {
     *length = 0;
-    if (output) append_u16(*output, 0);
+    if (output) platform::append_le16(*output, 0);
     return {};
   }
   if (start >= paged.size()) {
@@ -79,7 +69,7 @@ bool plan_linear_library(std::string_view paged, LinearPlan* plan, std::string* 
   }
   const std::uint16_t table_bytes = *gamefile::read_table_bytes(paged);
   const std::size_t count = gamefile::entry_count(table_bytes);
-  if (count > gamefile::kMaxEntries) {
+  if (count > gamefile::kMaxIndexEntries) {
     *error = platform::gbk("索引表有 ") + std::to_string(count) + platform::gbk(" 项 (索引长度 ") + std::to_string(table_bytes) +
              platform::gbk(" 字节),超过 2725 项");
     return false;
@@ -92,7 +82,7 @@ bool plan_linear_library(std::string_view paged, LinearPlan* plan, std::string* 
   result.record_lengths.reserve(count);
   for (const LibraryEntry& entry : *entries) {
     std::uint32_t length = 0;
-    std::string failure = process_record(paged, entry, Polarity::normal, nullptr, &length);
+    std::string failure = process_record(paged, entry, Polarity::kNormal, nullptr, &length);
     if (failure.empty() && result.output_size + 2 + length > kMaxOutputSize) {
       failure = platform::gbk("输出文件将超过 16 MiB (记录止于 ") + hex_offset(result.output_size + 2 + length) + ")";
     }
@@ -117,7 +107,8 @@ bool write_linear_library(std::string_view paged, const LinearPlan& plan, Polari
     piece.resize(kFirstRecordOffset, '\0');
     std::size_t offset = kFirstRecordOffset;
     for (std::size_t i = 0; i < plan.entries.size(); ++i) {
-      put_u24(piece, gamefile::kAddressTableOffset + gamefile::kEntrySize * i, offset);
+      platform::store_le24(piece.data() + gamefile::kAddressTableOffset + gamefile::kEntrySize * i,
+                           static_cast<std::uint32_t>(offset));
       offset += 2 + plan.record_lengths[i];
     }
   }

@@ -19,7 +19,7 @@ using zadkit::testing::hex;
 // "索引项 N ": how a refusal names the entry.
 std::string names_entry(std::size_t number) { return hex("CB F7 D2 FD CF EE 20") + std::to_string(number) + " "; }
 
-std::string convert(std::string_view paged, Polarity polarity = Polarity::normal) {
+std::string convert(std::string_view paged, Polarity polarity = Polarity::kNormal) {
   std::string linear, error;
   EXPECT_TRUE(convert_library(paged, polarity, &linear, &error)) << error;
   return linear;
@@ -64,7 +64,7 @@ TEST(ConvertLibrary, RecordsInIndexOrderInBothPolarities) {
   const struct {
     Polarity polarity;
     const char* planes;
-  } cases[] = {{Polarity::normal, "CC 33"}, {Polarity::inverted, "33 CC"}};
+  } cases[] = {{Polarity::kNormal, "CC 33"}, {Polarity::kInverted, "33 CC"}};
   for (const auto& c : cases) {
     const std::string converted_image = hex("11 22 08 01 01 03") + hex(c.planes);
     std::string records = hex("00 00") +                                                          // 0x4000
@@ -149,7 +149,7 @@ TEST(ConvertLibrary, RefusesWhatTheLinearLayoutCannotHold) {
   };
   for (const auto& c : cases) {
     std::string linear = "untouched", error;
-    EXPECT_FALSE(convert_library(c.paged, Polarity::normal, &linear, &error)) << c.name;
+    EXPECT_FALSE(convert_library(c.paged, Polarity::kNormal, &linear, &error)) << c.name;
     EXPECT_EQ(linear, "untouched") << c.name;
     EXPECT_FALSE(error.empty()) << c.name;
     if (c.entry >= 0) {
@@ -169,10 +169,10 @@ TEST(ConvertLibrary, RefusesAnOutputPast16MiB) {
   builder.add(2, 0, 0, map);
   for (int i = 1; i < 256; ++i) builder.add_entry(2, 0, 0, {1, 0});
   std::string linear, error;
-  ASSERT_TRUE(convert_library(builder.build(), Polarity::normal, &linear, &error)) << error;
+  ASSERT_TRUE(convert_library(builder.build(), Polarity::kNormal, &linear, &error)) << error;
   EXPECT_EQ(linear.size(), 0x4000u + 256 * 65300);
   builder.add_entry(2, 0, 0, {1, 0});
-  EXPECT_FALSE(convert_library(builder.build(), Polarity::normal, &linear, &error));
+  EXPECT_FALSE(convert_library(builder.build(), Polarity::kNormal, &linear, &error));
   EXPECT_EQ(error.rfind(names_entry(256), 0), 0u);
 }
 
@@ -199,7 +199,7 @@ TEST(WriteLinearLibrary, PlannedOffsetsAndPiecesThroughTheSink) {
     ++pieces;
     return true;
   };
-  ASSERT_TRUE(write_linear_library(paged, plan, Polarity::normal, sink, &error)) << error;
+  ASSERT_TRUE(write_linear_library(paged, plan, Polarity::kNormal, sink, &error)) << error;
   EXPECT_GT(pieces, 1);
   EXPECT_EQ(joined.size(), plan.output_size);
   EXPECT_BYTES_EQ(hex("00 40 00 34 8E 00"), joined.substr(0x2000, 6));  // 0x4000 + 20,020
@@ -209,7 +209,7 @@ TEST(WriteLinearLibrary, PlannedOffsetsAndPiecesThroughTheSink) {
     *sink_error = "full";
     return false;
   };
-  EXPECT_FALSE(write_linear_library(paged, plan, Polarity::normal, refusing, &error));
+  EXPECT_FALSE(write_linear_library(paged, plan, Polarity::kNormal, refusing, &error));
   EXPECT_EQ(error, "full");
 }
 

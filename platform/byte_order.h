@@ -34,6 +34,10 @@ inline void store_le16(char* at, uint16_t value) {
   at[1] = static_cast<char>(value >> 8);
 }
 
+inline void store_le24(char* at, uint32_t value) {
+  for (int i = 0; i < 3; ++i) at[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
 inline void store_le32(char* at, uint32_t value) {
   for (int i = 0; i < 4; ++i) at[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
 }

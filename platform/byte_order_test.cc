@@ -26,6 +26,10 @@ TEST(ByteOrder, StoresAndAppendsTheSameBytes) {
   append_le16(appended, 0xA1B2);
   append_le32(appended, 0x01020304);
   EXPECT_EQ(appended, stored.substr(0, 6));
+
+  std::string three(4, '\x7E');
+  store_le24(three.data(), 0xAABBCCDD);  // the low three bytes; the fourth stays
+  EXPECT_EQ(three, std::string("\xDD\xCC\xBB\x7E", 4));
 }
 
 }  // namespace

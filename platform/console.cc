@@ -51,4 +51,16 @@ void set_console_title(std::string_view gbk_title) {
   std::fflush(stdout);
 }
 
+std::string read_word(std::FILE* in, std::size_t keep_bytes) {
+  auto is_space = [](int c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  int c = std::fgetc(in);
+  while (c != EOF && is_space(c)) c = std::fgetc(in);
+  std::string word;
+  while (c != EOF && !is_space(c)) {
+    if (word.size() < keep_bytes) word.push_back(static_cast<char>(c));
+    c = std::fgetc(in);
+  }
+  return word;
+}
+
 }  // namespace zadkit::platform

@@ -4,6 +4,7 @@
 // are converted to UTF-8 for a terminal whose locale is not GBK, so that people
 // can read them.
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 namespace zadkit::platform {
@@ -15,6 +16,12 @@ bool needs_utf8(std::FILE* stream);
 void write_console(std::FILE* stream, std::string_view gbk_text);
 inline void write_stdout(std::string_view gbk_text) { write_console(stdout, gbk_text); }
 inline void write_stderr(std::string_view gbk_text) { write_console(stderr, gbk_text); }
+
+// Reads one word typed at the console (or piped in): white space (blank, TAB,
+// line ends, VT, FF) skipped, the word ends at the next white space or the end
+// of input (empty when the input ends first). Bytes past `keep_bytes` are read
+// but not kept. The bytes stand as typed.
+std::string read_word(std::FILE* in, std::size_t keep_bytes = std::string::npos);
 
 // Sets the title of the console window: a terminal title escape when standard
 // output is a terminal, nothing otherwise.

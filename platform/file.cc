@@ -37,18 +37,27 @@ File open_regular_for_reading(const std::filesystem::path& path) {
   return file;
 }
 
-bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
-  struct stat first {}, second {};
-  if (::stat(a.c_str(), &first) != 0 || ::stat(b.c_str(), &second) != 0) return false;
-  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
 std::string system_reason(int error_number) {
   // The C library's text in the program's locale; shown inside GBK messages.
   return arg_to_gbk(std::strerror(error_number));
 }
 
 std::string system_reason() { return system_reason(errno); }
+
+bool read_to_end(std::FILE* file, std::string* bytes, std::uint64_t limit) {
+  char buffer[1 << 16];
+  std::size_t got = 0;
+  std::uint64_t taken = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+    taken += got;
+    if (taken > limit) {
+      errno = EFBIG;
+      return false;
+    }
+    bytes->append(buffer, got);
+  }
+  return std::ferror(file) == 0;
+}
 
 File open_file(const std::filesystem::path& path, const char* mode) { return File(std::fopen(path.c_str(), mode)); }
 

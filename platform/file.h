@@ -1,6 +1,7 @@
 #pragma once
 // C stdio files owned by a unique_ptr, and opening a file for reading the way
 // the toolkit's programs expect on every platform.
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -23,13 +24,15 @@ File open_for_reading(const std::filesystem::path& path);
 // inputs that are read whole, where an endless source must never be read.
 File open_regular_for_reading(const std::filesystem::path& path);
 
-// True when both names lead to one existing file (also through links or
-// other names of it). False when either does not exist.
-bool same_file(const std::filesystem::path& a, const std::filesystem::path& b);
-
 // The system's reason for the last failure (errno) as a GBK text.
 std::string system_reason();
 std::string system_reason(int error_number);
+
+// Appends what is left of an open file to `bytes`, at most `limit` bytes.
+// False on a read error (errno tells which), and when the file holds more
+// than `limit` (errno EFBIG: an endless input is not read on); the bytes read
+// before are kept.
+bool read_to_end(std::FILE* file, std::string* bytes, std::uint64_t limit = UINT64_MAX);
 
 // Opens a file with an fopen mode ("wb", "ab", ...).
 File open_file(const std::filesystem::path& path, const char* mode);

@@ -137,6 +137,11 @@ std::filesystem::path path_from_gbk(std::string_view gbk_name) {
   return std::filesystem::path(std::string(gbk_name));
 }
 
+bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::error_code ec;
+  return std::filesystem::equivalent(a, b, ec);
+}
+
 }  // namespace zadkit::platform
 
 namespace zadkit::platform {

@@ -33,6 +33,11 @@ PathParts split_path(std::string_view path);
 // Joins a folder and a name with one separator between them.
 std::string join_path(std::string_view folder, std::string_view name);
 
+// True when both names lead to one existing file, whatever links or spellings
+// lead there; false when either does not exist. Writing to `b` would then
+// empty `a`.
+bool same_file(const std::filesystem::path& a, const std::filesystem::path& b);
+
 // The folder that holds the running program (the toolkit folder).
 std::filesystem::path program_folder();
 

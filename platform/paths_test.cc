@@ -68,23 +68,25 @@ TEST(Paths, TempIsTakenOnlyWhenNobodyElseCanWriteIntoIt) {
   unsetenv("TEMP");
 }
 
-TEST(Paths, SameFileThroughLinks) {
-  zadkit::testing::TempDir dir;
-  zadkit::testing::write_file(dir / "a", "x");
-  zadkit::testing::write_file(dir / "b", "x");
-  std::filesystem::create_symlink(dir / "a", dir / "soft");
-  std::filesystem::create_hard_link(dir / "a", dir / "hard");
-  EXPECT_TRUE(same_file(dir / "a", dir / "soft"));
-  EXPECT_TRUE(same_file(dir / "hard", dir / "soft"));
-  EXPECT_TRUE(same_file(dir / "a", dir.path() / "." / "a"));
-  EXPECT_FALSE(same_file(dir / "a", dir / "b"));
-  EXPECT_FALSE(same_file(dir / "a", dir / "missing"));
-}
-
 TEST(Paths, GbkNames) {
   EXPECT_EQ(path_to_gbk("游戏.txt"), zadkit::testing::hex("D3 CE CF B7") + ".txt");
   EXPECT_EQ(path_from_gbk(zadkit::testing::hex("D3 CE CF B7")), std::filesystem::path("游戏"));
   EXPECT_EQ(path_to_gbk("\xF0\x9F\x98\x80"), std::nullopt);
+}
+
+TEST(Paths, SameFileThroughLinksAndSpellings) {
+  zadkit::testing::TempDir dir;
+  zadkit::testing::write_file(dir / "a.txt", "a");
+  zadkit::testing::write_file(dir / "b.txt", "b");
+  std::filesystem::create_directory(dir / "sub");
+  std::filesystem::create_symlink(dir / "a.txt", dir / "link.txt");
+  EXPECT_TRUE(same_file(dir / "a.txt", dir / "sub" / ".." / "a.txt"));
+  EXPECT_TRUE(same_file(dir / "link.txt", dir / "a.txt"));
+  std::filesystem::create_hard_link(dir / "a.txt", dir / "hard.txt");
+  EXPECT_TRUE(same_file(dir / "hard.txt", dir / "link.txt"));
+  EXPECT_FALSE(same_file(dir / "a.txt", dir / "b.txt"));
+  EXPECT_FALSE(same_file(dir / "a.txt", dir / "missing.txt"));
+  EXPECT_FALSE(same_file(dir / "missing.txt", dir / "missing.txt"));
 }
 
 }  // namespace

@@ -19,14 +19,14 @@ int decode_status(int status) {
 // Opens the file a redirect names; -1 for Inherit, or on failure with errno set.
 int open_redirect(const Redirect& redirect, bool for_input) {
   switch (redirect.kind) {
-    case Redirect::Kind::Inherit:
+    case Redirect::Kind::kInherit:
       return -1;
-    case Redirect::Kind::Null:
+    case Redirect::Kind::kNull:
       return open("/dev/null", for_input ? O_RDONLY : O_WRONLY);
-    case Redirect::Kind::File:
+    case Redirect::Kind::kFile:
       return for_input ? open(redirect.file.c_str(), O_RDONLY)
                        : open(redirect.file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    case Redirect::Kind::AppendFile:
+    case Redirect::Kind::kAppendFile:
       return open(redirect.file.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0666);
   }
   return -1;
@@ -44,7 +44,7 @@ int open_redirect(const Redirect& redirect, bool for_input) {
   if (!options.working_folder.empty() && chdir(options.working_folder.c_str()) != 0) fail();
   const Redirect* redirects[] = {&options.input, &options.output, &options.error};
   for (int stream = 0; stream < 3; ++stream) {
-    if (redirects[stream]->kind == Redirect::Kind::Inherit) continue;
+    if (redirects[stream]->kind == Redirect::Kind::kInherit) continue;
     int fd = open_redirect(*redirects[stream], stream == 0);
     if (fd < 0 || dup2(fd, stream) < 0) fail();
     if (fd > 2) close(fd);

@@ -10,14 +10,14 @@ namespace zadkit::platform {
 
 // Where one standard stream of a started program goes.
 struct Redirect {
-  enum class Kind { Inherit, Null, File, AppendFile };
-  Kind kind = Kind::Inherit;
+  enum class Kind { kInherit, kNull, kFile, kAppendFile };
+  Kind kind = Kind::kInherit;
   std::filesystem::path file;
 
   static Redirect inherit() { return {}; }
-  static Redirect null() { return {Kind::Null, {}}; }
-  static Redirect to_file(std::filesystem::path path) { return {Kind::File, std::move(path)}; }
-  static Redirect append_to(std::filesystem::path path) { return {Kind::AppendFile, std::move(path)}; }
+  static Redirect null() { return {Kind::kNull, {}}; }
+  static Redirect to_file(std::filesystem::path path) { return {Kind::kFile, std::move(path)}; }
+  static Redirect append_to(std::filesystem::path path) { return {Kind::kAppendFile, std::move(path)}; }
 };
 
 struct StartOptions {

@@ -1,5 +1,6 @@
 #include "platform/whole_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <system_error>
@@ -69,6 +70,28 @@ bool read_whole_file(const std::filesystem::path& path, std::string* bytes, std:
   }
   if (content.size() > limit) {
     *error = too_large(path, limit);
+    return false;
+  }
+  *bytes = std::move(content);
+  return true;
+}
+
+bool read_file_start(const std::filesystem::path& path, std::size_t limit, std::string* bytes, std::string* error) {
+  File file = open_for_reading(path);
+  if (!file) {
+    *error = open_failure(path);
+    return false;
+  }
+  std::string content;
+  char buffer[1 << 16];
+  while (content.size() < limit) {
+    const std::size_t wanted = std::min(sizeof buffer, limit - content.size());
+    const std::size_t got = std::fread(buffer, 1, wanted, file.get());
+    content.append(buffer, got);
+    if (got < wanted) break;
+  }
+  if (std::ferror(file.get())) {
+    *error = read_failure(path);
     return false;
   }
   *bytes = std::move(content);

@@ -25,6 +25,11 @@ inline constexpr std::uint64_t kDefaultReadLimit = 64u << 20;
 bool read_whole_file(const std::filesystem::path& path, std::string* bytes, std::string* error,
                      std::uint64_t limit = kDefaultReadLimit);
 
+// Reads the file's first `limit` bytes (all of a shorter file): for a format
+// whose longest valid file is known, one byte more than that tells a file too
+// long without holding the rest. Errors as read_whole_file.
+bool read_file_start(const std::filesystem::path& path, std::size_t limit, std::string* bytes, std::string* error);
+
 // A whole file held in memory for reading, in a buffer that is cheap to set up
 // for inputs of several MiB.
 class FileBytes {

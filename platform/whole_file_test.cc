@@ -134,5 +134,26 @@ TEST(WholeFile, FailedWritesGiveTheReason) {
   EXPECT_NE(error.find(": No such file or directory"), std::string::npos) << error;
 }
 
+TEST(WholeFile, FileStartStopsAtTheLimit) {
+  TempDir dir;
+  const std::string content(70000, 'x');
+  write_file(dir / "in", content);
+  struct Case {
+    std::size_t limit;
+    std::size_t expected;
+  };
+  for (const Case& c : {Case{0, 0}, Case{1, 1}, Case{65536, 65536}, Case{69999, 69999}, Case{70000, 70000},
+                        Case{70001, 70000}, Case{std::string::npos, 70000}}) {
+    SCOPED_TRACE(c.limit);
+    std::string bytes, error;
+    ASSERT_TRUE(read_file_start(dir / "in", c.limit, &bytes, &error)) << error;
+    EXPECT_EQ(bytes, content.substr(0, c.expected));
+  }
+  std::string bytes, error;
+  EXPECT_FALSE(read_file_start(dir / "missing", 10, &bytes, &error));
+  EXPECT_FALSE(read_file_start(dir.path(), 10, &bytes, &error));
+  EXPECT_FALSE(error.empty());
+}
+
 }  // namespace
 }  // namespace zadkit::platform

@@ -5,14 +5,16 @@
 namespace zadkit::script {
 namespace {
 
-TEST(CommandTable, KindStringsMatchParameterCounts) {
-  int label_commands = 0;
-  for (const auto& row : kCommandTable) {
-    EXPECT_EQ(static_cast<int>(row.kinds.size()), row.parameter_count) << row.keyword;
-    EXPECT_LE(row.keyword.size(), 19u);
-    if (row.kinds.find('A') != std::string_view::npos) ++label_commands;
-  }
-  EXPECT_EQ(label_commands, 15);
+// Kind strings against parameter counts, keyword lengths, spellings against
+// keywords and the number of label commands are static_asserts beside the table.
+
+TEST(CommandTable, SpellingsAsUnweaverWritesThem) {
+  EXPECT_EQ(kCommandTable[0].spelling, "Music");
+  EXPECT_EQ(kCommandTable[77].spelling, "TestGoodsNum");
+  EXPECT_EQ(kCommandTable[39].kinds, "NNNNNNNNNNNNNAA");
+  EXPECT_EQ(kCommandTable[kGutEventOpcode].spelling, "GutEvent");
+  EXPECT_EQ(kCommandTable[kCallbackOpcode].spelling, "Callback");
+  EXPECT_EQ(kCommandTable[kReturnOpcode].spelling, "Return");
 }
 
 TEST(CommandTable, LooksUpWholeKeywordsAndOpcodes) {

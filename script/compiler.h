@@ -12,7 +12,7 @@
 namespace zadkit::script {
 
 struct CompileResult {
-  int result_code = kCompiled;
+  ResultCode result_code = ResultCode::kCompiled;
   std::string message;    // the GBK result text exactly as test prints it (no line end)
   std::string code_file;  // .bin
   std::string listing;    // .lst (CR LF line ends)
@@ -33,6 +33,6 @@ CompileResult compile_script(std::string_view script_bytes, bool read_error_afte
 CompileResult compile_script(ScriptSource& source);
 
 // The GBK message of a result code; `line` and `label` fill its blanks.
-std::string result_message(int result_code, int line, std::string_view label);
+std::string result_message(ResultCode result_code, int line, std::string_view label);
 
 }  // namespace zadkit::script

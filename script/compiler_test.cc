@@ -20,7 +20,7 @@ TEST(CompileScript, WorkedExampleGivesEveryOutput) {
                                 "GUTEVENT 1 start\r\nstart:\r\nSAY 1 hi\r\nGOTO start",
                                 "GUTEVENT 1 start\nstart:\nSAY 1 hi\nGOTO start\n"}) {
     CompileResult result = compile_script(text);
-    EXPECT_EQ(result.result_code, 0);
+    EXPECT_EQ(static_cast<int>(result.result_code), 0);
     EXPECT_BYTES_EQ(kDone, result.message);
     EXPECT_BYTES_EQ(hex("0D 01 00 68 69 00 0A 00 00"), result.code_file);
     EXPECT_BYTES_EQ(hex("0E 00 01 05 00 0D 01 00 68 69 00 0A 05 00"), result.image);
@@ -32,7 +32,7 @@ TEST(CompileScript, WorkedExampleGivesEveryOutput) {
 TEST(CompileScript, EmptyScript) {
   for (std::string_view text : {"", "\r\n", "@ nothing\r\n\r\n \t \r\n", "\x1A" "GOTO x"}) {
     CompileResult result = compile_script(text);
-    EXPECT_EQ(result.result_code, 0);
+    EXPECT_EQ(static_cast<int>(result.result_code), 0);
     EXPECT_BYTES_EQ(kDone, result.message);
     EXPECT_EQ(result.code_file, "");
     EXPECT_BYTES_EQ(hex("03 00 00"), result.image);
@@ -80,7 +80,7 @@ TEST(CompileScript, FailuresGiveTheirMessageAndOutputs) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     CompileResult result = compile_script(c.text);
-    EXPECT_EQ(result.result_code, c.code);
+    EXPECT_EQ(static_cast<int>(result.result_code), c.code);
     EXPECT_BYTES_EQ(c.message, result.message);
     EXPECT_BYTES_EQ(c.code_file, result.code_file);
     EXPECT_BYTES_EQ(c.listing, result.listing);
@@ -104,24 +104,24 @@ TEST(CompileScript, LimitMessagesNameTheLine) {
   struct Case {
     std::string text;
     bool read_error;
-    int code;
+    ResultCode code;
     std::string message;
     size_t code_size;
   } cases[] = {
-      {labels, false, kTooManyLabels, line + "151" + row + label + over + "150" + hex("B8 F6 21"), 0},
-      {references, false, kTooManyReferences,
+      {labels, false, ResultCode::kTooManyLabels, line + "151" + row + label + over + "150" + hex("B8 F6 21"), 0},
+      {references, false, ResultCode::kTooManyReferences,
        line + "502" + row + label + hex("D2 FD D3 C3") + over + "500" + hex("B8 F6 21"), 1 + 500 * 3},
-      {"CALLBACK\n" + std::string(100, 'n') + ":\n", false, kLabelTooLong, line + "2" + row + label + over + "99" + bytes,
+      {"CALLBACK\n" + std::string(100, 'n') + ":\n", false, ResultCode::kLabelTooLong, line + "2" + row + label + over + "99" + bytes,
        1},
-      {"CALLBACK\nBUY \"1 1000001\"\n", false, kGoodsNumberTooLong,
+      {"CALLBACK\nBUY \"1 1000001\"\n", false, ResultCode::kGoodsNumberTooLong,
        line + "2" + row + hex("CE EF C6 B7 B1 E0 BA C5") + over + "6" + bytes, 1},
-      {"CALLBACK\nMESSAGE " + std::string(16383, 'm') + "\n", false, kCommandTooLong,
+      {"CALLBACK\nMESSAGE " + std::string(16383, 'm') + "\n", false, ResultCode::kCommandTooLong,
        line + "2" + row + hex("C3 FC C1 EE B1 E0 C2 EB") + over + "16384" + bytes, 1},
-      {"CALLBACK\nMESSAGE " + std::string(16384, 'm') + "\n", false, kTokenTooLong,
+      {"CALLBACK\nMESSAGE " + std::string(16384, 'm') + "\n", false, ResultCode::kTokenTooLong,
        line + "2" + row + hex("D7 D6 B6 CE") + over + "16383" + bytes, 1},
-      {std::string("CALLBACK\n@ \0\n", 13), false, kZeroByte,
+      {std::string("CALLBACK\n@ \0\n", 13), false, ResultCode::kZeroByte,
        line + "2" + row + hex("BA AC D3 D0") + "0" + bytes, 1},
-      {"CALLBACK\r\n\r\nSAY 1 hi", true, kReadError,
+      {"CALLBACK\r\n\r\nSAY 1 hi", true, ResultCode::kReadError,
        line + "3" + row + hex("B6 C1 BD C5 B1 BE CE C4 BC FE B3 F6 B4 ED 21"), 1},
   };
   for (const Case& c : cases) {
@@ -138,20 +138,20 @@ TEST(CompileScript, LimitMessagesNameTheLine) {
 TEST(CompileScript, LinesOfMoreThanThirtyTokens) {
   std::string many;
   for (int i = 0; i < 31; ++i) many += " 1";
-  EXPECT_EQ(compile_script("SAY" + many).result_code, kWrongParameterCount);
-  EXPECT_EQ(compile_script("NOSUCH" + many).result_code, kNoCommand);
-  EXPECT_EQ(compile_script("x:" + many).result_code, kNoCommand);
+  EXPECT_EQ(compile_script("SAY" + many).result_code, ResultCode::kWrongParameterCount);
+  EXPECT_EQ(compile_script("NOSUCH" + many).result_code, ResultCode::kNoCommand);
+  EXPECT_EQ(compile_script("x:" + many).result_code, ResultCode::kNoCommand);
 }
 
 TEST(CompileScript, ReadErrorAfterTheTextEndDoesNotCount) {
   CompileResult result = compile_script("CALLBACK\n\x1A", true);
-  EXPECT_EQ(result.result_code, kCompiled);
+  EXPECT_EQ(result.result_code, ResultCode::kCompiled);
   EXPECT_BYTES_EQ(hex("04 00 00 09"), result.image);
 }
 
 TEST(CompileScript, UndefinedLabelLeavesEarlierPlaceholdersFilled) {
   CompileResult result = compile_script("a:\nCALLBACK\nGOTO a\nGOTO b\nGOTO a\n");
-  EXPECT_EQ(result.result_code, 6);
+  EXPECT_EQ(static_cast<int>(result.result_code), 6);
   EXPECT_BYTES_EQ(hex("09 0A 00 00 0A 00 00 0A 00 00"), result.code_file);
   result = compile_script("CALLBACK\na:\nGOTO a\nGOTO b\nGOTO a\n");
   EXPECT_BYTES_EQ(hex("09 0A 01 00 0A 00 00 0A 00 00"), result.code_file);
@@ -165,7 +165,7 @@ TEST(CompileScript, EveryExampleCompiles) {
     std::string text = zadkit::testing::read_file(entry.path());
     EXPECT_NE(text.find("\r\n"), std::string::npos) << entry.path();
     CompileResult result = compile_script(text);
-    EXPECT_EQ(result.result_code, 0) << entry.path();
+    EXPECT_EQ(static_cast<int>(result.result_code), 0) << entry.path();
     EXPECT_FALSE(result.image.empty());
   }
   EXPECT_GE(examples, 3);

@@ -1,17 +1,15 @@
 #include "script/image.h"
 
+#include "platform/byte_order.h"
+
 #include <cstdint>
 
 namespace zadkit::script {
 namespace {
 
-uint32_t read_u16(std::string_view bytes, size_t at) {
-  return static_cast<unsigned char>(bytes[at]) | (static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 8);
-}
-
+// A 16-bit field inside the image or the code file; wider values keep their low 16 bits.
 void write_u16(std::string& bytes, size_t at, uint32_t value) {
-  bytes[at] = static_cast<char>(value & 0xFF);
-  bytes[at + 1] = static_cast<char>((value >> 8) & 0xFF);
+  platform::store_le16(bytes.data() + at, static_cast<uint16_t>(value & 0xFFFF));
 }
 
 }  // namespace
@@ -25,12 +23,12 @@ ResolveOutcome resolve_labels(CompileState& state, std::string& code_file) {
       continue;
     }
     const LabelEntry* label = find_label(state, event.label);
-    if (label == nullptr) return {kEventLabelUndefined, event.label};
+    if (label == nullptr) return {ResultCode::kEventLabelUndefined, event.label};
     event.label_address = label->code_offset + header;
   }
   for (const ReferenceEntry& reference : state.references) {
     const LabelEntry* label = find_label(state, reference.name);
-    if (label == nullptr) return {kLabelUndefined, reference.name};
+    if (label == nullptr) return {ResultCode::kLabelUndefined, reference.name};
     write_u16(code_file, static_cast<size_t>(reference.placeholder_offset), static_cast<uint32_t>(label->code_offset));
   }
   return {};
@@ -48,7 +46,7 @@ std::string build_image(const CompileState& state, std::string_view code_file) {
   write_u16(image, 0, static_cast<uint32_t>(image.size()));
   for (const ReferenceEntry& reference : state.references) {
     auto at = static_cast<size_t>(reference.placeholder_offset);
-    write_u16(image, at + static_cast<size_t>(header), read_u16(code_file, at) + static_cast<uint32_t>(header));
+    write_u16(image, at + static_cast<size_t>(header), platform::read_le16(code_file, at) + static_cast<uint32_t>(header));
   }
   return image;
 }

@@ -12,7 +12,7 @@
 namespace zadkit::script {
 
 struct ResolveOutcome {
-  ResultCode code = kCompiled;  // kCompiled, kEventLabelUndefined or kLabelUndefined
+  ResultCode code = ResultCode::kCompiled;  // kCompiled, kEventLabelUndefined or kLabelUndefined
   std::string label;            // the undefined label's name
 };
 

@@ -37,7 +37,7 @@ TEST(CompiledImage, ResolvesEventsAndLabelAddresses) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
     CompileResult result = compile_script(c.script);
-    EXPECT_EQ(result.result_code, kCompiled);
+    EXPECT_EQ(result.result_code, ResultCode::kCompiled);
     EXPECT_BYTES_EQ(c.code_file, result.code_file);
     EXPECT_BYTES_EQ(c.image, result.image);
   }
@@ -49,14 +49,14 @@ TEST(CompiledImage, TheLargestImageHolds65535Bytes) {
   for (int i = 0; i < 4; ++i) script += "MESSAGE " + std::string(16000, 'm') + "\n";
   script += "MESSAGE " + std::string(1507, 'n') + "\nGOTO end\nGOTO end\nGOTO end\nend:\n";
   CompileResult result = compile_script(script);
-  ASSERT_EQ(result.result_code, kCompiled) << result.message;
+  ASSERT_EQ(result.result_code, ResultCode::kCompiled) << result.message;
   ASSERT_EQ(result.image.size(), 65535u);
   EXPECT_BYTES_EQ(hex("FF FF 03 00 00 00 00 FF FF"), result.image.substr(0, 9));
   EXPECT_BYTES_EQ(hex("0A FF FF"), result.image.substr(65532));
 
   // One more byte anywhere is refused at the line that passes the size.
   result = compile_script("CALLBACK\n" + script);
-  EXPECT_EQ(result.result_code, kImageTooLarge);
+  EXPECT_EQ(result.result_code, ResultCode::kImageTooLarge);
   // 第10行编译后脚本超过65535字节!
   EXPECT_BYTES_EQ(hex("B5 DA") + "10" + hex("D0 D0 B1 E0 D2 EB BA F3 BD C5 B1 BE B3 AC B9 FD") + "65535" +
                       hex("D7 D6 BD DA 21"),

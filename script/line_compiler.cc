@@ -2,29 +2,20 @@
 
 #include <algorithm>
 
+#include "platform/byte_order.h"
 #include "script/command_table.h"
 
 namespace zadkit::script {
 namespace {
 
-void append_u16(std::string& out, uint32_t value) {
-  out.push_back(static_cast<char>(value & 0xFF));
-  out.push_back(static_cast<char>((value >> 8) & 0xFF));
-}
-
-void append_u32(std::string& out, uint32_t value) {
-  append_u16(out, value & 0xFFFF);
-  append_u16(out, value >> 16);
-}
-
 ResultCode define_label(std::string& token, CompileState& state) {
-  if (token.find(':') != token.size() - 1) return kNoCommand;
+  if (token.find(':') != token.size() - 1) return ResultCode::kNoCommand;
   token.pop_back();
-  if (token.size() > kMaxLabelNameBytes) return kLabelTooLong;
-  if (find_label(state, token) != nullptr) return kLabelDefinedTwice;
-  if (state.labels.size() >= kMaxLabels) return kTooManyLabels;
+  if (token.size() > kMaxLabelNameBytes) return ResultCode::kLabelTooLong;
+  if (find_label(state, token) != nullptr) return ResultCode::kLabelDefinedTwice;
+  if (state.labels.size() >= kMaxLabels) return ResultCode::kTooManyLabels;
   state.labels.push_back({token, state.code_offset});
-  return kCompiled;
+  return ResultCode::kCompiled;
 }
 
 void to_upper_ascii(std::string& token) {
@@ -44,12 +35,12 @@ ResultCode encode_goods_list(std::string_view list, std::string& out) {
     pos = end + 1;
     if (piece.empty()) continue;
     ParsedNumber number = parse_number(piece);
-    if (number.status != 0) return kBadParameter;
-    if (piece.size() > kMaxGoodsNumberBytes) return kGoodsNumberTooLong;
-    append_u16(out, goods_code(number.value));
+    if (number.status != 0) return ResultCode::kBadParameter;
+    if (piece.size() > kMaxGoodsNumberBytes) return ResultCode::kGoodsNumberTooLong;
+    platform::append_le16(out, goods_code(number.value));
   }
   out.push_back('\0');
-  return kCompiled;
+  return ResultCode::kCompiled;
 }
 
 // Encodes the parameters of one command behind its opcode.
@@ -58,46 +49,46 @@ ResultCode encode_parameters(const CommandSpec& spec, const LineTokens& tokens, 
   int32_t last_number = 0;
   for (size_t i = 0; i < spec.kinds.size(); ++i) {
     const std::string& token = tokens.tokens[i + 1];
-    switch (spec.kinds[i]) {
-      case kNumber16:
-      case kNumber32: {
+    switch (parameter_kind(spec.kinds[i])) {
+      case ParameterKind::kNumber16:
+      case ParameterKind::kNumber32: {
         ParsedNumber number = parse_number(token);
-        if (number.status != 0) return kBadParameter;
+        if (number.status != 0) return ResultCode::kBadParameter;
         last_number = number.value;
-        if (spec.kinds[i] == kNumber16) {
-          append_u16(code, static_cast<uint32_t>(number.value));
+        if (parameter_kind(spec.kinds[i]) == ParameterKind::kNumber16) {
+          platform::append_le16(code, static_cast<uint16_t>(number.value));
         } else {
-          append_u32(code, static_cast<uint32_t>(number.value));
+          platform::append_le32(code, static_cast<uint32_t>(number.value));
         }
         break;
       }
-      case kLabel:
-        if (token.size() > kMaxLabelNameBytes) return kLabelTooLong;
-        if (state.references.size() >= kMaxReferences) return kTooManyReferences;
+      case ParameterKind::kLabel:
+        if (token.size() > kMaxLabelNameBytes) return ResultCode::kLabelTooLong;
+        if (state.references.size() >= kMaxReferences) return ResultCode::kTooManyReferences;
         state.references.push_back({token, state.code_offset + static_cast<int>(code.size())});
-        append_u16(code, 0);
+        platform::append_le16(code, 0);
         break;
-      case kText:
+      case ParameterKind::kText:
         code += token;
         code.push_back('\0');
         break;
-      case kEventLabel:
+      case ParameterKind::kEventLabel:
         // GUTEVENT: no code; the event number is bound to the label instead.
-        if (last_number < 0 || last_number >= kEventNumbers) return kBadParameter;
-        if (token.size() > kMaxLabelNameBytes) return kLabelTooLong;
+        if (last_number < 0 || last_number >= kEventNumbers) return ResultCode::kBadParameter;
+        if (token.size() > kMaxLabelNameBytes) return ResultCode::kLabelTooLong;
         code.clear();
         state.event_count = std::max(state.event_count, static_cast<int>(last_number));
         state.events[static_cast<size_t>(last_number)].label = token;
         break;
-      case kGoodsList:
-        if (ResultCode result = encode_goods_list(token, code); result != kCompiled) return result;
+      case ParameterKind::kGoodsList:
+        if (ResultCode result = encode_goods_list(token, code); result != ResultCode::kCompiled) return result;
         break;
       default:
-        return kBadParameter;
+        return ResultCode::kBadParameter;
     }
-    if (code.size() > kMaxCommandBytes) return kCommandTooLong;
+    if (code.size() > kMaxCommandBytes) return ResultCode::kCommandTooLong;
   }
-  return kCompiled;
+  return ResultCode::kCompiled;
 }
 
 }  // namespace
@@ -132,23 +123,23 @@ const LabelEntry* find_label(const CompileState& state, std::string_view name) {
 
 ResultCode compile_line(LineTokens& tokens, CompileState& state, std::string& line_code) {
   line_code.clear();
-  if (tokens.tokens.empty()) return kNoCommand;
+  if (tokens.tokens.empty()) return ResultCode::kNoCommand;
   std::string& first = tokens.tokens[0];
   if (tokens.count == 1 && first.find(':') != std::string::npos) return define_label(first, state);
 
   to_upper_ascii(first);
   std::optional<int> opcode = find_opcode(first);
-  if (!opcode) return kNoCommand;
+  if (!opcode) return ResultCode::kNoCommand;
   const CommandSpec& spec = kCommandTable[static_cast<size_t>(*opcode)];
-  if (tokens.count - 1 != spec.parameter_count) return kWrongParameterCount;
+  if (tokens.count - 1 != spec.parameter_count) return ResultCode::kWrongParameterCount;
 
   line_code.push_back(static_cast<char>(*opcode));
-  if (ResultCode result = encode_parameters(spec, tokens, state, line_code); result != kCompiled) {
+  if (ResultCode result = encode_parameters(spec, tokens, state, line_code); result != ResultCode::kCompiled) {
     return result;
   }
   state.code_offset += static_cast<int>(line_code.size());
-  if (image_header_size(state.event_count) + state.code_offset > kMaxImageBytes) return kImageTooLarge;
-  return kCompiled;
+  if (image_header_size(state.event_count) + state.code_offset > kMaxImageBytes) return ResultCode::kImageTooLarge;
+  return ResultCode::kCompiled;
 }
 
 }  // namespace zadkit::script

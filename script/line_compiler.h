@@ -49,7 +49,7 @@ struct CompileState {
 
 // The size of the image header in front of the code: image length, event
 // count and the event table.
-inline int image_header_size(int event_count) { return 3 + 2 * event_count; }
+constexpr int image_header_size(int event_count) { return 3 + 2 * event_count; }
 
 struct ParsedNumber {
   int status = 0;  // 0 a number; 1 the token holds a byte other than digits and "-"

@@ -58,54 +58,54 @@ TEST(CompileLine, EncodesCommands) {
     ResultCode result;
     std::string code;
   } cases[] = {
-      {"goto x", kCompiled, hex("0A 00 00")},
-      {"Goto x", kCompiled, hex("0A 00 00")},
-      {"GOTO x", kCompiled, hex("0A 00 00")},
-      {"CALLBACK", kCompiled, hex("09")},
-      {"SET 1 -1", kCompiled, hex("0C 01 00 FF FF")},
-      {"SET 1 70000", kCompiled, hex("0C 01 00 70 11")},
-      {"SET 1 12-3", kCompiled, hex("0C 01 00 0C 00")},
-      {"SET 1 -", kCompiled, hex("0C 01 00 00 00")},
-      {"SET 1 \"\"", kCompiled, hex("0C 01 00 00 00")},
-      {"GAINMONEY -5", kCompiled, hex("29 FB FF FF FF")},
-      {"GAINMONEY 4294967297", kCompiled, hex("29 01 00 00 00")},
-      {"TESTMONEY 100000 x", kCompiled, hex("41 A0 86 01 00 00 00")},
-      {"SAY 1 \"hi there\"", kCompiled, hex("0D 01 00 68 69 20 74 68 65 72 65 00")},
-      {"SAY 2 \"\"", kCompiled, hex("0D 02 00 00")},
-      {"SAY 3 \xC4\xE3\xBA\xC3", kCompiled, hex("0D 03 00 C4 E3 BA C3 00")},
-      {"CHOICE yes no x", kCompiled, hex("1F 79 65 73 00 6E 6F 00 00 00")},
-      {"BUY \"1001 2005\"", kCompiled, hex("1C 01 01 05 02 00")},
-      {"BUY \"1001  2005 \"", kCompiled, hex("1C 01 01 05 02 00")},
-      {"BUY \"  \"", kCompiled, hex("1C 00")},
-      {"BUY \"\"", kCompiled, hex("1C 00")},
-      {"BUY 1001", kCompiled, hex("1C 01 01 00")},
-      {"BUY \"300 1000\"", kCompiled, hex("1C 2C 01 00 01 00")},
-      {"BUY \"1001\t2005\"", kBadParameter, ""},
-      {"BUY \"1001 x\"", kBadParameter, ""},
-      {fight, kCompiled, hex("27 01 00 02 00 03 00 04 00 05 00 06 00 07 00 08 00 09 00 0A 00 0B 00 0C 00 0D 00 00 00 00 00")},
-      {"GUTEVENT 1 start", kCompiled, ""},
-      {"SAY 1", kWrongParameterCount, ""},
-      {"SAY 1 hi there", kWrongParameterCount, ""},
-      {"SAY x", kWrongParameterCount, ""},
-      {"CALLBACK 1", kWrongParameterCount, ""},
-      {"SET 1 +5", kBadParameter, ""},
-      {"SET 1 0x10", kBadParameter, ""},
-      {"SET 1 1.5", kBadParameter, ""},
-      {"GAINMONEY 1e3", kBadParameter, ""},
-      {"GUTEVENT 256 x", kBadParameter, ""},
-      {"GUTEVENT -1 x", kBadParameter, ""},
-      {"GUTEVENT 65537 x", kBadParameter, ""},
-      {"GOT x", kNoCommand, ""},
-      {"GOTOX x", kNoCommand, ""},
-      {"a:b", kNoCommand, ""},
-      {"start: GOTO start", kNoCommand, ""},
-      {"\xEF\xBB\xBFGOTO x", kNoCommand, ""},
+      {"goto x", ResultCode::kCompiled, hex("0A 00 00")},
+      {"Goto x", ResultCode::kCompiled, hex("0A 00 00")},
+      {"GOTO x", ResultCode::kCompiled, hex("0A 00 00")},
+      {"CALLBACK", ResultCode::kCompiled, hex("09")},
+      {"SET 1 -1", ResultCode::kCompiled, hex("0C 01 00 FF FF")},
+      {"SET 1 70000", ResultCode::kCompiled, hex("0C 01 00 70 11")},
+      {"SET 1 12-3", ResultCode::kCompiled, hex("0C 01 00 0C 00")},
+      {"SET 1 -", ResultCode::kCompiled, hex("0C 01 00 00 00")},
+      {"SET 1 \"\"", ResultCode::kCompiled, hex("0C 01 00 00 00")},
+      {"GAINMONEY -5", ResultCode::kCompiled, hex("29 FB FF FF FF")},
+      {"GAINMONEY 4294967297", ResultCode::kCompiled, hex("29 01 00 00 00")},
+      {"TESTMONEY 100000 x", ResultCode::kCompiled, hex("41 A0 86 01 00 00 00")},
+      {"SAY 1 \"hi there\"", ResultCode::kCompiled, hex("0D 01 00 68 69 20 74 68 65 72 65 00")},
+      {"SAY 2 \"\"", ResultCode::kCompiled, hex("0D 02 00 00")},
+      {"SAY 3 \xC4\xE3\xBA\xC3", ResultCode::kCompiled, hex("0D 03 00 C4 E3 BA C3 00")},
+      {"CHOICE yes no x", ResultCode::kCompiled, hex("1F 79 65 73 00 6E 6F 00 00 00")},
+      {"BUY \"1001 2005\"", ResultCode::kCompiled, hex("1C 01 01 05 02 00")},
+      {"BUY \"1001  2005 \"", ResultCode::kCompiled, hex("1C 01 01 05 02 00")},
+      {"BUY \"  \"", ResultCode::kCompiled, hex("1C 00")},
+      {"BUY \"\"", ResultCode::kCompiled, hex("1C 00")},
+      {"BUY 1001", ResultCode::kCompiled, hex("1C 01 01 00")},
+      {"BUY \"300 1000\"", ResultCode::kCompiled, hex("1C 2C 01 00 01 00")},
+      {"BUY \"1001\t2005\"", ResultCode::kBadParameter, ""},
+      {"BUY \"1001 x\"", ResultCode::kBadParameter, ""},
+      {fight, ResultCode::kCompiled, hex("27 01 00 02 00 03 00 04 00 05 00 06 00 07 00 08 00 09 00 0A 00 0B 00 0C 00 0D 00 00 00 00 00")},
+      {"GUTEVENT 1 start", ResultCode::kCompiled, ""},
+      {"SAY 1", ResultCode::kWrongParameterCount, ""},
+      {"SAY 1 hi there", ResultCode::kWrongParameterCount, ""},
+      {"SAY x", ResultCode::kWrongParameterCount, ""},
+      {"CALLBACK 1", ResultCode::kWrongParameterCount, ""},
+      {"SET 1 +5", ResultCode::kBadParameter, ""},
+      {"SET 1 0x10", ResultCode::kBadParameter, ""},
+      {"SET 1 1.5", ResultCode::kBadParameter, ""},
+      {"GAINMONEY 1e3", ResultCode::kBadParameter, ""},
+      {"GUTEVENT 256 x", ResultCode::kBadParameter, ""},
+      {"GUTEVENT -1 x", ResultCode::kBadParameter, ""},
+      {"GUTEVENT 65537 x", ResultCode::kBadParameter, ""},
+      {"GOT x", ResultCode::kNoCommand, ""},
+      {"GOTOX x", ResultCode::kNoCommand, ""},
+      {"a:b", ResultCode::kNoCommand, ""},
+      {"start: GOTO start", ResultCode::kNoCommand, ""},
+      {"\xEF\xBB\xBFGOTO x", ResultCode::kNoCommand, ""},
   };
   for (const Case& c : cases) {
     CompileState state;
     std::string code;
     EXPECT_EQ(compile_text_line(c.line, state, code), c.result) << c.line;
-    if (c.result == kCompiled) {
+    if (c.result == ResultCode::kCompiled) {
       EXPECT_BYTES_EQ(c.code, code);
       EXPECT_EQ(state.code_offset, static_cast<int>(c.code.size())) << c.line;
     }
@@ -116,15 +116,15 @@ TEST(CompileLine, DefinesLabelsAtTheCodeOffset) {
   CompileState state;
   std::string code;
   std::string first;
-  EXPECT_EQ(compile_text_line("CALLBACK", state, code), kCompiled);
-  EXPECT_EQ(compile_text_line("start:", state, code, &first), kCompiled);
+  EXPECT_EQ(compile_text_line("CALLBACK", state, code), ResultCode::kCompiled);
+  EXPECT_EQ(compile_text_line("start:", state, code, &first), ResultCode::kCompiled);
   EXPECT_EQ(code, "");
   EXPECT_EQ(first, "start");
-  EXPECT_EQ(compile_text_line("Start:", state, code), kCompiled);
-  EXPECT_EQ(compile_text_line("CALLBACK:", state, code), kCompiled);
-  EXPECT_EQ(compile_text_line(":", state, code), kCompiled);
-  EXPECT_EQ(compile_text_line("GOTO start", state, code), kCompiled);
-  EXPECT_EQ(compile_text_line("start:", state, code, &first), kLabelDefinedTwice);
+  EXPECT_EQ(compile_text_line("Start:", state, code), ResultCode::kCompiled);
+  EXPECT_EQ(compile_text_line("CALLBACK:", state, code), ResultCode::kCompiled);
+  EXPECT_EQ(compile_text_line(":", state, code), ResultCode::kCompiled);
+  EXPECT_EQ(compile_text_line("GOTO start", state, code), ResultCode::kCompiled);
+  EXPECT_EQ(compile_text_line("start:", state, code, &first), ResultCode::kLabelDefinedTwice);
   EXPECT_EQ(first, "start");
   ASSERT_EQ(state.labels.size(), 4u);
   EXPECT_EQ(state.labels[0].name, "start");
@@ -139,10 +139,10 @@ TEST(CompileLine, DefinesLabelsAtTheCodeOffset) {
 TEST(CompileLine, BindsEvents) {
   CompileState state;
   std::string code;
-  EXPECT_EQ(compile_text_line("GUTEVENT 3 first", state, code), kCompiled);
-  EXPECT_EQ(compile_text_line("GUTEVENT 2 other", state, code), kCompiled);
-  EXPECT_EQ(compile_text_line("GUTEVENT 3 second", state, code), kCompiled);
-  EXPECT_EQ(compile_text_line("GUTEVENT 0 zero", state, code), kCompiled);
+  EXPECT_EQ(compile_text_line("GUTEVENT 3 first", state, code), ResultCode::kCompiled);
+  EXPECT_EQ(compile_text_line("GUTEVENT 2 other", state, code), ResultCode::kCompiled);
+  EXPECT_EQ(compile_text_line("GUTEVENT 3 second", state, code), ResultCode::kCompiled);
+  EXPECT_EQ(compile_text_line("GUTEVENT 0 zero", state, code), ResultCode::kCompiled);
   EXPECT_EQ(state.event_count, 3);
   EXPECT_EQ(state.events[3].label, "second");
   EXPECT_EQ(state.events[2].label, "other");
@@ -158,18 +158,18 @@ TEST(CompileLine, RefusesWhatPassesTheLimits) {
     std::string line;
     ResultCode result;
   } cases[] = {
-      {name99 + ":", kCompiled},
-      {name100 + ":", kLabelTooLong},
-      {"GOTO " + name99, kCompiled},
-      {"GOTO " + name100, kLabelTooLong},
-      {"GUTEVENT 1 " + name99, kCompiled},
-      {"GUTEVENT 1 " + name100, kLabelTooLong},
-      {"BUY \"255255 -99999\"", kCompiled},
-      {"BUY \"1 1000001\"", kGoodsNumberTooLong},
-      {"BUY 0000001", kGoodsNumberTooLong},
-      {"MESSAGE " + std::string(kMaxCommandBytes - 2, 'x'), kCompiled},
-      {"MESSAGE " + std::string(kMaxCommandBytes - 1, 'x'), kCommandTooLong},
-      {"SAY 1 " + std::string(kMaxTokenBytes, 'x'), kCommandTooLong},
+      {name99 + ":", ResultCode::kCompiled},
+      {name100 + ":", ResultCode::kLabelTooLong},
+      {"GOTO " + name99, ResultCode::kCompiled},
+      {"GOTO " + name100, ResultCode::kLabelTooLong},
+      {"GUTEVENT 1 " + name99, ResultCode::kCompiled},
+      {"GUTEVENT 1 " + name100, ResultCode::kLabelTooLong},
+      {"BUY \"255255 -99999\"", ResultCode::kCompiled},
+      {"BUY \"1 1000001\"", ResultCode::kGoodsNumberTooLong},
+      {"BUY 0000001", ResultCode::kGoodsNumberTooLong},
+      {"MESSAGE " + std::string(kMaxCommandBytes - 2, 'x'), ResultCode::kCompiled},
+      {"MESSAGE " + std::string(kMaxCommandBytes - 1, 'x'), ResultCode::kCommandTooLong},
+      {"SAY 1 " + std::string(kMaxTokenBytes, 'x'), ResultCode::kCommandTooLong},
   };
   for (const Case& c : cases) {
     CompileState state;
@@ -181,13 +181,13 @@ TEST(CompileLine, RefusesWhatPassesTheLimits) {
 TEST(CompileLine, HoldsAtMost150LabelsAnd500References) {
   CompileState state;
   std::string code;
-  for (int i = 0; i < 150; ++i) ASSERT_EQ(compile_text_line("l" + std::to_string(i) + ":", state, code), kCompiled);
-  EXPECT_EQ(compile_text_line("l0:", state, code), kLabelDefinedTwice);
-  EXPECT_EQ(compile_text_line("l150:", state, code), kTooManyLabels);
+  for (int i = 0; i < 150; ++i) ASSERT_EQ(compile_text_line("l" + std::to_string(i) + ":", state, code), ResultCode::kCompiled);
+  EXPECT_EQ(compile_text_line("l0:", state, code), ResultCode::kLabelDefinedTwice);
+  EXPECT_EQ(compile_text_line("l150:", state, code), ResultCode::kTooManyLabels);
   EXPECT_EQ(state.labels.size(), 150u);
 
-  for (int i = 0; i < 250; ++i) ASSERT_EQ(compile_text_line("DISCMP 1 2 l1 l2", state, code), kCompiled);
-  EXPECT_EQ(compile_text_line("GOTO l1", state, code), kTooManyReferences);
+  for (int i = 0; i < 250; ++i) ASSERT_EQ(compile_text_line("DISCMP 1 2 l1 l2", state, code), ResultCode::kCompiled);
+  EXPECT_EQ(compile_text_line("GOTO l1", state, code), ResultCode::kTooManyReferences);
   EXPECT_EQ(state.references.size(), 500u);
 }
 
@@ -196,13 +196,13 @@ TEST(CompileLine, RefusesTheLineThatMakesTheImageTooLarge) {
   std::string code;
   const std::string text(16000, 't');
   // 4 commands of 16,002 bytes: 64,008 code bytes, an image of 64,011.
-  for (int i = 0; i < 4; ++i) ASSERT_EQ(compile_text_line("MESSAGE " + text, state, code), kCompiled);
+  for (int i = 0; i < 4; ++i) ASSERT_EQ(compile_text_line("MESSAGE " + text, state, code), ResultCode::kCompiled);
   // 1,524 more bytes make 65,535: the largest image.
-  ASSERT_EQ(compile_text_line("MESSAGE " + std::string(1522, 'u'), state, code), kCompiled);
+  ASSERT_EQ(compile_text_line("MESSAGE " + std::string(1522, 'u'), state, code), ResultCode::kCompiled);
   EXPECT_EQ(image_header_size(state.event_count) + state.code_offset, kMaxImageBytes);
-  EXPECT_EQ(compile_text_line("CALLBACK", state, code), kImageTooLarge);
+  EXPECT_EQ(compile_text_line("CALLBACK", state, code), ResultCode::kImageTooLarge);
   // A higher event number grows the event table in front of the code as well.
-  EXPECT_EQ(compile_text_line("GUTEVENT 1 x", state, code), kImageTooLarge);
+  EXPECT_EQ(compile_text_line("GUTEVENT 1 x", state, code), ResultCode::kImageTooLarge);
 }
 
 }  // namespace

@@ -4,64 +4,38 @@
 #include <cstdio>
 
 #include "script/command_table.h"
+#include "script/operand_reader.h"
 
 namespace zadkit::script {
 namespace {
 
-// Reads `count` little-endian bytes; false when the code ends first.
-bool read_le(std::string_view code, size_t& offset, size_t count, uint32_t& value) {
-  if (code.size() - offset < count) return false;
-  value = 0;
-  for (size_t i = 0; i < count; ++i) {
-    value |= static_cast<uint32_t>(static_cast<unsigned char>(code[offset + i])) << (8 * i);
+// The field of one operand as the listing shows it: numbers in decimal (a
+// 32-bit number signed), a text as it stands, each goods number followed by
+// a blank.
+DecodeStatus decode_parameter(ParameterKind kind, OperandReader& reader, std::string& field) {
+  if (kind == ParameterKind::kText && reader.text_length() > kMaxDecodedTextBytes) {
+    return DecodeStatus::kTextUnterminated;
   }
-  offset += count;
-  return true;
-}
-
-DecodeStatus decode_text(std::string_view code, size_t& offset, std::string& text) {
-  size_t end = code.find('\0', offset);
-  size_t available = (end == std::string_view::npos ? code.size() : end) - offset;
-  if (available > kMaxDecodedTextBytes) return kTextUnterminated;
-  if (end == std::string_view::npos) return kCodeTruncated;
-  text.assign(code.substr(offset, available));
-  offset = end + 1;
-  return kDecoded;
-}
-
-// A goods list up to the first goods code whose low byte is 0.
-DecodeStatus decode_goods(std::string_view code, size_t& offset, std::string& field) {
-  uint32_t low = 0;
-  if (!read_le(code, offset, 1, low)) return kCodeTruncated;
-  while (low != 0) {
-    uint32_t high = 0;
-    if (!read_le(code, offset, 1, high)) return kCodeTruncated;
-    field += std::to_string(high * 1000 + low);
-    field += ' ';
-    if (!read_le(code, offset, 1, low)) return kCodeTruncated;
-  }
-  return kDecoded;
-}
-
-DecodeStatus decode_parameter(char kind, std::string_view code, size_t& offset, std::string& field) {
-  uint32_t value = 0;
+  const Operand operand = reader.read_operand(kind, GoodsListEnd::kZeroLowByte);
+  if (reader.overrun()) return DecodeStatus::kCodeTruncated;
   switch (kind) {
-    case kNumber16:
-    case kLabel:
-      if (!read_le(code, offset, 2, value)) return kCodeTruncated;
-      field = std::to_string(value);
-      return kDecoded;
-    case kNumber32:
-      if (!read_le(code, offset, 4, value)) return kCodeTruncated;
-      field = std::to_string(static_cast<int32_t>(value));
-      return kDecoded;
-    case kText:
-      return decode_text(code, offset, field);
-    case kGoodsList:
-      return decode_goods(code, offset, field);
-    default:  // kEventLabel: nothing in the code
-      return kDecoded;
+    case ParameterKind::kNumber16:
+    case ParameterKind::kLabel:
+      field = std::to_string(operand.number);
+      break;
+    case ParameterKind::kNumber32:
+      field = std::to_string(static_cast<int32_t>(operand.number));
+      break;
+    case ParameterKind::kText:
+      field.assign(operand.text);
+      break;
+    case ParameterKind::kGoodsList:
+      for (uint32_t number : operand.goods) field += std::to_string(number) + ' ';
+      break;
+    case ParameterKind::kEventLabel:
+      break;
   }
+  return DecodeStatus::kDecoded;
 }
 
 std::string offset_column(size_t offset) {
@@ -83,19 +57,24 @@ void append_text(std::string& out, std::string_view text) {
 DecodeStatus decode_command(std::string_view code, size_t& offset, LineTokens& fields) {
   fields.tokens.clear();
   fields.count = 0;
-  if (offset >= code.size()) return kDecoded;
+  if (offset >= code.size()) return DecodeStatus::kDecoded;
   const CommandSpec* spec = command_for_opcode(static_cast<unsigned char>(code[offset]));
-  if (spec == nullptr) return kOpcodeUnknown;
-  ++offset;
+  if (spec == nullptr) return DecodeStatus::kOpcodeUnknown;
+  OperandReader reader(code, offset + 1);
   fields.tokens.emplace_back(spec->keyword);
-  for (char kind : spec->kinds) {
-    if (kind == kEventLabel) continue;
+  for (char letter : spec->kinds) {
+    // An event label is not in the code: the listing shows no field for it.
+    if (parameter_kind(letter) == ParameterKind::kEventLabel) continue;
     std::string field;
-    if (DecodeStatus status = decode_parameter(kind, code, offset, field); status != kDecoded) return status;
+    if (DecodeStatus status = decode_parameter(parameter_kind(letter), reader, field);
+        status != DecodeStatus::kDecoded) {
+      return status;
+    }
     fields.tokens.push_back(std::move(field));
   }
+  offset = reader.offset();
   fields.count = static_cast<int>(fields.tokens.size());
-  return kDecoded;
+  return DecodeStatus::kDecoded;
 }
 
 ListingOutcome make_listing(std::string_view code_file) {
@@ -107,10 +86,10 @@ ListingOutcome make_listing(std::string_view code_file) {
   for (;;) {
     size_t command_offset = offset;
     DecodeStatus status = decode_command(code_file, offset, fields);
-    if (status == kOpcodeUnknown) outcome.code = kUnknownOpcode;
-    if (status == kTextUnterminated) outcome.code = kTextOverflow;
-    if (status == kCodeTruncated) outcome.code = kCodeEndedEarly;
-    if (status != kDecoded) return outcome;
+    if (status == DecodeStatus::kOpcodeUnknown) outcome.code = ResultCode::kUnknownOpcode;
+    if (status == DecodeStatus::kTextUnterminated) outcome.code = ResultCode::kTextOverflow;
+    if (status == DecodeStatus::kCodeTruncated) outcome.code = ResultCode::kCodeEndedEarly;
+    if (status != DecodeStatus::kDecoded) return outcome;
     std::string line = offset_column(command_offset);
     for (const std::string& field : fields.tokens) {
       line += field;

@@ -13,7 +13,7 @@ namespace zadkit::script {
 // The longest text the decoder takes before its 0 byte.
 inline constexpr size_t kMaxDecodedTextBytes = 16384;
 
-enum DecodeStatus : int {
+enum class DecodeStatus {
   kDecoded = 0,            // one command, or no token at all when the code is used up
   kOpcodeUnknown = 2,      // the opcode byte is above 77
   kTextUnterminated = 3,   // a text runs on for more than kMaxDecodedTextBytes
@@ -26,7 +26,7 @@ enum DecodeStatus : int {
 DecodeStatus decode_command(std::string_view code, size_t& offset, LineTokens& fields);
 
 struct ListingOutcome {
-  ResultCode code = kCompiled;  // kCompiled, kUnknownOpcode, kTextOverflow or kCodeEndedEarly
+  ResultCode code = ResultCode::kCompiled;  // kCompiled, kUnknownOpcode, kTextOverflow or kCodeEndedEarly
   std::string listing;          // the lines decoded, CR LF line ends
 };
 

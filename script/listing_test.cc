@@ -25,7 +25,7 @@ TEST(Listing, ShowsEachCommandAtItsCodeOffset) {
   };
   for (const Case& c : cases) {
     CompileResult result = compile_script(c.script);
-    EXPECT_EQ(result.result_code, kCompiled) << c.script;
+    EXPECT_EQ(result.result_code, ResultCode::kCompiled) << c.script;
     EXPECT_BYTES_EQ(c.listing, result.listing);
   }
 }
@@ -36,18 +36,18 @@ TEST(Listing, StopsAtTheFirstCommandThatDoesNotDecode) {
     ResultCode result;
     std::string listing;
   } cases[] = {
-      {hex("09 4E"), kUnknownOpcode, "     0\tCALLBACK \r\n"},
-      {hex("09 0C 01"), kCodeEndedEarly, "     0\tCALLBACK \r\n"},
-      {hex("29 01 02 03"), kCodeEndedEarly, ""},
-      {hex("1C 01"), kCodeEndedEarly, ""},
-      {hex("1C 01 01"), kCodeEndedEarly, ""},
-      {hex("2F 41 42"), kCodeEndedEarly, ""},
-      {hex("2F") + std::string(kMaxDecodedTextBytes + 1, 'x'), kTextOverflow, ""},
-      {hex("2F") + std::string(kMaxDecodedTextBytes + 1, 'x') + hex("00"), kTextOverflow, ""},
-      {hex("2F") + std::string(kMaxDecodedTextBytes, 'x') + hex("00"), kCompiled,
+      {hex("09 4E"), ResultCode::kUnknownOpcode, "     0\tCALLBACK \r\n"},
+      {hex("09 0C 01"), ResultCode::kCodeEndedEarly, "     0\tCALLBACK \r\n"},
+      {hex("29 01 02 03"), ResultCode::kCodeEndedEarly, ""},
+      {hex("1C 01"), ResultCode::kCodeEndedEarly, ""},
+      {hex("1C 01 01"), ResultCode::kCodeEndedEarly, ""},
+      {hex("2F 41 42"), ResultCode::kCodeEndedEarly, ""},
+      {hex("2F") + std::string(kMaxDecodedTextBytes + 1, 'x'), ResultCode::kTextOverflow, ""},
+      {hex("2F") + std::string(kMaxDecodedTextBytes + 1, 'x') + hex("00"), ResultCode::kTextOverflow, ""},
+      {hex("2F") + std::string(kMaxDecodedTextBytes, 'x') + hex("00"), ResultCode::kCompiled,
        "     0\tMESSAGE " + std::string(kMaxDecodedTextBytes, 'x') + " \r\n 16386\t\r\n"},
       // Listings are text files: a line feed inside a decoded text becomes CR LF.
-      {hex("2F 0A 00"), kCompiled, "     0\tMESSAGE \r\n \r\n     3\t\r\n"},
+      {hex("2F 0A 00"), ResultCode::kCompiled, "     0\tMESSAGE \r\n \r\n     3\t\r\n"},
   };
   for (const Case& c : cases) {
     ListingOutcome outcome = make_listing(c.code);
@@ -63,7 +63,7 @@ TEST(Listing, WidensTheOffsetColumnPastSixDigits) {
   for (int i = 0; i < 32259; ++i) code += fight;
   code += hex("09");
   ListingOutcome outcome = make_listing(code);
-  EXPECT_EQ(outcome.code, kCompiled);
+  EXPECT_EQ(outcome.code, ResultCode::kCompiled);
   const std::string tail = "1000029\tCALLBACK \r\n1000030\t\r\n";
   ASSERT_GT(outcome.listing.size(), tail.size());
   EXPECT_BYTES_EQ(tail, outcome.listing.substr(outcome.listing.size() - tail.size()));
@@ -73,14 +73,14 @@ TEST(DecodeCommand, DecodesFieldsAndMovesTheOffset) {
   LineTokens fields;
   std::string code = hex("41 FB FF FF FF 07 00 1C 01 01 05 02 00");
   size_t offset = 0;
-  EXPECT_EQ(decode_command(code, offset, fields), kDecoded);
+  EXPECT_EQ(decode_command(code, offset, fields), DecodeStatus::kDecoded);
   EXPECT_EQ(fields.tokens, (std::vector<std::string>{"TESTMONEY", "-5", "7"}));
   EXPECT_EQ(fields.count, 3);
   EXPECT_EQ(offset, 7u);
-  EXPECT_EQ(decode_command(code, offset, fields), kDecoded);
+  EXPECT_EQ(decode_command(code, offset, fields), DecodeStatus::kDecoded);
   EXPECT_EQ(fields.tokens, (std::vector<std::string>{"BUY", "1001 2005 "}));
   EXPECT_EQ(offset, code.size());
-  EXPECT_EQ(decode_command(code, offset, fields), kDecoded);
+  EXPECT_EQ(decode_command(code, offset, fields), DecodeStatus::kDecoded);
   EXPECT_EQ(fields.count, 0);
   EXPECT_TRUE(fields.tokens.empty());
 }

@@ -268,6 +268,25 @@ TEST(StampheadProgram, ShowsItsUsageForAnyOtherArgumentCount) {
   EXPECT_FALSE(fs::exists(dir / "out.gut"));
 }
 
+// The same usage through a terminal: UTF-8 unless the terminal's locale is GBK.
+TEST(StampheadProgram, ShowsUtf8OnATerminalWhoseLocaleIsNotGbk) {
+  struct Case {
+    const char* lang;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"C.UTF-8", hex("20 E5 8F 82 E6 95 B0 E6 95 B0 E7 9B AE E4 B8 8D E5 AF B9 21 0A")},  // " 参数数目不对!\n"
+      {"en_US.UTF-8", hex("20 E5 8F 82 E6 95 B0 E6 95 B0 E7 9B AE E4 B8 8D E5 AF B9 21 0A")},
+      {"zh_CN.GBK", kUsage},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lang);
+    auto run = zadkit::testing::run_in_terminal("stamphead", {}, c.lang);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_BYTES_EQ(c.shown, run.out.substr(0, c.shown.size()));
+  }
+}
+
 TEST(StampheadProgram, ReportsFilesItCannotUse) {
   TempDir dir;
   write_file(dir / "in.gut", kImage);

@@ -5,7 +5,7 @@
 
 namespace zadkit::script {
 
-enum ResultCode : int {
+enum class ResultCode {
   kCompiled = 0,
   kNoCommand = 1,             // no keyword, or a bad label line
   kWrongParameterCount = 2,

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/byte_order.h"
 #include "script/compiler.h"
 #include "script/line_compiler.h"
 
@@ -15,10 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool read_error = size > 0 && (data[size - 1] & 0x80) != 0 && (data[size - 1] & 0x7F) == 0x55;
   CompileResult result = compile_script(bytes, read_error);
   if (result.message.empty()) std::abort();
-  if (result.result_code == kCompiled) {
+  if (result.result_code == ResultCode::kCompiled) {
     const std::string& image = result.image;
     if (image.size() < 3 || image.size() > static_cast<size_t>(kMaxImageBytes)) std::abort();
-    size_t length = static_cast<unsigned char>(image[0]) | (static_cast<size_t>(static_cast<unsigned char>(image[1])) << 8);
+    size_t length = zadkit::platform::read_le16(image, 0);
     if (length != image.size()) std::abort();
     if (result.hex_dump.empty()) std::abort();
   } else if (!result.image.empty() || !result.hex_dump.empty()) {

@@ -10,11 +10,10 @@
 #include "platform/atomic_file.h"
 #include "platform/codec.h"
 #include "platform/file.h"
+#include "platform/paths.h"
 
 namespace zadkit::script {
 namespace {
-
-namespace fs = std::filesystem;
 
 using platform::File;
 

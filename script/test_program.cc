@@ -8,6 +8,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/codec.h"
+#include "platform/console.h"
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "script/compiler.h"
@@ -29,8 +30,6 @@ constexpr std::array<OutputFile, 4> kOutputs{{
     {".hex", "Hex file output error!"},
     {".gut", "Sec file output error!"},
 }};
-
-bool is_space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 File open_script(const std::string& name) { return platform::open_for_reading(name); }
 
@@ -70,16 +69,7 @@ std::string base_name(std::string_view script_name) {
   return std::string(script_name);
 }
 
-std::string read_script_name(std::FILE* in) {
-  int c = std::fgetc(in);
-  while (c != EOF && is_space(c)) c = std::fgetc(in);
-  std::string word;
-  while (c != EOF && !is_space(c)) {
-    if (word.size() <= kMaxScriptNameBytes) word.push_back(static_cast<char>(c));
-    c = std::fgetc(in);
-  }
-  return word;
-}
+std::string read_script_name(std::FILE* in) { return platform::read_word(in, kMaxScriptNameBytes + 1); }
 
 TestOutcome run_test(const std::string& script_name) {
   if (script_name.size() > kMaxScriptNameBytes) return {1, platform::gbk("脚本文件名超过49字节!")};
@@ -110,7 +100,7 @@ TestOutcome run_test(const std::string& script_name) {
   script.reset();
   const std::array<const std::string*, kOutputs.size()> contents{&result.code_file, &result.listing,
                                                                   &result.hex_dump, &result.image};
-  TestOutcome outcome{result.result_code == kCompiled ? 0 : 1, std::move(result.message)};
+  TestOutcome outcome{result.result_code == ResultCode::kCompiled ? 0 : 1, std::move(result.message)};
   for (size_t i = 0; i < kOutputs.size(); ++i) {
     if (!write_and_commit(outputs[i], *contents[i]) && outcome.exit_code == 0) {
       outcome = {1, std::string(kOutputs[i].open_error)};

@@ -71,8 +71,8 @@ class TokenBuilder {
   bool quoted_ = false;
 };
 
-ReadStatus line_end(const LineTokens& tokens) { return tokens.count > 0 ? kLineRead : kEmptyLineRead; }
-ReadStatus text_end(const LineTokens& tokens) { return tokens.count > 0 ? kLastLineRead : kTextEnded; }
+ReadStatus line_end(const LineTokens& tokens) { return tokens.count > 0 ? ReadStatus::kLineRead : ReadStatus::kEmptyLineRead; }
+ReadStatus text_end(const LineTokens& tokens) { return tokens.count > 0 ? ReadStatus::kLastLineRead : ReadStatus::kTextEnded; }
 
 }  // namespace
 
@@ -82,19 +82,19 @@ ReadStatus read_line_tokens(LineTokens& tokens, ScriptSource& source) {
   TokenBuilder token(tokens);
   for (;;) {
     int byte = source.next();
-    if (byte == ScriptSource::kReadError) return kReadFailed;
-    if (byte == 0) return kZeroByteRead;
+    if (byte == ScriptSource::kReadError) return ReadStatus::kReadFailed;
+    if (byte == 0) return ReadStatus::kZeroByteRead;
     if (byte == ScriptSource::kEndOfText || byte == '\n') {
-      if (token.under_way() && !token.finish()) return kTokenOverflow;
+      if (token.under_way() && !token.finish()) return ReadStatus::kTokenOverflow;
       return byte == '\n' ? line_end(tokens) : text_end(tokens);
     }
     if (byte == ' ' || byte == '\t') {
       if (!token.quoted()) {
-        if (!token.empty() && !token.finish()) return kTokenOverflow;
+        if (!token.empty() && !token.finish()) return ReadStatus::kTokenOverflow;
       } else if (token.ends_with_quote()) {
-        if (!token.finish()) return kTokenOverflow;
+        if (!token.finish()) return ReadStatus::kTokenOverflow;
       } else if (!token.append(static_cast<char>(byte))) {
-        return kTokenOverflow;
+        return ReadStatus::kTokenOverflow;
       }
       continue;
     }
@@ -104,8 +104,8 @@ ReadStatus read_line_tokens(LineTokens& tokens, ScriptSource& source) {
       token.drop_quote();
       for (;;) {
         int skipped = source.next();
-        if (skipped == ScriptSource::kReadError) return kReadFailed;
-        if (skipped == 0) return kZeroByteRead;
+        if (skipped == ScriptSource::kReadError) return ReadStatus::kReadFailed;
+        if (skipped == 0) return ReadStatus::kZeroByteRead;
         if (skipped == ScriptSource::kEndOfText) return text_end(tokens);
         if (skipped == '\n') return line_end(tokens);
       }
@@ -114,7 +114,7 @@ ReadStatus read_line_tokens(LineTokens& tokens, ScriptSource& source) {
       token.open_quote();
       continue;
     }
-    if (!token.append(static_cast<char>(byte))) return kTokenOverflow;
+    if (!token.append(static_cast<char>(byte))) return ReadStatus::kTokenOverflow;
   }
 }
 

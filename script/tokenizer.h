@@ -55,7 +55,7 @@ struct LineTokens {
   int count = 0;
 };
 
-enum ReadStatus : int {
+enum class ReadStatus {
   kLineRead = 0,          // a line up to its LF, with tokens
   kLastLineRead = 2,      // the text ended after a line with tokens and no LF
   kTextEnded = 3,         // the text ended; the line read holds no token

@@ -20,6 +20,7 @@ programs=(
   "Gamsplit|RIR A系列RPG Gamsplit器"
   "Nubbin|Nubbin-Ver 1.0"
   "Titlesmith|Titlesmith"
+  "Pixelkiln|Plinth Pixelkiln"
   "Batchsmith|Kilnbatch——Ormsway软件"
 )
 

@@ -1,6 +1,9 @@
-// Benchmark driver for the device image library conversions.
+// Benchmark driver for the device image library conversions and Pixelkiln's
+// preview.
 //   imagelib_bench make <rlb>                  a library of 500 pictures of 160 x 160
 //   imagelib_bench convert <rlb> <folder> <runs>  best time of each conversion in ms
+//   imagelib_bench preview <folder> <runs>     best time of a four-grey preview of a
+//                                              1,024 x 1,024 picture, and of decoding it with QImage
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -10,37 +13,41 @@
 #include <string>
 #include <vector>
 
+#include <QByteArray>
+#include <QImage>
+
 #include "imagelib/device_library.h"
-#include "imagelib/file_io.h"
+#include "imagelib/pixelkiln/library_model.h"
+#include "platform/byte_order.h"
+#include "platform/whole_file.h"
 
 namespace {
 
 using namespace zadkit::imagelib;
 namespace fs = std::filesystem;
 
-void PutLe(std::string& out, uint64_t value, int bytes) {
+void put_le(std::string& out, uint64_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
-// A 24-bit bottom-up BMP of 160 x 160 with a pattern that depends on `seed`;
+// A 24-bit bottom-up BMP of side x side with a pattern that depends on `seed`;
 // every fourth picture has the key colour in its top-left corner.
-std::string Picture160(int seed) {
-  const int side = 160;
+std::string square_picture(int side, int seed) {
   const size_t stride = side * 3;
   std::string out = "BM";
-  PutLe(out, 54 + stride * side, 4);
-  PutLe(out, 0, 4);
-  PutLe(out, 54, 4);
-  PutLe(out, 40, 4);
-  PutLe(out, side, 4);
-  PutLe(out, side, 4);
-  PutLe(out, 1, 2);
-  PutLe(out, 24, 2);
-  PutLe(out, 0, 4);
-  PutLe(out, stride * side, 4);
-  PutLe(out, 2835, 4);
-  PutLe(out, 2835, 4);
-  PutLe(out, 0, 8);
+  put_le(out, 54 + stride * side, 4);
+  put_le(out, 0, 4);
+  put_le(out, 54, 4);
+  put_le(out, 40, 4);
+  put_le(out, side, 4);
+  put_le(out, side, 4);
+  put_le(out, 1, 2);
+  put_le(out, 24, 2);
+  put_le(out, 0, 4);
+  put_le(out, stride * side, 4);
+  put_le(out, 2835, 4);
+  put_le(out, 2835, 4);
+  put_le(out, 0, 8);
   for (int stored = 0; stored < side; ++stored) {
     const int y = side - 1 - stored;
     for (int x = 0; x < side; ++x) {
@@ -53,37 +60,38 @@ std::string Picture160(int seed) {
   return out;
 }
 
-int Make(const fs::path& rlb) {
+int make(const fs::path& rlb) {
   const int n = 500;
   const int32_t splits[4][2] = {{0, 0}, {16, 16}, {32, 32}, {160, 80}};
   std::vector<std::string> pictures;
-  for (int i = 0; i < n; ++i) pictures.push_back(Picture160(i));
+  for (int i = 0; i < n; ++i) pictures.push_back(square_picture(160, i));
   std::string out;
-  PutLe(out, n, 4);
+  put_le(out, n, 4);
   uint64_t offset = 4 + 36 * static_cast<uint64_t>(n);
   for (const std::string& picture : pictures) {
-    PutLe(out, offset, 4);
+    put_le(out, offset, 4);
     offset += 4 + picture.size();
   }
   for (int i = 0; i < n; ++i) {
     std::string name = "picture" + std::to_string(i) + ".bmp";
     name.resize(24, '\0');
     out += name;
-    PutLe(out, static_cast<uint32_t>(splits[i % 4][0]), 4);
-    PutLe(out, static_cast<uint32_t>(splits[i % 4][1]), 4);
+    put_le(out, static_cast<uint32_t>(splits[i % 4][0]), 4);
+    put_le(out, static_cast<uint32_t>(splits[i % 4][1]), 4);
   }
   for (const std::string& picture : pictures) {
-    PutLe(out, picture.size(), 4);
+    put_le(out, picture.size(), 4);
     out += picture;
   }
-  if (!WriteWholeFile(rlb, out)) {
+  std::string error;
+  if (!zadkit::platform::write_file_atomically(rlb, out, &error)) {
     std::fprintf(stderr, "cannot write %s\n", rlb.c_str());
     return 1;
   }
   return 0;
 }
 
-double BestMs(int runs, const std::function<bool()>& convert) {
+double best_ms(int runs, const std::function<bool()>& convert) {
   double best = 1e300;
   for (int run = 0; run < runs; ++run) {
     const auto start = std::chrono::steady_clock::now();
@@ -94,14 +102,14 @@ double BestMs(int runs, const std::function<bool()>& convert) {
   return best;
 }
 
-int Convert(const fs::path& rlb, const fs::path& folder, int runs) {
+int convert(const fs::path& rlb, const fs::path& folder, int runs) {
   struct Form {
     const char* name;
     ConvertResult (*convert)(const fs::path&, const fs::path&);
   };
-  for (Form form : {Form{"9288", ConvertTo9288}, Form{"9388", ConvertTo9388}, Form{"9188", ConvertTo9188}}) {
+  for (Form form : {Form{"9288", convert_to_9288}, Form{"9388", convert_to_9388}, Form{"9188", convert_to_9188}}) {
     const fs::path output = folder / (std::string(form.name) + ".lib");
-    const double ms = BestMs(runs, [&] { return form.convert(output, rlb).done; });
+    const double ms = best_ms(runs, [&] { return form.convert(output, rlb).done; });
     if (ms < 0) {
       std::fprintf(stderr, "conversion %s failed\n", form.name);
       return 1;
@@ -111,11 +119,37 @@ int Convert(const fs::path& rlb, const fs::path& folder, int runs) {
   return 0;
 }
 
+// The preview as the dialog draws it (the selected entry decoded and turned
+// into four greys) against QImage decoding the same BMP file, run in turns.
+int preview(const fs::path& folder, int runs) {
+  using zadkit::pixelkiln::LibraryModel;
+  const std::string bmp = square_picture(1024, 3);
+  const fs::path file = folder / "preview.bmp";
+  std::string error;
+  if (!zadkit::platform::write_file_atomically(file, bmp, &error)) return 1;
+  LibraryModel model;
+  model.add_pictures({file});
+  model.set_view_mode(zadkit::pixelkiln::ViewMode::kFourGrey);
+  const QByteArray bytes(bmp.data(), static_cast<qsizetype>(bmp.size()));
+  double best_qimage = 1e300, best_preview = 1e300;
+  for (int run = 0; run < runs; ++run) {
+    best_qimage = std::min(best_qimage, best_ms(1, [&] { return !QImage::fromData(bytes, "BMP").isNull(); }));
+    best_preview = std::min(best_preview, best_ms(1, [&] { return model.draw_preview().has_value(); }));
+  }
+  if (best_qimage < 0 || best_preview < 0) {
+    std::fprintf(stderr, "decoding failed\n");
+    return 1;
+  }
+  std::printf("qimage %.3f\npreview %.3f\n", best_qimage, best_preview);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], "make") == 0) return Make(argv[2]);
-  if (argc == 5 && std::strcmp(argv[1], "convert") == 0) return Convert(argv[2], argv[3], std::atoi(argv[4]));
-  std::fprintf(stderr, "usage: imagelib_bench make <rlb> | convert <rlb> <folder> <runs>\n");
+  if (argc == 3 && std::strcmp(argv[1], "make") == 0) return make(argv[2]);
+  if (argc == 5 && std::strcmp(argv[1], "convert") == 0) return convert(argv[2], argv[3], std::atoi(argv[4]));
+  if (argc == 4 && std::strcmp(argv[1], "preview") == 0) return preview(argv[2], std::atoi(argv[3]));
+  std::fprintf(stderr, "usage: imagelib_bench make <rlb> | convert <rlb> <folder> <runs> | preview <folder> <runs>\n");
   return 2;
 }

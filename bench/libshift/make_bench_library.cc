@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
   }
   Bytes random;
   LibraryBuilder builder;
-  for (unsigned n = 0; n < kMaxEntries; ++n) {
+  for (unsigned n = 0; n < kMaxIndexEntries; ++n) {
     const auto id = static_cast<std::uint8_t>(n % 256), type = static_cast<std::uint8_t>(n / 256);
     if (n % 2 == 0) {
       builder.add(static_cast<std::uint8_t>(7 + n / 2 % 5), type, id, image(random, n % 4 == 0 ? 1 : 2));

@@ -9,7 +9,7 @@
 #include "platform/whole_file.h"
 #include "gamefile/game_library.h"
 #include "platform/codec.h"
-#include "platform/file.h"
+#include "platform/paths.h"
 #include "platform/window/form.h"
 
 namespace zadkit::gamsplit {
@@ -66,16 +66,16 @@ void GamsplitWindow::cut() {
   }
   using Outcome = gamefile::CutResult::Outcome;
   switch (gamefile::extract_library_part(game_file, target).outcome) {
-    case Outcome::done:
+    case Outcome::kDone:
       dialogs_.message(this, gbk("Lib文件生成成功！！"), gbk("Tavik祝贺您！"), Icon::Information);
       break;
-    case Outcome::game_file_too_short:
+    case Outcome::kGameFileTooShort:
       dialogs_.message(this, gbk("请重新打开正确的文件"), gbk("文件不符"), Icon::Exclamation);
       break;
-    case Outcome::cannot_open_game_file:
+    case Outcome::kCannotOpenGameFile:
       dialogs_.message(this, gbk("原文件无法打开: ") + platform::path_for_message(game_file), {}, Icon::Exclamation);
       break;
-    case Outcome::cannot_write_target:
+    case Outcome::kCannotWriteTarget:
       dialogs_.message(this, gbk("目标文件无法生成: ") + platform::path_for_message(target), {}, Icon::Exclamation);
       break;
   }

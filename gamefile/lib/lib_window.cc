@@ -81,21 +81,21 @@ void LibWindow::cut() {
       window::text_path(game_box_->text()), window::text_path(library_box_->text()),
       [this] { return dialogs_.ask_yes_no(this, gbk("LIB文件已存在,是否删除?")); });
   switch (outcome) {
-    case Outcome::done:
+    case Outcome::kDone:
       dialogs_.message(this, gbk("Gamsplit成功!"));
       break;
-    case Outcome::cannot_open_game_file:
+    case Outcome::kCannotOpenGameFile:
       dialogs_.message(this, gbk("GAM文件无法打开!"));
       break;
-    case Outcome::no_library_chosen:
+    case Outcome::kNoLibraryChosen:
       dialogs_.message(this, gbk("你还没有选择LIB文件!"));
       break;
-    case Outcome::library_is_game_file:
+    case Outcome::kLibraryIsGameFile:
       dialogs_.message(this, gbk("目标文件不能是原文件!"));
       break;
-    case Outcome::declined:
+    case Outcome::kDeclined:
       break;
-    case Outcome::failed:
+    case Outcome::kFailed:
       dialogs_.message(this, gbk("发生错误,程序中止!"));
       break;
   }
@@ -127,27 +127,27 @@ void LibWindow::extract() {
       gamefile::extract_resource_file(library, static_cast<std::uint8_t>(kind), *type, *id, output,
                                       [this] { return dialogs_.ask_yes_no(this, gbk("文件已存在,是否覆盖?")); });
   switch (result.outcome) {
-    case Outcome::done:
+    case Outcome::kDone:
       dialogs_.message(this, platform::path_for_message(output) + gbk(" 提取成功!"));
       break;
-    case Outcome::cannot_read_library:
-    case Outcome::cannot_write_output:
+    case Outcome::kCannotReadLibrary:
+    case Outcome::kCannotWriteOutput:
       stop_with_error_number(result.error_number);
       break;
-    case Outcome::not_found:
+    case Outcome::kNotFound:
       dialogs_.message(this, gbk("LIB文件中没有该资源!"));
       break;
-    case Outcome::unsupported_kind:
+    case Outcome::kUnsupportedKind:
       dialogs_.message(this, gbk("暂不支持!"));
       stop_with_error_number(0);
       break;
-    case Outcome::unreadable_body:
+    case Outcome::kUnreadableBody:
       dialogs_.message(this, gbk("程序中止,") + result.error);
       break;
-    case Outcome::output_is_library:
+    case Outcome::kOutputIsLibrary:
       dialogs_.message(this, gbk("目标文件不能是原文件!"));
       break;
-    case Outcome::declined:
+    case Outcome::kDeclined:
       break;
   }
 }

@@ -19,37 +19,37 @@ using platform::gbk;
 std::string outcome_message(const gamefile::PackageResult& result) {
   using Outcome = gamefile::PackageOutcome;
   switch (result.outcome) {
-    case Outcome::done:
+    case Outcome::kDone:
       return "OK!";
-    case Outcome::missing_from_data_folder:
+    case Outcome::kMissingFromDataFolder:
       return gbk("发生错误,转换终止!");
-    case Outcome::exchange_folder_unusable:
+    case Outcome::kExchangeFolderUnusable:
       return gbk("临时文件夹无法使用,转换终止!");
-    case Outcome::cannot_open_game_file:
+    case Outcome::kCannotOpenGameFile:
       return gbk("无法打开游戏源文件!");
-    case Outcome::no_package_chosen:
+    case Outcome::kNoPackageChosen:
       return gbk("你还没有选择要保存的文件!");
-    case Outcome::package_is_game_file:
+    case Outcome::kPackageIsGameFile:
       return gbk("目标文件不能是原文件!");
-    case Outcome::declined:
+    case Outcome::kDeclined:
       break;
-    case Outcome::template_unusable:
+    case Outcome::kTemplateUnusable:
       return gbk("机型模板文件为空或无法读取,转换终止!");
-    case Outcome::game_file_too_short:
+    case Outcome::kGameFileTooShort:
       return gbk("游戏源文件不大于0x48000字节,不是正确的游戏文件,转换终止!");
-    case Outcome::cannot_write_exchange:
+    case Outcome::kCannotWriteExchange:
       return gbk("临时文件无法写入,转换终止!");
-    case Outcome::converter_not_started:
+    case Outcome::kConverterNotStarted:
       return gbk("转换程序无法启动,转换终止!");
-    case Outcome::converter_failed: {
+    case Outcome::kConverterFailed: {
       // The converter's own explanation (which entry, which kind, why) below.
       std::string text = gbk("转换程序出错(退出码 ") + std::to_string(result.exit_code) + gbk("),转换终止!");
       if (!result.converter_report.empty()) text += "\n" + result.converter_report;
       return text;
     }
-    case Outcome::no_converted_library:
+    case Outcome::kNoConvertedLibrary:
       return gbk("转换程序没有输出b.tmp,转换终止!");
-    case Outcome::cannot_write_package:
+    case Outcome::kCannotWritePackage:
       return gbk("目标文件无法写入,转换终止!");
   }
   return {};
@@ -131,7 +131,7 @@ void NubbinWindow::build_package() {
   // The window is not served while the converter runs.
   auto result = gamefile::build_package_file(
       request, [this] { return dialogs_.ask_yes_no(this, gbk("文件已存在,是否覆盖?")); });
-  if (result.outcome != gamefile::PackageOutcome::declined) dialogs_.message(this, outcome_message(result));
+  if (result.outcome != gamefile::PackageOutcome::kDeclined) dialogs_.message(this, outcome_message(result));
 }
 
 }  // namespace zadkit::nubbin

@@ -88,7 +88,7 @@ TEST_F(NubbinTest, BuildsTemplateConvertedLibraryAndTrailer) {
   std::string template_bytes = read_file(kStandIns / "6988.dat");
   ASSERT_EQ(template_bytes.size(), 64u);
   std::string linear, error;
-  ASSERT_TRUE(libconvert::convert_library(library, libconvert::Polarity::normal, &linear, &error));
+  ASSERT_TRUE(libconvert::convert_library(library, libconvert::Polarity::kNormal, &linear, &error));
   std::string package = read_file(dir / "game.bda");
   EXPECT_BYTES_EQ(template_bytes + linear + hex("03 00 40 00 00 00"), package);
   // The exchange folder keeps the converter, the template and b.tmp.
@@ -222,7 +222,7 @@ TEST(Quillo, ConvertsATmpIntoBTmpInItsFolder) {
   auto run = zadkit::testing::run_program((kStandIns / "Quillo.dll").string(), {}, {dir.path(), "", true});
   EXPECT_EQ(run.exit_code, 0) << run.err;
   std::string linear, error;
-  ASSERT_TRUE(libconvert::convert_library(library, libconvert::Polarity::normal, &linear, &error));
+  ASSERT_TRUE(libconvert::convert_library(library, libconvert::Polarity::kNormal, &linear, &error));
   EXPECT_BYTES_EQ(linear, read_file(dir / "b.tmp"));
 
   fs::remove(dir / "a.tmp");

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "gamefile/game_library.h"
+#include "platform/byte_order.h"
 
 namespace zadkit::gamefile::testing {
 namespace {
@@ -68,12 +69,12 @@ std::string LibraryBuilder::build() const {
   if (bytes.size() < std::max(kHeadSize, tables_end)) bytes.resize(std::max(kHeadSize, tables_end), '\0');
   const unsigned table = table_bytes_ >= 0 ? static_cast<unsigned>(table_bytes_)
                                             : static_cast<unsigned>(kEntrySize * entries_.size());
-  put(bytes, kTableBytesOffset, std::string{byte(table), byte(table >> 8)});
+  platform::store_le16(bytes.data() + kTableBytesOffset, static_cast<std::uint16_t>(table));
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     const Entry& e = entries_[i];
     put(bytes, kIndexOffset + kEntrySize * i, std::string{byte(e.kind), byte(e.type), byte(e.id)});
-    put(bytes, kAddressTableOffset + kEntrySize * i,
-        std::string{byte(e.address.page), byte(e.address.offset), byte(e.address.offset >> 8u)});
+    bytes[kAddressTableOffset + kEntrySize * i] = byte(e.address.page);
+    platform::store_le16(bytes.data() + kAddressTableOffset + kEntrySize * i + 1, e.address.offset);
   }
   return bytes;
 }
@@ -106,8 +107,7 @@ std::string script_resource(std::uint8_t type, std::uint8_t index, std::uint16_t
   body[1] = byte(index);
   body.replace(2, 4, "test");
   std::string image(std::max<std::uint16_t>(image_length, 2), fill);
-  image[0] = byte(image_length);
-  image[1] = byte(image_length >> 8u);
+  platform::store_le16(image.data(), image_length);
   image.resize(image_length);
   return body + image;
 }

@@ -73,22 +73,22 @@ void TitlesmithWindow::write_name() {
   auto result = gamefile::write_display_name(package_, *name);
   std::string where = platform::path_for_message(package_);
   switch (result.status) {
-    case Status::written:
-      report_written(result.outcome == Outcome::compensated);
+    case Status::kWritten:
+      report_written(result.outcome == Outcome::kCompensated);
       break;
-    case Status::refused:
-      if (result.outcome == Outcome::cannot_absorb) {
+    case Status::kRefused:
+      if (result.outcome == Outcome::kCannotAbsorb) {
         dialogs_.message(this, gbk("文件中用于补偿字节和的字节不足,文件未改动!"), gbk("提示"), Icon::Exclamation);
-      } else if (result.outcome == Outcome::too_short) {
+      } else if (result.outcome == Outcome::kTooShort) {
         dialogs_.message(this, gbk("文件太短,不是有效的bda文件,文件未改动!"), gbk("提示"), Icon::Exclamation);
       } else {
         dialogs_.message(this, gbk("输入长度超标！"), gbk("提示"));
       }
       break;
-    case Status::cannot_open:
+    case Status::kCannotOpen:
       dialogs_.message(this, gbk("无法打开文件进行写入: ") + where, gbk("提示"), Icon::Exclamation);
       break;
-    case Status::cannot_write:
+    case Status::kCannotWrite:
       dialogs_.message(this, gbk("文件写入失败,文件未改动: ") + where, gbk("提示"), Icon::Exclamation);
       break;
   }

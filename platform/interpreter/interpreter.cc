@@ -51,7 +51,7 @@ struct CommandOutput {
   Redirect redirect = Redirect::inherit();  // the same for a started program
   std::FILE* stream() const {
     if (file) return file.get();
-    return redirect.kind == Redirect::Kind::Null ? nullptr : stdout;
+    return redirect.kind == Redirect::Kind::kNull ? nullptr : stdout;
   }
 };
 
@@ -287,8 +287,10 @@ void Interpreter::execute(std::string_view utf8_line, bool in_batch) {
   run_command(line);
 }
 
+// Like cmd: an empty line, the prompt, the line as written and one blank after it.
 void Interpreter::show_prompt(const CommandLine& line) {
-  write_stdout(std::string(kLineEnd) + path_for_message(folder_) + ">" + arg_to_gbk(line.shown) + std::string(kLineEnd));
+  write_stdout(std::string(kLineEnd) + path_for_message(folder_) + ">" + arg_to_gbk(line.shown) + " " +
+               std::string(kLineEnd));
 }
 
 void Interpreter::run_command(const CommandLine& line) {

@@ -56,11 +56,11 @@ TEST(BatchrunTest, EchoesCommandsAfterThePromptAndWritesEchoFilesWithCrLf) {
                       "echo %PATH%$(id)`id`&|\r\n";
   RunResult run = run_batch(dir, "b.bat", batch);
   std::string folder = dir.path().string();
-  EXPECT_BYTES_EQ(kCrLf + folder + ">echo hello\r\nhello\r\n" +
+  EXPECT_BYTES_EQ(kCrLf + folder + ">echo hello \r\nhello\r\n" +
                       "     " + hex("42 61 74 63 68 73 6D 69 74 68 2D 2D 4F 72 6D 73 77 61 79 C8 ED BC FE") + kCrLf +
-                      kCrLf + kCrLf + folder + ">echo off\r\n" +
+                      kCrLf + kCrLf + folder + ">echo off \r\n" +
                       hex("45 43 48 4F 20 B4 A6 D3 DA B9 D8 B1 D5 D7 B4 CC AC A1 A3 0D 0A") +  // "ECHO 处于关闭状态。"
-                      kCrLf + folder + "/sub dir>echo %PATH%$(id)`id`&|\r\n%PATH%$(id)`id`&|\r\n",
+                      kCrLf + folder + "/sub dir>echo %PATH%$(id)`id`&| \r\n%PATH%$(id)`id`&|\r\n",
                   run.out);
   EXPECT_EQ("", run.err);
   EXPECT_EQ(0, run.exit_code);

@@ -1,6 +1,9 @@
 #include "platform/testing/testing.h"
 
 #include <sys/mount.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -143,6 +146,49 @@ RunResult run_program(std::string_view program, const std::vector<std::string>& 
   result.exit_code = child->wait();
   result.out = read_file(streams / "out");
   result.err = read_file(streams / "err");
+  return result;
+}
+
+RunResult run_in_terminal(std::string_view program, const std::vector<std::string>& args, const std::string& lang) {
+  const fs::path exe = program.find('/') == std::string_view::npos ? program_path(program) : fs::path(program);
+  std::vector<std::string> argv_text{exe.string()};
+  argv_text.insert(argv_text.end(), args.begin(), args.end());
+  std::vector<std::string> env_text{"LANG=" + lang};
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view text(*entry);
+    if (!text.starts_with("LANG=") && !text.starts_with("LC_ALL=") && !text.starts_with("LC_CTYPE=")) {
+      env_text.emplace_back(text);
+    }
+  }
+  auto pointers = [](std::vector<std::string>& texts) {
+    std::vector<char*> list;
+    for (std::string& text : texts) list.push_back(text.data());
+    list.push_back(nullptr);
+    return list;
+  };
+  std::vector<char*> argv = pointers(argv_text), envp = pointers(env_text);
+
+  RunResult result;
+  termios raw{};
+  cfmakeraw(&raw);
+  int terminal = -1;
+  const pid_t child = forkpty(&terminal, nullptr, &raw, nullptr);
+  if (child < 0) {
+    result.err = "no pseudo-terminal";
+    return result;
+  }
+  if (child == 0) {
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  char buffer[4096];
+  ssize_t got = 0;
+  // Once the program has ended, reading its terminal fails (EIO): the end.
+  while ((got = read(terminal, buffer, sizeof buffer)) > 0) result.out.append(buffer, static_cast<size_t>(got));
+  close(terminal);
+  int status = 0;
+  waitpid(child, &status, 0);
+  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;
 }
 

@@ -11,10 +11,15 @@
 #include "platform/paths.h"
 #include "platform/testing/testing.h"
 
-namespace zadkit::platform {
+namespace zadkit::script {
 namespace {
 
 namespace fs = std::filesystem;
+using platform::executable_name;
+using platform::gbk;
+using platform::path_to_gbk;
+using platform::start_hidden;
+using platform::StartResult;
 using zadkit::testing::hex;
 using zadkit::testing::read_file;
 using zadkit::testing::TempDir;
@@ -159,4 +164,4 @@ TEST(ToolchainTest, ShellCharactersInAScriptNameAreNeverInterpreted) {
 }
 
 }  // namespace
-}  // namespace zadkit::platform
+}  // namespace zadkit::script

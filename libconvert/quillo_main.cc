@@ -12,7 +12,7 @@ int main() {
   using namespace zadkit;
   std::string paged, linear, error;
   if (!platform::read_whole_file("a.tmp", &paged, &error) ||
-      !libconvert::convert_library(paged, libconvert::Polarity::normal, &linear, &error) ||
+      !libconvert::convert_library(paged, libconvert::Polarity::kNormal, &linear, &error) ||
       !platform::write_file_atomically("b.tmp", linear, &error)) {
     platform::write_stderr(error + "\n");
     return 1;

@@ -1,0 +1,107 @@
+#pragma once
+// Pixelkiln's main dialog "LibraryDialog": the list of the resource library's
+// entries, the preview pane, the status text and the menu bar. Every command
+// runs in LibraryModel; the dialog asks for files, shows the model's messages
+// and draws what the model gives it.
+#include <QIcon>
+#include <QImage>
+#include <QWidget>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "imagelib/pixelkiln/library_model.h"
+#include "platform/window/dialog_units.h"
+#include "platform/window/dialogs.h"
+
+class QLabel;
+
+namespace zadkit::window {
+class ListBox;
+}
+
+namespace zadkit::pixelkiln {
+
+// Command ids of the menu bar and the system menu.
+enum MenuId : int {
+  kIdOpen = 32771,
+  kIdSave = 32772,
+  kIdSaveAs = 32773,
+  kIdExit = 32774,
+  kIdAdd = 32775,
+  kIdDelete = 32776,
+  kIdConvert9188 = 32777,
+  kIdConvert9288 = 32778,
+  kIdAbout = 32780,
+  kIdReplace = 32781,
+  kIdSplit = 32782,
+  kIdExport = 32783,
+  kIdConvert9388 = 32784,
+  kIdFourGrey = 32785,
+  kIdTrueColour = 32786,
+  kIdSystemAbout = 16,
+};
+
+// The dark grey of the preview pane where no picture lies.
+inline constexpr QRgb kPaneColour = 0xFF404040;
+// Where the preview pane starts in the client area, in pixels, unless the
+// list reaches further (a dialog font wider than the one the layout was made
+// for): then it starts right of the list, so that no picture lies under it.
+inline constexpr int kPaneLeft = 112;
+
+// The preview pane: dark grey, with the picture at its top left.
+class PreviewPane : public QWidget {
+ public:
+  explicit PreviewPane(QWidget* parent);
+  void show_picture(QImage picture);  // a null image: dark grey only
+  const QImage& picture() const { return picture_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QImage picture_;
+};
+
+class LibraryDialog : public QWidget {
+ public:
+  explicit LibraryDialog(window::Dialogs& dialogs);
+
+  const LibraryModel& model() const { return model_; }
+
+  // The commands of the menu and the letter keys.
+  void add_pictures();
+  void replace_entry();
+  void delete_entry();
+  void export_entry();
+  void open_library();
+  void save_library();
+  void save_library_as();
+  void convert(DeviceForm form);
+  void set_view_mode(ViewMode mode);
+  void show_about();
+
+ private:
+  void build_menu();
+  bool handle_key(int key);
+  // Rebuilds the list from the model and selects the model's line.
+  void refresh_list();
+  // Draws the selected entry into the pane and updates the status text.
+  void redraw_pane();
+  void show_messages(const Messages& messages);
+  std::filesystem::path ask_library_path(window::FileDialogKind kind);
+
+  window::Dialogs& dialogs_;
+  LibraryModel model_;
+  window::DialogBaseUnits units_;
+  QWidget* client_ = nullptr;
+  window::ListBox* list_ = nullptr;  // 1000
+  QLabel* status_ = nullptr;         // 1004
+  PreviewPane* pane_ = nullptr;
+  bool refreshing_ = false;
+};
+
+// The program icon: a kiln with a picture in its fire.
+QIcon pixelkiln_icon();
+
+}  // namespace zadkit::pixelkiln

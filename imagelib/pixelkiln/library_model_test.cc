@@ -1,0 +1,201 @@
+#include "imagelib/pixelkiln/library_model.h"
+
+#include <gtest/gtest.h>
+
+#include "imagelib/test_bmp.h"
+#include "imagelib/test_rlb.h"
+#include "platform/testing/testing.h"
+
+namespace zadkit::pixelkiln {
+namespace {
+
+namespace fs = std::filesystem;
+using imagelib::testing::rlb_bytes;
+using imagelib::testing::RlbInput;
+using imagelib::testing::solid_bmp;
+using zadkit::testing::hex;
+using zadkit::testing::read_file;
+using zadkit::testing::TempDir;
+using zadkit::testing::write_file;
+
+const std::string kSplitAtStart = hex("B7 D6 B8 EE A3 BA");  // 分割：
+
+// Writes files of the given names (holding their name unless `data` is given)
+// and adds them in one command.
+Messages add_files(LibraryModel& model, const TempDir& dir, const std::vector<std::string>& names,
+                   const std::string& data = "") {
+  std::vector<fs::path> paths;
+  for (const std::string& name : names) {
+    write_file(dir / name, data.empty() ? name : data);
+    paths.push_back(dir / name);
+  }
+  return model.add_pictures(paths);
+}
+
+TEST(LibraryModel, SaveAsksForAPathFirstAndOpenSelectsLineZero) {
+  TempDir dir;
+  LibraryModel model;
+  EXPECT_TRUE(model.needs_path());
+  EXPECT_EQ(model.save_library(), Messages{});
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+  EXPECT_EQ(model.save_library_as(dir / "empty.rlb"), Messages{});
+  EXPECT_FALSE(model.needs_path());
+  EXPECT_BYTES_EQ(hex("00 00 00 00"), read_file(dir / "empty.rlb"));
+
+  LibraryModel opened;
+  EXPECT_EQ(opened.open_library(dir / "empty.rlb"), Messages{});
+  EXPECT_EQ(opened.selected(), -1);
+  EXPECT_EQ(opened.library_path(), dir / "empty.rlb");
+
+  write_file(dir / "two.rlb", rlb_bytes({{"a.bmp", 0, 0, "a"}, {"b.bmp", 0, 0, "b"}}));
+  opened.open_library(dir / "two.rlb");
+  EXPECT_EQ(opened.selected(), 0);
+  EXPECT_EQ(opened.list_lines(), (std::vector<std::string>{"0001 a.bmp", "0002 b.bmp"}));
+}
+
+TEST(LibraryModel, PreviewSetsTheStatusTextOfPicturesOnly) {
+  TempDir dir;
+  write_file(dir / "in.rlb", rlb_bytes({{"tiles.bmp", 16, 8, solid_bmp(3, 2, 0xFFFFFF)}, {"notes.txt", 4, 4, "text"}}));
+  LibraryModel model;
+  EXPECT_BYTES_EQ(kSplitAtStart, model.split_text());
+  EXPECT_BYTES_EQ(kSplitAtStart, split_text_at_start());
+  model.open_library(dir / "in.rlb");
+  EXPECT_BYTES_EQ(kSplitAtStart, model.split_text());  // nothing drawn yet
+
+  auto colour = model.draw_preview();
+  ASSERT_TRUE(colour.has_value());
+  EXPECT_EQ(colour->pixels(), std::vector<uint32_t>(6, 0xFFFFFFFFu));
+  EXPECT_BYTES_EQ(hex("B7 D6 B8 EE A3 BA 31 36 20 2A 20 38"), model.split_text());  // 分割：16 * 8
+  model.set_view_mode(ViewMode::kFourGrey);
+  EXPECT_EQ(model.draw_preview()->pixels(), std::vector<uint32_t>(6, 0xFFC0C0C0u));
+
+  model.select(1);  // no picture: the status text stays
+  EXPECT_FALSE(model.draw_preview().has_value());
+  EXPECT_BYTES_EQ(hex("B7 D6 B8 EE A3 BA 31 36 20 2A 20 38"), model.split_text());
+  model.select(5);
+  EXPECT_EQ(model.selected(), -1);
+  EXPECT_FALSE(model.draw_preview().has_value());
+}
+
+TEST(LibraryModel, AddingSelectsTheLastLine) {
+  TempDir dir;
+  LibraryModel model;
+  std::vector<std::string> names;
+  for (int i = 0; i < 101; ++i) names.push_back("p" + std::to_string(i) + ".bmp");
+  EXPECT_EQ(add_files(model, dir, names), Messages{});
+  EXPECT_EQ(model.selected(), 100);
+  EXPECT_EQ(model.list_line(11), "0012 p11.bmp");
+  // A file that cannot be opened is skipped silently.
+  EXPECT_EQ(model.add_pictures({dir / "missing.bmp"}), Messages{});
+  EXPECT_EQ(model.library().count(), 101);
+}
+
+TEST(LibraryModel, FullLibraryStopsTheAddWithOneMessage) {
+  TempDir dir;
+  std::vector<RlbInput> most(imagelib::kMaxEntries, RlbInput{"x", 0, 0, "d"});
+  write_file(dir / "most.rlb", rlb_bytes(most));
+  LibraryModel model;
+  model.open_library(dir / "most.rlb");
+  const Messages messages = add_files(model, dir, {"a.bmp", "b.bmp", "c.bmp"});
+  ASSERT_EQ(messages.size(), 1u);
+  // 资源库最多容纳10000个条目，无法再添加!
+  EXPECT_BYTES_EQ(hex("D7 CA D4 B4 BF E2 D7 EE B6 E0 C8 DD C4 C9 31 30 30 30 30 B8 F6 CC F5 C4 BF A3 AC CE DE B7 A8"
+                      "D4 D9 CC ED BC D3 21"),
+                  messages[0]);
+  EXPECT_EQ(model.library().count(), imagelib::kMaxEntries);
+  EXPECT_EQ(model.selected(), 0);
+}
+
+TEST(LibraryModel, DeleteKeepsTheLineNumberClampedToTheLast) {
+  TempDir dir;
+  LibraryModel model;
+  add_files(model, dir, {"A", "B", "C", "D", "E"});
+  struct Case {
+    int select;
+    int selected_after;
+    std::vector<std::string> lines;
+  };
+  for (const Case& c : {
+           Case{1, 1, {"0001 A", "0002 E", "0003 C", "0004 D"}},
+           Case{3, 2, {"0001 A", "0002 E", "0003 C"}},  // the last line: the selection moves up
+           Case{-1, -1, {"0001 A", "0002 E", "0003 C"}},  // no selection: nothing happens
+       }) {
+    model.select(c.select);
+    model.delete_entry();
+    EXPECT_EQ(model.selected(), c.selected_after);
+    EXPECT_EQ(model.list_lines(), c.lines);
+  }
+  LibraryModel single;
+  add_files(single, dir, {"only"});
+  single.delete_entry();
+  EXPECT_EQ(single.selected(), -1);
+  EXPECT_EQ(single.library().count(), 0);
+}
+
+TEST(LibraryModel, ReplaceResetsTheTileSizeShownAfterDrawing) {
+  TempDir dir;
+  write_file(dir / "in.rlb", rlb_bytes({{"old.bmp", 16, 16, "old"}, {"keep.bmp", 8, 8, "keep"}}));
+  write_file(dir / "new.bmp", solid_bmp(2, 2, 0x00FF00));
+  LibraryModel model;
+  model.open_library(dir / "in.rlb");
+  model.select(-1);
+  EXPECT_EQ(model.replace_entry(dir / "new.bmp"), Messages{});  // no selection: nothing
+  EXPECT_EQ(model.library().entry(0).name, "old.bmp");
+  model.select(0);
+  model.replace_entry(dir / "new.bmp");
+  EXPECT_EQ(model.selected(), 0);
+  EXPECT_EQ(model.list_line(0), "0001 new.bmp");
+  ASSERT_TRUE(model.draw_preview().has_value());
+  EXPECT_BYTES_EQ(hex("B7 D6 B8 EE A3 BA 30 20 2A 20 30"), model.split_text());  // 分割：0 * 0
+}
+
+// Runs a test part in another current folder.
+class InFolder {
+ public:
+  explicit InFolder(const fs::path& folder) : before_(fs::current_path()) { fs::current_path(folder); }
+  ~InFolder() { fs::current_path(before_); }
+  InFolder(const InFolder&) = delete;
+  InFolder& operator=(const InFolder&) = delete;
+
+ private:
+  fs::path before_;
+};
+
+TEST(LibraryModel, ExportGoesBesideTheLibraryOrIntoTheCurrentFolder) {
+  TempDir dir;
+  fs::create_directory(dir / "lib");
+  fs::create_directory(dir / "work");
+  LibraryModel model;
+  add_files(model, dir, {"pic.bmp"}, "BM picture");
+  {
+    InFolder work(dir / "work");
+    const Messages exported = model.export_entry();
+    EXPECT_EQ(read_file(dir / "work" / "pic.bmp"), "BM picture");
+    // 文件 pic.bmp\n导出成功!
+    EXPECT_EQ(exported, Messages{hex("CE C4 BC FE 20 70 69 63 2E 62 6D 70 0A B5 BC B3 F6 B3 C9 B9 A6 21")});
+  }
+  model.save_library_as(dir / "lib" / "in.rlb");
+  model.export_entry();
+  EXPECT_EQ(read_file(dir / "lib" / "pic.bmp"), "BM picture");
+  model.select(-1);
+  EXPECT_EQ(model.export_entry(), Messages{});
+}
+
+TEST(LibraryModel, FailedOpenAndSaveKeepWhatTheUserHas) {
+  TempDir dir;
+  LibraryModel model;
+  add_files(model, dir, {"keep.bmp"});
+  model.save_library_as(dir / "keep.rlb");
+  write_file(dir / "damaged.rlb", hex("05 00 00 00"));
+  EXPECT_EQ(model.open_library(dir / "damaged.rlb").size(), 1u);
+  EXPECT_EQ(model.open_library(dir / "missing.rlb"), Messages{});
+  EXPECT_EQ(model.library_path(), dir / "keep.rlb");
+  EXPECT_EQ(model.list_lines(), std::vector<std::string>{"0001 keep.bmp"});
+
+  // A path that cannot be written is still taken, as the user chose it.
+  EXPECT_EQ(model.save_library_as(dir / "missing-folder" / "x.rlb").size(), 1u);
+  EXPECT_EQ(model.library_path(), dir / "missing-folder" / "x.rlb");
+}
+
+}  // namespace
+}  // namespace zadkit::pixelkiln

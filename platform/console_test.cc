@@ -1,0 +1,136 @@
+#include "platform/console.h"
+
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "platform/file.h"
+#include "platform/testing/testing.h"
+
+namespace zadkit::platform {
+namespace {
+
+using zadkit::testing::hex;
+
+const std::string kGbk = hex("CD EA B3 C9");           // 完成
+const std::string kUtf8 = hex("E5 AE 8C E6 88 90");    // 完成
+
+// The locale variables for one scope, restored afterwards.
+class ScopedLocale {
+ public:
+  ScopedLocale(const char* lc_all, const char* lang) {
+    for (const char* name : kNames) {
+      const char* value = std::getenv(name);
+      saved_.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+      unsetenv(name);
+    }
+    if (lc_all) setenv("LC_ALL", lc_all, 1);
+    if (lang) setenv("LANG", lang, 1);
+  }
+  ~ScopedLocale() {
+    for (size_t i = 0; i < std::size(kNames); ++i) {
+      if (saved_[i]) {
+        setenv(kNames[i], saved_[i]->c_str(), 1);
+      } else {
+        unsetenv(kNames[i]);
+      }
+    }
+  }
+
+ private:
+  static constexpr const char* kNames[] = {"LC_ALL", "LC_CTYPE", "LANG"};
+  std::vector<std::optional<std::string>> saved_;
+};
+
+std::string read_all(int fd) {
+  std::string bytes;
+  char buffer[256];
+  ssize_t got = 0;
+  while ((got = read(fd, buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<size_t>(got));
+  return bytes;
+}
+
+// What a terminal receives when write_console writes `gbk_text` to it.
+std::string through_terminal(std::string_view gbk_text) {
+  int master = -1, slave = -1;
+  termios raw{};
+  cfmakeraw(&raw);
+  if (openpty(&master, &slave, nullptr, &raw, nullptr) != 0) return "no terminal";
+  File stream(fdopen(slave, "w"));
+  write_console(stream.get(), gbk_text);
+  stream.reset();
+  std::string bytes = read_all(master);  // the end shows as EIO once the slave is closed
+  close(master);
+  return bytes;
+}
+
+// What a pipe receives.
+std::string through_pipe(std::string_view gbk_text) {
+  int ends[2];
+  if (pipe(ends) != 0) return "no pipe";
+  File stream(fdopen(ends[1], "w"));
+  write_console(stream.get(), gbk_text);
+  stream.reset();
+  std::string bytes = read_all(ends[0]);
+  close(ends[0]);
+  return bytes;
+}
+
+TEST(Console, GbkToPipesAndFilesUtf8ToATerminalWhoseLocaleIsNotGbk) {
+  struct Case {
+    const char* lc_all;
+    const char* lang;
+    std::string terminal;
+  };
+  const Case cases[] = {
+      {nullptr, "C.UTF-8", kUtf8},
+      {nullptr, nullptr, kUtf8},
+      {nullptr, "zh_CN.GBK", kGbk},
+      {"zh_CN.GB18030", "C.UTF-8", kGbk},
+      {"C.UTF-8", "zh_CN.GBK", kUtf8},  // LC_ALL wins over LANG
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.lc_all ? c.lc_all : "-") + " " + (c.lang ? c.lang : "-"));
+    ScopedLocale locale(c.lc_all, c.lang);
+    EXPECT_BYTES_EQ(c.terminal, through_terminal(kGbk));
+    EXPECT_BYTES_EQ(kGbk, through_pipe(kGbk));
+
+    zadkit::testing::TempDir dir;
+    {
+      File file = open_file(dir / "out", "wb");
+      write_console(file.get(), kGbk);
+    }
+    EXPECT_BYTES_EQ(kGbk, zadkit::testing::read_file(dir / "out"));
+  }
+}
+
+TEST(Console, ReadsOneWordAsTyped) {
+  struct Case {
+    std::string input;
+    size_t keep;
+    std::string word;
+  };
+  const Case cases[] = {
+      {" \t\r\n\v\f" + hex("D3 CE CF B7") + ".lib rest", std::string::npos, hex("D3 CE CF B7") + ".lib"},  // 游戏.lib
+      {"name", std::string::npos, "name"},
+      {"abcdef\n", 3, "abc"},
+      {"   \n", std::string::npos, ""},
+      {"", std::string::npos, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    zadkit::testing::TempDir dir;
+    zadkit::testing::write_file(dir / "in", c.input);
+    File in = open_for_reading(dir / "in");
+    ASSERT_TRUE(in);
+    EXPECT_BYTES_EQ(c.word, read_word(in.get(), c.keep));
+  }
+}
+
+}  // namespace
+}  // namespace zadkit::platform
