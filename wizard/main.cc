@@ -1,5 +1,5 @@
 // Talewright: the script wizard and editor. Given a script file, it opens the
-// editor on it; without one, on an empty script.
+// editor on it; without one, it shows its start page.
 #include <QApplication>
 #include <filesystem>
 
@@ -7,6 +7,7 @@
 #include "platform/window/picture.h"
 #include "platform/window/qt_dialogs.h"
 #include "wizard/talewright.h"
+#include "wizard/wizard_pages.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -22,7 +23,9 @@ int main(int argc, char** argv) {
   if (argc > 1) {
     program.state().script_path = std::filesystem::absolute(argv[1]);
     program.state().opened_existing = true;
+    program.open_editor();
+  } else {
+    program.windows().show(zadkit::wizard::kChooseWindow);
   }
-  program.open_editor();
   return QApplication::exec();
 }

@@ -8,6 +8,7 @@
 #include "wizard/caption_dialog.h"
 #include "wizard/editor_window.h"
 #include "wizard/notice_window.h"
+#include "wizard/wizard_pages.h"
 
 namespace zadkit::wizard {
 
@@ -22,6 +23,7 @@ Talewright::Talewright(window::Dialogs& dialogs) : dialogs_(dialogs) {
                [&answers] { return std::make_unique<QuestionWindow>(kSaveWindow, save_question(), answers.save_answer); });
   windows_.add(std::string(kEditorWindow), [this] { return std::make_unique<EditorWindow>(*this); });
   windows_.add(std::string(kCaptionWindow), [this] { return std::make_unique<CaptionDialog>(*this); });
+  add_wizard_windows(*this);
 }
 
 NoticeWindow* Talewright::touch_notice() { return windows_.touch_as<NoticeWindow>(kNoticeWindow); }

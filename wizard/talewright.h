@@ -9,10 +9,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/interpreter/launch.h"
+#include "platform/paths.h"
 #include "platform/window/dialogs.h"
 #include "platform/window/window_set.h"
 #include "wizard/editor_text.h"
 #include "wizard/notice.h"
+#include "wizard/script_buffers.h"
 
 namespace zadkit::wizard {
 
@@ -34,6 +37,16 @@ struct TalewrightState {
   std::string buffer_header, buffer_content, buffer_bottom;
   AnswerCodes answers;
   std::optional<std::filesystem::path> notes_file = notes_path();  // where note.dat lives
+  // The wizard: its scene settings and the scene part its first page writes.
+  SceneSettings scene;
+  std::string buffer_scene_name;
+  // The compile road: where it finds test, stamphead and the interpreter, and
+  // the folder of its batch files and logs (nullopt: the private folder, made
+  // when the road first needs it).
+  std::filesystem::path toolkit_folder = platform::program_folder();
+  std::filesystem::path interpreter = platform::interpreter_program();
+  std::optional<std::filesystem::path> drive_root;
+  bool road_running = false;  // from "完  成" to the end of its question or its compile
 };
 
 class Talewright {

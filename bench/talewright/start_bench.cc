@@ -1,0 +1,65 @@
+// Starts a window program as its main() does and prints the wall clock (ns
+// since the epoch) at the end of its first window's first paint, so that the
+// caller can time the whole start from the moment it ran the program:
+// Talewright to its start page, or Titlesmith to its window.
+#include <QApplication>
+#include <QEvent>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/window/application.h"
+#include "platform/window/picture.h"
+#include "platform/window/qt_dialogs.h"
+#ifdef BENCH_TALEWRIGHT
+#include "wizard/talewright.h"
+#include "wizard/wizard_pages.h"
+#else
+#include "gamefile/titlesmith/titlesmith_window.h"
+#endif
+
+namespace {
+
+class FirstPaint : public QObject {
+ public:
+  bool painted = false;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) painted = true;
+    return false;
+  }
+};
+
+void wait_for_paint(QWidget* window) {
+  FirstPaint watch;
+  window->installEventFilter(&watch);
+  while (!watch.painted) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  QCoreApplication::processEvents();  // the controls' paints that follow the window's
+  window->removeEventFilter(&watch);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  zadkit::window::QtDialogs dialogs;
+#ifdef BENCH_TALEWRIGHT
+  zadkit::window::start_application(app, zadkit::wizard::kProgramTitle);
+  QApplication::setApplicationDisplayName(QString());
+  QApplication::setQuitOnLastWindowClosed(false);
+  QApplication::setWindowIcon(zadkit::window::program_icon('T', QColor(61, 125, 222)));
+  zadkit::wizard::Talewright program(dialogs);
+  QWidget* window = program.windows().show(zadkit::wizard::kChooseWindow);
+#else
+  zadkit::window::start_application(app, "Titlesmith");
+  zadkit::titlesmith::TitlesmithWindow main_window(dialogs);
+  QWidget* window = &main_window;
+  window->show();
+#endif
+  wait_for_paint(window);
+  auto now = std::chrono::system_clock::now().time_since_epoch();
+  std::printf("%lld\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+  return 0;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The compile report: the last line of the test log and of the stamp log,
+// between fixed banners and notes. A log line ends at CR LF or at LF alone
+// (stamphead ends its lines with LF here, the interpreter's echo with CR LF);
+// each kept line stands in the report with exactly one CR LF after it.
+// All texts are GBK bytes.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zadkit::wizard {
+
+// The logs' names in the private folder (one spelling: names compare with
+// regard to case here).
+inline constexpr std::string_view kTestLogName = "test.log";
+inline constexpr std::string_view kStampLogName = "stamphead.log";
+
+// A log is read from its end, at most this many bytes: its last line is all
+// the report shows.
+inline constexpr size_t kMaxLogBytes = 64 * 1024;
+
+// The last line of a log followed by CR LF; empty when the log holds no line.
+std::string kept_line(std::string_view log_bytes);
+
+// A log's bytes (its last kMaxLogBytes), nullopt when it cannot be opened.
+std::optional<std::string> read_log(const std::filesystem::path& log);
+
+// The report text. A log that could not be opened (nullopt) shows an empty
+// line; a log without any line shows nothing. `date` and `time` are the
+// caller's text forms of the current date and time.
+std::string report_text(const std::optional<std::string>& test_log, const std::optional<std::string>& stamp_log,
+                        std::string_view date, std::string_view time);
+
+// Reads both logs in `drive_root` and builds the report.
+std::string load_report(const std::filesystem::path& drive_root, std::string_view date, std::string_view time);
+
+// Deletes both logs; a log that is not there, or cannot be deleted, is passed over.
+void delete_logs(const std::filesystem::path& drive_root);
+
+}  // namespace zadkit::wizard

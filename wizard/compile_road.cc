@@ -1,0 +1,224 @@
+#include "wizard/compile_road.h"
+
+#include <algorithm>
+#include <chrono>
+#include <system_error>
+#include <utility>
+
+#include "platform/atomic_file.h"
+#include "platform/codec.h"
+#include "platform/interpreter/launch.h"
+#include "platform/paths.h"
+#include "script/test_program.h"
+#include "wizard/compile_report.h"
+
+namespace zadkit::wizard {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr std::string_view kTestBatchName = "Test.bat";
+constexpr std::string_view kStampBatchName = "stamphead.bat";
+constexpr std::string_view kDescription = "启动脚本";  // stamped into every script of the road
+
+std::string in_quotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// The interpreter splits words at blanks and TABs, as `cmd` does.
+std::string quoted_if_split(std::string_view text) {
+  return text.find_first_of(" \t") == std::string_view::npos ? std::string(text) : in_quotes(text);
+}
+
+// A path goes into a batch line: no quote, redirection or line end may end
+// its quoted form early, and the line is GBK.
+bool refuse_in_line(const std::string& text, const char* what_utf8, std::string* error) {
+  const std::string what = platform::gbk(what_utf8);
+  if (text.find_first_of("\">\r\n") != std::string::npos) {
+    if (error) *error = what + platform::gbk("中含有双引号、“>”或换行符，无法编译：") + platform::path_for_message(text);
+    return true;
+  }
+  if (!platform::utf8_to_gbk(text)) {
+    if (error) *error = what + platform::gbk("中含有GBK编码无法表示的字符，无法编译：") + platform::path_for_message(text);
+    return true;
+  }
+  return false;
+}
+
+StepOutcome outcome(RoadStep step, StepStatus status, std::string detail = {}) {
+  return {step, status, std::move(detail)};
+}
+
+StepOutcome create_gut_folder(const fs::path& folder) {
+  std::error_code ec;
+  if (fs::create_directory(folder, ec)) return outcome(RoadStep::create_gut_folder, StepStatus::done);
+  if (!ec) return outcome(RoadStep::create_gut_folder, StepStatus::passed_over);
+  return outcome(RoadStep::create_gut_folder, StepStatus::failed,
+                 platform::gbk("无法创建文件夹：") + platform::path_for_message(folder));
+}
+
+StepOutcome write_batch_file(RoadStep step, const fs::path& file, const std::string& line) {
+  platform::AtomicFile out;
+  if (out.open(file)) {
+    out.stream().write(line.data(), static_cast<std::streamsize>(line.size()));
+    if (out.commit()) return outcome(step, StepStatus::done);
+  }
+  return outcome(step, StepStatus::failed, platform::gbk("无法写入批处理文件：") + platform::path_for_message(file));
+}
+
+// Waits for a started command to end, resting between looks, but no longer
+// than the limit: a program that hangs must not hold the road for ever.
+StepStatus wait_bounded(platform::ChildProcess& child, const RoadWaits& waits) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                           std::chrono::duration<double>(waits.command_limit_seconds));
+  while (child.running()) {
+    if (Clock::now() >= deadline) return StepStatus::timed_out;
+    waits.rest(waits.rest_seconds);
+  }
+  return StepStatus::done;
+}
+
+// Starts one command line hidden through the interpreter, lets the fixed
+// pauses pass, then waits for the command to end.
+StepOutcome run_hidden(RoadStep step, const RoadPlan& plan, const std::string& line, int fixed_pauses,
+                       const RoadWaits& waits) {
+  platform::StartResult run = platform::start_hidden(line, plan.working_folder, plan.interpreter);
+  for (int i = 0; i < fixed_pauses; ++i) waits.pause(2);
+  if (!run.started()) return outcome(step, StepStatus::failed, run.error);
+  return outcome(step, wait_bounded(*run.child, waits));
+}
+
+StepOutcome delete_file(RoadStep step, const fs::path& file, const fs::path& script) {
+  std::error_code ec;
+  if (file == script || fs::equivalent(file, script, ec)) {
+    return outcome(step, StepStatus::passed_over, platform::gbk("脚本文件本身不删除：") + platform::path_for_message(file));
+  }
+  if (fs::remove(file, ec)) return outcome(step, StepStatus::done);
+  if (!ec) return outcome(step, StepStatus::passed_over);
+  return outcome(step, StepStatus::failed, platform::gbk("无法删除文件：") + platform::path_for_message(file));
+}
+
+}  // namespace
+
+ScriptNames script_names(std::string_view script_path) {
+  ScriptNames names;
+  platform::PathParts parts = platform::split_path(script_path);
+  names.folder = std::move(parts.folder);
+  names.file_name = std::move(parts.name);
+  names.path_stem = script::base_name(script_path);
+  names.stem = names.path_stem.substr(std::min(names.folder.size(), names.path_stem.size()));
+  size_t start = 0;
+  for (size_t dash = names.stem.find('-'); dash != std::string::npos; dash = names.stem.find('-', start)) {
+    names.name_parts.push_back(names.stem.substr(start, dash - start));
+    start = dash + 1;
+  }
+  names.name_parts.push_back(names.stem.substr(start));
+  return names;
+}
+
+std::optional<RoadSetup> program_road_setup(const fs::path& script_path, std::string* error) {
+  std::string reason;
+  std::optional<fs::path> root = platform::private_folder(&reason);
+  if (!root) {
+    if (error) *error = platform::gbk("无法创建存放编译日志的文件夹：") + platform::arg_to_gbk(reason);
+    return std::nullopt;
+  }
+  return RoadSetup{script_path, platform::program_folder(), *root, platform::interpreter_program()};
+}
+
+SaveOutcome save_script(const fs::path& script_path, std::string_view gbk_text) {
+  platform::AtomicFile out;
+  if (out.open(script_path)) {
+    out.stream().write(gbk_text.data(), static_cast<std::streamsize>(gbk_text.size()));
+    out.stream().write("\r\n", 2);
+    if (out.commit()) return {true, {}};
+  }
+  return {false, platform::gbk("无法保存脚本文件：") + platform::path_for_message(script_path)};
+}
+
+std::optional<RoadPlan> plan_road(const RoadSetup& setup, std::string* error) {
+  const std::string script = setup.script_path.string();
+  const std::string program_folder = setup.program_folder.string();
+  const std::string root = setup.drive_root.string();
+  if (refuse_in_line(script, "脚本文件的路径", error) || refuse_in_line(program_folder, "程序文件夹的路径", error) ||
+      refuse_in_line(root, "日志文件夹的路径", error)) {
+    return std::nullopt;
+  }
+  const ScriptNames names = script_names(script);
+  const std::string test_log = platform::join_path(root, kTestLogName);
+  const std::string stamp_log = platform::join_path(root, kStampLogName);
+  const std::string gut_folder = names.folder + "gut";
+  const std::string stamped = platform::join_path(gut_folder, names.stem + ".gut");
+
+  RoadPlan plan;
+  plan.script_path = setup.script_path;
+  plan.working_folder = setup.drive_root;
+  plan.interpreter = setup.interpreter;
+  plan.gut_folder = gut_folder;
+  plan.stamped_script = stamped;
+  for (const char* extension : {".lst", ".hex", ".bin", ".gut"}) {
+    plan.test_outputs.emplace_back(names.path_stem + extension);
+  }
+  plan.test_log = test_log;
+  plan.stamp_log = stamp_log;
+  plan.test_batch = platform::join_path(root, kTestBatchName);
+  plan.stamp_batch = platform::join_path(root, kStampBatchName);
+
+  const std::string test_prefill = "echo 0 > " + quoted_if_split(test_log);
+  const std::string stamp_prefill = "echo 0 > " + quoted_if_split(stamp_log);
+  const std::string test_line = in_quotes(platform::join_path(program_folder, platform::executable_name("test"))) +
+                                " " + in_quotes(script) + " > " + quoted_if_split(test_log);
+  // Without a "-" there is no index: the stamp batch file only pre-fills its log again.
+  std::string stamp_line = "cmd /c " + stamp_prefill;
+  if (names.name_parts.size() >= 2) {
+    stamp_line = in_quotes(platform::join_path(program_folder, platform::executable_name("stamphead"))) + " " +
+                 in_quotes(names.path_stem + ".gut") + " " + in_quotes(stamped) + " " + names.name_parts[0] + " " +
+                 names.name_parts[1] + " " + std::string(kDescription) + " > " + quoted_if_split(stamp_log);
+  }
+  const std::pair<std::string*, const std::string*> lines[] = {
+      {&plan.test_prefill, &test_prefill},
+      {&plan.test_line, &test_line},
+      {&plan.stamp_prefill, &stamp_prefill},
+      {&plan.stamp_line, &stamp_line},
+  };
+  for (const auto& [target, utf8] : lines) *target = *platform::utf8_to_gbk(*utf8);
+  plan.test_start = *platform::utf8_to_gbk(quoted_if_split(plan.test_batch.string()));
+  plan.stamp_start = *platform::utf8_to_gbk(quoted_if_split(plan.stamp_batch.string()));
+  return plan;
+}
+
+std::vector<StepOutcome> run_compile(const RoadPlan& plan, const RoadWaits& waits) {
+  std::vector<StepOutcome> steps;
+  steps.push_back(create_gut_folder(plan.gut_folder));
+
+  steps.push_back(run_hidden(RoadStep::prefill_test_log, plan, plan.test_prefill, 0, waits));
+  steps.push_back(write_batch_file(RoadStep::write_test_batch, plan.test_batch, plan.test_line));
+  if (steps.back().status == StepStatus::done) {
+    steps.push_back(run_hidden(RoadStep::run_test_batch, plan, plan.test_start, 1, waits));
+  } else {
+    // An older batch file may still lie there: it must not run in place of this one.
+    waits.pause(2);
+    steps.push_back(outcome(RoadStep::run_test_batch, StepStatus::failed, steps.back().detail));
+  }
+
+  steps.push_back(run_hidden(RoadStep::prefill_stamp_log, plan, plan.stamp_prefill, 0, waits));
+  steps.push_back(write_batch_file(RoadStep::write_stamp_batch, plan.stamp_batch, plan.stamp_line));
+  if (steps.back().status == StepStatus::done) {
+    steps.push_back(run_hidden(RoadStep::run_stamp_batch, plan, plan.stamp_start, 2, waits));
+  } else {
+    waits.pause(2);
+    waits.pause(2);
+    steps.push_back(outcome(RoadStep::run_stamp_batch, StepStatus::failed, steps.back().detail));
+  }
+  return steps;
+}
+
+std::vector<StepOutcome> delete_intermediates(const RoadPlan& plan) {
+  std::vector<StepOutcome> steps;
+  for (const fs::path& output : plan.test_outputs) {
+    steps.push_back(delete_file(RoadStep::delete_test_output, output, plan.script_path));
+  }
+  steps.push_back(delete_file(RoadStep::delete_test_batch, plan.test_batch, plan.script_path));
+  steps.push_back(delete_file(RoadStep::delete_stamp_batch, plan.stamp_batch, plan.script_path));
+  return steps;
+}
+
+}  // namespace zadkit::wizard

@@ -1,0 +1,123 @@
+#pragma once
+// The compile road of Talewright's editor, without its windows: saving the
+// script, the names and the two one-line batch files derived from its path,
+// running the log pre-fills and the batch files hidden through the command
+// interpreter with the road's fixed pauses, and removing what the road leaves
+// behind. Every step after the save goes on past a failure; the outcome of
+// each step is returned, and the logs tell the author what happened.
+//
+// Names follow the rule by which `test` derives its output names: the stem
+// is the script path without its last extension ("1-1.txt" gives 1-1,
+// "script" stays whole). The stem's pieces between "-" give the stamped
+// script's type and index, passed as they stand.
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zadkit::wizard {
+
+// The names of one script path, as file-system text (UTF-8 here).
+struct ScriptNames {
+  std::string folder;       // up to and including the last separator; "" when none
+  std::string file_name;    // after the last separator
+  std::string path_stem;    // the path without its last extension
+  std::string stem;         // the file name without its last extension
+  std::vector<std::string> name_parts;  // the stem split at every "-"
+};
+ScriptNames script_names(std::string_view script_path);
+
+// Where the road finds its programs and writes its files.
+struct RoadSetup {
+  std::filesystem::path script_path;
+  std::filesystem::path program_folder;  // test and stamphead lie here
+  std::filesystem::path drive_root;      // the batch files and the logs: the private per-user folder
+  std::filesystem::path interpreter;     // the command interpreter program
+};
+
+// The setup of the running program: its own folder, the private folder and
+// the interpreter beside it. nullopt with a GBK message when the private
+// folder cannot be made.
+std::optional<RoadSetup> program_road_setup(const std::filesystem::path& script_path, std::string* error);
+
+struct SaveOutcome {
+  bool saved = false;
+  std::string message;  // GBK, when not saved
+};
+
+// Writes the editor's text and one CR LF to the script file, replacing it
+// whole (never half a file).
+SaveOutcome save_script(const std::filesystem::path& script_path, std::string_view gbk_text);
+
+// Everything the road runs and writes, derived from a setup.
+struct RoadPlan {
+  std::filesystem::path script_path;
+  std::filesystem::path working_folder;  // where the interpreter starts: the drive root
+  std::filesystem::path interpreter;
+  std::filesystem::path gut_folder;
+  std::filesystem::path stamped_script;
+  std::vector<std::filesystem::path> test_outputs;  // listing, hex dump, code file, image, in deletion order
+  std::filesystem::path test_log, stamp_log, test_batch, stamp_batch;
+  // GBK command lines (what `cmd /c` is given) and batch file contents.
+  std::string test_prefill;  // echo 0 > test.log
+  std::string test_line;     // the test batch file's one line
+  std::string test_start;    // runs the test batch file
+  std::string stamp_prefill;
+  std::string stamp_line;    // the stamp line, or the pre-fill again when the name has no "-"
+  std::string stamp_start;
+};
+
+// Derives the plan. Refuses (nullopt, GBK message) a script path, program
+// folder or private folder that would break a batch line: one holding a
+// double quote, a ">" or a line end, or one that GBK cannot hold. Log and
+// batch paths are quoted where the private folder holds a blank.
+std::optional<RoadPlan> plan_road(const RoadSetup& setup, std::string* error);
+
+enum class RoadStep {
+  create_gut_folder,
+  prefill_test_log,
+  write_test_batch,
+  run_test_batch,
+  prefill_stamp_log,
+  write_stamp_batch,
+  run_stamp_batch,
+  delete_test_output,
+  delete_test_batch,
+  delete_stamp_batch,
+};
+
+enum class StepStatus {
+  done,
+  passed_over,  // the gut folder was there already; a file to delete was not (or is the script)
+  failed,       // detail says why
+  timed_out,    // the started command still ran when the road went on
+};
+
+struct StepOutcome {
+  RoadStep step;
+  StepStatus status = StepStatus::done;
+  std::string detail;  // GBK
+};
+
+using Pause = std::function<void(double seconds)>;
+
+struct RoadWaits {
+  Pause pause;  // the road's fixed pauses (2 seconds each); the window keeps its events going
+  Pause rest;   // one short rest between two looks at a command that still runs
+  double rest_seconds = 0.05;
+  double command_limit_seconds = 60;  // a command that runs longer is left to itself
+};
+
+// Creates the gut folder, pre-fills the logs, writes and runs both batch
+// files: after each pre-fill the road waits for it to end before its batch
+// file runs; after the test batch file one fixed pause, after the stamp
+// batch file two, then each waits for its command to end, up to the limit.
+std::vector<StepOutcome> run_compile(const RoadPlan& plan, const RoadWaits& waits);
+
+// Deletes test's four outputs beside the script and both batch files; a file
+// that is not there is passed over, and the script itself is never deleted.
+std::vector<StepOutcome> delete_intermediates(const RoadPlan& plan);
+
+}  // namespace zadkit::wizard

@@ -1,0 +1,241 @@
+// step2, the event settings page, and its dialogs addNPC, addbox and addlink,
+// which append their lines to the page's boxes.
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QToolButton>
+#include <memory>
+
+#include "platform/codec.h"
+#include "platform/window/form.h"
+#include "platform/window/key_hook.h"
+#include "platform/window/look.h"
+#include "platform/window/text_area.h"
+#include "wizard/event_dialogs.h"
+#include "wizard/talewright.h"
+#include "wizard/wizard_assembly.h"
+#include "wizard/wizard_pages.h"
+
+namespace zadkit::wizard {
+namespace {
+using platform::gbk;
+using window::Picture;
+using window::TextArea;
+
+class EventPage : public QWidget {
+ public:
+  explicit EventPage(Talewright& program) : program_(program) {
+    setup_page(this, kEventWindow);
+    add_banner(this, "labeltitle", gbk("事件设置"), "labelsubtitle", gbk("设置脚本文件的基本事件。"));
+    window::add_label(this, "Labelnpc", "NPC", QRect(240, 1200, 2900, 255));
+    window::add_label(this, "labelbox", gbk("宝箱"), QRect(3360, 1200, 2900, 255));
+    window::add_label(this, "labeljiekou", gbk("场景接口"), QRect(6480, 1200, 2800, 255));
+    auto box = [this](std::string_view name, const QRect& twips) {
+      return window::add_text_area(this, name, "", twips, window::ScrollBars::Vertical);
+    };
+    create_npc_ = box("createnpc", QRect(240, 1500, 2900, 1380));
+    npc_blocks_ = box("txtnpc", QRect(240, 2940, 2900, 1500));
+    create_box_ = box("createbox", QRect(3360, 1500, 2900, 1380));
+    box_blocks_ = box("txtbox", QRect(3360, 2940, 2900, 1500));
+    link_blocks_ = box("txtlink", QRect(6480, 1500, 2800, 2940));
+    window::add_label(this, "Label1", gbk("GUTEVENT→→"), QRect(240, 4680, 1500, 300));
+    gut_events_ = box("txtgutevent", QRect(1800, 4560, 7480, 960));
+    auto small = [this](std::string_view name, const char* caption, int left) {
+      return window::add_picture_button(this, name, gbk(caption), Picture::NewFile, QRect(left, 5820, 1095, 615));
+    };
+    auto* add_npc_button = small("cmdaddnpc", "新增 NPC", 240);
+    auto* add_box_button = small("cmdaddbox", "新增宝箱", 1395);
+    auto* add_link_button = small("cmdaddlink", "新增接口", 2550);
+    auto* next = add_row_button(this, "cmdnext", gbk("下 一 步"), Picture::Next, 1);
+    auto* quit = add_row_button(this, "cmdquit", gbk("退    出"), Picture::Quit, 0);
+    connect(add_npc_button, &QToolButton::clicked, this, [this] { program_.windows().show(kNpcDialog); });
+    connect(add_box_button, &QToolButton::clicked, this, [this] { program_.windows().show(kBoxDialog); });
+    connect(add_link_button, &QToolButton::clicked, this, [this] { program_.windows().show(kLinkDialog); });
+    connect(next, &QToolButton::clicked, this, [this] { go_on(); });
+    connect(quit, &QToolButton::clicked, this, [this] { program_.end_program(); });
+  }
+
+  // The boxes' texts as the dialogs and the assembly see them.
+  EventBoxes boxes() const {
+    return {create_npc_->text_gbk(), npc_blocks_->text_gbk(), create_box_->text_gbk(),
+            box_blocks_->text_gbk(), link_blocks_->text_gbk(), gut_events_->text_gbk()};
+  }
+  // Appends what a dialog added (the boxes only grow at their ends).
+  void append(const EventBoxes& before, const EventBoxes& after) {
+    const std::pair<TextArea*, std::pair<const std::string*, const std::string*>> parts[] = {
+        {create_npc_, {&before.create_npc, &after.create_npc}}, {npc_blocks_, {&before.npc_blocks, &after.npc_blocks}},
+        {create_box_, {&before.create_box, &after.create_box}}, {box_blocks_, {&before.box_blocks, &after.box_blocks}},
+        {link_blocks_, {&before.link_blocks, &after.link_blocks}},
+        {gut_events_, {&before.gut_events, &after.gut_events}},
+    };
+    for (const auto& [area, texts] : parts) {
+      if (texts.second->size() > texts.first->size()) area->append_gbk(texts.second->substr(texts.first->size()));
+    }
+  }
+
+ private:
+  void go_on() {
+    TalewrightState& state = program_.state();
+    ScriptBuffers buffers{state.buffer_scene_name, "", "", ""};
+    assemble_script(boxes(), state.scene.scene_name, date_text(), buffers);
+    state.buffer_header = buffers.header;
+    state.buffer_content = buffers.content;
+    state.buffer_bottom = buffers.bottom;
+    program_.windows().show(kLeadWindow);
+    program_.windows().close(kEventWindow);
+  }
+
+  Talewright& program_;
+  TextArea* create_npc_ = nullptr;
+  TextArea* npc_blocks_ = nullptr;
+  TextArea* create_box_ = nullptr;
+  TextArea* box_blocks_ = nullptr;
+  TextArea* link_blocks_ = nullptr;
+  TextArea* gut_events_ = nullptr;
+};
+
+// The frame the three dialogs share. A dialog belongs to the page that was
+// open when it was created: once that page has gone on, "确  定" does nothing.
+class EventDialog : public QWidget {
+ public:
+  EventDialog(Talewright& program, std::string_view name, const char* caption) : program_(program) {
+    page_ = program.windows().find_as<EventPage>(kEventWindow);
+    window::setup_form(this, name, gbk(caption), 4680, 3180);
+    window::set_window_shape(this, {window::Border::Fixed, true, false, false, false});
+    auto* ok = window::add_picture_button(this, "Command1", gbk("确  定"), Picture::Ok, QRect(1200, 2460, 1095, 615));
+    auto* cancel =
+        window::add_picture_button(this, "Command2", gbk("取  消"), Picture::Cancel, QRect(2520, 2460, 1095, 615));
+    connect(ok, &QToolButton::clicked, this, [this] { confirm(); });
+    connect(cancel, &QToolButton::clicked, this, [this] { close(); });
+  }
+
+ protected:
+  QLineEdit* field(std::string_view name, const char* caption, const QRect& label, const QRect& box) {
+    if (caption != nullptr) window::add_label(this, std::string(name) + "_caption", gbk(caption), label);
+    return window::add_text_box(this, name, "", box);
+  }
+  static std::string text(const QLineEdit* box) { return window::to_gbk_lossy(box->text()); }
+
+  // Appends the dialog's lines to `boxes`; missing_field when a required entry is empty.
+  virtual DialogOutcome add(EventBoxes& boxes) = 0;
+  virtual std::string missing_message() const = 0;
+
+  // A help frame shown while `control` has the focus.
+  void help_while_focused(QWidget* control, QGroupBox* help) {
+    help->hide();
+    window::watch_focus(control, [help](bool focused) { help->setVisible(focused); });
+  }
+
+ private:
+  void confirm() {
+    // The page may be waiting for its deletion already; the set knows it is gone.
+    if (!page_ || program_.windows().find(kEventWindow) != page_) return;
+    EventBoxes before = page_->boxes();
+    EventBoxes after = before;
+    if (add(after) == DialogOutcome::missing_field) {
+      program_.dialogs().message(this, missing_message(), std::string(kProgramTitle));
+      return;
+    }
+    page_->append(before, after);
+    program_.windows().close(objectName().toStdString());
+  }
+
+  Talewright& program_;
+  QPointer<EventPage> page_;
+};
+
+class NpcDialog : public EventDialog {
+ public:
+  explicit NpcDialog(Talewright& program) : EventDialog(program, kNpcDialog, "NPC") {
+    name_ = field("Text1", "名字：", QRect(120, 150, 1200, 255), QRect(1320, 120, 1080, 285));
+    id_ = field("Text2", "操作号(id)：", QRect(2520, 150, 1200, 255), QRect(3720, 120, 840, 285));
+    npc_ = field("Text3", "配角号码(npc)：", QRect(120, 510, 1560, 255), QRect(1680, 480, 720, 285));
+    position_ = field("Text4", "初始坐标(以空格分界)：", QRect(120, 870, 2160, 255), QRect(2280, 840, 1200, 285));
+    move_mode_ = field("Text5", "状态：运动状态", QRect(120, 1230, 1440, 255), QRect(1560, 1200, 600, 285));
+    facing_ = field("Text6", " 面向 脚步", QRect(2220, 1230, 1080, 255), QRect(3300, 1200, 1080, 285));
+    speech_ = field("Text7", "对话内容：", QRect(120, 1590, 1080, 255), QRect(1200, 1560, 3360, 285));
+    window::add_label(this, "Label8", gbk("触发事件："), QRect(120, 1950, 1080, 255));
+    set_flag_ = field("Text8", "标记事件", QRect(1200, 1950, 840, 255), QRect(2040, 1920, 720, 285));
+    clear_flag_ = field("Text9", "删除事件", QRect(2880, 1950, 840, 255), QRect(3720, 1920, 720, 285));
+    window::add_text_box(this, "Text10", "\"", QRect(4440, 2700, 120, 285))->hide();
+    auto* help = window::add_frame(this, "helpnpcmovemod", "", QRect(120, 1500, 3000, 900));
+    QLabel* lines = window::add_label(help, "Label11", npc_move_mode_help(), QRect(120, 120, 2760, 720));
+    lines->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    help_while_focused(move_mode_, help);
+    name_->setFocus();
+  }
+
+ private:
+  DialogOutcome add(EventBoxes& boxes) override {
+    return add_npc({text(name_), text(id_), text(npc_), text(position_), text(move_mode_), text(facing_),
+                    text(speech_), text(set_flag_), text(clear_flag_)},
+                   boxes);
+  }
+  std::string missing_message() const override { return npc_missing_message(); }
+
+  QLineEdit *name_, *id_, *npc_, *position_, *move_mode_, *facing_, *speech_, *set_flag_, *clear_flag_;
+};
+
+class BoxDialog : public EventDialog {
+ public:
+  explicit BoxDialog(Talewright& program) : EventDialog(program, kBoxDialog, "宝箱") {
+    id_ = field("Text1", "操作号(id)：", QRect(120, 150, 1200, 255), QRect(1320, 120, 600, 285));
+    box_ = field("Text2", "宝箱号码(boxindex)：", QRect(2040, 150, 1800, 255), QRect(3840, 120, 720, 285));
+    position_ = field("Text3", "宝箱坐标(以空格分界)：", QRect(120, 510, 2160, 255), QRect(2280, 480, 1200, 285));
+    opened_ = field("Text4", "已打开条件：", QRect(120, 870, 1200, 255), QRect(1320, 840, 720, 285));
+    window::add_label(this, "Label5", gbk("触发事件："), QRect(120, 1230, 1080, 255));
+    set_flag_ = field("Text5", "标记事件", QRect(1200, 1230, 840, 255), QRect(2040, 1200, 720, 285));
+    clear_flag_ = field("Text6", "删除事件", QRect(2880, 1230, 840, 255), QRect(3720, 1200, 720, 285));
+    goods_ = field("Text7", "获得物品(类型 号码)：", QRect(120, 1590, 2040, 255), QRect(2160, 1560, 1200, 285));
+    id_->setFocus();
+  }
+
+ private:
+  DialogOutcome add(EventBoxes& boxes) override {
+    return add_box({text(id_), text(box_), text(position_), text(opened_), text(set_flag_), text(clear_flag_),
+                    text(goods_)},
+                   boxes);
+  }
+  std::string missing_message() const override { return box_missing_message(); }
+
+  QLineEdit *id_, *box_, *position_, *opened_, *set_flag_, *clear_flag_, *goods_;
+};
+
+class LinkDialog : public EventDialog {
+ public:
+  explicit LinkDialog(Talewright& program) : EventDialog(program, kLinkDialog, "场景接口") {
+    event_ = field("Text1", "对应地图事件：", QRect(120, 150, 1440, 255), QRect(1560, 120, 720, 285));
+    map_ = field("Text2", "对应地图编号：", QRect(120, 870, 1440, 255), QRect(1560, 840, 2400, 285));
+    script_ = field("Text3", "对应脚本编号：", QRect(120, 1230, 1440, 255), QRect(1560, 1200, 1200, 285));
+    fight_on_ = window::add_check_box(this, "Check1", gbk("触发后开启随机战斗"), QRect(120, 1620, 3000, 285));
+    fight_off_ = window::add_check_box(this, "Check2", gbk("触发后关闭随机战斗"), QRect(120, 1980, 3000, 285));
+    auto* help = window::add_frame(this, "helplink", "", QRect(120, 450, 4440, 360));
+    window::add_label(help, "Label4", link_map_event_help(), QRect(120, 60, 4200, 255));
+    help_while_focused(event_, help);
+    event_->setFocus();
+  }
+
+ private:
+  DialogOutcome add(EventBoxes& boxes) override {
+    return add_link({text(event_), text(map_), text(script_), fight_on_->isChecked(), fight_off_->isChecked()},
+                    boxes);
+  }
+  std::string missing_message() const override { return link_missing_message(); }
+
+  QLineEdit *event_, *map_, *script_;
+  QCheckBox *fight_on_, *fight_off_;
+};
+
+}  // namespace
+
+void add_event_pages(Talewright& program) {
+  window::WindowSet& windows = program.windows();
+  windows.add(std::string(kEventWindow), [&program] { return std::make_unique<EventPage>(program); });
+  windows.add(std::string(kNpcDialog), [&program] { return std::make_unique<NpcDialog>(program); });
+  windows.add(std::string(kBoxDialog), [&program] { return std::make_unique<BoxDialog>(program); });
+  windows.add(std::string(kLinkDialog), [&program] { return std::make_unique<LinkDialog>(program); });
+}
+
+}  // namespace zadkit::wizard

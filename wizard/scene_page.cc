@@ -1,0 +1,101 @@
+// step1, the scene settings page: the save path, the scene name and whether
+// it is shown when the scene is entered.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QToolButton>
+#include <memory>
+
+#include "platform/codec.h"
+#include "platform/window/form.h"
+#include "platform/window/look.h"
+#include "wizard/notice_window.h"
+#include "wizard/scene_settings.h"
+#include "wizard/talewright.h"
+#include "wizard/wizard_pages.h"
+
+namespace zadkit::wizard {
+namespace {
+using platform::gbk;
+using window::Picture;
+
+class ScenePage : public QWidget {
+ public:
+  explicit ScenePage(Talewright& program) : program_(program) {
+    // Every pass starts from empty settings.
+    program_.state().scene = SceneSettings{};
+    program_.state().script_path.clear();
+
+    setup_page(this, kSceneWindow);
+    add_banner(this, "Label1", gbk("基本设置"), "Label2", gbk("设置脚本文件的基本属性。"));
+    window::add_label(this, "labelfilename", gbk("请输入脚本文件的保存路径：(文件名为X-X.txt形式)"),
+                      QRect(360, 1320, 8400, 300));
+    file_name_ = window::add_text_box(this, "txtfilename", "", QRect(360, 1680, 7800, 330));
+    file_name_->setEnabled(false);
+    window::set_colours(file_name_, QColor(Qt::black), QColor(Qt::white));
+    auto* browse = window::add_picture_button(this, "Command1", "", Picture::Browse, QRect(8280, 1650, 480, 390));
+    window::add_label(this, "labelscenename", gbk("请输入新场景的名称，没有请留空：(10字节以内)"),
+                      QRect(360, 2400, 8400, 300));
+    scene_name_ = window::add_text_box(this, "txtscenename", "", QRect(360, 2760, 4000, 330));
+    show_name_ = window::add_check_box(this, "checkshowscenename", gbk("进入场景后自动显示场景名称"),
+                                       QRect(360, 3360, 6000, 330));
+    show_name_->setEnabled(false);
+    next_ = add_row_button(this, "cmdnext", gbk("下 一 步"), Picture::Next, 1);
+    auto* quit = add_row_button(this, "cmdquit", gbk("退    出"), Picture::Quit, 0);
+    scene_name_->setFocus();
+
+    connect(browse, &QToolButton::clicked, this, [this] { choose_save_path(); });
+    connect(scene_name_, &QLineEdit::textChanged, this, [this] { name_changed(); });
+    connect(show_name_, &QCheckBox::clicked, this,
+            [this] { show_option_clicked(show_name_->isChecked(), show_name_->isEnabled(), program_.state().scene); });
+    connect(next_, &QToolButton::clicked, this, [this] { go_on(); });
+    connect(quit, &QToolButton::clicked, this, [this] { program_.end_program(); });
+  }
+
+ private:
+  void choose_save_path() {
+    window::FileDialogRequest request;
+    request.kind = window::FileDialogKind::Save;
+    request.filter = gbk("文本文件(*.txt)|*.txt|所有文件(*.*)|*.*");
+    request.overwrite_prompt = true;
+    window::FileDialogResult chosen = program_.dialogs().file_dialog(this, request);
+    // A cancelled dialog keeps the name chosen before.
+    if (chosen.accepted && !chosen.files.empty()) last_choice_ = chosen.files.front();
+    file_name_->setText(window::path_text(last_choice_));
+    program_.state().script_path = last_choice_;
+  }
+
+  void name_changed() {
+    SceneFieldControls controls = scene_name_changed(window::to_gbk_lossy(scene_name_->text()), program_.state().scene);
+    next_->setEnabled(controls.next_enabled);
+    show_name_->setEnabled(controls.option_enabled);
+  }
+
+  void go_on() {
+    TalewrightState& state = program_.state();
+    if (state.script_path.empty()) {
+      state.answers.notice_kind = 1;
+      NoticeWindow* notice = program_.touch_notice();
+      notice->set_text(empty_save_path_notice());
+      program_.windows().show(kNoticeWindow);
+      return;
+    }
+    state.buffer_scene_name = scene_part(state.scene);
+    program_.windows().show(kEventWindow);
+    program_.windows().close(kSceneWindow);
+  }
+
+  Talewright& program_;
+  QLineEdit* file_name_ = nullptr;
+  QLineEdit* scene_name_ = nullptr;
+  QCheckBox* show_name_ = nullptr;
+  QToolButton* next_ = nullptr;
+  std::filesystem::path last_choice_;
+};
+
+}  // namespace
+
+void add_scene_page(Talewright& program) {
+  program.windows().add(std::string(kSceneWindow), [&program] { return std::make_unique<ScenePage>(program); });
+}
+
+}  // namespace zadkit::wizard

@@ -1,0 +1,208 @@
+#include "wizard/wizard_pages.h"
+
+#include <QDate>
+#include <QLabel>
+#include <QLocale>
+#include <QTime>
+#include <QToolButton>
+#include <memory>
+
+#include "platform/codec.h"
+#include "platform/window/form.h"
+#include "platform/window/look.h"
+#include "platform/window/window_set.h"
+#include "wizard/editor_window.h"
+#include "wizard/page_texts.h"
+#include "wizard/talewright.h"
+
+namespace zadkit::wizard {
+namespace {
+using platform::gbk;
+using window::Picture;
+
+constexpr int kPageWidth = 9525;
+constexpr int kPageHeight = 6570;
+constexpr int kRowTop = 5820;
+constexpr int kButtonWidth = 1455;
+constexpr int kButtonHeight = 615;
+const QColor kBlueText(61, 125, 222);
+
+// The picture down the left side of welcome and finish, and the white area beside it.
+void add_side(QWidget* page) {
+  window::add_picture_box(page, "Image1", Picture::SidePanel, QRect(0, 0, 2910, 5640));
+  QLabel* area = window::add_label(page, "back", "", QRect(2910, 0, kPageWidth - 2910, 5640));
+  window::set_colours(area, std::nullopt, QColor(Qt::white));
+}
+
+QLabel* add_note(QWidget* page, std::string_view name, const std::string& gbk_text, const QRect& twips) {
+  QLabel* label = window::add_label(page, name, gbk_text, twips);
+  label->setWordWrap(true);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  window::set_transparent(label);
+  return label;
+}
+
+// The start page: a new script through the wizard, or an existing one in the editor.
+class ChoosePage : public QWidget {
+ public:
+  explicit ChoosePage(Talewright& program) : program_(program) {
+    window::setup_form(this, kChooseWindow, kProgramTitle, 6465, 4110);
+    window::set_window_shape(this, {window::Border::Fixed, false, false, false, true});
+    window::center_on_screen(this);
+    window::intercept_close(this, [](window::CloseBy by) { return by == window::CloseBy::Program; });
+    QLabel* title = window::add_label(this, "Label1", "Talewright", QRect(480, 360, 5000, 720));
+    window::set_font(title, "Arial", 24, true);
+    window::set_colours(title, kBlueText);
+    auto* create = window::add_picture_button(this, "Command1", gbk("新 建 脚 本"), Picture::NewFile,
+                                              QRect(600, 1320, 2400, 2160));
+    auto* open = window::add_picture_button(this, "Command2", gbk("打 开 脚 本"), Picture::OpenFile,
+                                            QRect(3465, 1320, 2400, 2160));
+    auto* corner = window::add_picture_button(this, "Command3", "", Picture::Close, QRect(5985, 120, 360, 360));
+    connect(create, &QToolButton::clicked, this, [this] {
+      program_.state().opened_existing = false;
+      program_.windows().show(kWelcomeWindow);
+      program_.windows().close(kChooseWindow);
+    });
+    connect(open, &QToolButton::clicked, this, [this] { open_script(); });
+    connect(corner, &QToolButton::clicked, this, [this] { program_.end_program(); });
+  }
+
+ private:
+  void open_script() {
+    window::FileDialogRequest request;
+    request.kind = window::FileDialogKind::Open;
+    request.filter = gbk("文本文件(*.txt)|*.txt|所有文件(*.*)|*.*");
+    window::FileDialogResult chosen = program_.dialogs().file_dialog(this, request);
+    if (!chosen.accepted || chosen.files.empty()) return;
+    program_.state().script_path = chosen.files.front();
+    program_.state().opened_existing = true;
+    program_.open_editor();
+    program_.windows().close(kChooseWindow);
+  }
+
+  Talewright& program_;
+};
+
+class WelcomePage : public QWidget {
+ public:
+  explicit WelcomePage(Talewright& program) {
+    setup_page(this, kWelcomeWindow);
+    add_side(this);
+    QLabel* top = add_note(this, "labeltop", gbk("欢迎使用Talewright"), QRect(3240, 360, 6000, 480));
+    window::set_font(top, "Arial", 14, true);
+    add_note(this, "labelnote", welcome_note(), QRect(3240, 1080, 6000, 4400));
+    auto* about = add_row_button(this, "Command1", gbk("关    于"), Picture::About, -1);
+    auto* next = add_row_button(this, "cmdnext", gbk("下 一 步"), Picture::Next, 1);
+    auto* quit = add_row_button(this, "cmdquit", gbk("退    出"), Picture::Quit, 0);
+    connect(about, &QToolButton::clicked, this, [&program] { program.windows().show(kAboutWindow); });
+    connect(next, &QToolButton::clicked, this, [&program] {
+      program.windows().show(kSceneWindow);
+      program.windows().close(kWelcomeWindow);
+    });
+    connect(quit, &QToolButton::clicked, this, [&program] { program.end_program(); });
+  }
+};
+
+class AboutWindow : public QWidget {
+ public:
+  AboutWindow() {
+    window::setup_form(this, kAboutWindow, gbk("关于"), 5175, 1920);
+    window::set_colours(this, std::nullopt, QColor(Qt::white));
+    window::set_window_shape(this, {window::Border::Fixed, true, false, false, true});
+    window::center_on_screen(this);
+    window::add_picture_box(this, "Image1", Picture::Emblem, QRect(0, 0, 1920, 1920));
+    QLabel* version = window::add_label(this, "Label1", version_text(), QRect(1920, 120, 3135, 255));
+    window::set_font(version, "Arial", 12, true);
+    window::set_colours(version, kBlueText);
+    window::set_transparent(version);
+  }
+};
+
+class LeadPage : public QWidget {
+ public:
+  explicit LeadPage(Talewright& program) {
+    setup_page(this, kLeadWindow);
+    add_banner(this, "Label1", gbk("详细设置"), "Label2", gbk("设置脚本文件的详细属性。"));
+    add_note(this, "labelaction", editor_lead_note(), QRect(600, 1800, 8400, 600));
+    auto* next = add_row_button(this, "Command1", gbk("下 一 步"), Picture::Next, 1);
+    auto* quit = add_row_button(this, "Command2", gbk("退    出"), Picture::Quit, 0);
+    connect(next, &QToolButton::clicked, this, [&program] {
+      program.open_editor();
+      program.windows().close(kLeadWindow);
+    });
+    connect(quit, &QToolButton::clicked, this, [&program] { program.end_program(); });
+  }
+};
+
+class FinishPage : public QWidget {
+ public:
+  explicit FinishPage(Talewright& program) {
+    setup_page(this, kFinishWindow);
+    add_side(this);
+    QLabel* top = add_note(this, "labeltop", gbk("您已完成Talewright向导"), QRect(3240, 360, 6000, 480));
+    window::set_font(top, "Arial", 14, true);
+    add_note(this, "labelnote", finish_note(), QRect(3240, 1080, 6000, 4400));
+    auto* back = add_row_button(this, "cmdback", gbk("上 一 步"), Picture::Back, 1);
+    auto* done = add_row_button(this, "Command1", gbk("完    成"), Picture::Finish, 0);
+    connect(back, &QToolButton::clicked, this, [&program] {
+      program.windows().show(kChooseWindow);
+      program.windows().close(kFinishWindow);
+    });
+    connect(done, &QToolButton::clicked, this, [&program] { program.end_program(); });
+  }
+};
+
+}  // namespace
+
+void setup_page(QWidget* page, std::string_view name) {
+  window::setup_form(page, name, kProgramTitle, kPageWidth, kPageHeight);
+  window::set_window_shape(page, {window::Border::Fixed, false, false, false, true});
+  window::center_on_screen(page);
+  window::add_line(page, "line", QPoint(0, 5640), QPoint(kPageWidth, 5640));
+  window::intercept_close(page, [](window::CloseBy by) { return by == window::CloseBy::Program; });
+}
+
+void add_banner(QWidget* page, std::string_view title_name, std::string_view gbk_title,
+                std::string_view subtitle_name, std::string_view gbk_subtitle) {
+  window::add_picture_box(page, "Image1", Picture::Banner, QRect(0, 0, kPageWidth, 1080));
+  QLabel* title = window::add_label(page, title_name, gbk_title, QRect(360, 180, 6000, 375));
+  window::set_font(title, "Arial", 12, true);
+  QLabel* subtitle = window::add_label(page, subtitle_name, gbk_subtitle, QRect(720, 600, 8000, 300));
+  for (QLabel* label : {title, subtitle}) {
+    window::set_colours(label, QColor(Qt::white));
+    window::set_transparent(label);
+  }
+}
+
+QToolButton* add_row_button(QWidget* page, std::string_view name, std::string_view gbk_caption, Picture picture,
+                            int slot) {
+  int left = slot < 0 ? 240 : kPageWidth - 240 - kButtonWidth - slot * (kButtonWidth + 120);
+  return window::add_picture_button(page, name, gbk_caption, picture,
+                                    QRect(left, kRowTop, kButtonWidth, kButtonHeight));
+}
+
+std::string date_text() {
+  return window::to_gbk_lossy(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+}
+
+std::string time_text() { return window::to_gbk_lossy(QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))); }
+
+void add_wizard_windows(Talewright& program) {
+  window::WindowSet& windows = program.windows();
+  windows.add(std::string(kChooseWindow), [&program] { return std::make_unique<ChoosePage>(program); });
+  windows.add(std::string(kWelcomeWindow), [&program] { return std::make_unique<WelcomePage>(program); });
+  windows.add(std::string(kAboutWindow), [] { return std::make_unique<AboutWindow>(); });
+  windows.add(std::string(kLeadWindow), [&program] { return std::make_unique<LeadPage>(program); });
+  windows.add(std::string(kFinishWindow), [&program] { return std::make_unique<FinishPage>(program); });
+  add_scene_page(program);
+  add_event_pages(program);
+  add_report_page(program);
+  // The editor's "完  成" starts the compile road.
+  windows.add(std::string(kEditorWindow), [&program] {
+    auto editor = std::make_unique<EditorWindow>(program);
+    editor->on_finish = [&program] { compile_road(program); };
+    return editor;
+  });
+}
+
+}  // namespace zadkit::wizard

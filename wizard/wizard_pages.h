@@ -1,0 +1,61 @@
+#pragma once
+// Talewright's wizard pages and the compile road's windows: the start page
+// choose, welcome and its about window, step1 (scene settings), step2 (event
+// settings) with its dialogs addNPC, addbox and addlink, step3, the report
+// page step5 and finish. Every page is a modeless window of the program's
+// window set; each closes itself after it has shown the next one.
+#include <QWidget>
+#include <string>
+#include <string_view>
+
+#include "platform/window/picture.h"
+
+class QToolButton;
+
+namespace zadkit::wizard {
+
+class Talewright;
+
+inline constexpr std::string_view kChooseWindow = "choose";
+inline constexpr std::string_view kWelcomeWindow = "welcome";
+inline constexpr std::string_view kAboutWindow = "about";
+inline constexpr std::string_view kSceneWindow = "step1";
+inline constexpr std::string_view kEventWindow = "step2";
+inline constexpr std::string_view kNpcDialog = "addNPC";
+inline constexpr std::string_view kBoxDialog = "addbox";
+inline constexpr std::string_view kLinkDialog = "addlink";
+inline constexpr std::string_view kLeadWindow = "step3";
+inline constexpr std::string_view kReportWindow = "step5";
+inline constexpr std::string_view kFinishWindow = "finish";
+
+// Registers the pages and dialogs with the program's window set, and
+// attaches the compile road to the editor's "完  成".
+void add_wizard_windows(Talewright& program);
+
+// The parts of add_wizard_windows, one per source file.
+void add_scene_page(Talewright& program);
+void add_event_pages(Talewright& program);
+void add_report_page(Talewright& program);
+
+// The compile road: saves the editor's text, asks whether to compile, then
+// either shows the finish page or compiles, stamps, shows the report page and
+// removes the intermediate files. A second start while one runs does nothing.
+void compile_road(Talewright& program);
+
+// The system's short date and a 24-hour time, as GBK text.
+std::string date_text();
+std::string time_text();
+
+// The frame the wizard pages share: a fixed window without a close box,
+// 9525 x 6570 twips, centred, with a separator line above the button row.
+// The user cannot close a page; the program can.
+void setup_page(QWidget* page, std::string_view name);
+// A banner across the top with the page's title and subtitle (GBK).
+void add_banner(QWidget* page, std::string_view title_name, std::string_view gbk_title,
+                std::string_view subtitle_name, std::string_view gbk_subtitle);
+// A picture button of the bottom row: slot 0 is the right end, 1 left of it,
+// and so on; slot -1 is the left end.
+QToolButton* add_row_button(QWidget* page, std::string_view name, std::string_view gbk_caption,
+                            window::Picture picture, int slot);
+
+}  // namespace zadkit::wizard

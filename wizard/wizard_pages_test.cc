@@ -1,0 +1,331 @@
+// Talewright's pages headless: the start page, whole wizard passes, the
+// compile road with the real test, stamphead and interpreter, and the report.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QToolButton>
+#include <filesystem>
+
+#include "platform/testing/testing.h"
+#include "platform/window/form.h"
+#include "platform/window/scripted_dialogs.h"
+#include "platform/window/testing/control_testing.h"
+#include "platform/window/testing/window_testing.h"
+#include "platform/window/text_area.h"
+#include "wizard/editor_window.h"
+#include "wizard/talewright.h"
+#include "wizard/wizard_pages.h"
+
+namespace zadkit::wizard {
+namespace {
+namespace fs = std::filesystem;
+namespace wt = window::testing;
+using zadkit::testing::hex;
+using zadkit::testing::read_file;
+using zadkit::testing::TempDir;
+using zadkit::testing::write_file;
+
+QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+
+const std::string kVillage = hex("B4 E5 D7 AF");  // 村庄
+const std::string kBao = hex("B1 A6");            // 宝
+const std::string kOpened = hex("D2 D1 BF AA");   // 已开
+const std::string kLink = hex("BD D3 BF DA");     // 接口
+const std::string kDone = hex("B1 E0 D2 EB C8 AB B2 BF CD EA B3 C9 21");  // 编译全部完成!
+const std::string kStamped = hex("CD EA B3 C9 C9 E8 D6 C3 A3 A1");       // 完成设置！
+
+class PagesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directory(dir / "data");
+    TalewrightState& state = program.state();
+    state.notes_file = dir / "data" / "note.dat";
+    state.toolkit_folder = zadkit::testing::program_path("test").parent_path();
+    state.interpreter = zadkit::testing::program_path("batchrun");
+    state.drive_root = root.path();
+    program.windows().set_exit_handler([this](int) { ended = true; });
+  }
+  void TearDown() override {
+    if (!dialogs.errors().empty()) ADD_FAILURE() << dialogs.errors().front();
+  }
+
+  // The window when it exists and is shown, else null.
+  QWidget* shown(std::string_view name) {
+    QWidget* window = program.windows().find(name);
+    return window != nullptr && window->isVisible() ? window : nullptr;
+  }
+  QWidget* page(std::string_view name) {
+    QWidget* window = shown(name);
+    EXPECT_TRUE(window) << name;
+    return window;
+  }
+  void flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+  // From the start page through welcome to the scene settings page.
+  QWidget* to_scene_page() {
+    wt::click(program.windows().show(kChooseWindow), "Command1");
+    wt::click(page(kWelcomeWindow), "cmdnext");
+    return page(kSceneWindow);
+  }
+  // Fills a dialog's fields (name, text) and confirms.
+  void add(QWidget* step2, const char* button, std::string_view dialog,
+           std::initializer_list<std::pair<const char*, const char*>> fields) {
+    wt::click(step2, button);
+    QWidget* window = page(dialog);
+    for (const auto& [name, text] : fields) wt::type_text(window, name, u(text));
+    wt::click(window, "Command1");
+  }
+  // The save question answered from inside the pause that waits for it.
+  void answer_save_with(const char* button) {
+    clock.during_rest = [this, button] {
+      if (QWidget* save = shown(kSaveWindow)) wt::click(save, button);
+    };
+  }
+  std::string editor_text() { return program.editor()->script_box()->text_gbk(); }
+  // The header comment's date replaced by "DATE".
+  static std::string masked(std::string text) {
+    const std::string mark = "@Create by Talewright,";
+    size_t from = text.find(mark);
+    if (from == std::string::npos) return text;
+    from += mark.size();
+    return text.replace(from, text.find("\r\n", from) - from, "DATE");
+  }
+
+  TempDir dir;
+  TempDir root;
+  window::ScriptedDialogs dialogs;
+  Talewright program{dialogs};
+  bool ended = false;
+  wt::ManualClock clock{std::chrono::system_clock::time_point{} + std::chrono::hours(12)};
+  window::ScopedPauseClock use_clock{clock};
+};
+
+TEST_F(PagesTest, StartPageOpensAScriptOrStaysWhenCancelled) {
+  QWidget* choose = program.windows().show(kChooseWindow);
+  dialogs.cancel();
+  wt::click(choose, "Command2");
+  EXPECT_EQ(shown(kChooseWindow), choose);
+  EXPECT_EQ(program.editor(), nullptr);
+
+  write_file(dir / "1-1.txt", "CALLBACK");
+  dialogs.choose_file(dir / "1-1.txt");
+  wt::click(choose, "Command2");
+  EXPECT_EQ(dialogs.shown().back().file.filter, hex("CE C4 B1 BE CE C4 BC FE 28 2A 2E 74 78 74 29 7C 2A 2E 74 78 74 7C"
+                                                    "CB F9 D3 D0 CE C4 BC FE 28 2A 2E 2A 29 7C 2A 2E 2A"));
+  EXPECT_FALSE(shown(kChooseWindow));
+  EXPECT_TRUE(program.state().opened_existing);
+  EXPECT_EQ(editor_text(), "CALLBACK\r\n");
+}
+
+TEST_F(PagesTest, PassWithoutSceneNameAndTheSaveNotice) {
+  QWidget* step1 = to_scene_page();
+  wt::click(step1, "cmdnext");  // no save path yet
+  EXPECT_TRUE(shown(kSceneWindow));
+  EXPECT_EQ(wt::text_of(page(kNoticeWindow), "lbltxt"), u("保存路径为空"));
+
+  wt::type_text(step1, "txtscenename", u("一二三四五六七八九十"));
+  EXPECT_TRUE(wt::find<QToolButton>(step1, "cmdnext")->isEnabled());
+  wt::type_text(step1, "txtscenename", u("a"));  // eleven characters
+  EXPECT_FALSE(wt::find<QToolButton>(step1, "cmdnext")->isEnabled());
+  wt::clear_text(step1, "txtscenename");
+  EXPECT_FALSE(wt::find<QCheckBox>(step1, "checkshowscenename")->isEnabled());
+
+  dialogs.choose_file(dir / "1-1.txt");
+  wt::click(step1, "Command1");
+  EXPECT_TRUE(dialogs.shown().back().file.overwrite_prompt);
+  dialogs.cancel();  // a cancelled dialog keeps the choice
+  wt::click(step1, "Command1");
+  EXPECT_EQ(wt::text_of(step1, "txtfilename"), window::path_text(dir / "1-1.txt"));
+  wt::click(step1, "cmdnext");
+  wt::click(page(kEventWindow), "cmdnext");
+  wt::click(page(kLeadWindow), "Command1");
+  EXPECT_EQ(masked(editor_text()), "@\r\n@Create by Talewright,DATE\r\nCALLBACK\r\n\r\n");
+  EXPECT_EQ(program.state().script_path, dir / "1-1.txt");
+}
+
+TEST_F(PagesTest, WholePassCompilesAndReports) {
+  QWidget* step1 = to_scene_page();
+  dialogs.choose_file(dir / "1-1.txt");
+  wt::click(step1, "Command1");
+  wt::type_text(step1, "txtscenename", u("村庄"));
+  wt::find<QCheckBox>(step1, "checkshowscenename")->click();  // on its box, not the middle of its row
+  wt::click(step1, "cmdnext");
+
+  QWidget* step2 = page(kEventWindow);
+  add(step2, "cmdaddlink", kLinkDialog, {{"Text1", "41"}, {"Text2", "1 2 3 4"}, {"Text3", "2 1"}});
+  add(step2, "cmdaddnpc", kNpcDialog, {{"Text1", "guard"}, {"Text2", "3"}, {"Text3", "12"}, {"Text4", "5 6"}});
+  add(step2, "cmdaddbox", kBoxDialog, {{"Text1", "20"}, {"Text2", "1"}, {"Text3", "8 9"}, {"Text4", "30"}});
+  // A required field left empty: the message, and the dialog stays.
+  add(step2, "cmdaddbox", kBoxDialog, {{"Text1", "21"}});
+  EXPECT_EQ(dialogs.messages().back(), hex("B4 ED CE F3 A3 BA B2 D9 D7 F7 BA C5 20 B1 A6 CF E4 BA C5 20 D7 F8 B1 EA"
+                                           "20 B4 F2 BF AA CC F5 BC FE 20 CE AA BF D5 A1 A3"));
+  EXPECT_TRUE(shown(kBoxDialog));
+  wt::grab_window(step2, "talewright_step2");
+  wt::click(step2, "cmdnext");
+  // The box dialog outlived its page: its "确  定" does nothing now.
+  wt::type_text(page(kBoxDialog), "Text2", u("1"));
+  wt::type_text(page(kBoxDialog), "Text3", u("1 1"));
+  wt::type_text(page(kBoxDialog), "Text4", u("31"));
+  wt::click(page(kBoxDialog), "Command1");
+  EXPECT_TRUE(shown(kBoxDialog));
+  wt::click(page(kBoxDialog), "Command2");
+
+  wt::click(page(kLeadWindow), "Command1");
+  EXPECT_EQ(masked(editor_text()),
+            "@" + kVillage + "\r\n@Create by Talewright,DATE\r\nCREATENPC 3 12 5 6\r\nCREATEBOX 20 1 8 9\r\n"
+            "SETSCENENAME \"" + kVillage + "\"\r\nSHOWSCENENAME\r\nCALLBACK\r\n\r\n"
+            "guard:\r\nCALLBACK\r\n\r\n" +
+                kBao + "20:\r\nIF 30 " + kOpened + "20\r\nCALLBACK\r\n\r\n" + kOpened + "20:\r\nCALLBACK\r\n\r\n" +
+                kLink + "41:\r\nLOADMAP 1 2 3 4\r\nSTARTCHAPTER 2 1\r\nCALLBACK\r\n\r\n"
+                "GUTEVENT 41 " + kLink + "41\r\nGUTEVENT 3 guard\r\nGUTEVENT 20 " + kBao + "20\r\n");
+
+  // "完  成", answer Yes: the road compiles and stamps, and the report shows both tools' words.
+  answer_save_with("Command1");
+  EditorWindow* editor = program.editor();
+  wt::click(editor, "Command4");
+  EXPECT_FALSE(editor->isVisible());
+  EXPECT_TRUE(program.state().script_saved);
+  QWidget* report = page(kReportWindow);
+  std::string text = report->findChild<window::TextArea*>("Text1")->text_gbk();
+  EXPECT_NE(text.find(std::string(28, '=') + "TEST.EXE" + std::string(28, '=') + "\r\n" + kDone + "\r\n\r\n\r\n"),
+            std::string::npos);
+  EXPECT_NE(text.find("STAMPHEAD.EXE" + std::string(27, '=') + "\r\n" + kStamped + "\r\n\r\n\r\n"), std::string::npos);
+  std::string stamped = read_file(dir / "gut" / "1-1.gut");
+  EXPECT_EQ(stamped.substr(0, 10), hex("01 01 C6 F4 B6 AF BD C5 B1 BE"));  // 启动脚本
+  EXPECT_FALSE(fs::exists(dir / "1-1.bin") || fs::exists(dir / "1-1.lst") || fs::exists(dir / "1-1.hex") ||
+               fs::exists(dir / "1-1.gut"));
+  EXPECT_TRUE(fs::exists(root / "test.log"));
+  EXPECT_FALSE(fs::exists(root / "Test.bat") || fs::exists(root / "stamphead.bat"));
+  wt::grab_window(report, "talewright_step5");
+
+  wt::click(report, "Command1");
+  flush();
+  EXPECT_FALSE(fs::exists(root / "test.log") || fs::exists(root / "stamphead.log"));
+  EXPECT_EQ(program.editor(), nullptr);
+  wt::grab_window(page(kFinishWindow), "talewright_finish");
+  EXPECT_FALSE(ended);
+}
+
+TEST_F(PagesTest, AnswerNoLeadsToFinishAndASecondPassShowsTheWizardsText) {
+  write_file(dir / "2-1.txt", "CALLBACK");
+  QWidget* choose = program.windows().show(kChooseWindow);
+  dialogs.choose_file(dir / "2-1.txt");
+  wt::click(choose, "Command2");
+  EditorWindow* editor = program.editor();
+
+  // A second click of "完  成" while the question is open does nothing.
+  int clicks = 0;
+  clock.during_rest = [&] {
+    if (QWidget* save = shown(kSaveWindow)) {
+      if (clicks++ == 0) wt::click(editor, "Command4");
+      wt::click(save, "Command2");
+    }
+  };
+  wt::click(editor, "Command4");
+  EXPECT_EQ(read_file(dir / "2-1.txt"), "CALLBACK\r\n\r\n");
+  EXPECT_EQ(wt::shown_windows("save"), 0);
+  EXPECT_FALSE(editor->isVisible());
+  EXPECT_FALSE(fs::exists(dir / "gut"));
+  EXPECT_TRUE(fs::is_empty(root.path()));
+
+  wt::click(page(kFinishWindow), "cmdback");
+  QWidget* step1 = [&] {
+    wt::click(page(kChooseWindow), "Command1");
+    wt::click(page(kWelcomeWindow), "cmdnext");
+    return page(kSceneWindow);
+  }();
+  EXPECT_TRUE(program.state().script_path.empty());
+  dialogs.choose_file(dir / "3-1.txt");
+  wt::click(step1, "Command1");
+  wt::click(step1, "cmdnext");
+  wt::click(page(kEventWindow), "cmdnext");
+  wt::click(page(kLeadWindow), "Command1");
+  EXPECT_EQ(masked(editor_text()), "@\r\n@Create by Talewright,DATE\r\nCALLBACK\r\n\r\n");
+}
+
+TEST_F(PagesTest, AScriptThatCannotBeSavedOrCompiledStopsBeforeTheQuestion) {
+  struct Case {
+    fs::path script;
+    std::string message_start;
+    bool saved;
+  };
+  const std::vector<Case> cases = {
+      {dir / "gone" / "1-1.txt", hex("CE DE B7 A8 B1 A3 B4 E6 BD C5 B1 BE CE C4 BC FE A3 BA"), false},  // 无法保存脚本文件：
+      {dir / "a\"b-1.txt", hex("BD C5 B1 BE CE C4 BC FE B5 C4 C2 B7 BE B6"), true},                  // 脚本文件的路径
+  };
+  for (const auto& c : cases) {
+    program.windows().discard(kEditorWindow);
+    write_file(dir / "open.txt", "CALLBACK");
+    program.state().script_path = dir / "open.txt";
+    program.state().opened_existing = true;
+    EditorWindow* editor = program.open_editor();
+    program.state().script_path = c.script;
+    wt::click(editor, "Command4");
+    ASSERT_FALSE(dialogs.messages().empty());
+    EXPECT_EQ(dialogs.messages().back().substr(0, c.message_start.size()), c.message_start);
+    EXPECT_EQ(fs::exists(c.script), c.saved);
+    EXPECT_EQ(program.state().script_saved, c.saved);
+    EXPECT_EQ(clock.rests(), 0);  // no question was asked
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_TRUE(fs::is_empty(root.path()));
+  }
+}
+
+TEST_F(PagesTest, BackFromTheReportAndAgainThenQuit) {
+  write_file(dir / "abc.txt", "CALLBACK");
+  QWidget* choose = program.windows().show(kChooseWindow);
+  dialogs.choose_file(dir / "abc.txt");
+  wt::click(choose, "Command2");
+  EditorWindow* editor = program.editor();
+  answer_save_with("Command1");
+  wt::click(editor, "Command4");
+  std::string report = page(kReportWindow)->findChild<window::TextArea*>("Text1")->text_gbk();
+  EXPECT_NE(report.find("STAMPHEAD.EXE" + std::string(27, '=') + "\r\n0 \r\n"), std::string::npos);  // no "-" in the name
+
+  wt::click(page(kReportWindow), "cmdback");
+  EXPECT_EQ(shown(kEditorWindow), editor);
+  EXPECT_TRUE(wt::find<QWidget>(editor, "Text1")->isEnabled());
+  EXPECT_EQ(editor_text(), "CALLBACK\r\n");
+  EXPECT_TRUE(fs::is_empty(root.path()));
+
+  wt::click(editor, "Command4");
+  EXPECT_TRUE(fs::exists(root / "stamphead.log"));
+  wt::click(page(kReportWindow), "Command2");
+  EXPECT_TRUE(ended);
+  EXPECT_TRUE(fs::is_empty(root.path()));
+}
+
+TEST_F(PagesTest, PicturesOfEveryPage) {
+  QWidget* choose = program.windows().show(kChooseWindow);
+  wt::grab_window(choose, "talewright_choose");
+  wt::click(choose, "Command1");
+  QWidget* welcome = page(kWelcomeWindow);
+  wt::grab_window(welcome, "talewright_welcome");
+  wt::click(welcome, "Command1");
+  QWidget* about = page(kAboutWindow);
+  EXPECT_EQ(wt::text_of(about, "Label1"), u("Talewright Ver: 1. 2"));
+  wt::grab_window(about, "talewright_about");
+  wt::click(welcome, "Command1");  // brought forward, not a second copy
+  EXPECT_EQ(wt::shown_windows("about"), 1);
+  wt::click(welcome, "cmdnext");
+  QWidget* step1 = page(kSceneWindow);
+  wt::grab_window(step1, "talewright_step1");
+  dialogs.choose_file(dir / "1-1.txt");
+  wt::click(step1, "Command1");
+  wt::click(step1, "cmdnext");
+  QWidget* step2 = page(kEventWindow);
+  for (auto [button, dialog] : {std::pair{"cmdaddnpc", kNpcDialog}, {"cmdaddbox", kBoxDialog}, {"cmdaddlink", kLinkDialog}}) {
+    wt::click(step2, button);
+    wt::grab_window(page(dialog), "talewright_" + std::string(dialog));
+    wt::click(page(dialog), "Command2");
+  }
+  wt::click(step2, "cmdnext");
+  wt::grab_window(page(kLeadWindow), "talewright_step3");
+  wt::click(page(kLeadWindow), "Command2");
+  EXPECT_TRUE(ended);
+}
+
+}  // namespace
+}  // namespace zadkit::wizard
