@@ -17,9 +17,9 @@ const std::string kStars = std::string(46, '*');
 BatchPlan two_scripts() {
   BatchPlan plan;
   plan.script_folder = "/s/scripts";
-  plan.items.push_back({"1-1.txt", "1-1.gut", "/s/out/1-1.gut", {NameFault::none, false, "1", "1", kDefaultComment}});
+  plan.items.push_back({"1-1.txt", "1-1.gut", "/s/out/1-1.gut", {NameFault::kNone, false, "1", "1", kDefaultComment}});
   plan.items.push_back({"/s/old/3_12@a b.txt", "/s/old/3_12@a b.gut", "/s/out/3_12@a b.gut",
-                        {NameFault::none, true, "3", "12", "a b"}});
+                        {NameFault::kNone, true, "3", "12", "a b"}});
   return plan;
 }
 

@@ -16,11 +16,13 @@ namespace {
 namespace fs = std::filesystem;
 using platform::gbk;
 
-GenerateOutcome failure(GenerateStatus status, std::string gbk_message) {
-  GenerateOutcome outcome;
-  outcome.status = status;
-  outcome.message = std::move(gbk_message);
-  return outcome;
+using Outcome = GenerateOutcome::Outcome;
+
+GenerateOutcome failure(Outcome outcome, std::string gbk_message) {
+  GenerateOutcome result;
+  result.outcome = outcome;
+  result.message = std::move(gbk_message);
+  return result;
 }
 
 std::string with_separator(std::string folder) {
@@ -67,7 +69,7 @@ bool plan_item(const fs::path& item, const std::string& script_folder, const std
   std::string message;
   auto full_path = batch_text(item.string(), &message);
   if (!full_path) {
-    outcome = failure(GenerateStatus::unwritable_name, message);
+    outcome = failure(Outcome::kUnwritableName, message);
     return false;
   }
   const auto parts = platform::split_path(item.string());
@@ -75,8 +77,8 @@ bool plan_item(const fs::path& item, const std::string& script_folder, const std
   const std::string base = *platform::path_to_gbk(item.stem());
 
   ScriptName name = check_script_name(base);
-  if (name.fault != NameFault::none) {
-    outcome = failure(GenerateStatus::bad_name, name_fault_message(name, *full_path));
+  if (name.fault != NameFault::kNone) {
+    outcome = failure(Outcome::kBadName, name_fault_message(name, *full_path));
     return false;
   }
   BatchItem planned;
@@ -95,7 +97,7 @@ Planned plan_batch(const GenerateRequest& request, const std::string& output_fol
   auto folder = batch_text(request.script_folder, &message);
   auto output = batch_text(output_folder, &message);
   if (!folder || !output) {
-    planned.outcome = failure(GenerateStatus::unwritable_name, message);
+    planned.outcome = failure(Outcome::kUnwritableName, message);
     return planned;
   }
   planned.plan.script_folder = *folder;
@@ -145,11 +147,11 @@ std::optional<GenerateOutcome> place_programs(const GenerateRequest& request) {
     if (fs::exists(fs::symlink_status(target, ec))) continue;
     const fs::path source = request.program_folder / name;
     if (!fs::is_regular_file(source, ec)) {
-      return failure(GenerateStatus::program_missing, gbk("找不到程序") + platform::path_for_message(source) +
-                                                          gbk("，无法把它复制到脚本所在的文件夹。"));
+      return failure(Outcome::kProgramMissing, gbk("找不到程序") + platform::path_for_message(source) +
+                                                   gbk("，无法把它复制到脚本所在的文件夹。"));
     }
     if (!copy_program(source, target)) {
-      return failure(GenerateStatus::program_not_copied,
+      return failure(Outcome::kProgramNotCopied,
                      gbk("无法把程序复制到脚本所在的文件夹：") + platform::path_for_message(target));
     }
   }
@@ -170,9 +172,9 @@ fs::path batch_file_path(const std::string& script_folder) {
 }
 
 GenerateOutcome generate_batch_file(const GenerateRequest& request) {
-  if (request.items.empty()) return failure(GenerateStatus::no_files, gbk("你没有选择文件！"));
+  if (request.items.empty()) return failure(Outcome::kNoFiles, gbk("你没有选择文件！"));
   if (request.output_folder.empty()) {
-    return failure(GenerateStatus::no_output_folder, gbk("脚本文件的保存路径为空，请重新设置！"));
+    return failure(Outcome::kNoOutputFolder, gbk("脚本文件的保存路径为空，请重新设置！"));
   }
   const std::string output_folder = with_separator(request.output_folder);
   auto with_output = [&output_folder](GenerateOutcome outcome) {
@@ -180,23 +182,22 @@ GenerateOutcome generate_batch_file(const GenerateRequest& request) {
     return outcome;
   };
   if (names_script_folder(output_folder, request.script_folder)) {
-    return with_output(
-        failure(GenerateStatus::same_folder, gbk("编译文件的保存路径不能与原始文件的路径相同，请重新设置！")));
+    return with_output(failure(Outcome::kSameFolder, gbk("编译文件的保存路径不能与原始文件的路径相同，请重新设置！")));
   }
   Planned planned = plan_batch(request, output_folder);
   if (!planned.outcome.ok()) return with_output(std::move(planned.outcome));
 
   if (!make_output_folder(output_folder, request.data_folder)) {
-    return with_output(failure(GenerateStatus::folder_not_created,
-                               gbk("无法创建保存游戏脚本的文件夹（它的上一级文件夹必须已经存在）：") +
-                                   platform::path_for_message(output_folder)));
+    return with_output(
+        failure(Outcome::kFolderNotCreated, gbk("无法创建保存游戏脚本的文件夹（它的上一级文件夹必须已经存在）：") +
+                                                platform::path_for_message(output_folder)));
   }
   if (auto failed = place_programs(request)) return with_output(std::move(*failed));
 
   const fs::path batch_file = batch_file_path(request.script_folder);
   if (!write_batch_file(batch_file, batch_file_text(planned.plan))) {
-    return with_output(failure(GenerateStatus::batch_file_not_written,
-                               gbk("无法写入批处理文件：") + platform::path_for_message(batch_file)));
+    return with_output(
+        failure(Outcome::kBatchFileNotWritten, gbk("无法写入批处理文件：") + platform::path_for_message(batch_file)));
   }
   GenerateOutcome outcome;
   outcome.output_folder = output_folder;

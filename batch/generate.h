@@ -25,21 +25,20 @@ struct GenerateRequest {
   std::filesystem::path data_folder;
 };
 
-enum class GenerateStatus {
-  written,
-  no_files,            // the list is empty
-  no_output_folder,    // the output folder's text is empty
-  same_folder,         // the output folder is the scripts' folder
-  bad_name,            // a script name breaks the naming rule
-  unwritable_name,     // a name holds a double quote or a line end, or GBK cannot hold it
-  folder_not_created,  // the output folder is missing and cannot be made
-  program_missing,     // test or stamphead is missing beside the program
-  program_not_copied,  // copying test or stamphead into the scripts' folder failed
-  batch_file_not_written,
-};
-
 struct GenerateOutcome {
-  GenerateStatus status = GenerateStatus::written;
+  enum class Outcome {
+    kWritten,
+    kNoFiles,              // the list is empty
+    kNoOutputFolder,       // the output folder's text is empty
+    kSameFolder,           // the output folder is the scripts' folder
+    kBadName,              // a script name breaks the naming rule
+    kUnwritableName,       // a name holds a double quote or a line end, or GBK cannot hold it
+    kFolderNotCreated,     // the output folder is missing and cannot be made
+    kProgramMissing,       // test or stamphead is missing beside the program
+    kProgramNotCopied,     // copying test or stamphead into the scripts' folder failed
+    kBatchFileNotWritten,  // the batch file cannot be written
+  };
+  Outcome outcome = Outcome::kWritten;
   std::string message;  // GBK, for a message box; empty when written
   // The output folder's text once a separator was added to it (empty when
   // the generation stopped before that): the window shows it.
@@ -47,7 +46,7 @@ struct GenerateOutcome {
   // The item the list's selection moves to: the failing one, or the last.
   std::optional<size_t> selected_item;
   std::filesystem::path batch_file;  // set when written
-  bool ok() const { return status == GenerateStatus::written; }
+  bool ok() const { return outcome == Outcome::kWritten; }
 };
 
 GenerateOutcome generate_batch_file(const GenerateRequest& request);

@@ -21,6 +21,7 @@ using zadkit::testing::program_path;
 using zadkit::testing::read_file;
 using zadkit::testing::TempDir;
 using zadkit::testing::write_file;
+using Outcome = GenerateOutcome::Outcome;
 
 // GUTEVENT 1 start / start: / SAY 1 hi / GOTO start, and its compiled image.
 const std::string kScript = "GUTEVENT 1 start\r\nstart:\r\nSAY 1 hi\r\nGOTO start\r\n";
@@ -58,7 +59,7 @@ class GenerateTest : public ::testing::Test {
 struct RefusalCase {
   const char* what;
   std::function<void(GenerateRequest&, const fs::path& scripts)> change;
-  GenerateStatus status;
+  Outcome outcome;
   std::string message;  // GBK; empty: a message of our own, not compared
   std::optional<size_t> selected;
 };
@@ -71,37 +72,37 @@ TEST_F(GenerateTest, RefusalsTouchNothing) {
       "C4 E3 B5 C4 BD C5 B1 BE C3 FB D3 D0 CE CA CC E2 A3 AC C8 B1 C9 D9 C0 E0 D0 CD BA C5 A3 A8 74 79 70 65 A3 A9"
       "A3 A1");
   const RefusalCase cases[] = {
-      {"no files", [](GenerateRequest& r, const fs::path&) { r.items.clear(); }, GenerateStatus::no_files,
+      {"no files", [](GenerateRequest& r, const fs::path&) { r.items.clear(); }, Outcome::kNoFiles,
        hex("C4 E3 C3 BB D3 D0 D1 A1 D4 F1 CE C4 BC FE A3 A1"), std::nullopt},  // 你没有选择文件！
       {"no output folder", [](GenerateRequest& r, const fs::path&) { r.output_folder.clear(); },
-       GenerateStatus::no_output_folder,
+       Outcome::kNoOutputFolder,
        hex("BD C5 B1 BE CE C4 BC FE B5 C4 B1 A3 B4 E6 C2 B7 BE B6 CE AA BF D5 A3 AC C7 EB D6 D8 D0 C2 C9 E8 D6 C3"
            "A3 A1"),  // 脚本文件的保存路径为空，请重新设置！
        std::nullopt},
       {"the scripts' folder", [](GenerateRequest& r, const fs::path& s) { r.output_folder = s.string(); },
-       GenerateStatus::same_folder, same_folder, std::nullopt},
+       Outcome::kSameFolder, same_folder, std::nullopt},
       {"the scripts' folder picked with a separator",
        [](GenerateRequest& r, const fs::path& s) {
          r.script_folder = s.string() + "/";
          r.output_folder = s.string();
        },
-       GenerateStatus::same_folder, same_folder, std::nullopt},
+       Outcome::kSameFolder, same_folder, std::nullopt},
       {"the scripts' folder spelt otherwise",
        [](GenerateRequest& r, const fs::path& s) { r.output_folder = (s / ".." / s.filename()).string(); },
-       GenerateStatus::same_folder, same_folder, std::nullopt},
+       Outcome::kSameFolder, same_folder, std::nullopt},
       {"a bad name after good ones",
        [](GenerateRequest& r, const fs::path& s) { r.items.insert(r.items.begin() + 1, s / "-5.txt"); },
-       GenerateStatus::bad_name, no_type, 1},
+       Outcome::kBadName, no_type, 1},
       {"a double quote", [](GenerateRequest& r, const fs::path& s) { r.items.push_back(s / "5-1@a\"b.txt"); },
-       GenerateStatus::unwritable_name, "", 2},
+       Outcome::kUnwritableName, "", 2},
       {"a line end", [](GenerateRequest& r, const fs::path& s) { r.items.push_back(s / "5-1@a\nb.txt"); },
-       GenerateStatus::unwritable_name, "", 2},
+       Outcome::kUnwritableName, "", 2},
       {"a name GBK cannot hold",
        [](GenerateRequest& r, const fs::path& s) { r.items.push_back(s / "5-1@\xF0\x9F\x98\x80.txt"); },
-       GenerateStatus::unwritable_name, "", 2},
+       Outcome::kUnwritableName, "", 2},
       {"an output folder GBK cannot hold",
        [](GenerateRequest& r, const fs::path&) { r.output_folder += "\xE2\x82\xA9"; },  // ₩
-       GenerateStatus::unwritable_name, "", std::nullopt},
+       Outcome::kUnwritableName, "", std::nullopt},
   };
   write_file(scripts / kBatchName, kOlderBatch);
   for (const auto& c : cases) {
@@ -110,7 +111,7 @@ TEST_F(GenerateTest, RefusalsTouchNothing) {
     changed.items = {scripts / "1-1.txt", scripts / "2 5.txt"};
     c.change(changed, scripts);
     GenerateOutcome outcome = generate_batch_file(changed);
-    EXPECT_EQ(c.status, outcome.status);
+    EXPECT_EQ(c.outcome, outcome.outcome);
     if (!c.message.empty()) {
       EXPECT_BYTES_EQ(c.message, outcome.message);
     }
@@ -167,22 +168,20 @@ TEST_F(GenerateTest, FailedFileOperationsSayWhatFailed) {
   const struct {
     const char* what;
     std::function<void(GenerateRequest&)> change;
-    GenerateStatus status;
+    Outcome outcome;
   } cases[] = {
       {"the output folder's parent is missing",
-       [this](GenerateRequest& r) { r.output_folder = (dir / "no" / "out").string(); },
-       GenerateStatus::folder_not_created},
+       [this](GenerateRequest& r) { r.output_folder = (dir / "no" / "out").string(); }, Outcome::kFolderNotCreated},
       {"the output folder is a file",
        [this](GenerateRequest& r) {
          write_file(dir / "file", "");
          r.output_folder = (dir / "file").string();
        },
-       GenerateStatus::folder_not_created},
+       Outcome::kFolderNotCreated},
       {"no programs beside the program", [&empty](GenerateRequest& r) { r.program_folder = empty.path(); },
-       GenerateStatus::program_missing},
+       Outcome::kProgramMissing},
       {"the batch file's name is taken by a folder",
-       [this](GenerateRequest&) { fs::create_directory(scripts / kBatchName); },
-       GenerateStatus::batch_file_not_written},
+       [this](GenerateRequest&) { fs::create_directory(scripts / kBatchName); }, Outcome::kBatchFileNotWritten},
   };
   pick({"1-1.txt"});
   for (const auto& c : cases) {
@@ -190,7 +189,7 @@ TEST_F(GenerateTest, FailedFileOperationsSayWhatFailed) {
     GenerateRequest changed = request;
     c.change(changed);
     GenerateOutcome outcome = generate_batch_file(changed);
-    EXPECT_EQ(c.status, outcome.status);
+    EXPECT_EQ(c.outcome, outcome.outcome);
     EXPECT_FALSE(outcome.message.empty());
     // Nothing half-written stays beside the batch file or the programs.
     for (const auto& name : names_in(scripts)) EXPECT_EQ(std::string::npos, name.find(".part")) << name;

@@ -47,48 +47,48 @@ ScriptName check_script_name(std::string_view b) {
 
   const size_t separator = find_first_of_kinds(b, {'-', '_', ' '});
   if (separator == npos) {
-    name.fault = NameFault::no_separator;
+    name.fault = NameFault::kNoSeparator;
     return name;
   }
   if (separator == 0) {
-    name.fault = NameFault::no_type;
+    name.fault = NameFault::kNoType;
     return name;
   }
   // An empty index would leave stamphead one argument short.
   if (separator + 1 == b.size() || separator + 1 == mark) {
-    name.fault = NameFault::no_index;
+    name.fault = NameFault::kNoIndex;
     return name;
   }
   name.type = std::string(b.substr(0, separator));
   if (!all_digits(name.type)) {
-    name.fault = NameFault::type_not_digits;
+    name.fault = NameFault::kTypeNotDigits;
     return name;
   }
   // The comment mark lies after the separator here: one before it sits in the type.
   const size_t index_end = name.has_comment_mark ? mark : b.size();
   name.index = std::string(b.substr(separator + 1, index_end - separator - 1));
-  if (!all_digits(name.index)) name.fault = NameFault::index_not_digits;
+  if (!all_digits(name.index)) name.fault = NameFault::kIndexNotDigits;
   return name;
 }
 
 std::string name_fault_message(const ScriptName& name, std::string_view gbk_full_path) {
   using platform::gbk;
   switch (name.fault) {
-    case NameFault::none:
+    case NameFault::kNone:
       return {};
-    case NameFault::no_separator: {
+    case NameFault::kNoSeparator: {
       std::string text = gbk(
           "你的脚本名有问题，脚本名要有“-”、“_”、空格这三个字符中的一个作为分隔符来对类型号（type）和索引号（index）"
           "进行分隔，比如“1-1.txt”、“1_1.txt”、“1 1.txt”。");
       if (name.has_comment_mark) text += gbk_full_path;
       return text;
     }
-    case NameFault::no_type:
+    case NameFault::kNoType:
       return gbk("你的脚本名有问题，缺少类型号（type）！");
-    case NameFault::no_index:
+    case NameFault::kNoIndex:
       return gbk("你的脚本名有问题，缺少索引号（index）！");
-    case NameFault::type_not_digits:
-    case NameFault::index_not_digits:
+    case NameFault::kTypeNotDigits:
+    case NameFault::kIndexNotDigits:
       return gbk("你的脚本的类型号（type）不是纯数字！请仔细检查一下！");
   }
   return {};

@@ -15,16 +15,16 @@ namespace zadkit::batch {
 inline constexpr std::string_view kDefaultCommentUtf8 = "我喜欢做游戏";
 
 enum class NameFault {
-  none,
-  no_separator,      // no "-", "_" or blank
-  no_type,           // the separator is the first character
-  no_index,          // the separator is the last character, or the comment mark follows it directly
-  type_not_digits,   // a character of the type is no "0" to "9"
-  index_not_digits,  // a character of the index is no "0" to "9"
+  kNone,
+  kNoSeparator,     // no "-", "_" or blank
+  kNoType,          // the separator is the first character
+  kNoIndex,         // the separator is the last character, or the comment mark follows it directly
+  kTypeNotDigits,   // a character of the type is no "0" to "9"
+  kIndexNotDigits,  // a character of the index is no "0" to "9"
 };
 
 struct ScriptName {
-  NameFault fault = NameFault::none;
+  NameFault fault = NameFault::kNone;
   bool has_comment_mark = false;
   std::string type;     // GBK, set once the separator is found
   std::string index;    // GBK, set once the type passed
