@@ -1,14 +1,12 @@
 #include "batch/generate.h"
 
-#include <cstdio>
 #include <system_error>
 
 #include "batch/batch_file.h"
 #include "batch/script_name.h"
-#include "platform/atomic_file.h"
 #include "platform/codec.h"
-#include "platform/file.h"
 #include "platform/paths.h"
+#include "platform/whole_file.h"
 
 namespace zadkit::batch {
 namespace {
@@ -121,22 +119,19 @@ bool make_output_folder(const std::string& output_folder, const fs::path& data_f
 }
 
 // Copies a program through the atomic writer, then gives the copy the
-// original's permissions (the execute bits above all).
-bool copy_program(const fs::path& from, const fs::path& to) {
-  platform::File in = platform::open_for_reading(from);
-  if (!in) return false;
-  platform::AtomicFile out;
-  if (!out.open(to)) return false;
-  char buffer[1 << 16];
-  size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, in.get())) > 0) {
-    out.stream().write(buffer, static_cast<std::streamsize>(got));
+// original's permissions (the execute bits above all). `error` names the
+// file and the reason.
+bool copy_program(const fs::path& from, const fs::path& to, std::string* error) {
+  std::string bytes;
+  if (!platform::read_whole_file(from, &bytes, error) || !platform::write_file_atomically(to, bytes, error)) {
+    return false;
   }
-  if (std::ferror(in.get()) || !out.stream() || !out.commit()) return false;
   std::error_code ec;
   fs::permissions(to, fs::status(from, ec).permissions(), ec);
-  if (ec) fs::remove(to, ec);
-  return !ec;
+  if (!ec) return true;
+  *error = gbk("无法设置文件权限: ") + platform::path_for_message(to);
+  fs::remove(to, ec);
+  return false;
 }
 
 std::optional<GenerateOutcome> place_programs(const GenerateRequest& request) {
@@ -150,19 +145,12 @@ std::optional<GenerateOutcome> place_programs(const GenerateRequest& request) {
       return failure(Outcome::kProgramMissing, gbk("找不到程序") + platform::path_for_message(source) +
                                                    gbk("，无法把它复制到脚本所在的文件夹。"));
     }
-    if (!copy_program(source, target)) {
-      return failure(Outcome::kProgramNotCopied,
-                     gbk("无法把程序复制到脚本所在的文件夹：") + platform::path_for_message(target));
+    std::string error;
+    if (!copy_program(source, target, &error)) {
+      return failure(Outcome::kProgramNotCopied, gbk("无法把程序复制到脚本所在的文件夹。") + "\n" + error);
     }
   }
   return std::nullopt;
-}
-
-bool write_batch_file(const fs::path& file, const std::string& text) {
-  platform::AtomicFile out;
-  if (!out.open(file)) return false;
-  out.stream().write(text.data(), static_cast<std::streamsize>(text.size()));
-  return out.stream() && out.commit();
 }
 
 }  // namespace
@@ -195,9 +183,9 @@ GenerateOutcome generate_batch_file(const GenerateRequest& request) {
   if (auto failed = place_programs(request)) return with_output(std::move(*failed));
 
   const fs::path batch_file = batch_file_path(request.script_folder);
-  if (!write_batch_file(batch_file, batch_file_text(planned.plan))) {
-    return with_output(
-        failure(Outcome::kBatchFileNotWritten, gbk("无法写入批处理文件：") + platform::path_for_message(batch_file)));
+  std::string error;
+  if (!platform::write_file_atomically(batch_file, batch_file_text(planned.plan), &error)) {
+    return with_output(failure(Outcome::kBatchFileNotWritten, gbk("无法写入批处理文件。") + "\n" + error));
   }
   GenerateOutcome outcome;
   outcome.output_folder = output_folder;
