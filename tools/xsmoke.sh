@@ -21,6 +21,7 @@ programs=(
   "Nubbin|Nubbin-Ver 1.0"
   "Titlesmith|Titlesmith"
   "Pixelkiln|Plinth Pixelkiln"
+  "Batchsmith|Kilnbatch——Ormsway软件"
 )
 
 for tool in Xvfb openbox xdotool import; do

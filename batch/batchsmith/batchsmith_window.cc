@@ -1,0 +1,240 @@
+#include "batch/batchsmith/batchsmith_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <optional>
+#include <system_error>
+
+#include "batch/generate.h"
+#include "batch/pick.h"
+#include "platform/codec.h"
+#include "platform/paths.h"
+#include "platform/window/form.h"
+#include "platform/window/key_hook.h"
+#include "platform/window/list_box.h"
+#include "platform/window/look.h"
+#include "platform/window/menu.h"
+#include "platform/window/menu_bar_command.h"
+#include "platform/window/text_area.h"
+
+namespace zadkit::batchsmith {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::gbk;
+
+// The item's path as the file system spells it (the shown text may have lost
+// characters that GBK cannot hold).
+constexpr int kPathRole = Qt::UserRole + 1;
+
+QLabel* add_song_label(QWidget* parent, std::string_view name, std::string_view utf8_caption, const QRect& twips) {
+  QLabel* label = window::add_label(parent, name, gbk(utf8_caption), twips);
+  window::set_font(label, "宋体", 10.5);
+  return label;
+}
+
+bool is_file(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec);
+}
+
+}  // namespace
+
+BatchsmithWindow::BatchsmithWindow(window::Dialogs& dialogs, fs::path toolkit)
+    : dialogs_(dialogs), toolkit_(std::move(toolkit)) {
+  // The client area below the menu bar; the frame brings the window to 6975 x 6660 twips.
+  window::setup_form(this, "Form1", gbk("Kilnbatch——Ormsway软件"), 6855, 5850);
+  build_menus();
+  window::WindowShape shape;
+  shape.maximize_box = false;
+  window::set_window_shape(this, shape);
+  window::set_key_hook(this, [this](const window::KeyDown& key) {
+    return (key.key == Qt::Key_Return || key.key == Qt::Key_Enter) && enter_pressed();
+  });
+  // The default output folder lies in the per-user data folder: the toolkit folder is read-only.
+  if (auto folder = platform::user_data_folder()) output_box_->set_text(window::path_text(*folder / "游戏脚本"));
+}
+
+void BatchsmithWindow::build_menus() {
+  using window::menu;
+  using window::menu_item;
+  QWidget* client = window::add_menu_bar(
+      this,
+      {
+          menu("file", gbk("文件（&F）")),
+          menu_item("menu1_files", gbk("选择文件(&F)"), 0, "Ctrl+F", [this] { pick_files(); }),
+          menu_item("menu1_folder", gbk("选择整个文件夹中的文件（&D）"), 0, "Ctrl+D", [this] { pick_folder(); }),
+          menu_item("menu1_quit", gbk("退出（&Q）"), 0, "Ctrl+Q",
+                    [this] {
+                      close();
+                      QCoreApplication::quit();
+                    }),
+          menu("menu3", gbk("帮助（&H）")),
+          menu_item("menu3_help", gbk("快速帮助（&H）"), 0, "Ctrl+H", [this] { show_naming_rule(); }),
+          menu_item("menu3_readme", gbk("使用说明(&R)"), 0, "Ctrl+R", [this] { open_text(toolkit_ / "使用说明.txt"); }),
+          menu_item("menu3_aboutsoft", gbk("关于 Kilnbatch (&S)"), 0, {},
+                    [this] { open_text(toolkit_ / "关于 Kilnbatch.txt"); }),
+          menu("lbkyjcd", gbk("列表框右键菜单"), true),
+          menu_item("qingchu", gbk("清除该项(&D)"), 0, {}, [this] { remove_item(); }),
+      });
+  window::add_menu_bar_command(this, menu_item("qingkong", gbk("清空列表（&C）"), 0, {}, [this] { clear_list(); }),
+                               "menu3");
+  build_controls(client);
+}
+
+void BatchsmithWindow::build_controls(QWidget* client) {
+  add_song_label(client, "Label1", "需要编译的文件列表：", QRect(120, 120, 2100, 210));
+  list_ = window::add_list_box(client, "List1", QRect(120, 480, 6735, 2040), window::ListOrder::Sorted);
+  list_->set_hover_selection(true);
+  list_->set_tooltip_follows_selection(true);
+  list_->set_context_menu(window::find_popup_menu(this, "lbkyjcd"));
+  add_song_label(client, "Label4", "生成的游戏脚本保存在：", QRect(120, 2640, 2415, 255));
+  output_box_ = window::add_text_area(client, "Text1", "", QRect(120, 3000, 5055, 495), window::ScrollBars::None);
+  auto* choose = window::add_button(client, "Command4", gbk("选择保存位置"), QRect(5280, 3000, 1575, 495));
+  window::set_font(choose, "宋体", 10.5);
+  connect(choose, &QPushButton::clicked, this, [this] { choose_output(); });
+
+  run_at_once_ =
+      window::add_check_box(client, "Check1", gbk("批处理文件产生后立刻进行编译"), QRect(120, 3480, 2895, 375));
+  run_at_once_->setChecked(true);
+  delete_programs_ = window::add_check_box(client, "Check2",
+                                           gbk("批处理文件执行后删除脚本文件夹中的test.exe和stamphead.exe两个程序。"),
+                                           QRect(120, 3960, 6735, 375));
+
+  generate_ = window::add_button(client, "Command3", gbk("产生批处理文件"), QRect(2700, 4440, 1575, 495));
+  generate_->setDefault(true);
+  connect(generate_, &QPushButton::clicked, this, [this] { generate(); });
+  show_batch_ = window::add_button(client, "Command1", gbk("查看批处理文件"), QRect(1620, 5160, 1575, 495));
+  connect(show_batch_, &QPushButton::clicked, this, [this] { show_batch_file(); });
+  run_batch_ = window::add_button(client, "Command2", gbk("运行批处理文件"), QRect(3780, 5160, 1575, 495));
+  connect(run_batch_, &QPushButton::clicked, this, [this] { run_batch_file(); });
+  set_batch_buttons(false);
+}
+
+void BatchsmithWindow::pick_files() {
+  window::FileDialogRequest request;
+  request.title = gbk("请选择要编译的脚本...");
+  request.filter = gbk("zadRPG脚本(*.txt)|*.txt");
+  request.folder = toolkit_;
+  request.multiple = true;
+  window::FileDialogResult chosen = dialogs_.file_dialog(this, request);
+  if (!chosen.accepted || chosen.files.empty()) return;
+  batch::Pick pick = batch::pick_files(chosen.files);
+  script_folder_ = pick.script_folder;
+  add_items(pick.items);
+  set_batch_buttons(false);  // the last batch file belongs to another folder
+}
+
+void BatchsmithWindow::pick_folder() {
+  auto folder = dialogs_.browse_for_folder(this, gbk("请选择脚本所在的文件夹..."));
+  if (!folder || folder->empty()) return;
+  batch::Pick pick = batch::pick_folder(folder->string());
+  script_folder_ = pick.script_folder;
+  add_items(pick.items);
+  set_batch_buttons(false);
+}
+
+void BatchsmithWindow::choose_output() {
+  auto folder = dialogs_.browse_for_folder(this, gbk("请选择游戏脚本要保存的位置..."));
+  if (folder && !folder->empty()) output_box_->set_text(window::path_text(*folder));
+}
+
+void BatchsmithWindow::remove_item() {
+  int row = list_->selected_row();
+  if (row >= 0) delete list_->takeItem(row);
+}
+
+void BatchsmithWindow::clear_list() {
+  list_->clear();
+  set_batch_buttons(false);
+}
+
+void BatchsmithWindow::show_naming_rule() {
+  message(gbk("文件命名格式：") + "\r" + gbk("type+分隔符(-或_或空格)+index+分隔符(@或;或'或,)+注释"));
+}
+
+void BatchsmithWindow::open_text(const fs::path& file) { keep_started(platform::open_in_text_editor(file)); }
+
+void BatchsmithWindow::generate() {
+  batch::GenerateRequest request;
+  request.items = items();
+  request.script_folder = script_folder_;
+  request.output_folder = window::text_path(output_box_->text()).string();
+  request.delete_programs = delete_programs_->isChecked();
+  request.program_folder = toolkit_;
+  request.data_folder = platform::user_data_folder().value_or(fs::path());
+  batch::GenerateOutcome outcome = batch::generate_batch_file(request);
+  if (!outcome.output_folder.empty()) output_box_->set_text(window::path_text(outcome.output_folder));
+  if (outcome.selected_item) list_->select_row(static_cast<int>(*outcome.selected_item));
+  if (!outcome.ok()) {
+    message(outcome.message);
+    return;
+  }
+  set_batch_buttons(true);
+  if (run_at_once_->isChecked()) run_batch_file();
+}
+
+std::optional<fs::path> BatchsmithWindow::existing_batch_file() {
+  fs::path file = batch::batch_file_path(script_folder_);
+  if (is_file(file)) return file;
+  // It deletes itself at its end, while the buttons stay enabled.
+  message(gbk("找不到批处理文件（它运行完时会删除自己），请重新产生：") + platform::path_for_message(file));
+  set_batch_buttons(false);
+  return std::nullopt;
+}
+
+void BatchsmithWindow::show_batch_file() {
+  if (auto file = existing_batch_file()) keep_started(platform::open_in_text_editor(*file));
+}
+
+void BatchsmithWindow::run_batch_file() {
+  auto file = existing_batch_file();
+  if (!file) return;
+  // The batch file starts in the scripts' folder, whatever folder Batchsmith runs in.
+  keep_started(platform::start_in_terminal(*file, script_folder_, toolkit_ / platform::executable_name("batchrun")));
+}
+
+bool BatchsmithWindow::enter_pressed() {
+  auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+  QPushButton* button = focused != nullptr && isAncestorOf(focused) ? focused : generate_;
+  if (button->isEnabled()) button->click();
+  return true;
+}
+
+void BatchsmithWindow::add_items(const std::vector<fs::path>& paths) {
+  for (const auto& path : paths) {
+    int row = list_->add_item_gbk(platform::path_for_message(path));
+    QListWidgetItem* item = list_->item(row);
+    item->setText(window::path_text(path));
+    item->setData(kPathRole, window::path_text(path));
+  }
+}
+
+std::vector<fs::path> BatchsmithWindow::items() const {
+  std::vector<fs::path> paths;
+  for (int row = 0; row < list_->count(); ++row) {
+    paths.push_back(window::text_path(list_->item(row)->data(kPathRole).toString()));
+  }
+  return paths;
+}
+
+void BatchsmithWindow::set_batch_buttons(bool enabled) {
+  show_batch_->setEnabled(enabled);
+  run_batch_->setEnabled(enabled);
+}
+
+bool BatchsmithWindow::keep_started(platform::StartResult start) {
+  std::erase_if(started_, [](platform::ChildProcess& child) { return !child.running(); });
+  if (!start.started()) {
+    message(start.error);
+    return false;
+  }
+  started_.push_back(*start.child);
+  return true;
+}
+
+void BatchsmithWindow::message(const std::string& gbk_text) { dialogs_.message(this, gbk_text, gbk("Batchsmith")); }
+
+}  // namespace zadkit::batchsmith

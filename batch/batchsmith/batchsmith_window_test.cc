@@ -1,0 +1,350 @@
+#include "batch/batchsmith/batchsmith_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include "platform/codec.h"
+#include "platform/interpreter/launch.h"
+#include "platform/paths.h"
+#include "platform/testing/testing.h"
+#include "platform/window/form.h"
+#include "platform/window/list_box.h"
+#include "platform/window/look.h"
+#include "platform/window/menu.h"
+#include "platform/window/qt_dialogs.h"
+#include "platform/window/scripted_dialogs.h"
+#include "platform/window/testing/control_testing.h"
+#include "platform/window/testing/window_testing.h"
+#include "platform/window/text_area.h"
+
+namespace zadkit::batchsmith {
+namespace {
+
+namespace fs = std::filesystem;
+namespace wt = window::testing;
+using window::DialogKind;
+using window::ScriptedDialogs;
+using zadkit::testing::hex;
+using zadkit::testing::program_path;
+using zadkit::testing::read_file;
+using zadkit::testing::TempDir;
+using zadkit::testing::write_file;
+
+const std::string kScript = "GUTEVENT 1 start\r\nstart:\r\nSAY 1 hi\r\nGOTO start\r\n";
+const std::string kImage = hex("0E 00 01 05 00 0D 01 00 68 69 00 0A 05 00");
+const std::string kDefaultComment = hex("CE D2 CF B2 BB B6 D7 F6 D3 CE CF B7");  // 我喜欢做游戏
+const std::string kTitle = "Batchsmith";
+const std::string kBatchName = "游戏脚本编译文件.bat";
+const fs::path kToolkit = ZADKIT_BIN_DIR;
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+QString text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+
+class BatchsmithTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directory(desktop.path() / "bin");
+    for (const char* name : {"xdg-open", "terminal"}) {
+      fs::copy_file(ZADKIT_ARGPROBE, desktop / "bin" / name);
+    }
+    fs::create_directory(scripts);
+    form = std::make_unique<BatchsmithWindow>(dialogs, kToolkit);
+    form->show();
+  }
+  void TearDown() override {
+    wt::close_popup_menus();
+    EXPECT_TRUE(dialogs.errors().empty()) << dialogs.errors().front();
+  }
+
+  window::ListBox* list() { return wt::find<window::ListBox>(form.get(), "List1"); }
+  bool enabled(std::string_view button) { return wt::find<QPushButton>(form.get(), button)->isEnabled(); }
+  QPoint row_centre(int row) { return list()->visualItemRect(list()->item(row)).center(); }
+  void pick_folder(const fs::path& folder) {
+    dialogs.choose_folder(folder);
+    wt::trigger_menu(form.get(), "menu1_folder");
+  }
+  // What the stand-in desktop programs were started with, once they wrote it.
+  std::string started() {
+    for (int i = 0; i < 500 && read_file(record).empty(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::string seen = read_file(record);
+    fs::remove(record);
+    return seen;
+  }
+
+  TempDir desktop;  // the desktop's programs and the per-user data folder
+  TempDir dir;
+  fs::path scripts = dir / "我的 脚本";
+  fs::path record = desktop / "record";
+  ScopedEnv data_home{"XDG_DATA_HOME", (desktop / "data").string()};
+  ScopedEnv path{"PATH", (desktop / "bin").string()};
+  ScopedEnv terminal{"TERMINAL", (desktop / "bin" / "terminal").string()};
+  ScopedEnv probe_log{"ZADKIT_PROBE_LOG", (desktop / "record").string()};
+  ScriptedDialogs dialogs;
+  std::unique_ptr<BatchsmithWindow> form;
+};
+
+TEST_F(BatchsmithTest, WindowMenusAndStartState) {
+  EXPECT_EQ(form->windowTitle(), text("Kilnbatch——Ormsway软件"));
+  EXPECT_FALSE(window::window_shape(form.get()).maximize_box);
+  QStringList bar;
+  for (QAction* action : window::menu_bar_of(form.get())->actions()) bar << action->text();
+  EXPECT_EQ(bar, (QStringList{text("文件（&F）"), text("清空列表（&C）"), text("帮助（&H）")}));
+  const std::pair<const char*, const char*> shortcuts[] = {{"menu1_files", "Ctrl+F"},  {"menu1_folder", "Ctrl+D"},
+                                                           {"menu1_quit", "Ctrl+Q"},   {"menu3_help", "Ctrl+H"},
+                                                           {"menu3_readme", "Ctrl+R"}, {"menu3_aboutsoft", ""}};
+  for (const auto& [name, keys] : shortcuts) {
+    EXPECT_EQ(window::find_menu_item(form.get(), name)->shortcut(), QKeySequence(keys)) << name;
+  }
+  EXPECT_EQ(wt::menu_captions(window::find_popup_menu(form.get(), "lbkyjcd")), QStringList{text("清除该项(&D)")});
+
+  EXPECT_EQ(wt::text_of(form.get(), "Text1"), window::path_text(desktop / "data" / "zadkit" / "游戏脚本"));
+  EXPECT_TRUE(wt::find<QCheckBox>(form.get(), "Check1")->isChecked());
+  EXPECT_FALSE(wt::find<QCheckBox>(form.get(), "Check2")->isChecked());
+  EXPECT_FALSE(enabled("Command1"));
+  EXPECT_FALSE(enabled("Command2"));
+  EXPECT_EQ(wt::text_of(form.get(), "Command3"), text("产生批处理文件"));
+
+  // Enter anywhere but on another button clicks the default button.
+  wt::press_key(form.get(), "Text1", Qt::Key_Return);
+  EXPECT_EQ(dialogs.messages(), std::vector<std::string>{hex("C4 E3 C3 BB D3 D0 D1 A1 D4 F1 CE C4 BC FE A3 A1")});
+  EXPECT_EQ(dialogs.shown().back().title, kTitle);  // 你没有选择文件！
+
+  wt::trigger_menu(form.get(), "menu1_quit");
+  EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(BatchsmithTest, PicksAddToTheSortedListAndNameTheScriptsFolder) {
+  for (const char* name : {"2-1.txt", "1-1.txt", "1-2.TXT", "readme.doc"}) write_file(scripts / name, kScript);
+  pick_folder(scripts);
+  ASSERT_EQ(dialogs.shown().back().kind, DialogKind::Folder);
+  // 请选择脚本所在的文件夹...
+  EXPECT_EQ(dialogs.shown().back().title,
+            hex("C7 EB D1 A1 D4 F1 BD C5 B1 BE CB F9 D4 DA B5 C4 CE C4 BC FE BC D0 2E 2E 2E"));
+  EXPECT_EQ(wt::list_items(form.get(), "List1"),
+            (QStringList{window::path_text(scripts / "1-1.txt"), window::path_text(scripts / "2-1.txt")}));
+  EXPECT_EQ(form->script_folder(), scripts.string());
+
+  // Several files: the folder with a separator; the first pick's items stay.
+  dialogs.choose_files({dir / "0-9.txt", dir / "3-3.txt"});
+  wt::press_shortcut(form.get(), QKeySequence("Ctrl+F"));
+  const auto& request = dialogs.shown().back().file;
+  EXPECT_TRUE(request.multiple);
+  EXPECT_EQ(request.title,
+            hex("C7 EB D1 A1 D4 F1 D2 AA B1 E0 D2 EB B5 C4 BD C5 B1 BE 2E 2E 2E"));  // 请选择要编译的脚本...
+  EXPECT_EQ(request.filter, "zadRPG" + hex("BD C5 B1 BE") + "(*.txt)|*.txt");        // 脚本
+  EXPECT_EQ(request.folder, kToolkit);
+  EXPECT_EQ(form->script_folder(), dir.path().string() + "/");
+  EXPECT_EQ(wt::list_items(form.get(), "List1").size(), 4);
+  EXPECT_EQ(wt::list_items(form.get(), "List1").front(), window::path_text(dir / "0-9.txt"));
+
+  // One file: its folder without a separator. Cancelled dialogs change nothing.
+  dialogs.choose_file(scripts / "1-1.txt");
+  wt::trigger_menu(form.get(), "menu1_files");
+  EXPECT_EQ(form->script_folder(), scripts.string());
+  dialogs.cancel();
+  wt::trigger_menu(form.get(), "menu1_files");
+  dialogs.cancel();
+  wt::trigger_menu(form.get(), "menu1_folder");
+  EXPECT_EQ(form->script_folder(), scripts.string());
+  EXPECT_EQ(wt::list_items(form.get(), "List1").size(), 5);  // no check for duplicates
+
+  dialogs.choose_folder(dir / "out");
+  wt::click(form.get(), "Command4");
+  EXPECT_EQ(wt::text_of(form.get(), "Text1"), window::path_text(dir / "out"));
+  dialogs.cancel();
+  wt::click(form.get(), "Command4");
+  EXPECT_EQ(wt::text_of(form.get(), "Text1"), window::path_text(dir / "out"));
+}
+
+TEST_F(BatchsmithTest, ALongSelectionIsTakenWhole) {
+  std::vector<fs::path> files;
+  for (int i = 0; i < 1000; ++i)
+    files.push_back(scripts / ("1-" + std::to_string(i) + "@" + std::string(80, 'x') + ".txt"));
+  dialogs.choose_files(files);
+  wt::trigger_menu(form.get(), "menu1_files");
+  EXPECT_EQ(wt::list_items(form.get(), "List1").size(), 1000);
+}
+
+TEST_F(BatchsmithTest, HoverTooltipAndRightClickMenu) {
+  // The right button on an empty list opens no menu.
+  wt::right_click(form.get(), "List1", QPoint(10, 10));
+  EXPECT_EQ(wt::shown_popup_menu(form.get(), "lbkyjcd"), nullptr);
+
+  for (const char* name : {"1-1.txt", "1-2.txt", "1-3.txt"}) write_file(scripts / name, kScript);
+  pick_folder(scripts);
+  wt::mouse_move(form.get(), "List1", row_centre(1));
+  EXPECT_EQ(wt::selected_row(form.get(), "List1"), 1);
+  EXPECT_EQ(wt::tooltip_of(form.get(), "List1"), window::path_text(scripts / "1-2.txt"));
+  wt::grab_window(form.get(), "batchsmith");
+  // Below the last item: the nearest, the last. A held button turns hovering off
+  // (the middle one, which the list itself does not use for selecting).
+  wt::mouse_move(form.get(), "List1", QPoint(20, list()->viewport()->height() - 3));
+  EXPECT_EQ(wt::selected_row(form.get(), "List1"), 2);
+  wt::mouse_down(form.get(), "List1", row_centre(2), Qt::MiddleButton);
+  wt::mouse_move(form.get(), "List1", row_centre(0), Qt::MiddleButton);
+  EXPECT_EQ(wt::selected_row(form.get(), "List1"), 2);
+  wt::mouse_up(form.get(), "List1", row_centre(0), Qt::MiddleButton);
+
+  wt::right_click(form.get(), "List1", row_centre(0));
+  EXPECT_EQ(wt::selected_row(form.get(), "List1"), 0);
+  QMenu* popup = wt::shown_popup_menu(form.get(), "lbkyjcd");
+  ASSERT_NE(popup, nullptr);
+  wt::grab_window(popup, "batchsmith_popup");
+  wt::close_popup_menus();
+  wt::trigger_menu(form.get(), "qingchu");
+  EXPECT_EQ(wt::list_items(form.get(), "List1"),
+            (QStringList{window::path_text(scripts / "1-2.txt"), window::path_text(scripts / "1-3.txt")}));
+
+  wt::trigger_menu(form.get(), "qingkong");
+  EXPECT_TRUE(wt::list_items(form.get(), "List1").isEmpty());
+  EXPECT_EQ(form->script_folder(), scripts.string());
+}
+
+// Picks a folder of real scripts, writes the batch file, starts it in the
+// stand-in terminal, then runs it hidden through batchrun as the terminal would.
+TEST_F(BatchsmithTest, GeneratesStartsAndRunsTheBatchFile) {
+  write_file(scripts / "2 5.txt", "");
+  for (const char* name : {"1-1.txt", "3_12@boss.txt", "4-1@a b.txt"}) write_file(scripts / name, kScript);
+  pick_folder(scripts);
+  window::TextArea* output = wt::find<window::TextArea>(form.get(), "Text1");
+  output->set_text(window::path_text(dir / "out"));
+  wt::find<QCheckBox>(form.get(), "Check2")->setChecked(true);
+  wt::click(form.get(), "Command3");
+  ASSERT_TRUE(dialogs.messages().empty()) << dialogs.messages().front();
+  EXPECT_EQ(wt::text_of(form.get(), "Text1"), window::path_text(dir / "out") + "/");
+  EXPECT_EQ(wt::selected_row(form.get(), "List1"), 3);
+  EXPECT_TRUE(enabled("Command1"));
+  EXPECT_TRUE(enabled("Command2"));
+  const fs::path batch = scripts / kBatchName;
+  const std::string batchrun = program_path("batchrun").string();
+  EXPECT_EQ(started(), "cwd=" + scripts.string() + "\n[-e]\n[" + batchrun + "]\n[" + batch.string() + "]\n");
+
+  wt::click(form.get(), "Command1");
+  EXPECT_EQ(started(), "cwd=" + fs::current_path().string() + "\n[" + batch.string() + "]\n");
+
+  platform::StartResult run =
+      platform::start_hidden("\"" + *platform::path_to_gbk(batch) + "\"", scripts, program_path("batchrun"));
+  ASSERT_TRUE(run.started()) << run.error;
+  run.child->wait();
+  EXPECT_BYTES_EQ(hex("01 01") + kDefaultComment + std::string(10, '\0') + kImage, read_file(dir / "out" / "1-1.gut"));
+  EXPECT_BYTES_EQ(hex("02 05") + kDefaultComment + std::string(10, '\0') + hex("03 00 00"),
+                  read_file(dir / "out" / "2 5.gut"));
+  EXPECT_BYTES_EQ(hex("03 0C") + "boss" + std::string(18, '\0') + kImage, read_file(dir / "out" / "3_12@boss.gut"));
+  EXPECT_BYTES_EQ(hex("04 01") + "a b" + std::string(19, '\0') + kImage, read_file(dir / "out" / "4-1@a b.gut"));
+  for (const auto& entry : fs::directory_iterator(scripts)) EXPECT_EQ(entry.path().extension(), ".txt") << entry.path();
+
+  // The batch file deleted itself: running it again says so and disables both buttons.
+  wt::click(form.get(), "Command2");
+  ASSERT_EQ(dialogs.messages().size(), 1u);
+  EXPECT_NE(dialogs.messages()[0].find(*platform::path_to_gbk(batch)), std::string::npos);
+  EXPECT_EQ(dialogs.shown().back().title, kTitle);
+  EXPECT_FALSE(enabled("Command1"));
+  EXPECT_FALSE(enabled("Command2"));
+}
+
+TEST_F(BatchsmithTest, AFailingNameLeavesNoBatchFileAndTheButtonsAsTheyWere) {
+  for (const char* name : {"1-1.txt", "15@a.txt", "2-2.txt"}) write_file(scripts / name, kScript);
+  pick_folder(scripts);
+  wt::find<QCheckBox>(form.get(), "Check1")->setChecked(false);
+  wt::find<window::TextArea>(form.get(), "Text1")->set_text(window::path_text(dir / "out"));
+  wt::click(form.get(), "Command3");
+  ASSERT_EQ(dialogs.messages().size(), 1u);
+  // The missing-separator message ends with the item's path when the name has a comment mark.
+  const std::string tail = hex("A1 B1 A1 A3") + *platform::path_to_gbk(scripts / "15@a.txt");  // ”。 and the path
+  EXPECT_EQ(dialogs.messages()[0].substr(dialogs.messages()[0].size() - tail.size()), tail);
+  EXPECT_EQ(wt::selected_row(form.get(), "List1"), 1);
+  EXPECT_FALSE(fs::exists(scripts / kBatchName));
+  EXPECT_FALSE(fs::exists(dir / "out"));
+  EXPECT_FALSE(enabled("Command1"));
+
+  // Without the failing item: written, and not started.
+  wt::mouse_move(form.get(), "List1", row_centre(1));
+  wt::trigger_menu(form.get(), "qingchu");
+  wt::click(form.get(), "Command3");
+  EXPECT_EQ(dialogs.messages().size(), 1u);
+  EXPECT_TRUE(fs::exists(scripts / kBatchName));
+  EXPECT_TRUE(enabled("Command2"));
+  EXPECT_FALSE(fs::exists(record));
+
+  // A pick of one file from a new folder: the batch file belongs elsewhere.
+  dialogs.choose_file(dir / "9-9.txt");
+  wt::trigger_menu(form.get(), "menu1_files");
+  EXPECT_FALSE(enabled("Command1"));
+  EXPECT_FALSE(enabled("Command2"));
+}
+
+TEST_F(BatchsmithTest, HelpTextsOpenInTheTextEditor) {
+  wt::press_shortcut(form.get(), QKeySequence("Ctrl+R"));
+  EXPECT_EQ(started(), "cwd=" + fs::current_path().string() + "\n[" + (kToolkit / "使用说明.txt").string() + "]\n");
+  wt::trigger_menu(form.get(), "menu3_aboutsoft");
+  EXPECT_EQ(started(),
+            "cwd=" + fs::current_path().string() + "\n[" + (kToolkit / "关于 Kilnbatch.txt").string() + "]\n");
+
+  wt::press_shortcut(form.get(), QKeySequence("Ctrl+H"));
+  // 文件命名格式：CR type+分隔符(-或_或空格)+index+分隔符(@或;或'或,)+注释
+  const std::string rule = hex("CE C4 BC FE C3 FC C3 FB B8 F1 CA BD A3 BA 0D") + "type+" +
+                           hex("B7 D6 B8 F4 B7 FB 28 2D BB F2 5F BB F2 BF D5 B8 F1 29") + "+index+" +
+                           hex("B7 D6 B8 F4 B7 FB 28 40 BB F2 3B BB F2 27 BB F2 2C 29 2B D7 A2 CA CD");
+  EXPECT_EQ(dialogs.messages(), std::vector<std::string>{rule});
+  EXPECT_EQ(dialogs.shown().back().title, kTitle);
+}
+
+TEST_F(BatchsmithTest, TheShippedTextsAreGbkWithCrLf) {
+  for (const char* name : {"使用说明.txt", "关于 Kilnbatch.txt"}) {
+    std::string bytes = read_file(kToolkit / name);
+    ASSERT_GT(bytes.size(), 2u) << name;
+    EXPECT_TRUE(platform::gbk_to_utf8(bytes).has_value()) << name;
+    EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n") << name;
+  }
+}
+
+// The naming-rule box as the real dialogs show it, for a look.
+TEST(BatchsmithPictures, NamingRuleBox) {
+  window::QtDialogs real;
+  BatchsmithWindow shown(real, kToolkit);
+  shown.show();
+  QTimer::singleShot(0, [] {
+    QWidget* box = QApplication::activeModalWidget();
+    ASSERT_NE(box, nullptr);
+    wt::grab_window(box, "batchsmith_naming_rule");
+    box->close();
+  });
+  wt::trigger_menu(&shown, "menu3_help");
+}
+
+}  // namespace
+}  // namespace zadkit::batchsmith

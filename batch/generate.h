@@ -1,0 +1,57 @@
+#pragma once
+// What the button "产生批处理文件" does to files: checks the list, the output
+// folder and every script name, creates the output folder (one level), copies
+// test and stamphead from the toolkit folder into the scripts' folder when
+// they are missing there, and writes the batch file into the scripts' folder
+// atomically. Every check runs before anything is created, copied or
+// written; a failure leaves an older batch file as it was and never a part
+// of a new one. Starting the batch file is the window's part.
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zadkit::batch {
+
+struct GenerateRequest {
+  std::vector<std::filesystem::path> items;  // the scripts, full paths in list order
+  std::string script_folder;                 // the folder of the latest pick, as the window keeps it
+  std::string output_folder;                 // the output folder's text as typed (a path)
+  bool delete_programs = false;              // the batch file also deletes test and stamphead
+  std::filesystem::path program_folder;      // where test and stamphead are taken from
+  // The per-user data folder, home of the default output folder: it is made
+  // when the output folder lies directly in it (empty: none).
+  std::filesystem::path data_folder;
+};
+
+struct GenerateOutcome {
+  enum class Outcome {
+    kWritten,
+    kNoFiles,              // the list is empty
+    kNoOutputFolder,       // the output folder's text is empty
+    kSameFolder,           // the output folder is the scripts' folder
+    kBadName,              // a script name breaks the naming rule
+    kUnwritableName,       // a name holds a double quote or a line end, or GBK cannot hold it
+    kFolderNotCreated,     // the output folder is missing and cannot be made
+    kProgramMissing,       // test or stamphead is missing beside the program
+    kProgramNotCopied,     // copying test or stamphead into the scripts' folder failed
+    kBatchFileNotWritten,  // the batch file cannot be written
+  };
+  Outcome outcome = Outcome::kWritten;
+  std::string message;  // GBK, for a message box; empty when written
+  // The output folder's text once a separator was added to it (empty when
+  // the generation stopped before that): the window shows it.
+  std::string output_folder;
+  // The item the list's selection moves to: the failing one, or the last.
+  std::optional<size_t> selected_item;
+  std::filesystem::path batch_file;  // set when written
+  bool ok() const { return outcome == Outcome::kWritten; }
+};
+
+GenerateOutcome generate_batch_file(const GenerateRequest& request);
+
+// The batch file's path in a scripts' folder.
+std::filesystem::path batch_file_path(const std::string& script_folder);
+
+}  // namespace zadkit::batch

@@ -1,0 +1,223 @@
+#include "batch/generate.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/interpreter/launch.h"
+#include "platform/paths.h"
+#include "platform/testing/testing.h"
+
+namespace zadkit::batch {
+namespace {
+
+namespace fs = std::filesystem;
+using zadkit::testing::hex;
+using zadkit::testing::program_path;
+using zadkit::testing::read_file;
+using zadkit::testing::TempDir;
+using zadkit::testing::write_file;
+using Outcome = GenerateOutcome::Outcome;
+
+// GUTEVENT 1 start / start: / SAY 1 hi / GOTO start, and its compiled image.
+const std::string kScript = "GUTEVENT 1 start\r\nstart:\r\nSAY 1 hi\r\nGOTO start\r\n";
+const std::string kImage = hex("0E 00 01 05 00 0D 01 00 68 69 00 0A 05 00");
+const std::string kDefaultComment = hex("CE D2 CF B2 BB B6 D7 F6 D3 CE CF B7");  // 我喜欢做游戏
+const std::string kBatchName = "游戏脚本编译文件.bat";
+const std::string kOlderBatch = "@echo older\r\n";
+
+std::vector<std::string> names_in(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class GenerateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directory(scripts);
+    for (const char* name : {"1-1.txt", "2 5.txt", "3_12@boss.txt", "4-1@a b.txt"}) write_file(scripts / name, kScript);
+    request.script_folder = scripts.string();
+    request.output_folder = out.string();
+    request.program_folder = program_path("test").parent_path();
+  }
+  void pick(std::initializer_list<const char*> names) {
+    for (const char* name : names) request.items.push_back(scripts / name);
+  }
+
+  TempDir dir;
+  fs::path scripts = dir / "我的 脚本";
+  fs::path out = dir / "out";
+  GenerateRequest request;
+};
+
+struct RefusalCase {
+  const char* what;
+  std::function<void(GenerateRequest&, const fs::path& scripts)> change;
+  Outcome outcome;
+  std::string message;  // GBK; empty: a message of our own, not compared
+  std::optional<size_t> selected;
+};
+
+TEST_F(GenerateTest, RefusalsTouchNothing) {
+  const std::string same_folder = hex(  // 编译文件的保存路径不能与原始文件的路径相同，请重新设置！
+      "B1 E0 D2 EB CE C4 BC FE B5 C4 B1 A3 B4 E6 C2 B7 BE B6 B2 BB C4 DC D3 EB D4 AD CA BC CE C4 BC FE B5 C4 C2 B7"
+      "BE B6 CF E0 CD AC A3 AC C7 EB D6 D8 D0 C2 C9 E8 D6 C3 A3 A1");
+  const std::string no_type = hex(  // 你的脚本名有问题，缺少类型号（type）！
+      "C4 E3 B5 C4 BD C5 B1 BE C3 FB D3 D0 CE CA CC E2 A3 AC C8 B1 C9 D9 C0 E0 D0 CD BA C5 A3 A8 74 79 70 65 A3 A9"
+      "A3 A1");
+  const RefusalCase cases[] = {
+      {"no files", [](GenerateRequest& r, const fs::path&) { r.items.clear(); }, Outcome::kNoFiles,
+       hex("C4 E3 C3 BB D3 D0 D1 A1 D4 F1 CE C4 BC FE A3 A1"), std::nullopt},  // 你没有选择文件！
+      {"no output folder", [](GenerateRequest& r, const fs::path&) { r.output_folder.clear(); },
+       Outcome::kNoOutputFolder,
+       hex("BD C5 B1 BE CE C4 BC FE B5 C4 B1 A3 B4 E6 C2 B7 BE B6 CE AA BF D5 A3 AC C7 EB D6 D8 D0 C2 C9 E8 D6 C3"
+           "A3 A1"),  // 脚本文件的保存路径为空，请重新设置！
+       std::nullopt},
+      {"the scripts' folder", [](GenerateRequest& r, const fs::path& s) { r.output_folder = s.string(); },
+       Outcome::kSameFolder, same_folder, std::nullopt},
+      {"the scripts' folder picked with a separator",
+       [](GenerateRequest& r, const fs::path& s) {
+         r.script_folder = s.string() + "/";
+         r.output_folder = s.string();
+       },
+       Outcome::kSameFolder, same_folder, std::nullopt},
+      {"the scripts' folder spelt otherwise",
+       [](GenerateRequest& r, const fs::path& s) { r.output_folder = (s / ".." / s.filename()).string(); },
+       Outcome::kSameFolder, same_folder, std::nullopt},
+      {"a bad name after good ones",
+       [](GenerateRequest& r, const fs::path& s) { r.items.insert(r.items.begin() + 1, s / "-5.txt"); },
+       Outcome::kBadName, no_type, 1},
+      {"a double quote", [](GenerateRequest& r, const fs::path& s) { r.items.push_back(s / "5-1@a\"b.txt"); },
+       Outcome::kUnwritableName, "", 2},
+      {"a line end", [](GenerateRequest& r, const fs::path& s) { r.items.push_back(s / "5-1@a\nb.txt"); },
+       Outcome::kUnwritableName, "", 2},
+      {"a name GBK cannot hold",
+       [](GenerateRequest& r, const fs::path& s) { r.items.push_back(s / "5-1@\xF0\x9F\x98\x80.txt"); },
+       Outcome::kUnwritableName, "", 2},
+      {"an output folder GBK cannot hold",
+       [](GenerateRequest& r, const fs::path&) { r.output_folder += "\xE2\x82\xA9"; },  // ₩
+       Outcome::kUnwritableName, "", std::nullopt},
+  };
+  write_file(scripts / kBatchName, kOlderBatch);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GenerateRequest changed = request;
+    changed.items = {scripts / "1-1.txt", scripts / "2 5.txt"};
+    c.change(changed, scripts);
+    GenerateOutcome outcome = generate_batch_file(changed);
+    EXPECT_EQ(c.outcome, outcome.outcome);
+    if (!c.message.empty()) {
+      EXPECT_BYTES_EQ(c.message, outcome.message);
+    }
+    EXPECT_FALSE(outcome.message.empty());
+    EXPECT_EQ(c.selected, outcome.selected_item);
+    EXPECT_FALSE(fs::exists(out));
+    EXPECT_EQ(kOlderBatch, read_file(scripts / kBatchName));
+    EXPECT_EQ((std::vector<std::string>{"1-1.txt", "2 5.txt", "3_12@boss.txt", "4-1@a b.txt", kBatchName}),
+              names_in(scripts));
+  }
+}
+
+TEST_F(GenerateTest, WritesTheBatchFileAndPlacesThePrograms) {
+  pick({"1-1.txt", "2 5.txt"});
+  fs::create_directory(dir / "old");
+  write_file(dir / "old" / "6-2.txt", kScript);
+  request.items.push_back(dir / "old" / "6-2.txt");  // from an earlier pick
+  GenerateOutcome outcome = generate_batch_file(request);
+  ASSERT_TRUE(outcome.ok()) << outcome.message;
+  EXPECT_EQ(out.string() + "/", outcome.output_folder);
+  EXPECT_EQ(std::optional<size_t>(2), outcome.selected_item);
+  EXPECT_EQ(scripts / kBatchName, outcome.batch_file);
+  EXPECT_TRUE(fs::is_directory(out));
+  for (const char* program : {"test", "stamphead"}) {
+    fs::path copy = scripts / platform::executable_name(program);
+    EXPECT_EQ(read_file(program_path(program)), read_file(copy));
+    EXPECT_EQ(fs::status(program_path(program)).permissions(), fs::status(copy).permissions());
+  }
+  // The script of the earlier pick is named by its full path; the others by their names.
+  const std::string text = read_file(outcome.batch_file);
+  const std::string old = (dir / "old").string();
+  for (const std::string& line :
+       {"test \"1-1.txt\"\r\ntest \"2 5.txt\"\r\ntest \"" + old + "/6-2.txt\"\r\n",
+        "stamphead \"2 5.gut\" \"" + out.string() + "/2 5.gut\" 2 5 " + kDefaultComment + "\r\n",
+        "stamphead \"" + old + "/6-2.gut\" \"" + out.string() + "/6-2.gut\" 6 2 " + kDefaultComment + "\r\n"}) {
+    EXPECT_NE(std::string::npos, text.find(line)) << line;
+  }
+
+  // The default output folder: the per-user data folder above it is made too.
+  request.data_folder = dir / "data" / "zadkit";
+  request.output_folder = (dir / "data" / "zadkit" / "游戏脚本").string();
+  ASSERT_TRUE(generate_batch_file(request).ok());
+  EXPECT_TRUE(fs::is_directory(dir / "data" / "zadkit" / "游戏脚本"));
+
+  // Programs already there are kept as they are; an older batch file is replaced.
+  write_file(scripts / "test", "mine");
+  request.output_folder = out.string() + "/";
+  ASSERT_TRUE(generate_batch_file(request).ok());
+  EXPECT_EQ("mine", read_file(scripts / "test"));
+}
+
+TEST_F(GenerateTest, FailedFileOperationsSayWhatFailed) {
+  TempDir empty;
+  const struct {
+    const char* what;
+    std::function<void(GenerateRequest&)> change;
+    Outcome outcome;
+  } cases[] = {
+      {"the output folder's parent is missing",
+       [this](GenerateRequest& r) { r.output_folder = (dir / "no" / "out").string(); }, Outcome::kFolderNotCreated},
+      {"the output folder is a file",
+       [this](GenerateRequest& r) {
+         write_file(dir / "file", "");
+         r.output_folder = (dir / "file").string();
+       },
+       Outcome::kFolderNotCreated},
+      {"no programs beside the program", [&empty](GenerateRequest& r) { r.program_folder = empty.path(); },
+       Outcome::kProgramMissing},
+      {"the batch file's name is taken by a folder",
+       [this](GenerateRequest&) { fs::create_directory(scripts / kBatchName); }, Outcome::kBatchFileNotWritten},
+  };
+  pick({"1-1.txt"});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GenerateRequest changed = request;
+    c.change(changed);
+    GenerateOutcome outcome = generate_batch_file(changed);
+    EXPECT_EQ(c.outcome, outcome.outcome);
+    EXPECT_FALSE(outcome.message.empty());
+    // Nothing half-written stays beside the batch file or the programs.
+    for (const auto& name : names_in(scripts)) EXPECT_EQ(std::string::npos, name.find(".part")) << name;
+  }
+}
+
+// The generated batch file run through the interpreter with the real test and
+// stamphead, hidden, its pauses answered by the end of its input.
+TEST_F(GenerateTest, TheBatchFileCompilesStampsAndCleansUp) {
+  write_file(scripts / "2 5.txt", "");
+  pick({"1-1.txt", "2 5.txt", "3_12@boss.txt", "4-1@a b.txt"});
+  request.delete_programs = true;
+  GenerateOutcome outcome = generate_batch_file(request);
+  ASSERT_TRUE(outcome.ok()) << outcome.message;
+
+  platform::StartResult run = platform::start_hidden("\"" + *platform::path_to_gbk(outcome.batch_file) + "\"", scripts,
+                                                     program_path("batchrun"));
+  ASSERT_TRUE(run.started()) << run.error;
+  run.child->wait();
+
+  const std::string pad10(10, '\0');
+  EXPECT_BYTES_EQ(hex("01 01") + kDefaultComment + pad10 + kImage, read_file(out / "1-1.gut"));
+  EXPECT_BYTES_EQ(hex("02 05") + kDefaultComment + pad10 + hex("03 00 00"), read_file(out / "2 5.gut"));
+  EXPECT_BYTES_EQ(hex("03 0C") + "boss" + std::string(18, '\0') + kImage, read_file(out / "3_12@boss.gut"));
+  EXPECT_BYTES_EQ(hex("04 01") + "a b" + std::string(19, '\0') + kImage, read_file(out / "4-1@a b.gut"));
+  EXPECT_EQ((std::vector<std::string>{"1-1.gut", "2 5.gut", "3_12@boss.gut", "4-1@a b.gut"}), names_in(out));
+  EXPECT_EQ((std::vector<std::string>{"1-1.txt", "2 5.txt", "3_12@boss.txt", "4-1@a b.txt"}), names_in(scripts));
+}
+
+}  // namespace
+}  // namespace zadkit::batch
