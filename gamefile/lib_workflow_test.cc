@@ -15,7 +15,7 @@ using zadkit::testing::read_file;
 using zadkit::testing::TempDir;
 using zadkit::testing::write_file;
 
-enum class Target { absent, exists };
+enum class Target { kAbsent, kExists };
 
 TEST(LibWorkflow, CutAsksBeforeDeletingAndReportsEachOutcome) {
   TempDir dir;
@@ -30,30 +30,30 @@ TEST(LibWorkflow, CutAsksBeforeDeletingAndReportsEachOutcome) {
     bool asked;
     const char* library_after;  // nullptr: no file
   } cases[] = {
-      {"new library", dir / "game.gam", dir / "a.lib", Target::absent, false, LibraryCutOutcome::kDone, false, "PART"},
-      {"replaced", dir / "game.gam", dir / "a.lib", Target::exists, true, LibraryCutOutcome::kDone, true, "PART"},
-      {"kept", dir / "game.gam", dir / "a.lib", Target::exists, false, LibraryCutOutcome::kDeclined, true, "old"},
-      {"no game file chosen", "", dir / "a.lib", Target::exists, true, LibraryCutOutcome::kCannotOpenGameFile,
+      {"new library", dir / "game.gam", dir / "a.lib", Target::kAbsent, false, LibraryCutOutcome::kDone, false, "PART"},
+      {"replaced", dir / "game.gam", dir / "a.lib", Target::kExists, true, LibraryCutOutcome::kDone, true, "PART"},
+      {"kept", dir / "game.gam", dir / "a.lib", Target::kExists, false, LibraryCutOutcome::kDeclined, true, "old"},
+      {"no game file chosen", "", dir / "a.lib", Target::kExists, true, LibraryCutOutcome::kCannotOpenGameFile,
        false, "old"},
-      {"game file missing", dir / "none.gam", dir / "a.lib", Target::absent, true,
+      {"game file missing", dir / "none.gam", dir / "a.lib", Target::kAbsent, true,
        LibraryCutOutcome::kCannotOpenGameFile, false, nullptr},
-      {"no library chosen", dir / "game.gam", "", Target::absent, true, LibraryCutOutcome::kNoLibraryChosen, false,
+      {"no library chosen", dir / "game.gam", "", Target::kAbsent, true, LibraryCutOutcome::kNoLibraryChosen, false,
        nullptr},
       // The old library is gone when the cut fails (an empty one is left).
-      {"no library part", dir / "short.gam", dir / "a.lib", Target::exists, true, LibraryCutOutcome::kFailed, true,
+      {"no library part", dir / "short.gam", dir / "a.lib", Target::kExists, true, LibraryCutOutcome::kFailed, true,
        ""},
-      {"folder missing", dir / "game.gam", dir / "none" / "a.lib", Target::absent, true, LibraryCutOutcome::kFailed,
+      {"folder missing", dir / "game.gam", dir / "none" / "a.lib", Target::kAbsent, true, LibraryCutOutcome::kFailed,
        false, nullptr},
       // The game file itself named as the library, also through a link: refused before asking.
-      {"library is the game file", dir / "game.gam", dir / "game.gam", Target::absent, true,
+      {"library is the game file", dir / "game.gam", dir / "game.gam", Target::kAbsent, true,
        LibraryCutOutcome::kLibraryIsGameFile, false, nullptr},
-      {"library links to the game file", dir / "game.gam", dir / "link.lib", Target::absent, true,
+      {"library links to the game file", dir / "game.gam", dir / "link.lib", Target::kAbsent, true,
        LibraryCutOutcome::kLibraryIsGameFile, false, nullptr},
   };
   fs::create_symlink(dir / "game.gam", dir / "link.lib");
   for (const auto& c : cases) {
     fs::remove(dir / "a.lib");
-    if (c.target == Target::exists) write_file(dir / "a.lib", "old");
+    if (c.target == Target::kExists) write_file(dir / "a.lib", "old");
     bool asked = false;
     auto outcome = cut_game_library(c.game, c.library, [&] {
       asked = true;
@@ -84,15 +84,15 @@ TEST(LibWorkflow, ExtractionAsksBeforeReplacingAnOutput) {
     bool asked;
     int error_number;
   } cases[] = {
-      {"new file", dir / "1-2.mrs", Target::absent, false, Outcome::kDone, false, 0},
-      {"replaced", dir / "1-2.mrs", Target::exists, true, Outcome::kDone, true, 0},
-      {"cannot be deleted", dir / "full", Target::absent, true, Outcome::kCannotWriteOutput, true, ENOTEMPTY},
-      {"folder missing", dir / "none" / "1-2.mrs", Target::absent, true, Outcome::kCannotWriteOutput, false, ENOENT},
-      {"kept", dir / "1-2.mrs", Target::exists, false, Outcome::kDeclined, true, 0},
+      {"new file", dir / "1-2.mrs", Target::kAbsent, false, Outcome::kDone, false, 0},
+      {"replaced", dir / "1-2.mrs", Target::kExists, true, Outcome::kDone, true, 0},
+      {"cannot be deleted", dir / "full", Target::kAbsent, true, Outcome::kCannotWriteOutput, true, ENOTEMPTY},
+      {"folder missing", dir / "none" / "1-2.mrs", Target::kAbsent, true, Outcome::kCannotWriteOutput, false, ENOENT},
+      {"kept", dir / "1-2.mrs", Target::kExists, false, Outcome::kDeclined, true, 0},
   };
   for (const auto& c : cases) {
     fs::remove(dir / "1-2.mrs");
-    if (c.target == Target::exists) write_file(c.output, "old");
+    if (c.target == Target::kExists) write_file(c.output, "old");
     bool asked = false;
     auto result = extract_resource_file(dir / "game.lib", 4, 1, 2, c.output, [&] {
       asked = true;

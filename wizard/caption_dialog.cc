@@ -25,7 +25,7 @@ const QColor kBlueText(61, 125, 222);
 CaptionDialog::CaptionDialog(Talewright& program) : program_(program) {
   window::setup_form(this, "formadd", platform::gbk("Talewright--添加:SHOWGUT"), 2970, 2640);
   window::set_colours(this, std::nullopt, kBackground);
-  window::set_window_shape(this, {window::Border::Fixed, true, false, false, true});
+  window::set_window_shape(this, {window::Border::kFixed, true, false, false, true});
   window::center_on_screen(this);
 
   QLabel* explanation = window::add_label(this, "Label1", caption_explanation(), QRect(120, 120, 3135, 495));
@@ -33,10 +33,10 @@ CaptionDialog::CaptionDialog(Talewright& program) : program_(program) {
   window::set_colours(explanation, kBlueText);
   command_ = window::add_text_box(this, "Text2", kShowgutCommand, QRect(120, 600, 2655, 270));
   window::set_colours(command_, kBlueText);
-  caption_ = window::add_text_area(this, "Text1", "", QRect(360, 960, 2175, 855), window::ScrollBars::Vertical);
+  caption_ = window::add_text_area(this, "Text1", "", QRect(360, 960, 2175, 855), window::ScrollBars::kVertical);
   window::set_colours(caption_, kBlueText);
-  auto* ok = window::add_picture_button(this, "Command1", "OK", Picture::Ok, QRect(360, 1920, 855, 615));
-  auto* cancel = window::add_picture_button(this, "Command2", "Cancel", Picture::Cancel, QRect(1680, 1920, 855, 615));
+  auto* ok = window::add_picture_button(this, "Command1", "OK", Picture::kOk, QRect(360, 1920, 855, 615));
+  auto* cancel = window::add_picture_button(this, "Command2", "Cancel", Picture::kCancel, QRect(1680, 1920, 855, 615));
   for (QToolButton* button : {ok, cancel}) window::set_colours(button, std::nullopt, QColor(Qt::white));
   window::add_label(this, "Label2", kQuote, QRect(0, 2040, 255, 135))->hide();
 
@@ -54,7 +54,7 @@ void CaptionDialog::confirm() {
   EditorWindow* editor = program_.editor();
   if (!editor) return;
   std::string line = showgut_line(window::to_gbk_lossy(command_->text()), caption_->text_gbk());
-  editor->script_box()->insert_at_caret_gbk(line, window::TextArea::Insertion::BeforeSelection);
+  editor->script_box()->insert_at_caret_gbk(line, window::TextArea::Insertion::kBeforeSelection);
   program_.windows().close(kCaptionWindow);
 }
 

@@ -192,7 +192,7 @@ std::vector<CatalogueCategory> build_categories() {
 std::vector<CatalogueEntry> build_entries() {
   std::vector<CatalogueEntry> entries;
   for (const EntryRow& row : kEntries) {
-    EntryAction action = row.keyword == kShowgutKeyword ? EntryAction::CaptionDialog : EntryAction::Template;
+    EntryAction action = row.keyword == kShowgutKeyword ? EntryAction::kCaptionDialog : EntryAction::kTemplate;
     entries.push_back({gbk(row.caption), std::string(row.key), std::string(row.category), std::string(row.keyword),
                        gbk(row.syntax), gbk(row.help), action});
   }

@@ -18,8 +18,8 @@ struct CatalogueCategory {
 };
 
 enum class EntryAction {
-  Template,       // the input box with the syntax line
-  CaptionDialog,  // the caption dialog builds the SHOWGUT line
+  kTemplate,       // the input box with the syntax line
+  kCaptionDialog,  // the caption dialog builds the SHOWGUT line
 };
 
 struct CatalogueEntry {
@@ -29,7 +29,7 @@ struct CatalogueEntry {
   std::string keyword;   // the command it stands for (informative only)
   std::string syntax;    // GBK; the input box's default answer; may be empty
   std::string help;      // GBK; may be empty
-  EntryAction action = EntryAction::Template;
+  EntryAction action = EntryAction::kTemplate;
 };
 
 inline constexpr int kCategoryCount = 11;

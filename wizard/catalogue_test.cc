@@ -192,8 +192,8 @@ TEST(Catalogue, EntriesInTreeOrderWithTheirTexts) {
     EXPECT_EQ(entries[i].keyword, expected.keyword);
     EXPECT_EQ(entries[i].syntax, gbk(expected.syntax));
     EXPECT_EQ(entries[i].help, gbk(expected.help));
-    EXPECT_EQ(entries[i].action, std::string_view(expected.keyword) == "SHOWGUT" ? EntryAction::CaptionDialog
-                                                                                 : EntryAction::Template);
+    EXPECT_EQ(entries[i].action, std::string_view(expected.keyword) == "SHOWGUT" ? EntryAction::kCaptionDialog
+                                                                                 : EntryAction::kTemplate);
   }
   // The GBK form itself, and a double quote that belongs to a text.
   EXPECT_EQ(entries[32].caption, hex("C2 F2 C8 EB CE EF C6 B7"));  // 买入物品
@@ -221,7 +221,7 @@ TEST(Catalogue, AgreesWithTheCommandTable) {
     ASSERT_TRUE(opcode);
     offered.insert(entry.keyword);
     const int count = script::kCommandTable[static_cast<size_t>(*opcode)].parameter_count;
-    if (entry.action == EntryAction::CaptionDialog) {
+    if (entry.action == EntryAction::kCaptionDialog) {
       EXPECT_EQ(parameters_of(showgut_line(kShowgutCommand, "")), count);
     } else if (entry.keyword == "MUSIC") {
       EXPECT_EQ(entry.syntax, "");  // the one entry without a template
@@ -246,7 +246,7 @@ TEST(Catalogue, FindsEntriesByCaptionOnly) {
   EXPECT_EQ(find_entry("RANDRADE"), nullptr);       // a keyword is no caption
   ASSERT_NE(find_entry(gbk("随机几率")), nullptr);
   EXPECT_EQ(find_entry(gbk("随机几率"))->category, "");
-  EXPECT_EQ(find_entry(gbk("显示字幕"))->action, EntryAction::CaptionDialog);
+  EXPECT_EQ(find_entry(gbk("显示字幕"))->action, EntryAction::kCaptionDialog);
 }
 
 TEST(Catalogue, TemplatePromptHasThreeLines) {

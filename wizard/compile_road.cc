@@ -48,9 +48,9 @@ StepOutcome outcome(RoadStep step, StepStatus status, std::string detail = {}) {
 
 StepOutcome create_gut_folder(const fs::path& folder) {
   std::error_code ec;
-  if (fs::create_directory(folder, ec)) return outcome(RoadStep::create_gut_folder, StepStatus::done);
-  if (!ec) return outcome(RoadStep::create_gut_folder, StepStatus::passed_over);
-  return outcome(RoadStep::create_gut_folder, StepStatus::failed,
+  if (fs::create_directory(folder, ec)) return outcome(RoadStep::kCreateGutFolder, StepStatus::kDone);
+  if (!ec) return outcome(RoadStep::kCreateGutFolder, StepStatus::kPassedOver);
+  return outcome(RoadStep::kCreateGutFolder, StepStatus::kFailed,
                  platform::gbk("无法创建文件夹：") + platform::path_for_message(folder));
 }
 
@@ -58,9 +58,9 @@ StepOutcome write_batch_file(RoadStep step, const fs::path& file, const std::str
   platform::AtomicFile out;
   if (out.open(file)) {
     out.stream().write(line.data(), static_cast<std::streamsize>(line.size()));
-    if (out.commit()) return outcome(step, StepStatus::done);
+    if (out.commit()) return outcome(step, StepStatus::kDone);
   }
-  return outcome(step, StepStatus::failed, platform::gbk("无法写入批处理文件：") + platform::path_for_message(file));
+  return outcome(step, StepStatus::kFailed, platform::gbk("无法写入批处理文件：") + platform::path_for_message(file));
 }
 
 // Waits for a started command to end, resting between looks, but no longer
@@ -70,10 +70,10 @@ StepStatus wait_bounded(platform::ChildProcess& child, const RoadWaits& waits) {
   const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                            std::chrono::duration<double>(waits.command_limit_seconds));
   while (child.running()) {
-    if (Clock::now() >= deadline) return StepStatus::timed_out;
+    if (Clock::now() >= deadline) return StepStatus::kTimedOut;
     waits.rest(waits.rest_seconds);
   }
-  return StepStatus::done;
+  return StepStatus::kDone;
 }
 
 // Starts one command line hidden through the interpreter, lets the fixed
@@ -82,18 +82,18 @@ StepOutcome run_hidden(RoadStep step, const RoadPlan& plan, const std::string& l
                        const RoadWaits& waits) {
   platform::StartResult run = platform::start_hidden(line, plan.working_folder, plan.interpreter);
   for (int i = 0; i < fixed_pauses; ++i) waits.pause(2);
-  if (!run.started()) return outcome(step, StepStatus::failed, run.error);
+  if (!run.started()) return outcome(step, StepStatus::kFailed, run.error);
   return outcome(step, wait_bounded(*run.child, waits));
 }
 
 StepOutcome delete_file(RoadStep step, const fs::path& file, const fs::path& script) {
   std::error_code ec;
   if (file == script || fs::equivalent(file, script, ec)) {
-    return outcome(step, StepStatus::passed_over, platform::gbk("脚本文件本身不删除：") + platform::path_for_message(file));
+    return outcome(step, StepStatus::kPassedOver, platform::gbk("脚本文件本身不删除：") + platform::path_for_message(file));
   }
-  if (fs::remove(file, ec)) return outcome(step, StepStatus::done);
-  if (!ec) return outcome(step, StepStatus::passed_over);
-  return outcome(step, StepStatus::failed, platform::gbk("无法删除文件：") + platform::path_for_message(file));
+  if (fs::remove(file, ec)) return outcome(step, StepStatus::kDone);
+  if (!ec) return outcome(step, StepStatus::kPassedOver);
+  return outcome(step, StepStatus::kFailed, platform::gbk("无法删除文件：") + platform::path_for_message(file));
 }
 
 }  // namespace
@@ -189,24 +189,24 @@ std::vector<StepOutcome> run_compile(const RoadPlan& plan, const RoadWaits& wait
   std::vector<StepOutcome> steps;
   steps.push_back(create_gut_folder(plan.gut_folder));
 
-  steps.push_back(run_hidden(RoadStep::prefill_test_log, plan, plan.test_prefill, 0, waits));
-  steps.push_back(write_batch_file(RoadStep::write_test_batch, plan.test_batch, plan.test_line));
-  if (steps.back().status == StepStatus::done) {
-    steps.push_back(run_hidden(RoadStep::run_test_batch, plan, plan.test_start, 1, waits));
+  steps.push_back(run_hidden(RoadStep::kPrefillTestLog, plan, plan.test_prefill, 0, waits));
+  steps.push_back(write_batch_file(RoadStep::kWriteTestBatch, plan.test_batch, plan.test_line));
+  if (steps.back().status == StepStatus::kDone) {
+    steps.push_back(run_hidden(RoadStep::kRunTestBatch, plan, plan.test_start, 1, waits));
   } else {
     // An older batch file may still lie there: it must not run in place of this one.
     waits.pause(2);
-    steps.push_back(outcome(RoadStep::run_test_batch, StepStatus::failed, steps.back().detail));
+    steps.push_back(outcome(RoadStep::kRunTestBatch, StepStatus::kFailed, steps.back().detail));
   }
 
-  steps.push_back(run_hidden(RoadStep::prefill_stamp_log, plan, plan.stamp_prefill, 0, waits));
-  steps.push_back(write_batch_file(RoadStep::write_stamp_batch, plan.stamp_batch, plan.stamp_line));
-  if (steps.back().status == StepStatus::done) {
-    steps.push_back(run_hidden(RoadStep::run_stamp_batch, plan, plan.stamp_start, 2, waits));
+  steps.push_back(run_hidden(RoadStep::kPrefillStampLog, plan, plan.stamp_prefill, 0, waits));
+  steps.push_back(write_batch_file(RoadStep::kWriteStampBatch, plan.stamp_batch, plan.stamp_line));
+  if (steps.back().status == StepStatus::kDone) {
+    steps.push_back(run_hidden(RoadStep::kRunStampBatch, plan, plan.stamp_start, 2, waits));
   } else {
     waits.pause(2);
     waits.pause(2);
-    steps.push_back(outcome(RoadStep::run_stamp_batch, StepStatus::failed, steps.back().detail));
+    steps.push_back(outcome(RoadStep::kRunStampBatch, StepStatus::kFailed, steps.back().detail));
   }
   return steps;
 }
@@ -214,10 +214,10 @@ std::vector<StepOutcome> run_compile(const RoadPlan& plan, const RoadWaits& wait
 std::vector<StepOutcome> delete_intermediates(const RoadPlan& plan) {
   std::vector<StepOutcome> steps;
   for (const fs::path& output : plan.test_outputs) {
-    steps.push_back(delete_file(RoadStep::delete_test_output, output, plan.script_path));
+    steps.push_back(delete_file(RoadStep::kDeleteTestOutput, output, plan.script_path));
   }
-  steps.push_back(delete_file(RoadStep::delete_test_batch, plan.test_batch, plan.script_path));
-  steps.push_back(delete_file(RoadStep::delete_stamp_batch, plan.stamp_batch, plan.script_path));
+  steps.push_back(delete_file(RoadStep::kDeleteTestBatch, plan.test_batch, plan.script_path));
+  steps.push_back(delete_file(RoadStep::kDeleteStampBatch, plan.stamp_batch, plan.script_path));
   return steps;
 }
 

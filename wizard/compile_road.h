@@ -76,28 +76,28 @@ struct RoadPlan {
 std::optional<RoadPlan> plan_road(const RoadSetup& setup, std::string* error);
 
 enum class RoadStep {
-  create_gut_folder,
-  prefill_test_log,
-  write_test_batch,
-  run_test_batch,
-  prefill_stamp_log,
-  write_stamp_batch,
-  run_stamp_batch,
-  delete_test_output,
-  delete_test_batch,
-  delete_stamp_batch,
+  kCreateGutFolder,
+  kPrefillTestLog,
+  kWriteTestBatch,
+  kRunTestBatch,
+  kPrefillStampLog,
+  kWriteStampBatch,
+  kRunStampBatch,
+  kDeleteTestOutput,
+  kDeleteTestBatch,
+  kDeleteStampBatch,
 };
 
 enum class StepStatus {
-  done,
-  passed_over,  // the gut folder was there already; a file to delete was not (or is the script)
-  failed,       // detail says why
-  timed_out,    // the started command still ran when the road went on
+  kDone,
+  kPassedOver,  // the gut folder was there already; a file to delete was not (or is the script)
+  kFailed,      // detail says why
+  kTimedOut,    // the started command still ran when the road went on
 };
 
 struct StepOutcome {
   RoadStep step;
-  StepStatus status = StepStatus::done;
+  StepStatus status = StepStatus::kDone;
   std::string detail;  // GBK
 };
 

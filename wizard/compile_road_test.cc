@@ -193,7 +193,7 @@ class CompileRoadRunTest : public ::testing::Test {
     steps_ = run_compile(*plan, waits());
     std::string report = load_report(root_, "D", "T");
     for (const StepOutcome& step : delete_intermediates(*plan)) {
-      EXPECT_NE(StepStatus::failed, step.status) << step.detail;
+      EXPECT_NE(StepStatus::kFailed, step.status) << step.detail;
     }
     return report;
   }
@@ -239,7 +239,7 @@ TEST_F(CompileRoadRunTest, NamesEndToEnd) {
     EXPECT_BYTES_EQ(c.stamp_line + "\r\n\r\n\r\n", stamp_section);
     EXPECT_EQ((std::vector<double>{2, 2, 2}), pauses_);
     for (const StepOutcome& step : steps_) {
-      EXPECT_TRUE(step.status == StepStatus::done || step.step == RoadStep::create_gut_folder) << step.detail;
+      EXPECT_TRUE(step.status == StepStatus::kDone || step.step == RoadStep::kCreateGutFolder) << step.detail;
     }
 
     fs::path gut = script.parent_path() / "gut";
@@ -260,10 +260,10 @@ TEST_F(CompileRoadRunTest, NamesEndToEnd) {
 
 TEST_F(CompileRoadRunTest, TheWizardsScriptCompiles) {
   EventBoxes boxes;
-  ASSERT_EQ(DialogOutcome::added,
+  ASSERT_EQ(DialogOutcome::kAdded,
             add_npc({hex("D5 C5 C8 FD"), "3", "12", "5 6", "1", "2 3", hex("C4 E3 BA C3"), "10", "11"}, boxes));
-  ASSERT_EQ(DialogOutcome::added, add_link({"41", "1 2 3 4", "2 1", true, true}, boxes));
-  ASSERT_EQ(DialogOutcome::added, add_box({"20", "1", "8 9", "30", "31", "32", "1 5"}, boxes));
+  ASSERT_EQ(DialogOutcome::kAdded, add_link({"41", "1 2 3 4", "2 1", true, true}, boxes));
+  ASSERT_EQ(DialogOutcome::kAdded, add_box({"20", "1", "8 9", "30", "31", "32", "1 5"}, boxes));
   ScriptBuffers buffers;
   buffers.scene_part = scene_part({true, true, hex("B4 E5 D7 AF")});
   assemble_script(boxes, hex("B4 E5 D7 AF"), "2026/12/17", buffers);
@@ -275,7 +275,7 @@ TEST_F(CompileRoadRunTest, TheWizardsScriptCompiles) {
 
   // A second compile finds the gut folder there and writes the stamped script again.
   std::string second = compile(scripts_ / "1-1.txt", kScript);
-  EXPECT_EQ(StepStatus::passed_over, steps_.front().status);
+  EXPECT_EQ(StepStatus::kPassedOver, steps_.front().status);
   EXPECT_BYTES_EQ(header(1, 1) + kImage, read_file(scripts_ / "gut" / "1-1.gut"));
 }
 
@@ -296,9 +296,9 @@ TEST_F(CompileRoadRunTest, AHungCommandHoldsTheRoadOnlyUpToItsLimit) {
   RoadWaits bounded = waits();
   bounded.command_limit_seconds = 0.3;
   steps_ = run_compile(*plan, bounded);
-  ASSERT_EQ(RoadStep::run_test_batch, steps_[3].step);
-  EXPECT_EQ(StepStatus::timed_out, steps_[3].status);
-  EXPECT_EQ(StepStatus::done, steps_.back().status);  // the road went on to the stamp batch file
+  ASSERT_EQ(RoadStep::kRunTestBatch, steps_[3].step);
+  EXPECT_EQ(StepStatus::kTimedOut, steps_[3].status);
+  EXPECT_EQ(StepStatus::kDone, steps_.back().status);  // the road went on to the stamp batch file
 
   // Let test go: an empty script compiles, and its log says so.
   int writer = open(script.c_str(), O_WRONLY);
@@ -320,9 +320,9 @@ TEST(CompileRoadDeleteTest, NeverDeletesTheScriptItself) {
   ASSERT_TRUE(plan);
   std::vector<StepOutcome> steps = delete_intermediates(*plan);
   ASSERT_EQ(6u, steps.size());
-  EXPECT_EQ(StepStatus::done, steps[0].status);         // .lst
-  EXPECT_EQ(StepStatus::passed_over, steps[1].status);  // .hex was not there
-  EXPECT_EQ(StepStatus::passed_over, steps[3].status);  // .gut is the script
+  EXPECT_EQ(StepStatus::kDone, steps[0].status);         // .lst
+  EXPECT_EQ(StepStatus::kPassedOver, steps[1].status);  // .hex was not there
+  EXPECT_EQ(StepStatus::kPassedOver, steps[3].status);  // .gut is the script
   EXPECT_EQ((std::vector<std::string>{"1-1.gut"}), names_in(dir.path()));
 }
 

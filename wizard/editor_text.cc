@@ -49,7 +49,7 @@ std::string text_from_lines(std::string_view bytes) {
 TextRead read_text_file(const std::filesystem::path& path) {
   TextRead result;
   platform::File file = platform::open_for_reading(path);
-  if (!file) return {ReadStatus::cannot_open, {}, std::strerror(errno)};
+  if (!file) return {TextReadStatus::kCannotOpen, {}, std::strerror(errno)};
   std::string bytes;
   char buffer[65536];
   while (bytes.size() <= kMaxTextFileBytes) {
@@ -58,24 +58,24 @@ TextRead read_text_file(const std::filesystem::path& path) {
     if (got < sizeof buffer) break;
   }
   if (std::ferror(file.get())) {
-    return {ReadStatus::read_failed, text_from_lines(complete_lines(bytes)), std::strerror(errno)};
+    return {TextReadStatus::kReadFailed, text_from_lines(complete_lines(bytes)), std::strerror(errno)};
   }
   if (bytes.size() > kMaxTextFileBytes) {
     bytes.resize(kMaxTextFileBytes);
-    return {ReadStatus::too_large, text_from_lines(complete_lines(bytes)), {}};
+    return {TextReadStatus::kTooLarge, text_from_lines(complete_lines(bytes)), {}};
   }
-  return {ReadStatus::read, text_from_lines(bytes), {}};
+  return {TextReadStatus::kRead, text_from_lines(bytes), {}};
 }
 
 ScriptLoad load_script(const std::filesystem::path& path) {
   TextRead read = read_text_file(path);
   switch (read.status) {
-    case ReadStatus::read:
+    case TextReadStatus::kRead:
       return {std::move(read.text), std::nullopt};
-    case ReadStatus::too_large:
+    case TextReadStatus::kTooLarge:
       return {{}, with_reason(gbk("脚本文件太大，无法打开: "), path, {})};
-    case ReadStatus::cannot_open:
-    case ReadStatus::read_failed:
+    case TextReadStatus::kCannotOpen:
+    case TextReadStatus::kReadFailed:
       break;
   }
   return {{}, with_reason(gbk("无法读取脚本文件: "), path, read.reason)};

@@ -25,15 +25,15 @@ inline constexpr std::string_view kProgramTitle = "Talewright";
 // an empty text.
 std::string text_from_lines(std::string_view bytes);
 
-enum class ReadStatus {
-  read,         // the whole file
-  cannot_open,  // missing or not readable; nothing read
-  read_failed,  // reading stopped early; `text` holds the lines read before
-  too_large,    // over kMaxTextFileBytes; `text` holds the lines of its start
+enum class TextReadStatus {
+  kRead,        // the whole file
+  kCannotOpen,  // missing or not readable; nothing kRead
+  kReadFailed,  // reading stopped early; `text` holds the lines read before
+  kTooLarge,    // over kMaxTextFileBytes; `text` holds the lines of its start
 };
 
 struct TextRead {
-  ReadStatus status = ReadStatus::read;
+  TextReadStatus status = TextReadStatus::kRead;
   std::string text;    // GBK, lines ended by CR LF
   std::string reason;  // the system's reason when not read (not GBK-converted)
 };

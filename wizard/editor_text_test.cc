@@ -49,7 +49,7 @@ TEST(EditorText, ScriptFileThatCannotBeReadGivesAMessageAndAnEmptyText) {
   }
 
   std::filesystem::resize_file(dir / "1-1.txt", kMaxTextFileBytes + 1);  // sparse, no bytes written
-  EXPECT_EQ(read_text_file(dir / "1-1.txt").status, ReadStatus::too_large);
+  EXPECT_EQ(read_text_file(dir / "1-1.txt").status, TextReadStatus::kTooLarge);
   loaded = load_script(dir / "1-1.txt");
   EXPECT_EQ(loaded.text, "");
   EXPECT_TRUE(loaded.message);
@@ -110,11 +110,11 @@ TEST(EditorText, ShowgutLine) {
 }
 
 TEST(Notice, PictureOfEachKind) {
-  EXPECT_EQ(notice_picture(1), NoticePicture::exclamation);
-  EXPECT_EQ(notice_picture(2), NoticePicture::question);
-  EXPECT_EQ(notice_picture(3), NoticePicture::information);
-  EXPECT_EQ(notice_picture(0), NoticePicture::exclamation);
-  EXPECT_EQ(notice_picture(4), NoticePicture::exclamation);
+  EXPECT_EQ(notice_picture(1), NoticePicture::kExclamation);
+  EXPECT_EQ(notice_picture(2), NoticePicture::kQuestion);
+  EXPECT_EQ(notice_picture(3), NoticePicture::kInformation);
+  EXPECT_EQ(notice_picture(0), NoticePicture::kExclamation);
+  EXPECT_EQ(notice_picture(4), NoticePicture::kExclamation);
 }
 
 }  // namespace

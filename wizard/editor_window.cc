@@ -49,16 +49,16 @@ EditorWindow::EditorWindow(Talewright& program) : program_(program) {
 void EditorWindow::build() {
   window::setup_form(this, "editstep", kProgramTitle, 9525, 6570);
   window::set_colours(this, std::nullopt, kBackground);
-  window::set_window_shape(this, {window::Border::Fixed, false, false, false, true});
+  window::set_window_shape(this, {window::Border::kFixed, false, false, false, true});
   window::center_on_screen(this);
 
-  script_ = window::add_text_area(this, "Text1", "", QRect(2640, 0, 5895, 5415), window::ScrollBars::Both);
-  window::set_colours(script_, QColor(Qt::white), window::system_colour(window::SystemColour::Desktop));
-  notes_ = window::add_text_area(this, "Text2", "", QRect(2640, 5400, 5895, 1215), window::ScrollBars::Vertical);
-  window::set_colours(notes_, kBlueText, window::system_colour(window::SystemColour::TooltipBack));
-  auto* exit = window::add_picture_button(this, "Command1", gbk("退  出"), Picture::Quit, QRect(8640, 5640, 855, 735));
+  script_ = window::add_text_area(this, "Text1", "", QRect(2640, 0, 5895, 5415), window::ScrollBars::kBoth);
+  window::set_colours(script_, QColor(Qt::white), window::system_colour(window::SystemColour::kDesktop));
+  notes_ = window::add_text_area(this, "Text2", "", QRect(2640, 5400, 5895, 1215), window::ScrollBars::kVertical);
+  window::set_colours(notes_, kBlueText, window::system_colour(window::SystemColour::kTooltipBack));
+  auto* exit = window::add_picture_button(this, "Command1", gbk("退  出"), Picture::kQuit, QRect(8640, 5640, 855, 735));
   auto* finish =
-      window::add_picture_button(this, "Command4", gbk("完  成"), Picture::Finish, QRect(8640, 4680, 855, 735));
+      window::add_picture_button(this, "Command4", gbk("完  成"), Picture::kFinish, QRect(8640, 4680, 855, 735));
   line_ = window::add_label(this, "Label1", "", QRect(8640, 1080, 735, 375));
   column_ = window::add_label(this, "Label2", "", QRect(8640, 1560, 855, 495));
   for (QLabel* label : {line_, column_}) {
@@ -101,7 +101,7 @@ void EditorWindow::load() {
   if (state.opened_existing) {
     ScriptLoad loaded = load_script(state.script_path);
     if (loaded.message) program_.dialogs().message(this, *loaded.message, std::string(kProgramTitle),
-                                                   window::Icon::Exclamation);
+                                                   window::Icon::kExclamation);
     text = std::move(loaded.text);
   } else {
     text = state.buffer_header + state.buffer_content + state.buffer_bottom;
@@ -128,13 +128,13 @@ void EditorWindow::script_changed() {
 void EditorWindow::node_chosen(const window::TreeNodeRef& node) {
   const CatalogueEntry* entry = find_entry(node.caption);
   if (!entry) return;  // a category
-  if (entry->action == EntryAction::CaptionDialog) {
+  if (entry->action == EntryAction::kCaptionDialog) {
     program_.show_caption_dialog();
     return;
   }
   std::optional<std::string> answer =
       program_.dialogs().input_box(this, {entry->caption, template_prompt(*entry), entry->syntax});
-  script_->insert_at_caret_gbk(answer.value_or(""), TextArea::Insertion::BeforeSelection);
+  script_->insert_at_caret_gbk(answer.value_or(""), TextArea::Insertion::kBeforeSelection);
 }
 
 void EditorWindow::exit_question() {
@@ -149,9 +149,9 @@ bool EditorWindow::close_question() {
   bool refused = false;
   if (!program_.state().script_saved) {
     window::Answer answer = program_.dialogs().message_box(
-        this, {close_question_text(), std::string(kProgramTitle), window::Icon::Question, window::Buttons::YesNo,
-               window::Answer::No});
-    if (answer == window::Answer::Yes) {
+        this, {close_question_text(), std::string(kProgramTitle), window::Icon::kQuestion, window::Buttons::kYesNo,
+               window::Answer::kNo});
+    if (answer == window::Answer::kYes) {
       program_.write_notes_file(notes_->text_gbk(), this);
       program_.end_program();
       return false;  // the program has discarded the window already

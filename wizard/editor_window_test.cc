@@ -141,7 +141,7 @@ TEST_F(EditorTest, ACommandNodeAsksWithItsTemplateAndInsertsAtTheCaret) {
   }
   ASSERT_EQ(dialogs.shown().size(), 1u);
   const window::ShownDialog& box = dialogs.shown()[0];
-  EXPECT_EQ(box.kind, DialogKind::InputBox);
+  EXPECT_EQ(box.kind, DialogKind::kInputBox);
   EXPECT_EQ(box.title, gbk("载入地图"));
   EXPECT_EQ(box.text, gbk("载入地图   (在参数上双击鼠标左键可选定参数)\r\nLOADMAP m n x y\r\n载入号码n,类型m的地图，初始位置（x，y）"));
   EXPECT_EQ(box.default_text, "LOADMAP m n x y");
@@ -181,18 +181,18 @@ TEST_F(EditorTest, QuitQuestionEndsTheProgramOnlyAfterYes) {
 
 TEST_F(EditorTest, CloseRequestAsksUntilTheScriptIsSaved) {
   open("GOTO a\r\n");
-  dialogs.answer(window::Answer::No);
+  dialogs.answer(window::Answer::kNo);
   program.editor()->close();
   ASSERT_NE(program.editor(), nullptr);  // refused
   EXPECT_EQ(notes_file(), "\r\n");       // yet the notes were written
   const window::ShownDialog& question = dialogs.shown().back();
   EXPECT_EQ(question.text, hex("C4 FA D5 E6 B5 C4 D2 AA CD CB B3 F6 C2 F0 3F"));  // 您真的要退出吗?
   EXPECT_EQ(question.title, "Talewright");
-  EXPECT_EQ(question.icon, window::Icon::Question);
-  EXPECT_EQ(question.buttons, window::Buttons::YesNo);
-  EXPECT_EQ(question.default_button, window::Answer::No);
+  EXPECT_EQ(question.icon, window::Icon::kQuestion);
+  EXPECT_EQ(question.buttons, window::Buttons::kYesNo);
+  EXPECT_EQ(question.default_button, window::Answer::kNo);
 
-  dialogs.answer(window::Answer::Yes);
+  dialogs.answer(window::Answer::kYes);
   program.editor()->close();
   EXPECT_TRUE(ended);
   EXPECT_EQ(notes_file(), "\r\n");  // the pad as loaded, written once more

@@ -30,7 +30,7 @@ constexpr std::string_view kBlockEnd = "CALLBACK\r\n\r\n";
 }  // namespace
 
 DialogOutcome add_npc(const NpcEntries& e, EventBoxes& boxes) {
-  if (any_empty({&e.name, &e.operation_id, &e.npc_number, &e.position})) return DialogOutcome::missing_field;
+  if (any_empty({&e.name, &e.operation_id, &e.npc_number, &e.position})) return DialogOutcome::kMissingField;
   boxes.create_npc += line({"CREATENPC", e.operation_id, e.npc_number, e.position});
   if (!e.move_mode.empty()) boxes.create_npc += line({"NPCMOVEMOD", e.operation_id, e.move_mode});
   if (!e.facing_step.empty()) boxes.create_npc += line({"NPCSTEP", e.operation_id, e.facing_step});
@@ -42,11 +42,11 @@ DialogOutcome add_npc(const NpcEntries& e, EventBoxes& boxes) {
   boxes.npc_blocks += kBlockEnd;
 
   boxes.gut_events += line({"GUTEVENT", e.operation_id, e.name});
-  return DialogOutcome::added;
+  return DialogOutcome::kAdded;
 }
 
 DialogOutcome add_box(const BoxEntries& e, EventBoxes& boxes) {
-  if (any_empty({&e.operation_id, &e.box_number, &e.position, &e.opened_flag})) return DialogOutcome::missing_field;
+  if (any_empty({&e.operation_id, &e.box_number, &e.position, &e.opened_flag})) return DialogOutcome::kMissingField;
   const std::string label = platform::gbk("宝") + e.operation_id;
   const std::string opened_label = platform::gbk("已开") + e.operation_id;
   boxes.create_box += line({"CREATEBOX", e.operation_id, e.box_number, e.position});
@@ -61,11 +61,11 @@ DialogOutcome add_box(const BoxEntries& e, EventBoxes& boxes) {
   boxes.box_blocks += kBlockEnd;
 
   boxes.gut_events += line({"GUTEVENT", e.operation_id, label});
-  return DialogOutcome::added;
+  return DialogOutcome::kAdded;
 }
 
 DialogOutcome add_link(const LinkEntries& e, EventBoxes& boxes) {
-  if (any_empty({&e.map_event, &e.map_parameters, &e.script_parameters})) return DialogOutcome::missing_field;
+  if (any_empty({&e.map_event, &e.map_parameters, &e.script_parameters})) return DialogOutcome::kMissingField;
   const std::string label = platform::gbk("接口") + e.map_event;
   boxes.link_blocks += label + ":\r\n";
   if (e.fight_on) boxes.link_blocks += "FIGHTENABLE\r\n";
@@ -75,7 +75,7 @@ DialogOutcome add_link(const LinkEntries& e, EventBoxes& boxes) {
   boxes.link_blocks += kBlockEnd;
 
   boxes.gut_events += line({"GUTEVENT", e.map_event, label});
-  return DialogOutcome::added;
+  return DialogOutcome::kAdded;
 }
 
 std::string npc_missing_message() { return platform::gbk("错误：名字 操作号 配角号码 初始坐标 为空。"); }

@@ -19,8 +19,8 @@ struct EventBoxes {
 };
 
 enum class DialogOutcome {
-  added,          // the lines were appended; the dialog closes
-  missing_field,  // a required field is empty: nothing was written, the message is shown
+  kAdded,         // the lines were appended; the dialog closes
+  kMissingField,  // a required field is empty: nothing was written, the message is shown
 };
 
 struct NpcEntries {

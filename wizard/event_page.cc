@@ -33,7 +33,7 @@ class EventPage : public QWidget {
     window::add_label(this, "labelbox", gbk("宝箱"), QRect(3360, 1200, 2900, 255));
     window::add_label(this, "labeljiekou", gbk("场景接口"), QRect(6480, 1200, 2800, 255));
     auto box = [this](std::string_view name, const QRect& twips) {
-      return window::add_text_area(this, name, "", twips, window::ScrollBars::Vertical);
+      return window::add_text_area(this, name, "", twips, window::ScrollBars::kVertical);
     };
     create_npc_ = box("createnpc", QRect(240, 1500, 2900, 1380));
     npc_blocks_ = box("txtnpc", QRect(240, 2940, 2900, 1500));
@@ -43,13 +43,13 @@ class EventPage : public QWidget {
     window::add_label(this, "Label1", gbk("GUTEVENT→→"), QRect(240, 4680, 1500, 300));
     gut_events_ = box("txtgutevent", QRect(1800, 4560, 7480, 960));
     auto small = [this](std::string_view name, const char* caption, int left) {
-      return window::add_picture_button(this, name, gbk(caption), Picture::NewFile, QRect(left, 5820, 1095, 615));
+      return window::add_picture_button(this, name, gbk(caption), Picture::kNewFile, QRect(left, 5820, 1095, 615));
     };
     auto* add_npc_button = small("cmdaddnpc", "新增 NPC", 240);
     auto* add_box_button = small("cmdaddbox", "新增宝箱", 1395);
     auto* add_link_button = small("cmdaddlink", "新增接口", 2550);
-    auto* next = add_row_button(this, "cmdnext", gbk("下 一 步"), Picture::Next, 1);
-    auto* quit = add_row_button(this, "cmdquit", gbk("退    出"), Picture::Quit, 0);
+    auto* next = add_row_button(this, "cmdnext", gbk("下 一 步"), Picture::kNext, 1);
+    auto* quit = add_row_button(this, "cmdquit", gbk("退    出"), Picture::kQuit, 0);
     connect(add_npc_button, &QToolButton::clicked, this, [this] { program_.windows().show(kNpcDialog); });
     connect(add_box_button, &QToolButton::clicked, this, [this] { program_.windows().show(kBoxDialog); });
     connect(add_link_button, &QToolButton::clicked, this, [this] { program_.windows().show(kLinkDialog); });
@@ -103,10 +103,10 @@ class EventDialog : public QWidget {
   EventDialog(Talewright& program, std::string_view name, const char* caption) : program_(program) {
     page_ = program.windows().find_as<EventPage>(kEventWindow);
     window::setup_form(this, name, gbk(caption), 4680, 3180);
-    window::set_window_shape(this, {window::Border::Fixed, true, false, false, false});
-    auto* ok = window::add_picture_button(this, "Command1", gbk("确  定"), Picture::Ok, QRect(1200, 2460, 1095, 615));
+    window::set_window_shape(this, {window::Border::kFixed, true, false, false, false});
+    auto* ok = window::add_picture_button(this, "Command1", gbk("确  定"), Picture::kOk, QRect(1200, 2460, 1095, 615));
     auto* cancel =
-        window::add_picture_button(this, "Command2", gbk("取  消"), Picture::Cancel, QRect(2520, 2460, 1095, 615));
+        window::add_picture_button(this, "Command2", gbk("取  消"), Picture::kCancel, QRect(2520, 2460, 1095, 615));
     connect(ok, &QToolButton::clicked, this, [this] { confirm(); });
     connect(cancel, &QToolButton::clicked, this, [this] { close(); });
   }
@@ -134,7 +134,7 @@ class EventDialog : public QWidget {
     if (!page_ || program_.windows().find(kEventWindow) != page_) return;
     EventBoxes before = page_->boxes();
     EventBoxes after = before;
-    if (add(after) == DialogOutcome::missing_field) {
+    if (add(after) == DialogOutcome::kMissingField) {
       program_.dialogs().message(this, missing_message(), std::string(kProgramTitle));
       return;
     }

@@ -7,11 +7,11 @@ namespace zadkit::wizard {
 NoticePicture notice_picture(int kind) {
   switch (kind) {
     case 2:
-      return NoticePicture::question;
+      return NoticePicture::kQuestion;
     case 3:
-      return NoticePicture::information;
+      return NoticePicture::kInformation;
     default:
-      return NoticePicture::exclamation;
+      return NoticePicture::kExclamation;
   }
 }
 

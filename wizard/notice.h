@@ -25,7 +25,7 @@ struct AnswerCodes {
   int quit_answer = 0;
 };
 
-enum class NoticePicture { exclamation, question, information };
+enum class NoticePicture { kExclamation, kQuestion, kInformation };
 
 // The picture of a notice created while notice_kind is `kind`: 1 the
 // exclamation mark, 2 the question mark, 3 the information sign; any other

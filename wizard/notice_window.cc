@@ -24,7 +24,7 @@ const QRect kPicture(10, 10, 1920, 1920);
 // The frame the three windows share; returns the message label.
 QLabel* build_frame(QWidget* form, std::string_view name, std::string_view gbk_text, int text_height) {
   window::setup_form(form, name, "", kWidth, kHeight);
-  window::set_window_shape(form, {window::Border::None, false, false, false, false});
+  window::set_window_shape(form, {window::Border::kNone, false, false, false, false});
   window::center_on_screen(form);
   window::add_outline(form, "Shapeback", QRect(0, 0, kWidth, kHeight), kOutlineColour);
   QLabel* text = window::add_label(form, "lbltxt", gbk_text, QRect(2160, 240, 2775, text_height));
@@ -41,15 +41,15 @@ QLabel* build_frame(QWidget* form, std::string_view name, std::string_view gbk_t
 NoticeWindow::NoticeWindow(int notice_kind, std::function<void()> close_me) {
   text_ = build_frame(this, "frmerr", "", 1335);
   const std::pair<const char*, Picture> pictures[] = {
-      {"Image1", Picture::Exclamation}, {"Image2", Picture::Question}, {"Image3", Picture::Information}};
+      {"Image1", Picture::kExclamation}, {"Image2", Picture::kQuestion}, {"Image3", Picture::kInformation}};
   for (const auto& [name, picture] : pictures) {
     window::add_picture_box(this, name, picture, kPicture)->hide();
   }
   const char* shown = "Image1";
   switch (notice_picture(notice_kind)) {
-    case NoticePicture::exclamation: shown = "Image1"; break;
-    case NoticePicture::question: shown = "Image2"; break;
-    case NoticePicture::information: shown = "Image3"; break;
+    case NoticePicture::kExclamation: shown = "Image1"; break;
+    case NoticePicture::kQuestion: shown = "Image2"; break;
+    case NoticePicture::kInformation: shown = "Image3"; break;
   }
   findChild<QLabel*>(shown)->show();
   timer_ = window::add_timer(this, "Timer1", static_cast<int>(kNoticeLifetime.count()), std::move(close_me));
@@ -62,9 +62,9 @@ void NoticeWindow::stop_timer() { timer_->stop(); }
 QuestionWindow::QuestionWindow(std::string_view name, std::string_view gbk_question, int& answer)
     : answer_(answer) {
   text_ = build_frame(this, name, gbk_question, 375);
-  window::add_picture_box(this, "Image2", Picture::Question, kPicture);
-  auto* yes = window::add_picture_button(this, "Command1", platform::gbk("是"), Picture::Yes, QRect(2760, 1200, 615, 615));
-  auto* no = window::add_picture_button(this, "Command2", platform::gbk("否"), Picture::No, QRect(3840, 1200, 615, 615));
+  window::add_picture_box(this, "Image2", Picture::kQuestion, kPicture);
+  auto* yes = window::add_picture_button(this, "Command1", platform::gbk("是"), Picture::kYes, QRect(2760, 1200, 615, 615));
+  auto* no = window::add_picture_button(this, "Command2", platform::gbk("否"), Picture::kNo, QRect(3840, 1200, 615, 615));
   connect(yes, &QToolButton::clicked, this, [this] { answer_with(kAnswerYes); });
   connect(no, &QToolButton::clicked, this, [this] { answer_with(kAnswerNo); });
   // A close that the caller did not order counts as "否".

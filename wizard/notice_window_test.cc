@@ -51,7 +51,7 @@ TEST_F(NoticeTest, KindChoosesThePictureWhenTheNoticeIsCreated) {
     program.state().answers.notice_kind = 1;  // read at creation only
     EXPECT_EQ(shown_pictures(notice), std::vector<std::string>{c.picture}) << c.kind;
     EXPECT_EQ(notice->size(), QSize(351, 130));
-    EXPECT_EQ(window::window_shape(notice).border, window::Border::None);
+    EXPECT_EQ(window::window_shape(notice).border, window::Border::kNone);
     EXPECT_FALSE(window::window_shape(notice).in_task_bar);
     if (c.screenshot) wt::grab_window(notice, c.screenshot);
     program.windows().close(kNoticeWindow);

@@ -39,13 +39,13 @@ class ReportPage : public QWidget {
     setup_page(this, kReportWindow);
     add_banner(this, "Label1", gbk("脚本编译"), "Label2", gbk("查看脚本编译的结果。"));
     window::add_label(this, "Label3", gbk("脚本文件编译日志："), QRect(360, 1200, 6000, 255));
-    auto* report = window::add_text_area(this, "Text1", "", QRect(360, 1500, 8805, 3300), window::ScrollBars::Vertical);
+    auto* report = window::add_text_area(this, "Text1", "", QRect(360, 1500, 8805, 3300), window::ScrollBars::kVertical);
     QLabel* hint = window::add_label(
         this, "Label4", gbk("如果一切正常，请单击“下一步”，如果您对此有疑问，请单击“上一步”。"), QRect(360, 4920, 8805, 500));
     hint->setWordWrap(true);
-    auto* back = add_row_button(this, "cmdback", gbk("上 一 步"), Picture::Back, 2);
-    auto* next = add_row_button(this, "Command1", gbk("下 一 步"), Picture::Next, 1);
-    auto* quit = add_row_button(this, "Command2", gbk("退    出"), Picture::Quit, 0);
+    auto* back = add_row_button(this, "cmdback", gbk("上 一 步"), Picture::kBack, 2);
+    auto* next = add_row_button(this, "Command1", gbk("下 一 步"), Picture::kNext, 1);
+    auto* quit = add_row_button(this, "Command2", gbk("退    出"), Picture::kQuit, 0);
 
     std::string error;
     root_ = drive_root(program_.state(), &error).value_or(std::filesystem::path());
@@ -131,7 +131,7 @@ void compile_road(Talewright& program) {
 
   SaveOutcome saved = save_script(state.script_path, editor->script_box()->text_gbk());
   if (!saved.saved) {
-    program.dialogs().message(editor, saved.message, std::string(kProgramTitle), window::Icon::Exclamation);
+    program.dialogs().message(editor, saved.message, std::string(kProgramTitle), window::Icon::kExclamation);
     return finished();
   }
   state.script_saved = true;
@@ -142,7 +142,7 @@ void compile_road(Talewright& program) {
     plan = plan_road({state.script_path, state.toolkit_folder, *root, state.interpreter}, &error);
   }
   if (!plan) {
-    program.dialogs().message(editor, error, std::string(kProgramTitle), window::Icon::Exclamation);
+    program.dialogs().message(editor, error, std::string(kProgramTitle), window::Icon::kExclamation);
     return finished();
   }
 

@@ -53,7 +53,7 @@ void Talewright::show_caption_dialog() { windows_.show(kCaptionWindow); }
 
 void Talewright::write_notes_file(std::string_view notes, QWidget* owner) {
   if (auto message = write_notes(state_.notes_file, notes)) {
-    dialogs_.message(owner, *message, std::string(kProgramTitle), window::Icon::Exclamation);
+    dialogs_.message(owner, *message, std::string(kProgramTitle), window::Icon::kExclamation);
   }
 }
 

@@ -78,8 +78,8 @@ TEST(SceneSettingsTest, ScenePartFollowsNameAndOption) {
 
 TEST(EventDialogsTest, EachDialogAppendsItsLines) {
   EventBoxes boxes;
-  ASSERT_EQ(DialogOutcome::added, add_npc({"guard", "3", "12", "5 6", "", "", "", "", ""}, boxes));
-  ASSERT_EQ(DialogOutcome::added, add_npc({kZhang, "4", "7", "1 2", "1", "2 3", kHello, "10", "11"}, boxes));
+  ASSERT_EQ(DialogOutcome::kAdded, add_npc({"guard", "3", "12", "5 6", "", "", "", "", ""}, boxes));
+  ASSERT_EQ(DialogOutcome::kAdded, add_npc({kZhang, "4", "7", "1 2", "1", "2 3", kHello, "10", "11"}, boxes));
   EXPECT_BYTES_EQ("CREATENPC 3 12 5 6\r\n"
                   "CREATENPC 4 7 1 2\r\nNPCMOVEMOD 4 1\r\nNPCSTEP 4 2 3\r\n",
                   boxes.create_npc);
@@ -87,16 +87,16 @@ TEST(EventDialogsTest, EachDialogAppendsItsLines) {
                       "\"\r\nSETEVENT 10\r\nCLREVENT 11\r\nCALLBACK\r\n\r\n",
                   boxes.npc_blocks);
 
-  ASSERT_EQ(DialogOutcome::added, add_box({"20", "1", "8 9", "30", "", "", ""}, boxes));
-  ASSERT_EQ(DialogOutcome::added, add_box({"21", "2", "3 4", "31", "32", "33", "1 5"}, boxes));
+  ASSERT_EQ(DialogOutcome::kAdded, add_box({"20", "1", "8 9", "30", "", "", ""}, boxes));
+  ASSERT_EQ(DialogOutcome::kAdded, add_box({"21", "2", "3 4", "31", "32", "33", "1 5"}, boxes));
   EXPECT_BYTES_EQ("CREATEBOX 20 1 8 9\r\nCREATEBOX 21 2 3 4\r\n", boxes.create_box);
   EXPECT_BYTES_EQ(kBao + "20:\r\nIF 30 " + kOpened + "20\r\nCALLBACK\r\n\r\n" + kOpened + "20:\r\nCALLBACK\r\n\r\n" +
                       kBao + "21:\r\nIF 31 " + kOpened + "21\r\nSETEVENT 32\r\nCLREVENT 33\r\nGAINGOODS 1 5\r\n" +
                       "CALLBACK\r\n\r\n" + kOpened + "21:\r\nCALLBACK\r\n\r\n",
                   boxes.box_blocks);
 
-  ASSERT_EQ(DialogOutcome::added, add_link({"41", "1 2 3 4", "2 1", false, false}, boxes));
-  ASSERT_EQ(DialogOutcome::added, add_link({"42", "5", "3 1", true, true}, boxes));
+  ASSERT_EQ(DialogOutcome::kAdded, add_link({"41", "1 2 3 4", "2 1", false, false}, boxes));
+  ASSERT_EQ(DialogOutcome::kAdded, add_link({"42", "5", "3 1", true, true}, boxes));
   EXPECT_BYTES_EQ(kLink + "41:\r\nLOADMAP 1 2 3 4\r\nSTARTCHAPTER 2 1\r\nCALLBACK\r\n\r\n" + kLink +
                       "42:\r\nFIGHTENABLE\r\nFIGHTDISENABLE\r\nLOADMAP 5\r\nSTARTCHAPTER 3 1\r\nCALLBACK\r\n\r\n",
                   boxes.link_blocks);
@@ -121,19 +121,19 @@ TEST(EventDialogsTest, AnEmptyRequiredFieldWritesNothing) {
                                          &NpcEntries::position}) {
     NpcEntries entries = npc;
     entries.*field = "";
-    EXPECT_EQ(DialogOutcome::missing_field, add_npc(entries, boxes));
+    EXPECT_EQ(DialogOutcome::kMissingField, add_npc(entries, boxes));
   }
   for (std::string BoxEntries::*field :
        {&BoxEntries::operation_id, &BoxEntries::box_number, &BoxEntries::position, &BoxEntries::opened_flag}) {
     BoxEntries entries = box;
     entries.*field = "";
-    EXPECT_EQ(DialogOutcome::missing_field, add_box(entries, boxes));
+    EXPECT_EQ(DialogOutcome::kMissingField, add_box(entries, boxes));
   }
   for (std::string LinkEntries::*field :
        {&LinkEntries::map_event, &LinkEntries::map_parameters, &LinkEntries::script_parameters}) {
     LinkEntries entries = link;
     entries.*field = "";
-    EXPECT_EQ(DialogOutcome::missing_field, add_link(entries, boxes));
+    EXPECT_EQ(DialogOutcome::kMissingField, add_link(entries, boxes));
   }
   EXPECT_TRUE(unchanged());
   // 错误：名字 操作号 配角号码 初始坐标 为空。

@@ -29,7 +29,7 @@ const QColor kBlueText(61, 125, 222);
 
 // The picture down the left side of welcome and finish, and the white area beside it.
 void add_side(QWidget* page) {
-  window::add_picture_box(page, "Image1", Picture::SidePanel, QRect(0, 0, 2910, 5640));
+  window::add_picture_box(page, "Image1", Picture::kSidePanel, QRect(0, 0, 2910, 5640));
   QLabel* area = window::add_label(page, "back", "", QRect(2910, 0, kPageWidth - 2910, 5640));
   window::set_colours(area, std::nullopt, QColor(Qt::white));
 }
@@ -47,17 +47,17 @@ class ChoosePage : public QWidget {
  public:
   explicit ChoosePage(Talewright& program) : program_(program) {
     window::setup_form(this, kChooseWindow, kProgramTitle, 6465, 4110);
-    window::set_window_shape(this, {window::Border::Fixed, false, false, false, true});
+    window::set_window_shape(this, {window::Border::kFixed, false, false, false, true});
     window::center_on_screen(this);
-    window::intercept_close(this, [](window::CloseBy by) { return by == window::CloseBy::Program; });
+    window::intercept_close(this, [](window::CloseBy by) { return by == window::CloseBy::kProgram; });
     QLabel* title = window::add_label(this, "Label1", "Talewright", QRect(480, 360, 5000, 720));
     window::set_font(title, "Arial", 24, true);
     window::set_colours(title, kBlueText);
-    auto* create = window::add_picture_button(this, "Command1", gbk("新 建 脚 本"), Picture::NewFile,
+    auto* create = window::add_picture_button(this, "Command1", gbk("新 建 脚 本"), Picture::kNewFile,
                                               QRect(600, 1320, 2400, 2160));
-    auto* open = window::add_picture_button(this, "Command2", gbk("打 开 脚 本"), Picture::OpenFile,
+    auto* open = window::add_picture_button(this, "Command2", gbk("打 开 脚 本"), Picture::kOpenFile,
                                             QRect(3465, 1320, 2400, 2160));
-    auto* corner = window::add_picture_button(this, "Command3", "", Picture::Close, QRect(5985, 120, 360, 360));
+    auto* corner = window::add_picture_button(this, "Command3", "", Picture::kClose, QRect(5985, 120, 360, 360));
     connect(create, &QToolButton::clicked, this, [this] {
       program_.state().opened_existing = false;
       program_.windows().show(kWelcomeWindow);
@@ -70,7 +70,7 @@ class ChoosePage : public QWidget {
  private:
   void open_script() {
     window::FileDialogRequest request;
-    request.kind = window::FileDialogKind::Open;
+    request.kind = window::FileDialogKind::kOpen;
     request.filter = gbk("文本文件(*.txt)|*.txt|所有文件(*.*)|*.*");
     window::FileDialogResult chosen = program_.dialogs().file_dialog(this, request);
     if (!chosen.accepted || chosen.files.empty()) return;
@@ -91,9 +91,9 @@ class WelcomePage : public QWidget {
     QLabel* top = add_note(this, "labeltop", gbk("欢迎使用Talewright"), QRect(3240, 360, 6000, 480));
     window::set_font(top, "Arial", 14, true);
     add_note(this, "labelnote", welcome_note(), QRect(3240, 1080, 6000, 4400));
-    auto* about = add_row_button(this, "Command1", gbk("关    于"), Picture::About, -1);
-    auto* next = add_row_button(this, "cmdnext", gbk("下 一 步"), Picture::Next, 1);
-    auto* quit = add_row_button(this, "cmdquit", gbk("退    出"), Picture::Quit, 0);
+    auto* about = add_row_button(this, "Command1", gbk("关    于"), Picture::kAbout, -1);
+    auto* next = add_row_button(this, "cmdnext", gbk("下 一 步"), Picture::kNext, 1);
+    auto* quit = add_row_button(this, "cmdquit", gbk("退    出"), Picture::kQuit, 0);
     connect(about, &QToolButton::clicked, this, [&program] { program.windows().show(kAboutWindow); });
     connect(next, &QToolButton::clicked, this, [&program] {
       program.windows().show(kSceneWindow);
@@ -108,9 +108,9 @@ class AboutWindow : public QWidget {
   AboutWindow() {
     window::setup_form(this, kAboutWindow, gbk("关于"), 5175, 1920);
     window::set_colours(this, std::nullopt, QColor(Qt::white));
-    window::set_window_shape(this, {window::Border::Fixed, true, false, false, true});
+    window::set_window_shape(this, {window::Border::kFixed, true, false, false, true});
     window::center_on_screen(this);
-    window::add_picture_box(this, "Image1", Picture::Emblem, QRect(0, 0, 1920, 1920));
+    window::add_picture_box(this, "Image1", Picture::kEmblem, QRect(0, 0, 1920, 1920));
     QLabel* version = window::add_label(this, "Label1", version_text(), QRect(1920, 120, 3135, 255));
     window::set_font(version, "Arial", 12, true);
     window::set_colours(version, kBlueText);
@@ -124,8 +124,8 @@ class LeadPage : public QWidget {
     setup_page(this, kLeadWindow);
     add_banner(this, "Label1", gbk("详细设置"), "Label2", gbk("设置脚本文件的详细属性。"));
     add_note(this, "labelaction", editor_lead_note(), QRect(600, 1800, 8400, 600));
-    auto* next = add_row_button(this, "Command1", gbk("下 一 步"), Picture::Next, 1);
-    auto* quit = add_row_button(this, "Command2", gbk("退    出"), Picture::Quit, 0);
+    auto* next = add_row_button(this, "Command1", gbk("下 一 步"), Picture::kNext, 1);
+    auto* quit = add_row_button(this, "Command2", gbk("退    出"), Picture::kQuit, 0);
     connect(next, &QToolButton::clicked, this, [&program] {
       program.open_editor();
       program.windows().close(kLeadWindow);
@@ -142,8 +142,8 @@ class FinishPage : public QWidget {
     QLabel* top = add_note(this, "labeltop", gbk("您已完成Talewright向导"), QRect(3240, 360, 6000, 480));
     window::set_font(top, "Arial", 14, true);
     add_note(this, "labelnote", finish_note(), QRect(3240, 1080, 6000, 4400));
-    auto* back = add_row_button(this, "cmdback", gbk("上 一 步"), Picture::Back, 1);
-    auto* done = add_row_button(this, "Command1", gbk("完    成"), Picture::Finish, 0);
+    auto* back = add_row_button(this, "cmdback", gbk("上 一 步"), Picture::kBack, 1);
+    auto* done = add_row_button(this, "Command1", gbk("完    成"), Picture::kFinish, 0);
     connect(back, &QToolButton::clicked, this, [&program] {
       program.windows().show(kChooseWindow);
       program.windows().close(kFinishWindow);
@@ -156,15 +156,15 @@ class FinishPage : public QWidget {
 
 void setup_page(QWidget* page, std::string_view name) {
   window::setup_form(page, name, kProgramTitle, kPageWidth, kPageHeight);
-  window::set_window_shape(page, {window::Border::Fixed, false, false, false, true});
+  window::set_window_shape(page, {window::Border::kFixed, false, false, false, true});
   window::center_on_screen(page);
   window::add_line(page, "line", QPoint(0, 5640), QPoint(kPageWidth, 5640));
-  window::intercept_close(page, [](window::CloseBy by) { return by == window::CloseBy::Program; });
+  window::intercept_close(page, [](window::CloseBy by) { return by == window::CloseBy::kProgram; });
 }
 
 void add_banner(QWidget* page, std::string_view title_name, std::string_view gbk_title,
                 std::string_view subtitle_name, std::string_view gbk_subtitle) {
-  window::add_picture_box(page, "Image1", Picture::Banner, QRect(0, 0, kPageWidth, 1080));
+  window::add_picture_box(page, "Image1", Picture::kBanner, QRect(0, 0, kPageWidth, 1080));
   QLabel* title = window::add_label(page, title_name, gbk_title, QRect(360, 180, 6000, 375));
   window::set_font(title, "Arial", 12, true);
   QLabel* subtitle = window::add_label(page, subtitle_name, gbk_subtitle, QRect(720, 600, 8000, 300));

@@ -86,12 +86,12 @@ void BatchsmithWindow::build_menus() {
 
 void BatchsmithWindow::build_controls(QWidget* client) {
   add_song_label(client, "Label1", "需要编译的文件列表：", QRect(120, 120, 2100, 210));
-  list_ = window::add_list_box(client, "List1", QRect(120, 480, 6735, 2040), window::ListOrder::Sorted);
+  list_ = window::add_list_box(client, "List1", QRect(120, 480, 6735, 2040), window::ListOrder::kSorted);
   list_->set_hover_selection(true);
   list_->set_tooltip_follows_selection(true);
   list_->set_context_menu(window::find_popup_menu(this, "lbkyjcd"));
   add_song_label(client, "Label4", "生成的游戏脚本保存在：", QRect(120, 2640, 2415, 255));
-  output_box_ = window::add_text_area(client, "Text1", "", QRect(120, 3000, 5055, 495), window::ScrollBars::None);
+  output_box_ = window::add_text_area(client, "Text1", "", QRect(120, 3000, 5055, 495), window::ScrollBars::kNone);
   auto* choose = window::add_button(client, "Command4", gbk("选择保存位置"), QRect(5280, 3000, 1575, 495));
   window::set_font(choose, "宋体", 10.5);
   connect(choose, &QPushButton::clicked, this, [this] { choose_output(); });

@@ -150,7 +150,7 @@ TEST_F(BatchsmithTest, WindowMenusAndStartState) {
 TEST_F(BatchsmithTest, PicksAddToTheSortedListAndNameTheScriptsFolder) {
   for (const char* name : {"2-1.txt", "1-1.txt", "1-2.TXT", "readme.doc"}) write_file(scripts / name, kScript);
   pick_folder(scripts);
-  ASSERT_EQ(dialogs.shown().back().kind, DialogKind::Folder);
+  ASSERT_EQ(dialogs.shown().back().kind, DialogKind::kFolder);
   // 请选择脚本所在的文件夹...
   EXPECT_EQ(dialogs.shown().back().title,
             hex("C7 EB D1 A1 D4 F1 BD C5 B1 BE CB F9 D4 DA B5 C4 CE C4 BC FE BC D0 2E 2E 2E"));

@@ -61,22 +61,22 @@ void GamsplitWindow::cut() {
   auto game_file = window::text_path(open_text_->text());
   auto target = window::text_path(save_text_->text());
   if (platform::same_file(game_file, target)) {
-    dialogs_.message(this, gbk("目标文件不能是原文件!"), {}, Icon::Exclamation);
+    dialogs_.message(this, gbk("目标文件不能是原文件!"), {}, Icon::kExclamation);
     return;
   }
   using Outcome = gamefile::CutResult::Outcome;
   switch (gamefile::extract_library_part(game_file, target).outcome) {
     case Outcome::kDone:
-      dialogs_.message(this, gbk("Lib文件生成成功！！"), gbk("Tavik祝贺您！"), Icon::Information);
+      dialogs_.message(this, gbk("Lib文件生成成功！！"), gbk("Tavik祝贺您！"), Icon::kInformation);
       break;
     case Outcome::kGameFileTooShort:
-      dialogs_.message(this, gbk("请重新打开正确的文件"), gbk("文件不符"), Icon::Exclamation);
+      dialogs_.message(this, gbk("请重新打开正确的文件"), gbk("文件不符"), Icon::kExclamation);
       break;
     case Outcome::kCannotOpenGameFile:
-      dialogs_.message(this, gbk("原文件无法打开: ") + platform::path_for_message(game_file), {}, Icon::Exclamation);
+      dialogs_.message(this, gbk("原文件无法打开: ") + platform::path_for_message(game_file), {}, Icon::kExclamation);
       break;
     case Outcome::kCannotWriteTarget:
-      dialogs_.message(this, gbk("目标文件无法生成: ") + platform::path_for_message(target), {}, Icon::Exclamation);
+      dialogs_.message(this, gbk("目标文件无法生成: ") + platform::path_for_message(target), {}, Icon::kExclamation);
       break;
   }
 }

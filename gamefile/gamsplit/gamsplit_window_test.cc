@@ -50,10 +50,10 @@ TEST_F(GamsplitTest, WritesTheLibraryPartOverAnyEarlierTarget) {
   choose(dir / "game.gam", dir / "game.lib");
   EXPECT_EQ(wt::text_of(&form, "open_Text"), window::path_text(dir / "game.gam"));
   ASSERT_EQ(dialogs.shown().size(), 2u);
-  EXPECT_EQ(dialogs.shown()[0].kind, DialogKind::OpenFile);
+  EXPECT_EQ(dialogs.shown()[0].kind, DialogKind::kOpenFile);
   EXPECT_EQ(dialogs.shown()[0].title, hex("B4 F2 BF AA 52 50 47 CE C4 BC FE"));  // 打开RPG文件
   EXPECT_EQ(dialogs.shown()[0].file.filter, hex("7A 61 64 52 50 47 CE C4 BC FE 7C 2A 2E 67 61 6D 7C"));
-  EXPECT_EQ(dialogs.shown()[1].kind, DialogKind::SaveFile);
+  EXPECT_EQ(dialogs.shown()[1].kind, DialogKind::kSaveFile);
   EXPECT_EQ(dialogs.shown()[1].title, hex("C9 FA B3 C9 4C 69 62 B5 D8 D6 B7 2E 2E 2E"));  // 生成Lib地址...
   EXPECT_EQ(dialogs.shown()[1].file.filter, hex("7A 61 64 4C 69 62 CE C4 BC FE 7C 2A 2E 6C 69 62 7C"));
   EXPECT_TRUE(dialogs.shown()[1].file.file_name.empty());  // cleared before the save dialog
@@ -64,7 +64,7 @@ TEST_F(GamsplitTest, WritesTheLibraryPartOverAnyEarlierTarget) {
   ASSERT_EQ(dialogs.shown().size(), 3u);
   EXPECT_EQ(dialogs.shown()[2].text, kDone);
   EXPECT_EQ(dialogs.shown()[2].title, kDoneTitle);
-  EXPECT_EQ(dialogs.shown()[2].icon, Icon::Information);
+  EXPECT_EQ(dialogs.shown()[2].icon, Icon::kInformation);
 }
 
 TEST_F(GamsplitTest, RefusesAGameFileWithoutLibraryPart) {
@@ -73,7 +73,7 @@ TEST_F(GamsplitTest, RefusesAGameFileWithoutLibraryPart) {
   wt::click(&form, "Command2");
   ASSERT_EQ(dialogs.messages(), std::vector<std::string>{kWrongFile});
   EXPECT_EQ(dialogs.shown().back().title, kWrongTitle);
-  EXPECT_EQ(dialogs.shown().back().icon, Icon::Exclamation);
+  EXPECT_EQ(dialogs.shown().back().icon, Icon::kExclamation);
   EXPECT_EQ(read_file(dir / "new.lib"), "");  // created, left empty
 }
 

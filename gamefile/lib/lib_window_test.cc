@@ -86,22 +86,22 @@ TEST_F(LibTest, CutsTheLibraryPartAfterAskingBeforeDeleting) {
   std::string game = gamefile::testing::make_game_file(library);
   write_file(dir / "game.gam", game);
   choose_game(dir / "game.gam");
-  EXPECT_EQ(dialogs.shown()[0].kind, DialogKind::OpenFile);
+  EXPECT_EQ(dialogs.shown()[0].kind, DialogKind::kOpenFile);
   EXPECT_EQ(dialogs.shown()[0].file.filter, hex("34 39 38 30 47 41 4D CE C4 BC FE 7C 2A 2E 67 61 6D"));  // 4980GAM文件|*.gam
   choose_library(dir / "cut.lib");
-  EXPECT_EQ(dialogs.shown()[1].kind, DialogKind::SaveFile);
+  EXPECT_EQ(dialogs.shown()[1].kind, DialogKind::kSaveFile);
   EXPECT_EQ(dialogs.shown()[1].file.filter, hex("4C 49 42 CE C4 BC FE 7C 2A 2E 6C 69 62"));  // LIB文件|*.lib
   EXPECT_EQ(wt::text_of(&form, "Text2"), window::path_text(dir / "cut.lib"));
 
   write_file(dir / "cut.lib", "earlier");
-  dialogs.answer(Answer::No);
+  dialogs.answer(Answer::kNo);
   wt::click(&form, "Command3");
   EXPECT_EQ(read_file(dir / "cut.lib"), "earlier");
   ASSERT_EQ(dialogs.shown().size(), 3u);  // the question and nothing more
   EXPECT_EQ(dialogs.shown()[2].text, hex("4C 49 42 CE C4 BC FE D2 D1 B4 E6 D4 DA 2C CA C7 B7 F1 C9 BE B3 FD 3F"));
-  EXPECT_EQ(dialogs.shown()[2].buttons, Buttons::YesNo);
+  EXPECT_EQ(dialogs.shown()[2].buttons, Buttons::kYesNo);
 
-  dialogs.answer(Answer::Yes);
+  dialogs.answer(Answer::kYes);
   wt::click(&form, "Command3");
   EXPECT_BYTES_EQ(library, read_file(dir / "cut.lib"));
   EXPECT_EQ(dialogs.messages().back(), hex("47 61 6D 73 70 6C 69 74 B3 C9 B9 A6 21"));  // Gamsplit成功!
@@ -195,7 +195,7 @@ TEST_F(LibTest, ExtractionStopsWithItsMessages) {
   write_file(dir / "keep.ars", "keep");
   fill(2, "1", "2");
   dialogs.choose_file(dir / "keep.ars");
-  dialogs.answer(Answer::No);
+  dialogs.answer(Answer::kNo);
   wt::click(&form, "Command4");
   dialogs.cancel();
   wt::click(&form, "Command4");

@@ -76,9 +76,9 @@ class NubbinTest : public ::testing::Test {
 TEST_F(NubbinTest, BuildsTemplateConvertedLibraryAndTrailer) {
   choose(1, dir / "game.gam", dir / "game.bda");
   ASSERT_EQ(dialogs.shown().size(), 2u);
-  EXPECT_EQ(dialogs.shown()[0].kind, DialogKind::OpenFile);
+  EXPECT_EQ(dialogs.shown()[0].kind, DialogKind::kOpenFile);
   EXPECT_EQ(dialogs.shown()[0].file.filter, hex("34 39 38 30 D3 CE CF B7 CE C4 BC FE 7C 2A 2E 67 61 6D"));
-  EXPECT_EQ(dialogs.shown()[1].kind, DialogKind::SaveFile);
+  EXPECT_EQ(dialogs.shown()[1].kind, DialogKind::kSaveFile);
   EXPECT_EQ(dialogs.shown()[1].file.filter, hex("36 39 38 38 D3 CE CF B7 CE C4 BC FE 7C 2A 2E 62 64 61"));  // 6988游戏文件|*.bda
   EXPECT_EQ(dialogs.shown()[1].file.file_name, "raz.bda");
   wt::grab_window(&form, "nubbin");
@@ -191,13 +191,13 @@ TEST_F(NubbinTest, RefusesMissingOrUnusableInputs) {
 TEST_F(NubbinTest, AnsweringNoKeepsTheExistingPackage) {
   write_file(dir / "game.bda", "keep me");
   choose(1, dir / "game.gam", dir / "game.bda");
-  dialogs.answer(Answer::No);
+  dialogs.answer(Answer::kNo);
   wt::click(&form, "Command3");
   EXPECT_EQ(read_file(dir / "game.bda"), "keep me");
   ASSERT_EQ(dialogs.messages().size(), 1u);  // the question alone
   EXPECT_EQ(dialogs.messages()[0], hex("CE C4 BC FE D2 D1 B4 E6 D4 DA 2C CA C7 B7 F1 B8 B2 B8 C7 3F"));
 
-  dialogs.answer(Answer::Yes);
+  dialogs.answer(Answer::kYes);
   wt::click(&form, "Command3");
   EXPECT_EQ(dialogs.messages().back(), "OK!");
   EXPECT_NE(read_file(dir / "game.bda"), "keep me");

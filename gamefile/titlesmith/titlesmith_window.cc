@@ -64,7 +64,7 @@ void TitlesmithWindow::write_name() {
   }
   auto name = window::to_gbk(name_box_->text());
   if (!name) {
-    dialogs_.message(this, gbk("名称中有无法写入的字符!"), gbk("提示"), Icon::Exclamation);
+    dialogs_.message(this, gbk("名称中有无法写入的字符!"), gbk("提示"), Icon::kExclamation);
     start_->setEnabled(true);
     return;
   }
@@ -78,18 +78,18 @@ void TitlesmithWindow::write_name() {
       break;
     case Status::kRefused:
       if (result.outcome == Outcome::kCannotAbsorb) {
-        dialogs_.message(this, gbk("文件中用于补偿字节和的字节不足,文件未改动!"), gbk("提示"), Icon::Exclamation);
+        dialogs_.message(this, gbk("文件中用于补偿字节和的字节不足,文件未改动!"), gbk("提示"), Icon::kExclamation);
       } else if (result.outcome == Outcome::kTooShort) {
-        dialogs_.message(this, gbk("文件太短,不是有效的bda文件,文件未改动!"), gbk("提示"), Icon::Exclamation);
+        dialogs_.message(this, gbk("文件太短,不是有效的bda文件,文件未改动!"), gbk("提示"), Icon::kExclamation);
       } else {
         dialogs_.message(this, gbk("输入长度超标！"), gbk("提示"));
       }
       break;
     case Status::kCannotOpen:
-      dialogs_.message(this, gbk("无法打开文件进行写入: ") + where, gbk("提示"), Icon::Exclamation);
+      dialogs_.message(this, gbk("无法打开文件进行写入: ") + where, gbk("提示"), Icon::kExclamation);
       break;
     case Status::kCannotWrite:
-      dialogs_.message(this, gbk("文件写入失败,文件未改动: ") + where, gbk("提示"), Icon::Exclamation);
+      dialogs_.message(this, gbk("文件写入失败,文件未改动: ") + where, gbk("提示"), Icon::kExclamation);
       break;
   }
   start_->setEnabled(true);

@@ -49,7 +49,7 @@ TEST_F(TitlesmithTest, WritesTheNameAndCompensatesTheDifference) {
   write_file(dir / "game.bda", package("AAAAAAAA", hex("10 20 30")));
   open_package(dir / "game.bda");
   ASSERT_EQ(dialogs.shown().size(), 1u);
-  EXPECT_EQ(dialogs.shown()[0].kind, DialogKind::OpenFile);
+  EXPECT_EQ(dialogs.shown()[0].kind, DialogKind::kOpenFile);
   EXPECT_EQ(dialogs.shown()[0].file.filter, hex("62 64 61 CE C4 BC FE 28 2A 2E 62 64 61 29 7C 2A 2E 62 64 61"));
   EXPECT_EQ(dialogs.shown()[0].file.filter_index, 1);
 

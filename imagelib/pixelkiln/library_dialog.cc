@@ -34,7 +34,7 @@ window::FileDialogRequest file_request(window::FileDialogKind kind, std::string 
   request.kind = kind;
   request.filter = std::move(filter);
   request.default_extension = std::move(extension);
-  request.overwrite_prompt = kind == window::FileDialogKind::Save;
+  request.overwrite_prompt = kind == window::FileDialogKind::kSave;
   return request;
 }
 
@@ -92,7 +92,7 @@ LibraryDialog::LibraryDialog(window::Dialogs& dialogs) : dialogs_(dialogs) {
   resize(window::dialog_x_to_pixels(320, units_), window::dialog_y_to_pixels(197, units_));
   build_menu();
 
-  list_ = new window::ListBox(client_, window::ListOrder::Unsorted);  // owned by the client area
+  list_ = new window::ListBox(client_, window::ListOrder::kUnsorted);  // owned by the client area
   list_->setObjectName("1000");
   list_->setGeometry(window::dialog_units_rect(0, 0, 74, 185, units_));
   list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -122,7 +122,7 @@ LibraryDialog::LibraryDialog(window::Dialogs& dialogs) : dialogs_(dialogs) {
   window::add_system_menu_item(this, "system_about", gbk("关于 Pixelkiln(&A)..."), kIdSystemAbout,
                                [this] { show_about(); });
 
-  window::set_window_shape(this, {window::Border::Fixed, true, true, false, true});
+  window::set_window_shape(this, {window::Border::kFixed, true, true, false, true});
   window::center_on_screen(this);
   list_->setFocus();
 }
@@ -202,7 +202,7 @@ void LibraryDialog::show_messages(const Messages& messages) {
 }
 
 void LibraryDialog::add_pictures() {
-  window::FileDialogRequest request = file_request(window::FileDialogKind::Open, picture_filter(), "bmp");
+  window::FileDialogRequest request = file_request(window::FileDialogKind::kOpen, picture_filter(), "bmp");
   request.multiple = true;
   window::FileDialogResult chosen = dialogs_.file_dialog(this, request);
   if (!chosen.accepted) return;
@@ -215,7 +215,7 @@ void LibraryDialog::add_pictures() {
 void LibraryDialog::replace_entry() {
   if (model_.selected() < 0) return;
   window::FileDialogResult chosen =
-      dialogs_.file_dialog(this, file_request(window::FileDialogKind::Open, picture_filter(), "bmp"));
+      dialogs_.file_dialog(this, file_request(window::FileDialogKind::kOpen, picture_filter(), "bmp"));
   if (!chosen.accepted || chosen.files.empty()) return;
   const Messages messages = model_.replace_entry(chosen.files.front());
   refresh_list();
@@ -239,7 +239,7 @@ fs::path LibraryDialog::ask_library_path(window::FileDialogKind kind) {
 }
 
 void LibraryDialog::open_library() {
-  const fs::path path = ask_library_path(window::FileDialogKind::Open);
+  const fs::path path = ask_library_path(window::FileDialogKind::kOpen);
   if (path.empty()) return;
   const Messages messages = model_.open_library(path);
   refresh_list();
@@ -256,14 +256,14 @@ void LibraryDialog::save_library() {
 }
 
 void LibraryDialog::save_library_as() {
-  const fs::path path = ask_library_path(window::FileDialogKind::Save);
+  const fs::path path = ask_library_path(window::FileDialogKind::kSave);
   if (path.empty()) return;
   show_messages(model_.save_library_as(path));
 }
 
 void LibraryDialog::convert(DeviceForm form) {
   window::FileDialogResult chosen =
-      dialogs_.file_dialog(this, file_request(window::FileDialogKind::Save, device_library_filter(), "lib"));
+      dialogs_.file_dialog(this, file_request(window::FileDialogKind::kSave, device_library_filter(), "lib"));
   if (!chosen.accepted || chosen.files.empty()) return;
   show_messages(model_.convert(form, chosen.files.front()));
 }

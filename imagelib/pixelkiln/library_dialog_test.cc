@@ -148,7 +148,7 @@ TEST_F(PixelkilnTest, EditSaveReopenAndConvertEveryForm) {
   fs::create_directory(dir_ / "lib");
   dialogs_.choose_file(dir_ / "lib" / "two.rlb");
   run(kIdSave);  // no path yet: asks for one
-  EXPECT_EQ(dialogs_.shown().back().kind, DialogKind::SaveFile);
+  EXPECT_EQ(dialogs_.shown().back().kind, DialogKind::kSaveFile);
   EXPECT_TRUE(dialogs_.shown().back().file.overwrite_prompt);
   EXPECT_EQ(dialogs_.shown().back().file.default_extension, "rlb");
   ASSERT_TRUE(fs::exists(dir_ / "lib" / "two.rlb"));
@@ -253,10 +253,10 @@ TEST_F(PixelkilnTest, LetterKeysWorkFromTheListWhateverShiftOrCapsLock) {
     DialogKind asked;
     const char* extension;
   };
-  for (const Case& c : {Case{Qt::Key_A, Qt::ShiftModifier, "A", DialogKind::OpenFile, "bmp"},
-                        Case{Qt::Key_O, Qt::NoModifier, "O", DialogKind::OpenFile, "rlb"},
-                        Case{Qt::Key_R, Qt::ShiftModifier, "R", DialogKind::OpenFile, "bmp"},
-                        Case{Qt::Key_S, Qt::NoModifier, "s", DialogKind::SaveFile, "rlb"}}) {
+  for (const Case& c : {Case{Qt::Key_A, Qt::ShiftModifier, "A", DialogKind::kOpenFile, "bmp"},
+                        Case{Qt::Key_O, Qt::NoModifier, "O", DialogKind::kOpenFile, "rlb"},
+                        Case{Qt::Key_R, Qt::ShiftModifier, "R", DialogKind::kOpenFile, "bmp"},
+                        Case{Qt::Key_S, Qt::NoModifier, "s", DialogKind::kSaveFile, "rlb"}}) {
     dialogs_.clear_shown();
     dialogs_.cancel();
     press(c.key, c.modifiers, c.text);

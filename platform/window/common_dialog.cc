@@ -2,8 +2,8 @@
 
 namespace zadkit::window {
 
-bool CommonDialog::show_open(Dialogs& dialogs, QWidget* owner) { return show(dialogs, owner, FileDialogKind::Open); }
-bool CommonDialog::show_save(Dialogs& dialogs, QWidget* owner) { return show(dialogs, owner, FileDialogKind::Save); }
+bool CommonDialog::show_open(Dialogs& dialogs, QWidget* owner) { return show(dialogs, owner, FileDialogKind::kOpen); }
+bool CommonDialog::show_save(Dialogs& dialogs, QWidget* owner) { return show(dialogs, owner, FileDialogKind::kSave); }
 
 bool CommonDialog::show(Dialogs& dialogs, QWidget* owner, FileDialogKind kind) {
   FileDialogRequest request;

@@ -116,7 +116,7 @@ TEST_F(MenuFixture, PopupMenuShowsAtAPoint) {
 
 TEST(TextArea, GbkTextComesOutAsItWentIn) {
   QWidget form;
-  TextArea* box = add_text_area(&form, "Text1", "", QRect(0, 0, 3000, 1500), ScrollBars::Both);
+  TextArea* box = add_text_area(&form, "Text1", "", QRect(0, 0, 3000, 1500), ScrollBars::kBoth);
   // "a:" CR LF "中" lone-LF "b" lone-CR "c" CR LF CR LF
   const std::string text = hex("61 3A 0D 0A D6 D0 0A 62 0D 63 0D 0A 0D 0A");
   box->set_text_gbk(text);
@@ -148,7 +148,7 @@ TEST(TextArea, LineAndColumnCountCrLfAsTheLineEnd) {
 
 TEST(TextArea, CaretPlaceFollowsTypingAndMouseAndEventsRun) {
   QWidget form;
-  TextArea* box = add_text_area(&form, "Text1", "", QRect(0, 0, 6000, 3000), ScrollBars::Both);
+  TextArea* box = add_text_area(&form, "Text1", "", QRect(0, 0, 6000, 3000), ScrollBars::kBoth);
   int changes = 0, key_ups = 0, mouse_downs = 0;
   box->on_change = [&] { ++changes; };
   box->on_key_up = [&] { ++key_ups; };
@@ -177,7 +177,7 @@ TEST(TextArea, CaretPlaceFollowsTypingAndMouseAndEventsRun) {
 
 TEST(TextArea, InsertsAtTheCaretBeforeOrInPlaceOfTheSelection) {
   QWidget form;
-  TextArea* box = add_text_area(&form, "Text1", "a:\r\nCALLBACK", QRect(0, 0, 6000, 3000), ScrollBars::Both);
+  TextArea* box = add_text_area(&form, "Text1", "a:\r\nCALLBACK", QRect(0, 0, 6000, 3000), ScrollBars::kBoth);
   int changes = 0;
   box->on_change = [&] { ++changes; };
   struct Case {
@@ -186,11 +186,11 @@ TEST(TextArea, InsertsAtTheCaretBeforeOrInPlaceOfTheSelection) {
     const char* result;
     int caret;
   } cases[] = {
-      {4, 4, TextArea::Insertion::BeforeSelection, "a:\r\nLOADMAP 1 2CALLBACK", 0},
-      {0, 0, TextArea::Insertion::BeforeSelection, "LOADMAP 1 2a:\r\nCALLBACK", 0},
-      {12, 12, TextArea::Insertion::BeforeSelection, "a:\r\nCALLBACKLOADMAP 1 2", 0},
-      {4, 8, TextArea::Insertion::BeforeSelection, "a:\r\nLOADMAP 1 2CALLBACK", 0},  // selection kept behind
-      {4, 8, TextArea::Insertion::ReplaceSelection, "a:\r\nLOADMAP 1 2BACK", 15},
+      {4, 4, TextArea::Insertion::kBeforeSelection, "a:\r\nLOADMAP 1 2CALLBACK", 0},
+      {0, 0, TextArea::Insertion::kBeforeSelection, "LOADMAP 1 2a:\r\nCALLBACK", 0},
+      {12, 12, TextArea::Insertion::kBeforeSelection, "a:\r\nCALLBACKLOADMAP 1 2", 0},
+      {4, 8, TextArea::Insertion::kBeforeSelection, "a:\r\nLOADMAP 1 2CALLBACK", 0},  // selection kept behind
+      {4, 8, TextArea::Insertion::kReplaceSelection, "a:\r\nLOADMAP 1 2BACK", 15},
   };
   for (const Case& c : cases) {
     box->set_text_gbk("a:\r\nCALLBACK");
@@ -208,7 +208,7 @@ TEST(TextArea, InsertsAtTheCaretBeforeOrInPlaceOfTheSelection) {
 struct ListFixture : ::testing::Test {
   ListFixture() {
     setup_form(&form, "Form1", "list", 6975, 4000);
-    list = add_list_box(&form, "List1", QRect(120, 480, 6735, 2040), ListOrder::Sorted);
+    list = add_list_box(&form, "List1", QRect(120, 480, 6735, 2040), ListOrder::kSorted);
     popup = add_popup_menu(&form, "lbkyjcd", gbk("列表框右键菜单"), {menu_item("qingchu", gbk("清除该项(&D)"))});
     list->set_hover_selection(true);
     list->set_tooltip_follows_selection(true);
@@ -230,7 +230,7 @@ TEST_F(ListFixture, SortedListKeepsLettersInOrderWithoutRegardToCase) {
   for (const char* item : {"b.txt", "C.txt", "a.txt", "B.txt", "中.txt"}) list->add_item_gbk(gbk(item));
   EXPECT_EQ(wt::list_items(&form, "List1"), (QStringList{"a.txt", "b.txt", "B.txt", "C.txt", u("中.txt")}));
   EXPECT_EQ(list->item_gbk(4), gbk("中.txt"));
-  ListBox* unsorted = add_list_box(&form, "List2", QRect(0, 0, 1000, 1000), ListOrder::Unsorted);
+  ListBox* unsorted = add_list_box(&form, "List2", QRect(0, 0, 1000, 1000), ListOrder::kUnsorted);
   for (const char* item : {"b", "a"}) unsorted->add_item_gbk(item);
   EXPECT_EQ(wt::list_items(&form, "List2"), (QStringList{"b", "a"}));
 }
@@ -376,12 +376,12 @@ TEST(Pause, WindowEventsAreHandledWhileItWaits) {
 
 TEST(KeyHook, SeesEveryKeyDownOfTheWindowFirstWhicheverControlHasTheFocus) {
   QWidget form;
-  TextArea* box = add_text_area(&form, "Text1", "", QRect(0, 0, 3000, 1500), ScrollBars::None);
-  ListBox* list = add_list_box(&form, "List1", QRect(3000, 0, 3000, 1500), ListOrder::Unsorted);
+  TextArea* box = add_text_area(&form, "Text1", "", QRect(0, 0, 3000, 1500), ScrollBars::kNone);
+  ListBox* list = add_list_box(&form, "List1", QRect(3000, 0, 3000, 1500), ListOrder::kUnsorted);
   for (const char* item : {"a", "b"}) list->add_item_gbk(item);
   list->select_row(0);
   QWidget other;
-  add_text_area(&other, "Text9", "", QRect(0, 0, 3000, 1500), ScrollBars::None);
+  add_text_area(&other, "Text9", "", QRect(0, 0, 3000, 1500), ScrollBars::kNone);
   std::vector<int> keys;
   set_key_hook(&form, [&](const KeyDown& key) {
     keys.push_back(key.key);
@@ -487,7 +487,7 @@ TEST(WindowSet, InterceptionTellsTheUsersRequestsFromTheProgramsOwn) {
     auto window = make_note_window(&created);
     intercept_close(window.get(), [&](CloseBy by) {  // a page without a close box
       asked.push_back(by);
-      return by == CloseBy::Program;
+      return by == CloseBy::kProgram;
     });
     return window;
   });
@@ -495,7 +495,7 @@ TEST(WindowSet, InterceptionTellsTheUsersRequestsFromTheProgramsOwn) {
   EXPECT_FALSE(wt::close_by_user(page));
   EXPECT_TRUE(page->isVisible());
   EXPECT_TRUE(set.close("step1"));
-  EXPECT_EQ(asked, (std::vector<CloseBy>{CloseBy::User, CloseBy::Program}));
+  EXPECT_EQ(asked, (std::vector<CloseBy>{CloseBy::kUser, CloseBy::kProgram}));
   QWidget plain;
   plain.show();
   EXPECT_TRUE(wt::close_by_user(&plain));
@@ -521,11 +521,11 @@ TEST(WindowSet, EndingTheProgramDiscardsEveryWindowWithoutAQuestion) {
 
 TEST(WindowShape, ShapesRoundTripThroughTheWindowFlags) {
   WindowShape shapes[] = {
-      {Border::None, false, false, false, false},   // a notice: no frame, not in the task bar
-      {Border::Fixed, false, false, false, true},   // a wizard page: no close box
-      {Border::Fixed, true, true, false, true},     // a fixed dialog with a minimise box
-      {Border::Fixed, true, false, false, false},   // a tool dialog
-      {Border::Sizable, true, true, true, true},
+      {Border::kNone, false, false, false, false},   // a notice: no frame, not in the task bar
+      {Border::kFixed, false, false, false, true},   // a wizard page: no close box
+      {Border::kFixed, true, true, false, true},     // a fixed dialog with a minimise box
+      {Border::kFixed, true, false, false, false},   // a tool dialog
+      {Border::kSizable, true, true, true, true},
   };
   for (const WindowShape& shape : shapes) {
     QWidget window;
@@ -537,7 +537,7 @@ TEST(WindowShape, ShapesRoundTripThroughTheWindowFlags) {
     EXPECT_EQ(back.minimize_box, shape.minimize_box);
     EXPECT_EQ(back.maximize_box, shape.maximize_box);
     EXPECT_EQ(back.in_task_bar, shape.in_task_bar);
-    if (shape.border != Border::Sizable) {
+    if (shape.border != Border::kSizable) {
       EXPECT_EQ(window.maximumSize(), QSize(351, 130));
     }
   }
@@ -554,9 +554,9 @@ TEST(Look, FontsAndColoursPerControl) {
   EXPECT_TRUE(label->font().families().contains("WenQuanYi Micro Hei"));
   EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(61, 125, 222));
   EXPECT_FALSE(label->autoFillBackground());  // transparent
-  auto* notes = add_text_area(&form, "Text2", "", QRect(0, 0, 1000, 1000), ScrollBars::Vertical);
-  set_colours(notes, QColor(61, 125, 222), system_colour(SystemColour::TooltipBack));
-  EXPECT_EQ(notes->palette().color(QPalette::Base), system_colour(SystemColour::TooltipBack));
+  auto* notes = add_text_area(&form, "Text2", "", QRect(0, 0, 1000, 1000), ScrollBars::kVertical);
+  set_colours(notes, QColor(61, 125, 222), system_colour(SystemColour::kTooltipBack));
+  EXPECT_EQ(notes->palette().color(QPalette::Base), system_colour(SystemColour::kTooltipBack));
   EXPECT_TRUE(program_font("宋体", 9).families().contains("SimSun"));
 }
 

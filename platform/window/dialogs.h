@@ -16,15 +16,15 @@ class QWidget;
 
 namespace zadkit::window {
 
-enum class Icon { None, Information, Question, Exclamation, Critical };
-enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
-enum class Answer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
+enum class Icon { kNone, kInformation, kQuestion, kExclamation, kCritical };
+enum class Buttons { kOk, kOkCancel, kYesNo, kYesNoCancel, kRetryCancel, kAbortRetryIgnore };
+enum class Answer { kOk, kCancel, kYes, kNo, kRetry, kAbort, kIgnore };
 
 struct MessageBoxRequest {
   std::string text;   // GBK
   std::string title;  // GBK; empty: the box carries the program's title
-  Icon icon = Icon::None;
-  Buttons buttons = Buttons::Ok;
+  Icon icon = Icon::kNone;
+  Buttons buttons = Buttons::kOk;
   std::optional<Answer> default_button;  // none: the first button of the set
 };
 
@@ -34,10 +34,10 @@ struct InputBoxRequest {
   std::string default_text;  // GBK, offered in the field
 };
 
-enum class FileDialogKind { Open, Save };
+enum class FileDialogKind { kOpen, kSave };
 
 struct FileDialogRequest {
-  FileDialogKind kind = FileDialogKind::Open;
+  FileDialogKind kind = FileDialogKind::kOpen;
   std::string title;   // GBK; empty: the platform's own title
   std::string filter;  // GBK, "desc|pattern|desc|pattern|" (see file_filter.h)
   int filter_index = 1;               // 1-based, the filter entry selected first
@@ -66,11 +66,11 @@ class Dialogs {
   virtual std::optional<std::filesystem::path> browse_for_folder(QWidget* owner, const std::string& title) = 0;
 
   // Shorthands for the common message boxes.
-  Answer message(QWidget* owner, std::string text, std::string title = {}, Icon icon = Icon::None) {
-    return message_box(owner, {std::move(text), std::move(title), icon, Buttons::Ok, std::nullopt});
+  Answer message(QWidget* owner, std::string text, std::string title = {}, Icon icon = Icon::kNone) {
+    return message_box(owner, {std::move(text), std::move(title), icon, Buttons::kOk, std::nullopt});
   }
-  bool ask_yes_no(QWidget* owner, std::string text, std::string title = {}, Icon icon = Icon::None) {
-    return message_box(owner, {std::move(text), std::move(title), icon, Buttons::YesNo, std::nullopt}) == Answer::Yes;
+  bool ask_yes_no(QWidget* owner, std::string text, std::string title = {}, Icon icon = Icon::kNone) {
+    return message_box(owner, {std::move(text), std::move(title), icon, Buttons::kYesNo, std::nullopt}) == Answer::kYes;
   }
 };
 

@@ -87,7 +87,7 @@ TEST_F(GalleryTest, NoticeIsAFramelessToolWindowThatItsTimerCloses) {
   QWidget* notice = gallery.windows.find("frmerr");
   ASSERT_NE(notice, nullptr);
   WindowShape shape = window_shape(notice);
-  EXPECT_EQ(shape.border, Border::None);
+  EXPECT_EQ(shape.border, Border::kNone);
   EXPECT_FALSE(shape.in_task_bar);
   EXPECT_TRUE(wt::timer_running(notice, "Timer1"));
   wt::grab_window(notice, "window_gallery_notice");

@@ -11,7 +11,7 @@ namespace {
 
 // One rest of `length`: handling window events meanwhile, or not.
 void rest(std::chrono::milliseconds length, WaitStyle style) {
-  if (style == WaitStyle::BlockWindows || !QCoreApplication::instance()) {
+  if (style == WaitStyle::kBlockWindows || !QCoreApplication::instance()) {
     std::this_thread::sleep_for(length);
     return;
   }
@@ -40,10 +40,10 @@ HiddenRunResult run_hidden_and_wait(const std::filesystem::path& program, const 
   return result;
 }
 
-void wait_keeping_windows_alive(std::chrono::milliseconds duration) { rest(duration, WaitStyle::KeepWindowsAlive); }
+void wait_keeping_windows_alive(std::chrono::milliseconds duration) { rest(duration, WaitStyle::kKeepWindowsAlive); }
 
 void wait_until_keeping_windows_alive(const std::function<bool()>& done, std::chrono::milliseconds poll) {
-  while (!done()) rest(poll, WaitStyle::KeepWindowsAlive);
+  while (!done()) rest(poll, WaitStyle::kKeepWindowsAlive);
 }
 
 }  // namespace zadkit::window

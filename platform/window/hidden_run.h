@@ -11,8 +11,8 @@
 namespace zadkit::window {
 
 enum class WaitStyle {
-  BlockWindows,      // the windows are not served while the program runs
-  KeepWindowsAlive,  // window events are handled between the polls
+  kBlockWindows,      // the windows are not served while the program runs
+  kKeepWindowsAlive,  // window events are handled between the polls
 };
 
 struct HiddenRunResult {

@@ -25,7 +25,7 @@ ListBox::ListBox(QWidget* parent, ListOrder order) : QListWidget(parent), order_
 int ListBox::add_item_gbk(std::string_view gbk) {
   QString text = from_gbk(gbk);
   int row = count();
-  if (order_ == ListOrder::Sorted) {
+  if (order_ == ListOrder::kSorted) {
     row = 0;
     while (row < count() && QString::compare(item(row)->text(), text, Qt::CaseInsensitive) <= 0) ++row;
   }

@@ -17,7 +17,7 @@ class QMenu;
 
 namespace zadkit::window {
 
-enum class ListOrder { Unsorted, Sorted };
+enum class ListOrder { kUnsorted, kSorted };
 
 // The item nearest to a point: `index` is the item whose row lies nearest to
 // the point vertically (the last item for a point below the last row, the

@@ -36,16 +36,16 @@ QFont program_font(std::string_view family, double points, bool bold) {
 
 void set_window_shape(QWidget* window, const WindowShape& shape) {
   Qt::WindowFlags flags = shape.in_task_bar ? Qt::Window : Qt::Tool;
-  if (shape.border == Border::None) {
+  if (shape.border == Border::kNone) {
     flags |= Qt::FramelessWindowHint;
   } else {
     flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
     if (shape.close_box) flags |= Qt::WindowCloseButtonHint;
     if (shape.minimize_box) flags |= Qt::WindowMinimizeButtonHint;
-    if (shape.maximize_box && shape.border == Border::Sizable) flags |= Qt::WindowMaximizeButtonHint;
+    if (shape.maximize_box && shape.border == Border::kSizable) flags |= Qt::WindowMaximizeButtonHint;
   }
   window->setWindowFlags(flags);
-  if (shape.border == Border::Sizable) {
+  if (shape.border == Border::kSizable) {
     window->setMinimumSize(0, 0);
     window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   } else {
@@ -57,12 +57,12 @@ WindowShape window_shape(const QWidget* window) {
   Qt::WindowFlags flags = window->windowFlags();
   WindowShape shape;
   bool fixed = window->minimumSize() == window->maximumSize();
-  shape.border = flags.testFlag(Qt::FramelessWindowHint) ? Border::None : fixed ? Border::Fixed : Border::Sizable;
+  shape.border = flags.testFlag(Qt::FramelessWindowHint) ? Border::kNone : fixed ? Border::kFixed : Border::kSizable;
   bool custom = flags.testFlag(Qt::CustomizeWindowHint);
-  bool framed = shape.border != Border::None;
+  bool framed = shape.border != Border::kNone;
   shape.close_box = framed && (!custom || flags.testFlag(Qt::WindowCloseButtonHint));
   shape.minimize_box = framed && (!custom || flags.testFlag(Qt::WindowMinimizeButtonHint));
-  shape.maximize_box = shape.border == Border::Sizable && (!custom || flags.testFlag(Qt::WindowMaximizeButtonHint));
+  shape.maximize_box = shape.border == Border::kSizable && (!custom || flags.testFlag(Qt::WindowMaximizeButtonHint));
   shape.in_task_bar = (flags & Qt::WindowType_Mask) != Qt::Tool;
   return shape;
 }
@@ -87,13 +87,13 @@ void set_transparent(QWidget* control) { control->setAutoFillBackground(false); 
 
 QColor system_colour(SystemColour colour) {
   switch (colour) {
-    case SystemColour::Desktop:
+    case SystemColour::kDesktop:
       return QColor(58, 110, 165);  // the classic desktop blue
-    case SystemColour::TooltipBack:
+    case SystemColour::kTooltipBack:
       return QToolTip::palette().color(QPalette::ToolTipBase);
-    case SystemColour::ButtonFace:
+    case SystemColour::kButtonFace:
       return QApplication::palette().color(QPalette::Button);
-    case SystemColour::WindowBack:
+    case SystemColour::kWindowBack:
       return QApplication::palette().color(QPalette::Base);
   }
   return {};

@@ -11,13 +11,13 @@ class QWidget;
 namespace zadkit::window {
 
 enum class Border {
-  Sizable,  // a resizable frame with a title bar
-  Fixed,    // a fixed frame with a title bar (single fixed border, fixed dialog)
-  None,     // no frame and no title bar
+  kSizable,  // a resizable frame with a title bar
+  kFixed,    // a fixed frame with a title bar (single fixed border, fixed dialog)
+  kNone,     // no frame and no title bar
 };
 
 struct WindowShape {
-  Border border = Border::Sizable;
+  Border border = Border::kSizable;
   bool close_box = true;
   bool minimize_box = true;
   bool maximize_box = true;
@@ -50,10 +50,10 @@ void set_transparent(QWidget* control);
 
 // The colours that the programs take from the system.
 enum class SystemColour {
-  Desktop,         // the desktop's background
-  TooltipBack,     // the background of tooltips
-  ButtonFace,      // the face of buttons and dialogs
-  WindowBack,      // the background of text boxes
+  kDesktop,      // the desktop's background
+  kTooltipBack,  // the background of tooltips
+  kButtonFace,   // the face of buttons and dialogs
+  kWindowBack,   // the background of text boxes
 };
 QColor system_colour(SystemColour colour);
 

@@ -125,22 +125,22 @@ void emblem(QPainter& p) {
 
 void draw_on_canvas(QPainter& p, Picture picture) {
   switch (picture) {
-    case Picture::Exclamation:
+    case Picture::kExclamation:
       speech_bubble(p, QColor(200, 200, 200));
       glyph(p, "!", QRectF(8, 10, 84, 62), QColor(60, 60, 60));
       break;
-    case Picture::Question:
+    case Picture::kQuestion:
       round_button(p, kBlue);
       glyph(p, "?", QRectF(8, 12, 84, 76), Qt::white);
       break;
-    case Picture::Information:
+    case Picture::kInformation:
       speech_bubble(p, kBlue);
       glyph(p, "i", QRectF(8, 10, 84, 62), Qt::white);
       break;
-    case Picture::Yes:
+    case Picture::kYes:
       check_mark(p, kGreen, 14);
       break;
-    case Picture::No: {
+    case Picture::kNo: {
       QPainterPath turn;
       turn.moveTo(78, 78);
       turn.cubicTo(86, 30, 50, 18, 28, 40);
@@ -152,13 +152,13 @@ void draw_on_canvas(QPainter& p, Picture picture) {
       p.drawPolygon(QPolygonF({QPointF(12, 22), QPointF(44, 30), QPointF(22, 56)}));
       break;
     }
-    case Picture::Next:
+    case Picture::kNext:
       arrow(p, kBlue, true);
       break;
-    case Picture::Back:
+    case Picture::kBack:
       arrow(p, kBlue, false);
       break;
-    case Picture::Quit:
+    case Picture::kQuit:
       p.setPen(QPen(QColor(120, 80, 40), 3));
       p.setBrush(QColor(190, 140, 80));
       p.drawRect(QRectF(14, 8, 44, 84));
@@ -166,43 +166,43 @@ void draw_on_canvas(QPainter& p, Picture picture) {
       p.drawEllipse(QRectF(46, 48, 6, 6));
       arrow(p, kRed, true);
       break;
-    case Picture::Finish:
+    case Picture::kFinish:
       p.setPen(QPen(QColor(90, 90, 90), 5));
       p.drawLine(QPointF(22, 8), QPointF(22, 94));
       p.setPen(QPen(kDeepBlue, 2));
       p.setBrush(kGreen);
       p.drawPolygon(QPolygonF({QPointF(24, 10), QPointF(86, 26), QPointF(24, 46)}));
       break;
-    case Picture::About:
+    case Picture::kAbout:
       page(p);
       glyph(p, "i", QRectF(22, 20, 58, 60), kBlue);
       break;
-    case Picture::NewFile:
+    case Picture::kNewFile:
       page(p);
       glyph(p, "\u2605", QRectF(30, 30, 44, 44), QColor(240, 180, 30));
       break;
-    case Picture::OpenFile:
+    case Picture::kOpenFile:
       folder(p, true);
       break;
-    case Picture::Browse:
+    case Picture::kBrowse:
       folder(p, false);
       glyph(p, "...", QRectF(8, 30, 84, 44), QColor(90, 60, 10));
       break;
-    case Picture::Close:
+    case Picture::kClose:
       cross(p, kRed, 12);
       break;
-    case Picture::Ok:
+    case Picture::kOk:
       round_button(p, kGreen);
       check_mark(p, Qt::white, 10);
       break;
-    case Picture::Cancel:
+    case Picture::kCancel:
       round_button(p, kRed);
       cross(p, Qt::white, 10);
       break;
-    case Picture::Banner:
-    case Picture::SidePanel:
+    case Picture::kBanner:
+    case Picture::kSidePanel:
       break;  // drawn at their own size
-    case Picture::Emblem:
+    case Picture::kEmblem:
       emblem(p);
       break;
   }
@@ -215,8 +215,8 @@ QPixmap draw_picture(Picture picture, QSize size) {
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
   p.setRenderHint(QPainter::Antialiasing);
-  if (picture == Picture::Banner || picture == Picture::SidePanel) {
-    band(p, pixmap.size(), picture == Picture::SidePanel);
+  if (picture == Picture::kBanner || picture == Picture::kSidePanel) {
+    band(p, pixmap.size(), picture == Picture::kSidePanel);
     return pixmap;
   }
   // Square pictures keep their shape, centred in a size of another shape.

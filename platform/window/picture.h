@@ -20,25 +20,25 @@ class QWidget;
 namespace zadkit::window {
 
 enum class Picture {
-  Exclamation,  // an exclamation mark in a grey speech bubble
-  Question,     // a question mark in a blue circle
-  Information,  // the letter i in a blue speech bubble
-  Yes,          // a green check mark
-  No,           // a blue arrow turning back
-  Next,         // an arrow to the right
-  Back,         // an arrow to the left
-  Quit,         // a door with an arrow leaving it
-  Finish,       // a flag
-  About,        // the letter i on a page
-  NewFile,      // a blank page with a star
-  OpenFile,     // an open folder
-  Browse,       // a small folder with three dots
-  Close,        // a cross
-  Ok,           // a check mark on a round button
-  Cancel,       // a cross on a round button
-  Banner,       // a wide blue band for the top of a page
-  SidePanel,    // a tall blue panel for the left side of a page
-  Emblem,       // a quill over a scroll: the picture of an about window
+  kExclamation,  // an exclamation mark in a grey speech bubble
+  kQuestion,     // a question mark in a blue circle
+  kInformation,  // the letter i in a blue speech bubble
+  kYes,          // a green check mark
+  kNo,           // a blue arrow turning back
+  kNext,         // an arrow to the right
+  kBack,         // an arrow to the left
+  kQuit,         // a door with an arrow leaving it
+  kFinish,       // a flag
+  kAbout,        // the letter i on a page
+  kNewFile,      // a blank page with a star
+  kOpenFile,     // an open folder
+  kBrowse,       // a small folder with three dots
+  kClose,        // a cross
+  kOk,           // a check mark on a round button
+  kCancel,       // a cross on a round button
+  kBanner,       // a wide blue band for the top of a page
+  kSidePanel,    // a tall blue panel for the left side of a page
+  kEmblem,       // a quill over a scroll: the picture of an about window
 };
 
 // The picture drawn at `size` (pixels).

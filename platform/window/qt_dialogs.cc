@@ -21,15 +21,15 @@ constexpr int kTitleBarRoom = 100;
 
 QMessageBox::Icon qt_icon(Icon icon) {
   switch (icon) {
-    case Icon::Information:
+    case Icon::kInformation:
       return QMessageBox::Information;
-    case Icon::Question:
+    case Icon::kQuestion:
       return QMessageBox::Question;
-    case Icon::Exclamation:
+    case Icon::kExclamation:
       return QMessageBox::Warning;
-    case Icon::Critical:
+    case Icon::kCritical:
       return QMessageBox::Critical;
-    case Icon::None:
+    case Icon::kNone:
       break;
   }
   return QMessageBox::NoIcon;
@@ -37,21 +37,21 @@ QMessageBox::Icon qt_icon(Icon icon) {
 
 std::vector<std::pair<Answer, QMessageBox::StandardButton>> button_set(Buttons buttons) {
   switch (buttons) {
-    case Buttons::Ok:
-      return {{Answer::Ok, QMessageBox::Ok}};
-    case Buttons::OkCancel:
-      return {{Answer::Ok, QMessageBox::Ok}, {Answer::Cancel, QMessageBox::Cancel}};
-    case Buttons::YesNo:
-      return {{Answer::Yes, QMessageBox::Yes}, {Answer::No, QMessageBox::No}};
-    case Buttons::YesNoCancel:
-      return {{Answer::Yes, QMessageBox::Yes}, {Answer::No, QMessageBox::No}, {Answer::Cancel, QMessageBox::Cancel}};
-    case Buttons::RetryCancel:
-      return {{Answer::Retry, QMessageBox::Retry}, {Answer::Cancel, QMessageBox::Cancel}};
-    case Buttons::AbortRetryIgnore:
-      return {{Answer::Abort, QMessageBox::Abort}, {Answer::Retry, QMessageBox::Retry},
-              {Answer::Ignore, QMessageBox::Ignore}};
+    case Buttons::kOk:
+      return {{Answer::kOk, QMessageBox::Ok}};
+    case Buttons::kOkCancel:
+      return {{Answer::kOk, QMessageBox::Ok}, {Answer::kCancel, QMessageBox::Cancel}};
+    case Buttons::kYesNo:
+      return {{Answer::kYes, QMessageBox::Yes}, {Answer::kNo, QMessageBox::No}};
+    case Buttons::kYesNoCancel:
+      return {{Answer::kYes, QMessageBox::Yes}, {Answer::kNo, QMessageBox::No}, {Answer::kCancel, QMessageBox::Cancel}};
+    case Buttons::kRetryCancel:
+      return {{Answer::kRetry, QMessageBox::Retry}, {Answer::kCancel, QMessageBox::Cancel}};
+    case Buttons::kAbortRetryIgnore:
+      return {{Answer::kAbort, QMessageBox::Abort}, {Answer::kRetry, QMessageBox::Retry},
+              {Answer::kIgnore, QMessageBox::Ignore}};
   }
-  return {{Answer::Ok, QMessageBox::Ok}};
+  return {{Answer::kOk, QMessageBox::Ok}};
 }
 
 // A message box as a person expects one: a title bar with a close button
@@ -100,7 +100,7 @@ Answer QtDialogs::message_box(QWidget* owner, const MessageBoxRequest& request) 
   for (const auto& [answer, button] : set) {
     if (clicked == button) return answer;
   }
-  return request.buttons == Buttons::Ok ? Answer::Ok : request.buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+  return request.buttons == Buttons::kOk ? Answer::kOk : request.buttons == Buttons::kYesNo ? Answer::kNo : Answer::kCancel;
 }
 
 std::optional<std::string> QtDialogs::input_box(QWidget* owner, const InputBoxRequest& request) {
@@ -114,7 +114,7 @@ std::optional<std::string> QtDialogs::input_box(QWidget* owner, const InputBoxRe
 
 FileDialogResult QtDialogs::file_dialog(QWidget* owner, const FileDialogRequest& request) {
   QFileDialog dialog(owner);
-  bool save = request.kind == FileDialogKind::Save;
+  bool save = request.kind == FileDialogKind::kSave;
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile
                           : request.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);

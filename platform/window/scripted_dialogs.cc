@@ -9,52 +9,52 @@ namespace {
 
 Answer cancel_answer(Buttons buttons) {
   switch (buttons) {
-    case Buttons::Ok:
-      return Answer::Ok;
-    case Buttons::YesNo:
-      return Answer::No;
+    case Buttons::kOk:
+      return Answer::kOk;
+    case Buttons::kYesNo:
+      return Answer::kNo;
     default:
-      return Answer::Cancel;
+      return Answer::kCancel;
   }
 }
 
 bool offers(Buttons buttons, Answer answer) {
   switch (buttons) {
-    case Buttons::Ok:
-      return answer == Answer::Ok;
-    case Buttons::OkCancel:
-      return answer == Answer::Ok || answer == Answer::Cancel;
-    case Buttons::YesNo:
-      return answer == Answer::Yes || answer == Answer::No;
-    case Buttons::YesNoCancel:
-      return answer == Answer::Yes || answer == Answer::No || answer == Answer::Cancel;
-    case Buttons::RetryCancel:
-      return answer == Answer::Retry || answer == Answer::Cancel;
-    case Buttons::AbortRetryIgnore:
-      return answer == Answer::Abort || answer == Answer::Retry || answer == Answer::Ignore;
+    case Buttons::kOk:
+      return answer == Answer::kOk;
+    case Buttons::kOkCancel:
+      return answer == Answer::kOk || answer == Answer::kCancel;
+    case Buttons::kYesNo:
+      return answer == Answer::kYes || answer == Answer::kNo;
+    case Buttons::kYesNoCancel:
+      return answer == Answer::kYes || answer == Answer::kNo || answer == Answer::kCancel;
+    case Buttons::kRetryCancel:
+      return answer == Answer::kRetry || answer == Answer::kCancel;
+    case Buttons::kAbortRetryIgnore:
+      return answer == Answer::kAbort || answer == Answer::kRetry || answer == Answer::kIgnore;
   }
   return false;
 }
 
 }  // namespace
 
-void ScriptedDialogs::answer(Answer answer) { replies_.push_back({ReplyKind::Answer, answer, {}, {}}); }
+void ScriptedDialogs::answer(Answer answer) { replies_.push_back({ReplyKind::kAnswer, answer, {}, {}}); }
 void ScriptedDialogs::type_input(std::string gbk_text) {
-  replies_.push_back({ReplyKind::Input, Answer::Ok, std::move(gbk_text), {}});
+  replies_.push_back({ReplyKind::kInput, Answer::kOk, std::move(gbk_text), {}});
 }
 void ScriptedDialogs::choose_file(std::filesystem::path file) { choose_files({std::move(file)}); }
 void ScriptedDialogs::choose_files(std::vector<std::filesystem::path> files) {
-  replies_.push_back({ReplyKind::Files, Answer::Ok, {}, std::move(files)});
+  replies_.push_back({ReplyKind::kFiles, Answer::kOk, {}, std::move(files)});
 }
 void ScriptedDialogs::choose_folder(std::filesystem::path folder) {
-  replies_.push_back({ReplyKind::Folder, Answer::Ok, {}, {std::move(folder)}});
+  replies_.push_back({ReplyKind::kFolder, Answer::kOk, {}, {std::move(folder)}});
 }
-void ScriptedDialogs::cancel() { replies_.push_back({ReplyKind::Cancel, Answer::Cancel, {}, {}}); }
+void ScriptedDialogs::cancel() { replies_.push_back({ReplyKind::kCancel, Answer::kCancel, {}, {}}); }
 
 std::vector<std::string> ScriptedDialogs::messages() const {
   std::vector<std::string> texts;
   for (const auto& dialog : shown_) {
-    if (dialog.kind == DialogKind::MessageBox) texts.push_back(dialog.text);
+    if (dialog.kind == DialogKind::kMessageBox) texts.push_back(dialog.text);
   }
   return texts;
 }
@@ -76,16 +76,16 @@ std::optional<ScriptedDialogs::Reply> ScriptedDialogs::take(std::initializer_lis
 
 Answer ScriptedDialogs::message_box(QWidget*, const MessageBoxRequest& request) {
   ShownDialog shown;
-  shown.kind = DialogKind::MessageBox;
+  shown.kind = DialogKind::kMessageBox;
   shown.text = request.text;
   shown.title = request.title;
   shown.icon = request.icon;
   shown.buttons = request.buttons;
   shown.default_button = request.default_button;
   shown_.push_back(shown);
-  if (request.buttons == Buttons::Ok) return Answer::Ok;
+  if (request.buttons == Buttons::kOk) return Answer::kOk;
   std::string what = "the message box \"" + platform::gbk_to_utf8_lossy(request.text) + "\"";
-  auto reply = take({ReplyKind::Answer}, what);
+  auto reply = take({ReplyKind::kAnswer}, what);
   if (!reply) return cancel_answer(request.buttons);
   if (!offers(request.buttons, reply->answer)) {
     errors_.push_back("the queued answer is no button of " + what);
@@ -96,24 +96,24 @@ Answer ScriptedDialogs::message_box(QWidget*, const MessageBoxRequest& request) 
 
 std::optional<std::string> ScriptedDialogs::input_box(QWidget*, const InputBoxRequest& request) {
   ShownDialog shown;
-  shown.kind = DialogKind::InputBox;
+  shown.kind = DialogKind::kInputBox;
   shown.text = request.prompt;
   shown.title = request.title;
   shown.default_text = request.default_text;
   shown_.push_back(shown);
-  auto reply = take({ReplyKind::Input, ReplyKind::Cancel}, "an input box");
-  if (!reply || reply->kind == ReplyKind::Cancel) return std::nullopt;
+  auto reply = take({ReplyKind::kInput, ReplyKind::kCancel}, "an input box");
+  if (!reply || reply->kind == ReplyKind::kCancel) return std::nullopt;
   return reply->text;
 }
 
 FileDialogResult ScriptedDialogs::file_dialog(QWidget*, const FileDialogRequest& request) {
   ShownDialog shown;
-  shown.kind = request.kind == FileDialogKind::Open ? DialogKind::OpenFile : DialogKind::SaveFile;
+  shown.kind = request.kind == FileDialogKind::kOpen ? DialogKind::kOpenFile : DialogKind::kSaveFile;
   shown.title = request.title;
   shown.file = request;
   shown_.push_back(shown);
-  auto reply = take({ReplyKind::Files, ReplyKind::Cancel}, "a file dialog");
-  if (!reply || reply->kind == ReplyKind::Cancel) return {};
+  auto reply = take({ReplyKind::kFiles, ReplyKind::kCancel}, "a file dialog");
+  if (!reply || reply->kind == ReplyKind::kCancel) return {};
   if (reply->files.size() > 1 && !request.multiple) {
     errors_.push_back("several files chosen in a dialog of single selection");
     return {};
@@ -123,11 +123,11 @@ FileDialogResult ScriptedDialogs::file_dialog(QWidget*, const FileDialogRequest&
 
 std::optional<std::filesystem::path> ScriptedDialogs::browse_for_folder(QWidget*, const std::string& title) {
   ShownDialog shown;
-  shown.kind = DialogKind::Folder;
+  shown.kind = DialogKind::kFolder;
   shown.title = title;
   shown_.push_back(shown);
-  auto reply = take({ReplyKind::Folder, ReplyKind::Cancel}, "the folder browser");
-  if (!reply || reply->kind == ReplyKind::Cancel) return std::nullopt;
+  auto reply = take({ReplyKind::kFolder, ReplyKind::kCancel}, "the folder browser");
+  if (!reply || reply->kind == ReplyKind::kCancel) return std::nullopt;
   return reply->files.front();
 }
 

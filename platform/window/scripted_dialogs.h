@@ -16,15 +16,15 @@
 
 namespace zadkit::window {
 
-enum class DialogKind { MessageBox, InputBox, OpenFile, SaveFile, Folder };
+enum class DialogKind { kMessageBox, kInputBox, kOpenFile, kSaveFile, kFolder };
 
 // One dialog as it was shown.
 struct ShownDialog {
-  DialogKind kind = DialogKind::MessageBox;
+  DialogKind kind = DialogKind::kMessageBox;
   std::string text;  // message text, or the input box's prompt (GBK)
   std::string title;
-  Icon icon = Icon::None;
-  Buttons buttons = Buttons::Ok;
+  Icon icon = Icon::kNone;
+  Buttons buttons = Buttons::kOk;
   std::optional<Answer> default_button;
   std::string default_text;  // input box
   FileDialogRequest file;    // file dialogs
@@ -53,10 +53,10 @@ class ScriptedDialogs : public Dialogs {
   std::optional<std::filesystem::path> browse_for_folder(QWidget* owner, const std::string& title) override;
 
  private:
-  enum class ReplyKind { Answer, Input, Files, Folder, Cancel };
+  enum class ReplyKind { kAnswer, kInput, kFiles, kFolder, kCancel };
   struct Reply {
     ReplyKind kind;
-    Answer answer = Answer::Cancel;
+    Answer answer = Answer::kCancel;
     std::string text;
     std::vector<std::filesystem::path> files;
   };

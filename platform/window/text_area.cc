@@ -72,8 +72,8 @@ CaretPlace line_and_column(const QString& text, int position) {
 }
 
 TextArea::TextArea(QWidget* parent, ScrollBars bars) : QPlainTextEdit(parent) {
-  bool horizontal = bars == ScrollBars::Horizontal || bars == ScrollBars::Both;
-  bool vertical = bars == ScrollBars::Vertical || bars == ScrollBars::Both;
+  bool horizontal = bars == ScrollBars::kHorizontal || bars == ScrollBars::kBoth;
+  bool vertical = bars == ScrollBars::kVertical || bars == ScrollBars::kBoth;
   setLineWrapMode(horizontal ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
   setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
@@ -142,7 +142,7 @@ CaretPlace TextArea::caret_place() const {
 
 void TextArea::insert_at_caret_gbk(std::string_view gbk, Insertion how) {
   QString inserted = from_gbk(gbk);
-  if (how == Insertion::ReplaceSelection) {
+  if (how == Insertion::kReplaceSelection) {
     textCursor().insertText(to_document(inserted));
     return;
   }

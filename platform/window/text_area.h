@@ -22,7 +22,7 @@
 
 namespace zadkit::window {
 
-enum class ScrollBars { None, Horizontal, Vertical, Both };
+enum class ScrollBars { kNone, kHorizontal, kVertical, kBoth };
 
 struct CaretPlace {
   int line = 1;    // counted from 1
@@ -55,7 +55,7 @@ class TextArea : public QPlainTextEdit {
   //     at the start, change runs once).
   //   ReplaceSelection: the inserted text replaces the selection, as typing
   //     does, and the caret stands after it.
-  enum class Insertion { BeforeSelection, ReplaceSelection };
+  enum class Insertion { kBeforeSelection, kReplaceSelection };
   void insert_at_caret_gbk(std::string_view gbk, Insertion how);
 
   std::function<void()> on_change;

@@ -24,7 +24,7 @@ class CloseGuard : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::Close || delivering_) return false;
-    if (may_close && !may_close(event->spontaneous() ? CloseBy::User : CloseBy::Program)) {
+    if (may_close && !may_close(event->spontaneous() ? CloseBy::kUser : CloseBy::kProgram)) {
       event->ignore();
       return true;
     }

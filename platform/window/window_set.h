@@ -31,7 +31,7 @@ void intercept_close(QWidget* window, std::function<bool()> may_close, std::func
 
 // Who asked for a close: the user through the window system (close box,
 // Alt+F4, the window manager's menu, the end of the session) or the program.
-enum class CloseBy { User, Program };
+enum class CloseBy { kUser, kProgram };
 // The same, with a question that is told who asked (a window without a close
 // box may refuse the user and still let the program close it).
 void intercept_close(QWidget* window, std::function<bool(CloseBy)> may_close, std::function<void()> closed = {});

@@ -56,14 +56,14 @@ TEST(FileFilter, SplitsDescriptionsAndPatterns) {
 
 TEST(ScriptedDialogs, RecordsWhatWasShownAndAnswersFromTheQueue) {
   ScriptedDialogs dialogs;
-  dialogs.answer(Answer::No);
+  dialogs.answer(Answer::kNo);
   dialogs.choose_file("/x/a.gam");
   dialogs.type_input("LOADMAP 1 2");
   dialogs.cancel();
 
-  EXPECT_EQ(dialogs.message(nullptr, "done"), Answer::Ok);  // an OK box takes no reply
-  EXPECT_FALSE(dialogs.ask_yes_no(nullptr, "sure?", "T", Icon::Question));
-  auto file = dialogs.file_dialog(nullptr, {FileDialogKind::Open, "", "gam|*.gam", 1, {}, {}, {}, false, false});
+  EXPECT_EQ(dialogs.message(nullptr, "done"), Answer::kOk);  // an OK box takes no reply
+  EXPECT_FALSE(dialogs.ask_yes_no(nullptr, "sure?", "T", Icon::kQuestion));
+  auto file = dialogs.file_dialog(nullptr, {FileDialogKind::kOpen, "", "gam|*.gam", 1, {}, {}, {}, false, false});
   EXPECT_TRUE(file.accepted);
   EXPECT_EQ(file.files, std::vector<std::filesystem::path>{"/x/a.gam"});
   EXPECT_EQ(dialogs.input_box(nullptr, {"t", "p", "d"}), "LOADMAP 1 2");
@@ -71,12 +71,12 @@ TEST(ScriptedDialogs, RecordsWhatWasShownAndAnswersFromTheQueue) {
 
   ASSERT_EQ(dialogs.shown().size(), 5u);
   EXPECT_EQ(dialogs.shown()[1].title, "T");
-  EXPECT_EQ(dialogs.shown()[1].icon, Icon::Question);
-  EXPECT_EQ(dialogs.shown()[1].buttons, Buttons::YesNo);
-  EXPECT_EQ(dialogs.shown()[2].kind, DialogKind::OpenFile);
+  EXPECT_EQ(dialogs.shown()[1].icon, Icon::kQuestion);
+  EXPECT_EQ(dialogs.shown()[1].buttons, Buttons::kYesNo);
+  EXPECT_EQ(dialogs.shown()[2].kind, DialogKind::kOpenFile);
   EXPECT_EQ(dialogs.shown()[2].file.filter, "gam|*.gam");
   EXPECT_EQ(dialogs.shown()[3].default_text, "d");
-  EXPECT_EQ(dialogs.shown()[4].kind, DialogKind::Folder);
+  EXPECT_EQ(dialogs.shown()[4].kind, DialogKind::kFolder);
   EXPECT_EQ(dialogs.messages(), (std::vector<std::string>{"done", "sure?"}));
   EXPECT_TRUE(dialogs.errors().empty());
   EXPECT_EQ(dialogs.pending(), 0u);
@@ -84,10 +84,10 @@ TEST(ScriptedDialogs, RecordsWhatWasShownAndAnswersFromTheQueue) {
 
 TEST(ScriptedDialogs, NotesADialogWithoutAFittingReply) {
   ScriptedDialogs dialogs;
-  EXPECT_EQ(dialogs.message_box(nullptr, {"q", "", Icon::None, Buttons::YesNo, std::nullopt}), Answer::No);
-  dialogs.answer(Answer::Ok);  // no button of a Yes/No box
-  EXPECT_EQ(dialogs.message_box(nullptr, {"q", "", Icon::None, Buttons::YesNo, std::nullopt}), Answer::No);
-  dialogs.answer(Answer::Yes);  // an answer where a file dialog comes
+  EXPECT_EQ(dialogs.message_box(nullptr, {"q", "", Icon::kNone, Buttons::kYesNo, std::nullopt}), Answer::kNo);
+  dialogs.answer(Answer::kOk);  // no button of a Yes/No box
+  EXPECT_EQ(dialogs.message_box(nullptr, {"q", "", Icon::kNone, Buttons::kYesNo, std::nullopt}), Answer::kNo);
+  dialogs.answer(Answer::kYes);  // an answer where a file dialog comes
   EXPECT_FALSE(dialogs.file_dialog(nullptr, {}).accepted);
   EXPECT_EQ(dialogs.errors().size(), 3u);
   EXPECT_EQ(dialogs.pending(), 1u);
@@ -105,7 +105,7 @@ TEST(CommonDialog, ACancelledDialogKeepsTheNameItHeldBefore) {
   EXPECT_TRUE(dialog.show_open(dialogs, nullptr));
   EXPECT_EQ(dialog.file_name, "/work/1-1.txt");
   ASSERT_EQ(dialogs.shown().size(), 2u);
-  EXPECT_EQ(dialogs.shown()[0].kind, DialogKind::SaveFile);
+  EXPECT_EQ(dialogs.shown()[0].kind, DialogKind::kSaveFile);
   EXPECT_EQ(dialogs.shown()[0].file.file_name, "raz.bda");
   EXPECT_EQ(dialogs.shown()[1].file.filter, "txt|*.txt");
 }
@@ -200,8 +200,8 @@ TEST(QtDialogs, MessageBoxShowsTheTextIconAndButtonsAndReportsTheClick) {
     box->button(QMessageBox::No)->click();
   });
   Answer answer = dialogs.message_box(nullptr, {platform::gbk("文件已存在,是否覆盖?"), platform::gbk("提示"),
-                                                Icon::Question, Buttons::YesNo, std::nullopt});
-  EXPECT_EQ(answer, Answer::No);
+                                                Icon::kQuestion, Buttons::kYesNo, std::nullopt});
+  EXPECT_EQ(answer, Answer::kNo);
   EXPECT_EQ(seen_text, QString::fromUtf8("文件已存在,是否覆盖?"));
   EXPECT_EQ(seen_icon, QMessageBox::Question);
 }
@@ -239,7 +239,7 @@ TEST(QtDialogs, FileDialogTakesTheFiltersAndThePresetName) {
     QMetaObject::invokeMethod(dialog, "accept");
   });
   FileDialogRequest request;
-  request.kind = FileDialogKind::Save;
+  request.kind = FileDialogKind::kSave;
   request.filter = platform::gbk("资源文件|*.ars|所有文件(*.*)|*.*|");
   request.file_name = "1-2.ars";
   request.folder = dir.path();
@@ -269,12 +269,12 @@ TEST(Skin, AttachesOneStyleToEveryWindow) {
 TEST(HiddenRun, RunsInTheFolderAndReportsTheExitCode) {
   TempDir dir;
   auto result = run_hidden_and_wait("/bin/sh", {"-c", "pwd > where; sleep 0.3; exit 3"}, dir.path(),
-                                    WaitStyle::BlockWindows, std::chrono::milliseconds(50));
+                                    WaitStyle::kBlockWindows, std::chrono::milliseconds(50));
   ASSERT_TRUE(result.started) << result.error;
   EXPECT_EQ(result.exit_code, 3);
   EXPECT_EQ(zadkit::testing::read_file(dir / "where"), dir.path().string() + "\n");
 
-  auto missing = run_hidden_and_wait(dir / "none", {}, dir.path(), WaitStyle::BlockWindows);
+  auto missing = run_hidden_and_wait(dir / "none", {}, dir.path(), WaitStyle::kBlockWindows);
   EXPECT_FALSE(missing.started);
   EXPECT_FALSE(missing.error.empty());
 }
@@ -283,7 +283,7 @@ TEST(HiddenRun, KeepingWindowsAliveHandlesEventsWhileWaiting) {
   TempDir dir;
   bool fired = false;
   QTimer::singleShot(50, [&] { fired = true; });
-  auto result = run_hidden_and_wait("/bin/sh", {"-c", "sleep 0.3"}, dir.path(), WaitStyle::KeepWindowsAlive);
+  auto result = run_hidden_and_wait("/bin/sh", {"-c", "sleep 0.3"}, dir.path(), WaitStyle::kKeepWindowsAlive);
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_TRUE(fired);
 

@@ -28,11 +28,11 @@ std::unique_ptr<QWidget> make_about() {
   auto about = std::make_unique<QWidget>();
   setup_form(about.get(), "about", gbk("关于"), 5175, 1920);
   set_colours(about.get(), std::nullopt, Qt::white);
-  add_picture_box(about.get(), "Image1", Picture::Emblem, QRect(0, 0, 1920, 1920));
+  add_picture_box(about.get(), "Image1", Picture::kEmblem, QRect(0, 0, 1920, 1920));
   auto* version = add_label(about.get(), "Label1", gbk("控件一览 Ver: 1. 0"), QRect(1920, 120, 3135, 255));
   set_font(version, "Arial", 12, true);
   set_colours(version, kBlue);
-  set_window_shape(about.get(), {Border::Fixed, true, false, false, true});
+  set_window_shape(about.get(), {Border::kFixed, true, false, false, true});
   return about;
 }
 
@@ -42,13 +42,13 @@ std::unique_ptr<QWidget> make_notice(WindowSet& windows) {
   auto notice = std::make_unique<QWidget>();
   setup_form(notice.get(), "frmerr", "", 5265, 1950);
   add_outline(notice.get(), "Shapeback", QRect(0, 0, 5265, 1950), kBlue);
-  add_picture_box(notice.get(), "Image3", Picture::Information, QRect(150, 150, 1920, 1920 - 300));
+  add_picture_box(notice.get(), "Image3", Picture::kInformation, QRect(150, 150, 1920, 1920 - 300));
   auto* text = add_label(notice.get(), "lbltxt", gbk("正在编译，请稍候..."), QRect(2160, 240, 2775, 1335));
   text->setWordWrap(true);
   set_font(text, "Arial", 12, true);
   set_colours(text, kBlue);
   add_timer(notice.get(), "Timer1", 1500, [&windows] { windows.close("frmerr"); });
-  set_window_shape(notice.get(), {Border::None, false, false, false, false});
+  set_window_shape(notice.get(), {Border::kNone, false, false, false, false});
   return notice;
 }
 
@@ -58,7 +58,7 @@ Gallery::Gallery() {
   setup_form(this, "gallery", gbk("控件一览"), 9525, 6570);
   build_menus();
   build_controls(client_);
-  set_window_shape(this, {Border::Fixed, true, true, false, true});
+  set_window_shape(this, {Border::kFixed, true, true, false, true});
   windows.add("about", make_about);
   windows.add("frmerr", [this] { return make_notice(windows); });
   add_system_menu_separator(this);
@@ -104,18 +104,18 @@ void Gallery::build_controls(QWidget* client) {
                 {[this](const TreeNodeRef& node) {
                    log.push_back("click " + platform::gbk_to_utf8_lossy(node.caption));
                    if (node.key == "loadmap") {
-                     script_->insert_at_caret_gbk("LOADMAP m n x y", TextArea::Insertion::BeforeSelection);
+                     script_->insert_at_caret_gbk("LOADMAP m n x y", TextArea::Insertion::kBeforeSelection);
                    }
                  },
                  [this](const TreeNodeRef& node) { log.push_back("select " + platform::gbk_to_utf8_lossy(node.caption)); },
                  [this](const TreeNodeRef& node) { log.push_back("enter " + platform::gbk_to_utf8_lossy(node.caption)); }});
 
-  script_ = add_text_area(client, "Text1", "", QRect(2640, 0, 5895, 3615), ScrollBars::Both);
-  set_colours(script_, Qt::white, system_colour(SystemColour::Desktop));
+  script_ = add_text_area(client, "Text1", "", QRect(2640, 0, 5895, 3615), ScrollBars::kBoth);
+  set_colours(script_, Qt::white, system_colour(SystemColour::kDesktop));
   auto* notes = add_text_area(client, "Text2", gbk("笔记\r\n第二行"), QRect(2640, 3600, 5895, 1215),
-                              ScrollBars::Vertical);
-  set_colours(notes, kBlue, system_colour(SystemColour::TooltipBack));
-  files_ = add_list_box(client, "List1", QRect(2640, 4830, 5895, 1740), ListOrder::Sorted);
+                              ScrollBars::kVertical);
+  set_colours(notes, kBlue, system_colour(SystemColour::kTooltipBack));
+  files_ = add_list_box(client, "List1", QRect(2640, 4830, 5895, 1740), ListOrder::kSorted);
   for (const char* name : {"/rpg/1-2.txt", "/rpg/1-1.txt", "/rpg/2-1.txt", "/rpg/10-1.txt"}) {
     files_->add_item_gbk(name);
   }
@@ -130,16 +130,16 @@ void Gallery::build_controls(QWidget* client) {
   script_->on_key_up = [this] { refresh_caret(); };
   script_->on_mouse_down = [this](Qt::MouseButton, QPoint) { refresh_caret(); };
 
-  add_picture_box(client, "Image1", Picture::Exclamation, QRect(8640, 960, 420, 420));
-  add_picture_box(client, "Image2", Picture::Question, QRect(9075, 960, 420, 420));
-  add_picture_box(client, "Image3", Picture::Information, QRect(8640, 1440, 420, 420));
-  add_picture_box(client, "Image4", Picture::Emblem, QRect(9075, 1440, 420, 420));
+  add_picture_box(client, "Image1", Picture::kExclamation, QRect(8640, 960, 420, 420));
+  add_picture_box(client, "Image2", Picture::kQuestion, QRect(9075, 960, 420, 420));
+  add_picture_box(client, "Image3", Picture::kInformation, QRect(8640, 1440, 420, 420));
+  add_picture_box(client, "Image4", Picture::kEmblem, QRect(9075, 1440, 420, 420));
   add_line(client, "line", QPoint(8610, 1950), QPoint(9510, 1950));
-  add_picture_button(client, "Command1", gbk("是"), Picture::Yes, QRect(8640, 2040, 855, 735));
-  add_picture_button(client, "Command2", gbk("否"), Picture::No, QRect(8640, 2820, 855, 735));
-  auto* about = add_picture_button(client, "Command3", gbk("关  于"), Picture::About, QRect(8640, 3600, 855, 735));
+  add_picture_button(client, "Command1", gbk("是"), Picture::kYes, QRect(8640, 2040, 855, 735));
+  add_picture_button(client, "Command2", gbk("否"), Picture::kNo, QRect(8640, 2820, 855, 735));
+  auto* about = add_picture_button(client, "Command3", gbk("关  于"), Picture::kAbout, QRect(8640, 3600, 855, 735));
   QObject::connect(about, &QToolButton::clicked, this, [this] { windows.show("about"); });
-  auto* notice = add_picture_button(client, "Command4", gbk("完  成"), Picture::Finish, QRect(8640, 4380, 855, 735));
+  auto* notice = add_picture_button(client, "Command4", gbk("完  成"), Picture::kFinish, QRect(8640, 4380, 855, 735));
   QObject::connect(notice, &QToolButton::clicked, this, [this] { windows.show("frmerr"); });
   add_outline(client, "Shapeback", QRect(8580, 0, 945, 6570), kBlue);
 
