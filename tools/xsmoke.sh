@@ -14,7 +14,9 @@ bin="$build/bin"
 shots="$build/screenshots"
 export LC_ALL=C.UTF-8
 
-# Program and the caption of its main window.
+# Program and the caption of its main window; a third field "stays" marks a
+# first window without a close box, which Alt+F4 must leave open (the script
+# then ends the program itself).
 programs=(
   "LIB|LIB资源提取工具-Nubbin"
   "Gamsplit|RIR A系列RPG Gamsplit器"
@@ -22,6 +24,7 @@ programs=(
   "Titlesmith|Titlesmith"
   "Pixelkiln|Plinth Pixelkiln"
   "Batchsmith|Kilnbatch——Ormsway软件"
+  "Talewright|Talewright|stays"
 )
 
 for tool in Xvfb openbox xdotool import; do
@@ -59,8 +62,7 @@ mkdir -p "$shots"
 
 failed=0
 for entry in "${programs[@]}"; do
-  program=${entry%%|*}
-  caption=${entry#*|}
+  IFS='|' read -r program caption closing <<<"$entry"
   "$bin/$program" >"$work/$program.log" 2>&1 &
   pid=$!
   started+=("$pid")
@@ -81,7 +83,14 @@ for entry in "${programs[@]}"; do
   fi
   xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
   for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$pid" 2>/dev/null; then
+  if [ "${closing:-}" = stays ]; then
+    if kill -0 "$pid" 2>/dev/null; then
+      kill "$pid"
+    else
+      echo "xsmoke: $program: ended on Alt+F4, though its window has no close box"
+      failed=1
+    fi
+  elif kill -0 "$pid" 2>/dev/null; then
     echo "xsmoke: $program: still running after its window was closed"
     failed=1
   fi
