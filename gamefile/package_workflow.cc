@@ -13,6 +13,12 @@
 
 namespace zadkit::gamefile {
 namespace {
+
+PackageResult ended(PackageOutcome outcome) {
+  PackageResult result;
+  result.outcome = outcome;
+  return result;
+}
 namespace fs = std::filesystem;
 
 // The converter's standard output and error, kept only until they are read.
@@ -45,9 +51,9 @@ bool place_converter(const fs::path& data, const fs::path& exchange) {
          fs::is_regular_file(exchange / kConverterName, error);
 }
 
-std::optional<fs::path> exchange_folder(const PackageRequest& request) {
+std::optional<fs::path> exchange_folder(const PackageRequest& request, std::string* problem) {
   if (!request.exchange_folder.empty()) return request.exchange_folder;
-  return platform::temp_folder();
+  return platform::temp_folder(problem);
 }
 
 // The first `limit` bytes of a file, or fewer; empty when it cannot be read.
@@ -71,7 +77,7 @@ PackageResult run_converter(const fs::path& exchange, std::chrono::milliseconds 
   auto child = platform::start_process({(exchange / kConverterName).string()}, options, &error);
   if (!child) {
     remove_quietly(output);
-    return {PackageOutcome::kConverterNotStarted, 0, {}};
+    return ended(PackageOutcome::kConverterNotStarted);
   }
   while (child->running()) std::this_thread::sleep_for(poll);
   PackageResult result;
@@ -95,14 +101,14 @@ PackageResult convert_library(const fs::path& game_file, const fs::path& exchang
     remove_quietly(exchange / "a.tmp");
     switch (cut.outcome) {
       case Cut::kCannotOpenGameFile:
-        return {PackageOutcome::kCannotOpenGameFile, 0, {}};
+        return ended(PackageOutcome::kCannotOpenGameFile);
       case Cut::kGameFileTooShort:
-        return {PackageOutcome::kGameFileTooShort, 0, {}};
+        return ended(PackageOutcome::kGameFileTooShort);
       case Cut::kDone:
       case Cut::kCannotWriteTarget:
         break;
     }
-    return {PackageOutcome::kCannotWriteExchange, 0, {}};
+    return ended(PackageOutcome::kCannotWriteExchange);
   }
   auto run = run_converter(exchange, poll);
   remove_quietly(exchange / "a.tmp");
@@ -140,34 +146,35 @@ PackageResult build_package_file(const PackageRequest& request, const std::funct
   const fs::path data = request.data_folder.empty() ? platform::program_folder() / "Data" : request.data_folder;
   const std::string template_name(kDeviceModels.at(request.model).template_file);
   if (!is_file(data / kConverterName) || !is_file(data / template_name)) {
-    return {PackageOutcome::kMissingFromDataFolder, 0, {}};
+    return ended(PackageOutcome::kMissingFromDataFolder);
   }
-  auto exchange = exchange_folder(request);
+  PackageResult refused = ended(PackageOutcome::kExchangeFolderUnusable);
+  auto exchange = exchange_folder(request, &refused.folder_problem);
   if (!exchange || !place_converter(data, *exchange) ||
       !copy_when_missing(data, *exchange, template_name)) {
-    return {PackageOutcome::kExchangeFolderUnusable, 0, {}};
+    return refused;
   }
-  if (!is_file(request.game_file)) return {PackageOutcome::kCannotOpenGameFile, 0, {}};
-  if (request.package.empty()) return {PackageOutcome::kNoPackageChosen, 0, {}};
-  if (platform::same_file(request.game_file, request.package)) return {PackageOutcome::kPackageIsGameFile, 0, {}};
+  if (!is_file(request.game_file)) return ended(PackageOutcome::kCannotOpenGameFile);
+  if (request.package.empty()) return ended(PackageOutcome::kNoPackageChosen);
+  if (platform::same_file(request.game_file, request.package)) return ended(PackageOutcome::kPackageIsGameFile);
   std::error_code error;
   // An existing package is replaced only by a complete new one (below).
-  if (fs::exists(request.package, error) && !replace_existing()) return {PackageOutcome::kDeclined, 0, {}};
+  if (fs::exists(request.package, error) && !replace_existing()) return ended(PackageOutcome::kDeclined);
 
   std::string template_bytes, converted, read_error;
   if (!platform::read_whole_file(*exchange / template_name, &template_bytes, &read_error) ||
       template_bytes.empty()) {
-    return {PackageOutcome::kTemplateUnusable, 0, {}};
+    return ended(PackageOutcome::kTemplateUnusable);
   }
   auto run = convert_library(request.game_file, *exchange, request.poll);
   if (!run.ok()) return run;
   if (!platform::read_whole_file(*exchange / "b.tmp", &converted, &read_error) || converted.empty()) {
-    return {PackageOutcome::kNoConvertedLibrary, 0, {}};
+    return ended(PackageOutcome::kNoConvertedLibrary);
   }
   if (check_package_parts(template_bytes, converted) != PackagePartsProblem::kNone ||
       !platform::write_file_atomically(request.package, build_device_package(template_bytes, converted),
                                        &read_error)) {
-    return {PackageOutcome::kCannotWritePackage, 0, {}};
+    return ended(PackageOutcome::kCannotWritePackage);
   }
   return {};
 }

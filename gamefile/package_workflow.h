@@ -53,6 +53,7 @@ struct PackageResult {
   PackageOutcome outcome = PackageOutcome::kDone;
   int exit_code = 0;             // converter_failed: the converter's exit code
   std::string converter_report;  // converter_failed: what it wrote on its output, GBK, bounded
+  std::string folder_problem;    // exchange_folder_unusable: why the temporary folder is refused, GBK
   bool ok() const { return outcome == PackageOutcome::kDone; }
 };
 

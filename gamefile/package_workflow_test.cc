@@ -90,6 +90,19 @@ TEST_F(PackageWorkflowTest, RunsOnlyItsOwnConverter) {
   EXPECT_FALSE(fs::exists(exchange.path().parent_path() / "planted"));
 }
 
+TEST_F(PackageWorkflowTest, RefusesATemporaryFolderOthersCanWrite) {
+  fs::create_directory(dir / "shared");
+  fs::permissions(dir / "shared", fs::perms::all | fs::perms::sticky_bit);
+  setenv("TEMP", (dir / "shared").c_str(), 1);
+  auto r = request(dir / "game.bda");
+  r.exchange_folder.clear();
+  auto result = build(r);
+  unsetenv("TEMP");
+  EXPECT_EQ(result.outcome, PackageOutcome::kExchangeFolderUnusable);
+  EXPECT_NE(result.folder_problem.find((dir / "shared").string()), std::string::npos) << result.folder_problem;
+  EXPECT_TRUE(names_in(dir / "shared").empty());
+}
+
 TEST_F(PackageWorkflowTest, EachFailureHasItsOutcomeAndLeavesNoPackage) {
   write_file(dir / "short.gam", std::string(kLibraryOffset, 'g'));
   write_file(dir / "kept.bda", "kept");

@@ -242,8 +242,9 @@ ConvertResult convert_to_9388(const fs::path& output_path, const fs::path& rlb_p
 
 ConvertResult convert_to_9188(const fs::path& output_path, const fs::path& rlb_path) {
   if (platform::same_file(output_path, rlb_path)) return {false, {output_is_library_message()}};
-  auto temp = platform::temp_folder();
-  if (!temp) return {false, {platform::gbk("无法使用临时文件夹！")}};
+  std::string problem;
+  auto temp = platform::temp_folder(&problem);
+  if (!temp) return {false, {platform::gbk("无法使用临时文件夹！") + (problem.empty() ? "" : "\n" + problem)}};
   const fs::path intermediate = *temp / "tmp.lib";
   ConvertResult result = write_pc_library(intermediate, rlb_path, RecordType::kGrey2);
   if (!result.done) return result;

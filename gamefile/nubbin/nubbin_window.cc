@@ -23,8 +23,11 @@ std::string outcome_message(const gamefile::PackageResult& result) {
       return "OK!";
     case Outcome::kMissingFromDataFolder:
       return gbk("发生错误,转换终止!");
-    case Outcome::kExchangeFolderUnusable:
-      return gbk("临时文件夹无法使用,转换终止!");
+    case Outcome::kExchangeFolderUnusable: {
+      std::string text = gbk("临时文件夹无法使用,转换终止!");
+      if (!result.folder_problem.empty()) text += "\n" + result.folder_problem;
+      return text;
+    }
     case Outcome::kCannotOpenGameFile:
       return gbk("无法打开游戏源文件!");
     case Outcome::kNoPackageChosen:
