@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/window/hidden_run.h"
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <thread>
 
 namespace zadkit::window {
 namespace {
@@ -18,7 +20,21 @@ std::chrono::system_clock::time_point whole_second(std::chrono::system_clock::ti
 
 std::chrono::system_clock::time_point SystemPauseClock::now() const { return std::chrono::system_clock::now(); }
 
-void SystemPauseClock::rest(std::chrono::milliseconds length) { wait_keeping_windows_alive(length); }
+// Handles window events for `length`, resting between passes so that a wait
+// never keeps a processor core busy.
+void SystemPauseClock::rest(std::chrono::milliseconds length) {
+  if (!QCoreApplication::instance()) {
+    std::this_thread::sleep_for(length);
+    return;
+  }
+  auto end = std::chrono::steady_clock::now() + length;
+  for (;;) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    auto now = std::chrono::steady_clock::now();
+    if (now >= end) break;
+    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(end - now, std::chrono::milliseconds(10)));
+  }
+}
 
 PauseClock& pause_clock() {
   static SystemPauseClock system_clock;

@@ -19,7 +19,7 @@
 #include "platform/window/common_dialog.h"
 #include "platform/window/file_filter.h"
 #include "platform/window/form.h"
-#include "platform/window/hidden_run.h"
+#include "platform/window/pause.h"
 #include "platform/window/qt_dialogs.h"
 #include "platform/window/scripted_dialogs.h"
 #include "platform/window/skin.h"
@@ -266,31 +266,11 @@ TEST(Skin, AttachesOneStyleToEveryWindow) {
   EXPECT_EQ(SkinH_SetAero(0), 1);
 }
 
-TEST(HiddenRun, RunsInTheFolderAndReportsTheExitCode) {
-  TempDir dir;
-  auto result = run_hidden_and_wait("/bin/sh", {"-c", "pwd > where; sleep 0.3; exit 3"}, dir.path(),
-                                    WaitStyle::kBlockWindows, std::chrono::milliseconds(50));
-  ASSERT_TRUE(result.started) << result.error;
-  EXPECT_EQ(result.exit_code, 3);
-  EXPECT_EQ(zadkit::testing::read_file(dir / "where"), dir.path().string() + "\n");
-
-  auto missing = run_hidden_and_wait(dir / "none", {}, dir.path(), WaitStyle::kBlockWindows);
-  EXPECT_FALSE(missing.started);
-  EXPECT_FALSE(missing.error.empty());
-}
-
-TEST(HiddenRun, KeepingWindowsAliveHandlesEventsWhileWaiting) {
-  TempDir dir;
+TEST(Pause, TheSystemClockHandlesEventsWhileItRests) {
   bool fired = false;
-  QTimer::singleShot(50, [&] { fired = true; });
-  auto result = run_hidden_and_wait("/bin/sh", {"-c", "sleep 0.3"}, dir.path(), WaitStyle::kKeepWindowsAlive);
-  EXPECT_EQ(result.exit_code, 0);
+  QTimer::singleShot(30, [&] { fired = true; });
+  SystemPauseClock().rest(std::chrono::milliseconds(200));
   EXPECT_TRUE(fired);
-
-  bool later = false;
-  QTimer::singleShot(30, [&] { later = true; });
-  wait_until_keeping_windows_alive([&] { return later; }, std::chrono::milliseconds(10));
-  EXPECT_TRUE(later);
 }
 
 }  // namespace
