@@ -55,17 +55,24 @@ TEST(SceneSettingsTest, EachChangeOfTheNameFieldSetsStateAndControls) {
 
 TEST(SceneSettingsTest, ScenePartFollowsNameAndOption) {
   struct Case {
-    SceneSettings settings;
+    bool has_scene_name, show_scene_name;
+    std::string scene_name;
     std::string part;
   };
-  const std::vector<Case> cases = {
-      {{false, false, ""}, "CALLBACK\r\n"},
-      {{false, true, ""}, "CALLBACK\r\n"},  // checked, then the name cleared
-      {{true, false, kVillage}, "SETSCENENAME \"" + kVillage + "\"\r\nCALLBACK\r\n"},
-      {{true, true, kVillage}, "SETSCENENAME \"" + kVillage + "\"\r\nSHOWSCENENAME\r\nCALLBACK\r\n"},
-      {{true, false, "a\"b"}, "SETSCENENAME \"a\"b\"\r\nCALLBACK\r\n"},  // written as typed
+  const Case cases[] = {
+      {false, false, "", "CALLBACK\r\n"},
+      {false, true, "", "CALLBACK\r\n"},  // checked, then the name cleared
+      {true, false, kVillage, "SETSCENENAME \"" + kVillage + "\"\r\nCALLBACK\r\n"},
+      {true, true, kVillage, "SETSCENENAME \"" + kVillage + "\"\r\nSHOWSCENENAME\r\nCALLBACK\r\n"},
+      {true, false, "a\"b", "SETSCENENAME \"a\"b\"\r\nCALLBACK\r\n"},  // written as typed
   };
-  for (const auto& c : cases) EXPECT_BYTES_EQ(c.part, scene_part(c.settings));
+  for (const auto& c : cases) {
+    SceneSettings settings;
+    settings.has_scene_name = c.has_scene_name;
+    settings.show_scene_name = c.show_scene_name;
+    settings.scene_name = c.scene_name;
+    EXPECT_BYTES_EQ(c.part, scene_part(settings));
+  }
 
   // The option counts only while it is checked and enabled.
   SceneSettings settings{true, false, kVillage};
