@@ -40,6 +40,7 @@ using window::ScriptedDialogs;
 using zadkit::testing::hex;
 using zadkit::testing::program_path;
 using zadkit::testing::read_file;
+using zadkit::testing::ScopedEnv;
 using zadkit::testing::TempDir;
 using zadkit::testing::write_file;
 
@@ -49,26 +50,6 @@ const std::string kDefaultComment = hex("CE D2 CF B2 BB B6 D7 F6 D3 CE CF B7"); 
 const std::string kTitle = "Batchsmith";
 const std::string kBatchName = "游戏脚本编译文件.bat";
 const fs::path kToolkit = ZADKIT_BIN_DIR;
-
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 QString text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 

@@ -13,32 +13,10 @@ namespace {
 namespace fs = std::filesystem;
 using zadkit::testing::hex;
 using zadkit::testing::read_file;
+using zadkit::testing::ScopedEnv;
 using zadkit::testing::TempDir;
 using zadkit::testing::write_file;
 
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      setenv(name, value->c_str(), 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 class LaunchTest : public ::testing::Test {
  protected:
