@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "bench/first_paint.h"
 #include "platform/window/application.h"
 #include "platform/window/picture.h"
 #include "platform/window/qt_dialogs.h"
@@ -17,29 +18,6 @@
 #else
 #include "gamefile/titlesmith/titlesmith_window.h"
 #endif
-
-namespace {
-
-class FirstPaint : public QObject {
- public:
-  bool painted = false;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) painted = true;
-    return false;
-  }
-};
-
-void wait_for_paint(QWidget* window) {
-  FirstPaint watch;
-  window->installEventFilter(&watch);
-  while (!watch.painted) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  QCoreApplication::processEvents();  // the controls' paints that follow the window's
-  window->removeEventFilter(&watch);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -58,7 +36,7 @@ int main(int argc, char** argv) {
   QWidget* window = &main_window;
   window->show();
 #endif
-  wait_for_paint(window);
+  zadkit::bench::wait_for_first_paint(window);
   auto now = std::chrono::system_clock::now().time_since_epoch();
   std::printf("%lld\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
   return 0;

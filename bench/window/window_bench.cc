@@ -14,32 +14,17 @@
 #include <memory>
 #include <string_view>
 
+#include "bench/first_paint.h"
 #include "platform/window/application.h"
 #include "platform/window/testing/gallery.h"
 
 namespace {
 
-// Notes when the window has painted for the first time.
-class FirstPaint : public QObject {
- public:
-  bool painted = false;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) painted = true;
-    return false;
-  }
-};
-
 // Builds and shows a window and returns once it and its controls have painted.
 std::unique_ptr<QWidget> show_and_paint(const std::function<std::unique_ptr<QWidget>()>& build) {
   std::unique_ptr<QWidget> window = build();
-  FirstPaint watch;
-  window->installEventFilter(&watch);
   window->show();
-  while (!watch.painted) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  QCoreApplication::processEvents();  // the controls' paints that follow the window's
-  window->removeEventFilter(&watch);
+  zadkit::bench::wait_for_first_paint(window.get());
   return window;
 }
 
