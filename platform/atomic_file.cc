@@ -196,9 +196,11 @@ bool AtomicFile::commit() {
     direct_ = false;
     return closed || fail();
   }
+  // The new file keeps the permission bits of the one it replaces (set-id
+  // bits are not carried over to a file of another owner).
   struct stat existing {};
   if (::stat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
-      ::fchmod(fd_, existing.st_mode & 07777) != 0) {
+      ::fchmod(fd_, existing.st_mode & 0777) != 0) {
     return fail();
   }
   if (anonymous_ && !give_name()) return fail();
