@@ -3,14 +3,14 @@
 # the compile road there: the installed test and stamphead on examples/1-1.txt,
 # the installed Unweaver on the stamped script, and the installed batchrun
 # (which finds test beside itself) on Unweaver's text. Outputs are checked
-# against the bytes in .ci/golden/ and below.
+# against the example's golden files in examples/golden/ and the bytes below.
 #
 # Usage: .ci/check_install.sh [BUILD]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
 build_dir="${1:-build}"
-golden="$repo/.ci/golden"
+golden="$repo/examples/golden"
 
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
@@ -42,12 +42,15 @@ cd "$work"
 expect_run b1e0d2ebc8abb2bfcdeab3c921 "$toolkit/test" 1-1.txt
 # 完成设置！ LF; the description 启动脚本 goes into the header as GBK.
 expect_run cdeab3c9c9e8d6c3a3a10a "$toolkit/stamphead" 1-1.gut gut/1-1.gut 1 1 启动脚本
-cmp gut/1-1.gut "$golden/1-1.gut" || fail "stamped script differs from the golden one"
-cmp 1-1.gut <(tail -c +25 "$golden/1-1.gut") || fail "compiled image differs from the golden one"
+cmp 1-1.gut "$golden/1-1.gut" || fail "compiled image differs from the golden one"
+# Type 1, index 1, 启动脚本 in GBK filled to 22 bytes with 0, then the image.
+header=0101c6f4b6afbdc5b1be0000000000000000000000000000
+[ "$(head -c 24 gut/1-1.gut | od -An -tx1 | tr -d ' \n')" = "$header" ] || fail "stamped header differs"
+cmp <(tail -c +25 gut/1-1.gut) "$golden/1-1.gut" || fail "stamped image differs from the golden one"
 
 "$toolkit/Unweaver" -o unwoven.txt gut/1-1.gut > /dev/null || fail "Unweaver failed"
 # Line 2 holds the time of the run.
-cmp <(sed 2d unwoven.txt) <(sed 2d "$golden/1-1.unwoven.txt") || fail "Unweaver's text differs from the golden one"
+cmp <(sed 2d unwoven.txt) <(sed 2d "$golden/1-1.decompiled.txt") || fail "Unweaver's text differs from the golden one"
 
 # The interpreter looks a bare program name up in its own folder.
 expect_run b1e0d2ebc8abb2bfcdeab3c921 "$toolkit/batchrun" /c "test unwoven.txt"
