@@ -16,6 +16,7 @@ namespace zadkit::batch {
 namespace {
 
 namespace fs = std::filesystem;
+using zadkit::testing::names_in;
 using zadkit::testing::hex;
 using zadkit::testing::program_path;
 using zadkit::testing::read_file;
@@ -29,13 +30,6 @@ const std::string kImage = hex("0E 00 01 05 00 0D 01 00 68 69 00 0A 05 00");
 const std::string kDefaultComment = hex("CE D2 CF B2 BB B6 D7 F6 D3 CE CF B7");  // 我喜欢做游戏
 const std::string kBatchName = "游戏脚本编译文件.bat";
 const std::string kOlderBatch = "@echo older\r\n";
-
-std::vector<std::string> names_in(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 class GenerateTest : public ::testing::Test {
  protected:

@@ -61,12 +61,11 @@ bool read_input(const std::string& path, std::string* bytes) {
   return !path.empty() && platform::read_file_start(path, kLongestStampedScript + 1, bytes, &error);
 }
 
-// Opens the output beside its target; a folder in the target's place cannot
-// become the text file.
+// Opens the output beside its target; a folder in the target's place is
+// refused by the writer.
 bool open_output(const std::string& path, platform::AtomicFileWriter* output) {
-  std::error_code ec;
   std::string error;
-  return !std::filesystem::is_directory(path, ec) && output->open(path, &error);
+  return output->open(path, &error);
 }
 
 // Every failure after the output was opened leaves the target empty.

@@ -1,8 +1,7 @@
 #include "gamefile/display_name.h"
 
-#include <fstream>
-
 #include "platform/byte_order.h"
+#include "platform/file.h"
 #include "platform/whole_file.h"
 
 namespace zadkit::gamefile {
@@ -76,8 +75,7 @@ DisplayNameFileResult write_display_name(const std::filesystem::path& package, s
   DisplayNameFileResult result;
   // The package must be open for writing as it stands: a file that may not be
   // written is refused before anything is replaced.
-  std::error_code ec;
-  if (std::filesystem::is_directory(package, ec) || !std::fstream(package, std::ios::in | std::ios::out | std::ios::binary)) {
+  if (!platform::open_file(package, "r+b")) {
     result.status = DisplayNameFileResult::Status::kCannotOpen;
     result.error = platform::path_for_message(package);
     return result;
@@ -92,13 +90,10 @@ DisplayNameFileResult write_display_name(const std::filesystem::path& package, s
     result.status = DisplayNameFileResult::Status::kRefused;
     return result;
   }
-  auto permissions = std::filesystem::status(package, ec).permissions();
+  // The atomic writer keeps the package's permission bits.
   if (!platform::write_file_atomically(package, bytes, &result.error)) {
     result.status = DisplayNameFileResult::Status::kCannotWrite;
-    return result;
   }
-  // The replaced file keeps the permissions the package had.
-  std::filesystem::permissions(package, permissions, ec);
   return result;
 }
 

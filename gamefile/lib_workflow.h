@@ -26,11 +26,11 @@ enum class LibraryCutOutcome {
 LibraryCutOutcome cut_game_library(const std::filesystem::path& game_file, const std::filesystem::path& library,
                                    const std::function<bool()>& delete_existing);
 
-// Deletes an existing output after `overwrite_existing` agreed (declined
+// Deletes an existing output after `overwrite_existing` agreed (kDeclined
 // otherwise, nothing written), then extracts the resource into it (see
 // extract_resource). An output that is the library itself is refused
-// (output_is_library) before anything is asked. A failed deletion is cannot_write_output with the
-// system's error number.
+// (kOutputIsLibrary) before anything is asked. A failed deletion is
+// kCannotWriteOutput with the system's error number.
 ExtractResult extract_resource_file(const std::filesystem::path& library, std::uint8_t kind, std::uint8_t type,
                                     std::uint8_t id, const std::filesystem::path& output,
                                     const std::function<bool()>& overwrite_existing);

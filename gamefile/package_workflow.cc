@@ -56,15 +56,6 @@ std::optional<fs::path> exchange_folder(const PackageRequest& request, std::stri
   return platform::temp_folder(problem);
 }
 
-// The first `limit` bytes of a file, or fewer; empty when it cannot be read.
-std::string read_head(const fs::path& path, std::size_t limit) {
-  std::string bytes(limit, '\0');
-  std::ifstream file(path, std::ios::binary);
-  file.read(bytes.data(), static_cast<std::streamsize>(limit));
-  bytes.resize(static_cast<std::size_t>(file.gcount()));
-  return bytes;
-}
-
 // Starts the converter hidden in the exchange folder, its output going to a
 // file there, and tests every `poll` whether it still runs.
 PackageResult run_converter(const fs::path& exchange, std::chrono::milliseconds poll) {
@@ -84,8 +75,11 @@ PackageResult run_converter(const fs::path& exchange, std::chrono::milliseconds 
   result.exit_code = child->exit_code().value_or(255);
   if (result.exit_code != 0) {
     result.outcome = PackageOutcome::kConverterFailed;
-    // One byte more than is kept tells converter_report that the text goes on.
-    result.converter_report = converter_report(read_head(output, kConverterReportLimit + 1));
+    // One byte more than is kept tells converter_report that the text goes on;
+    // an output that cannot be read adds nothing.
+    std::string head, read_error;
+    platform::read_file_start(output, kConverterReportLimit + 1, &head, &read_error);
+    result.converter_report = converter_report(head);
   }
   remove_quietly(output);
   return result;

@@ -51,15 +51,15 @@ enum class PackageOutcome {
 
 struct PackageResult {
   PackageOutcome outcome = PackageOutcome::kDone;
-  int exit_code = 0;             // converter_failed: the converter's exit code
-  std::string converter_report;  // converter_failed: what it wrote on its output, GBK, bounded
-  std::string folder_problem;    // exchange_folder_unusable: why the temporary folder is refused, GBK
+  int exit_code = 0;             // kConverterFailed: the converter's exit code
+  std::string converter_report;  // kConverterFailed: what it wrote on its output, GBK, bounded
+  std::string folder_problem;    // kExchangeFolderUnusable: why the temporary folder is refused, GBK
   bool ok() const { return outcome == PackageOutcome::kDone; }
 };
 
 // Runs the whole build. `replace_existing` is asked once, when the package
 // names an existing file, before anything is read or converted; false ends
-// the run with `declined`.
+// the run with kDeclined.
 PackageResult build_package_file(const PackageRequest& request, const std::function<bool()>& replace_existing);
 
 // The head of a converter's output that a message can show: at most

@@ -11,6 +11,7 @@
 namespace zadkit::gamefile {
 namespace {
 namespace fs = std::filesystem;
+using zadkit::testing::names_in;
 using zadkit::testing::hex;
 using zadkit::testing::read_file;
 using zadkit::testing::TempDir;
@@ -26,13 +27,6 @@ const std::string kExplains = "#!/bin/sh\necho 'converting' ; printf '" +
 void write_program(const fs::path& path, std::string_view script) {
   write_file(path, script);
   fs::permissions(path, fs::perms::owner_all);
-}
-
-std::vector<std::string> names_in(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 class PackageWorkflowTest : public ::testing::Test {

@@ -20,7 +20,7 @@ struct ExtractResult {
   };
   Outcome outcome = Outcome::kDone;
   int error_number = 0;
-  std::string error;        // GBK detail for unreadable_body
+  std::string error;        // GBK detail for kUnreadableBody
   std::uint32_t bytes = 0;  // the body's size when done
   bool ok() const { return outcome == Outcome::kDone; }
 };

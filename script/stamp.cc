@@ -1,6 +1,7 @@
 #include "script/stamp.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -27,15 +28,6 @@ std::string usage_text() {
 // around it), the text after it.
 StampOutcome failure(std::string_view before, std::string_view file_name, std::string_view after = "") {
   return {1, platform::gbk(before) + platform::arg_to_gbk(file_name) + platform::gbk(after) + "\n"};
-}
-
-// Reads at most `limit` bytes and one more, so that a longer input (or an
-// endless one) is seen without being read on.
-bool read_bounded(std::FILE* file, std::string& bytes, size_t limit) {
-  bytes.resize(limit + 1);
-  const size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
-  bytes.resize(got);
-  return std::ferror(file) == 0;
 }
 
 }  // namespace
@@ -87,10 +79,11 @@ StampOutcome stamp_header(const std::vector<std::string>& arguments) {
   if (platform::same_file(input_name, output_name)) {
     return failure("输出文件", output_name, "就是输入文件，不能写入");
   }
+  // A longer (or endless) input is seen without being read on.
   std::string image;
-  if (!read_bounded(input.get(), image, kMaxStampedScriptBytes)) return failure("不能读输入文件", input_name);
-  if (image.size() > kMaxStampedScriptBytes) {
-    return failure("输入文件", input_name, "超过65559字节，不是编译后的脚本");
+  if (!platform::read_to_end(input.get(), &image, kMaxStampedScriptBytes)) {
+    if (errno == EFBIG) return failure("输入文件", input_name, "超过65559字节，不是编译后的脚本");
+    return failure("不能读输入文件", input_name);
   }
 
   platform::AtomicFile output;

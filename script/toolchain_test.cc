@@ -20,6 +20,7 @@ using platform::gbk;
 using platform::path_to_gbk;
 using platform::start_hidden;
 using platform::StartResult;
+using zadkit::testing::names_in;
 using zadkit::testing::hex;
 using zadkit::testing::read_file;
 using zadkit::testing::TempDir;
@@ -37,13 +38,6 @@ void run_hidden(const std::string& gbk_line, const fs::path& folder) {
   StartResult run = start_hidden(gbk_line, folder, batchrun());
   ASSERT_TRUE(run.started()) << run.error;
   run.child->wait();
-}
-
-std::vector<std::string> names_in(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 // Copies test and stamphead beside the scripts, as Batchsmith does.

@@ -23,6 +23,7 @@ namespace zadkit::wizard {
 namespace {
 
 namespace fs = std::filesystem;
+using zadkit::testing::names_in;
 using zadkit::testing::hex;
 using zadkit::testing::read_file;
 using zadkit::testing::TempDir;
@@ -41,13 +42,6 @@ const std::string kImage = hex("0E 00 01 05 00 0D 01 00 68 69 00 0A 05 00");
 
 std::string header(int type, int index) {
   return std::string{static_cast<char>(type), static_cast<char>(index)} + kDescription + std::string(14, '\0');
-}
-
-std::vector<std::string> names_in(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 TEST(CompileRoadNamesTest, StemAsTestDerivesItAndPiecesAtEveryDash) {

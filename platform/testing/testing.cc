@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -53,6 +54,13 @@ SmallDisk::SmallDisk(const fs::path& folder, std::size_t bytes) : folder_(folder
 
 SmallDisk::~SmallDisk() {
   if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+}
+
+std::vector<std::string> names_in(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 std::string read_file(const fs::path& path) {

@@ -69,6 +69,9 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
+// The names in a folder, sorted.
+std::vector<std::string> names_in(const std::filesystem::path& folder);
+
 std::string read_file(const std::filesystem::path& path);
 void write_file(const std::filesystem::path& path, std::string_view bytes);
 
