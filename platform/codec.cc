@@ -78,11 +78,10 @@ std::optional<std::string> utf8_to_gbk(std::string_view utf8) {
 
 namespace {
 
-// Converts character by character where the whole text does not convert:
+// Converts character by character (for a text that does not convert whole):
 // each byte that starts no GBK character becomes `stand_in`, or stays as it
 // stands when `stand_in` is empty.
 std::string convert_by_character(std::string_view gbk_text, std::string_view stand_in) {
-  if (auto whole = gbk_to_utf8(gbk_text)) return *whole;
   std::string out;
   size_t pos = 0;
   while (pos < gbk_text.size()) {
@@ -102,9 +101,16 @@ std::string convert_by_character(std::string_view gbk_text, std::string_view sta
 
 }  // namespace
 
-std::string gbk_to_utf8_lossy(std::string_view gbk_text) { return convert_by_character(gbk_text, "\xEF\xBF\xBD"); }
+std::string gbk_to_utf8_lossy(std::string_view gbk_text) {
+  if (auto whole = gbk_to_utf8(gbk_text)) return *whole;
+  return convert_by_character(gbk_text, "\xEF\xBF\xBD");
+}
 
-std::string gbk_to_utf8_keeping_bytes(std::string_view gbk_text) { return convert_by_character(gbk_text, ""); }
+std::string gbk_to_utf8_keeping_bytes(std::string_view gbk_text) {
+  if (auto whole = gbk_to_utf8(gbk_text)) return *whole;
+  if (is_valid_utf8(gbk_text)) return std::string(gbk_text);
+  return convert_by_character(gbk_text, "");
+}
 
 bool is_valid_utf8(std::string_view text) {
   size_t i = 0;

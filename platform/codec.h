@@ -17,8 +17,11 @@ std::optional<std::string> utf8_to_gbk(std::string_view utf8);
 // GBK to UTF-8 for showing a text whatever it holds: bytes that are not GBK
 // become U+FFFD, so nothing is dropped silently.
 std::string gbk_to_utf8_lossy(std::string_view gbk);
-// GBK to UTF-8 character by character: the bytes that are not GBK stay as they
-// stand, every character around them is converted.
+// A GBK text (a batch line) as UTF-8 for splitting into words: converted
+// whole when it is GBK; kept as it is when it is already UTF-8 (typed by
+// hand); otherwise converted character by character, the bytes that start no
+// GBK character staying as they stand, so that one stray byte never leaves a
+// Chinese name in GBK.
 std::string gbk_to_utf8_keeping_bytes(std::string_view gbk);
 
 bool is_valid_utf8(std::string_view text);

@@ -21,30 +21,14 @@ const std::string kGbk = hex("CD EA B3 C9");           // 完成
 const std::string kUtf8 = hex("E5 AE 8C E6 88 90");    // 完成
 
 // The locale variables for one scope, restored afterwards.
-class ScopedLocale {
- public:
-  ScopedLocale(const char* lc_all, const char* lang) {
-    for (const char* name : kNames) {
-      const char* value = std::getenv(name);
-      saved_.push_back(value ? std::optional<std::string>(value) : std::nullopt);
-      unsetenv(name);
-    }
-    if (lc_all) setenv("LC_ALL", lc_all, 1);
-    if (lang) setenv("LANG", lang, 1);
-  }
-  ~ScopedLocale() {
-    for (size_t i = 0; i < std::size(kNames); ++i) {
-      if (saved_[i]) {
-        setenv(kNames[i], saved_[i]->c_str(), 1);
-      } else {
-        unsetenv(kNames[i]);
-      }
-    }
-  }
+std::optional<std::string> value_or_unset(const char* value) {
+  return value ? std::optional<std::string>(value) : std::nullopt;
+}
 
- private:
-  static constexpr const char* kNames[] = {"LC_ALL", "LC_CTYPE", "LANG"};
-  std::vector<std::optional<std::string>> saved_;
+struct ScopedLocale {
+  ScopedLocale(const char* lc_all, const char* lang)
+      : all("LC_ALL", value_or_unset(lc_all)), ctype("LC_CTYPE", std::nullopt), language("LANG", value_or_unset(lang)) {}
+  zadkit::testing::ScopedEnv all, ctype, language;
 };
 
 std::string read_all(int fd) {

@@ -17,7 +17,7 @@ for script in bench/*/*_bench.sh; do
   output=$("$script" 2>&1) || result=$?
   echo "$output"
   summary+="$script$([ $result -eq 0 ] || echo " (exit $result: failed or over its goal)")"$'\n'
-  summary+="$(grep -Ei 'ratio|x cp' <<< "$output" | sed 's/^/  /')"$'\n'
+  summary+="$(grep -Ei 'ratio|[0-9]x( |$)' <<< "$output" | sed 's/^/  /')"$'\n'
   [ $result -eq 0 ] || status=1
 done
 echo "== ratios against cp"

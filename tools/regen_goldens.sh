@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/build.sh
-bin="$PWD/build/bin"
+bin="$PWD/${BUILD_DIR:-build}/bin"
 golden="$PWD/examples/golden"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

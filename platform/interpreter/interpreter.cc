@@ -181,12 +181,6 @@ size_t character_length(std::string_view text, size_t pos) {
 
 }  // namespace
 
-std::string batch_line_to_utf8(std::string_view gbk_line) {
-  if (auto whole = gbk_to_utf8(gbk_line)) return *whole;
-  if (is_valid_utf8(gbk_line)) return std::string(gbk_line);
-  return gbk_to_utf8_keeping_bytes(gbk_line);
-}
-
 std::vector<std::string> batch_file_lines(std::string_view bytes) {
   std::vector<std::string> lines;
   size_t pos = 0;
@@ -196,7 +190,7 @@ std::vector<std::string> batch_file_lines(std::string_view bytes) {
     std::string_view line = bytes.substr(pos, end - pos);
     line = line.substr(0, line.find('\0'));
     while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(batch_line_to_utf8(line));
+    lines.push_back(gbk_to_utf8_keeping_bytes(line));
     pos = end + 1;
   }
   return lines;
@@ -261,7 +255,7 @@ int Interpreter::run_batch_file(const fs::path& file) {
 }
 
 int Interpreter::run_line(std::string_view gbk_line) {
-  return run_utf8_line(batch_line_to_utf8(gbk_line));
+  return run_utf8_line(gbk_to_utf8_keeping_bytes(gbk_line));
 }
 
 int Interpreter::run_utf8_line(std::string_view utf8_line) {

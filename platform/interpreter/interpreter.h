@@ -74,11 +74,6 @@ class Interpreter {
 // they stand).
 std::vector<std::string> batch_file_lines(std::string_view bytes);
 
-// One GBK line as the UTF-8 text that is split into words. A line that is
-// already UTF-8 (typed by hand) stays as it is; in any other line a byte that
-// starts no GBK character stays as it stands while every character around it
-// is converted, so that one stray byte never leaves a Chinese name in GBK.
-std::string batch_line_to_utf8(std::string_view gbk_line);
 
 // Matches a file name against a `del` pattern: "*" any run of characters,
 // "?" one character (a whole UTF-8 character), the rest as it stands.

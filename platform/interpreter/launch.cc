@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/codec.h"
-#include "platform/interpreter/interpreter.h"
 #include "platform/paths.h"
 
 namespace zadkit::platform {
@@ -73,7 +72,7 @@ std::optional<fs::path> find_desktop_program(std::string_view name) {
 
 StartResult start_hidden(std::string_view gbk_line, const fs::path& folder, const fs::path& interpreter) {
   if (auto missing = interpreter_missing(interpreter)) return failure(*missing);
-  return start_detached({interpreter.string(), "/c", batch_line_to_utf8(gbk_line)}, folder);
+  return start_detached({interpreter.string(), "/c", gbk_to_utf8_keeping_bytes(gbk_line)}, folder);
 }
 
 StartResult start_in_terminal(const fs::path& batch_file, const fs::path& folder, const fs::path& interpreter) {
