@@ -38,8 +38,7 @@ std::string without_separator(std::string folder) {
 // compiled image of the scripts' folder at its end, stamped ones included.
 bool names_script_folder(const std::string& output_folder, const std::string& script_folder) {
   if (output_folder == with_separator(script_folder)) return true;
-  std::error_code ec;
-  return fs::equivalent(fs::path(output_folder), fs::path(script_folder), ec) && !ec;
+  return platform::same_file(output_folder, script_folder);
 }
 
 // A path as GBK text for a batch line: nullopt with the reason in `message`

@@ -7,6 +7,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/codec.h"
+#include "platform/file.h"
 #include "platform/interpreter/launch.h"
 #include "platform/paths.h"
 #include "script/test_program.h"
@@ -15,6 +16,11 @@
 namespace zadkit::wizard {
 namespace fs = std::filesystem;
 namespace {
+
+// ": " and the system's reason when the writer failed for one.
+std::string with_reason(const platform::AtomicFile& file) {
+  return file.last_error() != 0 ? ": " + platform::system_reason(file.last_error()) : std::string();
+}
 
 constexpr std::string_view kTestBatchName = "Test.bat";
 constexpr std::string_view kStampBatchName = "stamphead.bat";
@@ -60,7 +66,8 @@ StepOutcome write_batch_file(RoadStep step, const fs::path& file, const std::str
     out.stream().write(line.data(), static_cast<std::streamsize>(line.size()));
     if (out.commit()) return outcome(step, StepStatus::kDone);
   }
-  return outcome(step, StepStatus::kFailed, platform::gbk("无法写入批处理文件：") + platform::path_for_message(file));
+  return outcome(step, StepStatus::kFailed,
+                 platform::gbk("无法写入批处理文件：") + platform::path_for_message(file) + with_reason(out));
 }
 
 // Waits for a started command to end, resting between looks, but no longer
@@ -87,10 +94,10 @@ StepOutcome run_hidden(RoadStep step, const RoadPlan& plan, const std::string& l
 }
 
 StepOutcome delete_file(RoadStep step, const fs::path& file, const fs::path& script) {
-  std::error_code ec;
-  if (file == script || fs::equivalent(file, script, ec)) {
+  if (file == script || platform::same_file(file, script)) {
     return outcome(step, StepStatus::kPassedOver, platform::gbk("脚本文件本身不删除：") + platform::path_for_message(file));
   }
+  std::error_code ec;
   if (fs::remove(file, ec)) return outcome(step, StepStatus::kDone);
   if (!ec) return outcome(step, StepStatus::kPassedOver);
   return outcome(step, StepStatus::kFailed, platform::gbk("无法删除文件：") + platform::path_for_message(file));
@@ -114,16 +121,6 @@ ScriptNames script_names(std::string_view script_path) {
   return names;
 }
 
-std::optional<RoadSetup> program_road_setup(const fs::path& script_path, std::string* error) {
-  std::string reason;
-  std::optional<fs::path> root = platform::private_folder(&reason);
-  if (!root) {
-    if (error) *error = platform::gbk("无法创建存放编译日志的文件夹：") + platform::arg_to_gbk(reason);
-    return std::nullopt;
-  }
-  return RoadSetup{script_path, platform::program_folder(), *root, platform::interpreter_program()};
-}
-
 SaveOutcome save_script(const fs::path& script_path, std::string_view gbk_text) {
   platform::AtomicFile out;
   if (out.open(script_path)) {
@@ -131,7 +128,7 @@ SaveOutcome save_script(const fs::path& script_path, std::string_view gbk_text) 
     out.stream().write("\r\n", 2);
     if (out.commit()) return {true, {}};
   }
-  return {false, platform::gbk("无法保存脚本文件：") + platform::path_for_message(script_path)};
+  return {false, platform::gbk("无法保存脚本文件：") + platform::path_for_message(script_path) + with_reason(out)};
 }
 
 std::optional<RoadPlan> plan_road(const RoadSetup& setup, std::string* error) {

@@ -37,11 +37,6 @@ struct RoadSetup {
   std::filesystem::path interpreter;     // the command interpreter program
 };
 
-// The setup of the running program: its own folder, the private folder and
-// the interpreter beside it. nullopt with a GBK message when the private
-// folder cannot be made.
-std::optional<RoadSetup> program_road_setup(const std::filesystem::path& script_path, std::string* error);
-
 struct SaveOutcome {
   bool saved = false;
   std::string message;  // GBK, when not saved

@@ -1,8 +1,6 @@
 #include "wizard/editor_text.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <system_error>
 
 #include "platform/atomic_file.h"
@@ -48,8 +46,9 @@ std::string text_from_lines(std::string_view bytes) {
 
 TextRead read_text_file(const std::filesystem::path& path) {
   TextRead result;
-  platform::File file = platform::open_for_reading(path);
-  if (!file) return {TextReadStatus::kCannotOpen, {}, std::strerror(errno)};
+  // Only a regular file: a FIFO would block the window, a device never ends.
+  platform::File file = platform::open_regular_for_reading(path);
+  if (!file) return {TextReadStatus::kCannotOpen, {}, platform::system_reason()};
   std::string bytes;
   char buffer[65536];
   while (bytes.size() <= kMaxTextFileBytes) {
@@ -58,7 +57,7 @@ TextRead read_text_file(const std::filesystem::path& path) {
     if (got < sizeof buffer) break;
   }
   if (std::ferror(file.get())) {
-    return {TextReadStatus::kReadFailed, text_from_lines(complete_lines(bytes)), std::strerror(errno)};
+    return {TextReadStatus::kReadFailed, text_from_lines(complete_lines(bytes)), platform::system_reason()};
   }
   if (bytes.size() > kMaxTextFileBytes) {
     bytes.resize(kMaxTextFileBytes);
@@ -98,11 +97,11 @@ std::optional<std::string> write_notes(const std::optional<std::filesystem::path
   if (!path) return failure + gbk("没有用户数据文件夹") + kept;
   std::error_code ec;
   std::filesystem::create_directories(path->parent_path(), ec);
-  if (ec) return with_reason(failure, *path, ec.message()) + kept;
+  if (ec) return with_reason(failure, *path, platform::system_reason(ec.value())) + kept;
   platform::AtomicFile out;
-  if (!out.open(*path)) return with_reason(failure, *path, std::strerror(errno)) + kept;
+  if (!out.open(*path)) return with_reason(failure, *path, platform::system_reason(out.last_error())) + kept;
   out.stream() << notes << kLineEnd;
-  if (!out.commit()) return with_reason(failure, *path, std::strerror(errno)) + kept;
+  if (!out.commit()) return with_reason(failure, *path, platform::system_reason(out.last_error())) + kept;
   return std::nullopt;
 }
 

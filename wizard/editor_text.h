@@ -35,7 +35,7 @@ enum class TextReadStatus {
 struct TextRead {
   TextReadStatus status = TextReadStatus::kRead;
   std::string text;    // GBK, lines ended by CR LF
-  std::string reason;  // the system's reason when not read (not GBK-converted)
+  std::string reason;  // the system's reason when not read (GBK)
 };
 
 // Reads a script or notes file by the rule of text_from_lines.

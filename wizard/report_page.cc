@@ -29,7 +29,7 @@ std::optional<std::filesystem::path> drive_root(TalewrightState& state, std::str
   if (state.drive_root) return state.drive_root;
   std::string reason;
   state.drive_root = platform::private_folder(&reason);
-  if (!state.drive_root && error) *error = gbk("无法创建存放编译日志的文件夹：") + platform::arg_to_gbk(reason);
+  if (!state.drive_root && error) *error = gbk("无法创建存放编译日志的文件夹：") + reason;
   return state.drive_root;
 }
 
