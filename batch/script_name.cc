@@ -10,17 +10,11 @@ namespace {
 
 constexpr size_t npos = std::string_view::npos;
 
-bool is_lead_byte(char c) {
-  auto byte = static_cast<unsigned char>(c);
-  return byte >= 0x81 && byte <= 0xFE;
-}
-
 // Byte position of the first character `wanted` in GBK text, stepping over
 // double-byte characters whole.
 size_t find_character(std::string_view gbk, char wanted) {
-  for (size_t i = 0; i < gbk.size(); ++i) {
+  for (size_t i = 0; i < gbk.size(); i += platform::gbk_character_length(gbk, i)) {
     if (gbk[i] == wanted) return i;
-    if (is_lead_byte(gbk[i]) && i + 1 < gbk.size()) ++i;
   }
   return npos;
 }

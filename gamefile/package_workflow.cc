@@ -7,6 +7,7 @@
 
 #include "gamefile/device_package.h"
 #include "gamefile/game_library.h"
+#include "platform/codec.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/whole_file.h"
@@ -109,11 +110,6 @@ PackageResult convert_library(const fs::path& game_file, const fs::path& exchang
   return run;
 }
 
-bool is_gbk_lead_byte(char c) {
-  auto byte = static_cast<unsigned char>(c);
-  return byte >= 0x81 && byte <= 0xFE;
-}
-
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 std::string_view trim_blanks(std::string_view text) {
@@ -127,12 +123,7 @@ std::string_view trim_blanks(std::string_view text) {
 std::string converter_report(std::string_view output) {
   output = trim_blanks(output);
   if (output.size() <= kConverterReportLimit) return std::string(output);
-  std::size_t end = 0;
-  while (end < output.size()) {
-    std::size_t next = end + (is_gbk_lead_byte(output[end]) ? 2 : 1);
-    if (next > kConverterReportLimit) break;
-    end = next;
-  }
+  const std::size_t end = platform::gbk_prefix_length(output, kConverterReportLimit);
   return std::string(trim_blanks(output.substr(0, end))) + "...";
 }
 

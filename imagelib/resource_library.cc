@@ -191,14 +191,7 @@ std::optional<std::string> serialize_library(std::span<const ResourceEntry> entr
 }
 
 std::string fit_entry_name(std::string_view gbk_name) {
-  size_t end = 0;
-  while (end < gbk_name.size()) {
-    const auto lead = static_cast<uint8_t>(gbk_name[end]);
-    const size_t length = lead >= 0x81 && lead <= 0xFE && end + 1 < gbk_name.size() ? 2 : 1;
-    if (end + length > kMaxNameBytes) break;
-    end += length;
-  }
-  return std::string(gbk_name.substr(0, end));
+  return std::string(gbk_name.substr(0, platform::gbk_prefix_length(gbk_name, kMaxNameBytes)));
 }
 
 Allocation ResourceLibrary::allocate_entry() {

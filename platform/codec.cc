@@ -112,6 +112,21 @@ std::string gbk_to_utf8_keeping_bytes(std::string_view gbk_text) {
   return convert_by_character(gbk_text, "");
 }
 
+std::size_t gbk_character_length(std::string_view gbk, std::size_t pos) {
+  const auto byte = static_cast<unsigned char>(gbk[pos]);
+  return byte >= 0x81 && byte <= 0xFE && pos + 1 < gbk.size() ? 2 : 1;
+}
+
+std::size_t gbk_prefix_length(std::string_view gbk, std::size_t max_bytes) {
+  std::size_t end = 0;
+  while (end < gbk.size()) {
+    const std::size_t next = end + gbk_character_length(gbk, end);
+    if (next > max_bytes) break;
+    end = next;
+  }
+  return end;
+}
+
 bool is_valid_utf8(std::string_view text) {
   size_t i = 0;
   while (i < text.size()) {

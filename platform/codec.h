@@ -26,6 +26,14 @@ std::string gbk_to_utf8_keeping_bytes(std::string_view gbk);
 
 bool is_valid_utf8(std::string_view text);
 
+// The length in bytes of the GBK character that starts at `pos`: 2 for a lead
+// byte (0x81 to 0xFE) with a byte after it, 1 otherwise.
+std::size_t gbk_character_length(std::string_view gbk, std::size_t pos);
+
+// The length of the longest start of `gbk` of at most `max_bytes` bytes that
+// splits no character.
+std::size_t gbk_prefix_length(std::string_view gbk, std::size_t max_bytes);
+
 // The GBK form of a fixed text written in this source tree (UTF-8 source
 // files). Every such literal is representable; a text that is not is a bug in
 // the program and aborts it.

@@ -41,5 +41,15 @@ TEST(Codec, Utf8Validation) {
   for (const auto& c : cases) EXPECT_EQ(is_valid_utf8(c.text), c.valid) << c.text;
 }
 
+TEST(Codec, PrefixesSplitNoCharacter) {
+  const std::string text = "a" + hex("D3 CE CF B7") + "b" + hex("D3");  // a游戏b and a lone lead byte
+  struct Case {
+    std::size_t max_bytes, length;
+  } cases[] = {{0, 0}, {1, 1}, {2, 1}, {3, 3}, {4, 3}, {5, 5}, {6, 6}, {7, 7}, {99, 7}};
+  for (const auto& c : cases) EXPECT_EQ(gbk_prefix_length(text, c.max_bytes), c.length) << c.max_bytes;
+  EXPECT_EQ(gbk_character_length(text, 1), 2u);
+  EXPECT_EQ(gbk_character_length(text, 6), 1u);  // a lead byte with nothing after it
+}
+
 }  // namespace
 }  // namespace zadkit::platform

@@ -6,10 +6,7 @@ namespace zadkit::wizard {
 
 size_t gbk_character_count(std::string_view gbk_text) {
   size_t count = 0;
-  for (size_t i = 0; i < gbk_text.size(); ++i, ++count) {
-    auto byte = static_cast<unsigned char>(gbk_text[i]);
-    if (byte >= 0x81 && byte <= 0xFE && i + 1 < gbk_text.size()) ++i;
-  }
+  for (size_t i = 0; i < gbk_text.size(); i += platform::gbk_character_length(gbk_text, i)) ++count;
   return count;
 }
 
