@@ -4,6 +4,7 @@
 
 #include "batch/batch_file.h"
 #include "batch/script_name.h"
+#include "platform/atomic_file.h"
 #include "platform/codec.h"
 #include "platform/paths.h"
 #include "platform/whole_file.h"
@@ -122,7 +123,7 @@ bool make_output_folder(const std::string& output_folder, const fs::path& data_f
 // file and the reason.
 bool copy_program(const fs::path& from, const fs::path& to, std::string* error) {
   std::string bytes;
-  if (!platform::read_whole_file(from, &bytes, error) || !platform::write_file_atomically(to, bytes, error)) {
+  if (!platform::read_whole_file(from, &bytes, error) || !platform::write_file_atomically(to, bytes, platform::TargetName::kDerived, error)) {
     return false;
   }
   std::error_code ec;
@@ -183,7 +184,7 @@ GenerateOutcome generate_batch_file(const GenerateRequest& request) {
 
   const fs::path batch_file = batch_file_path(request.script_folder);
   std::string error;
-  if (!platform::write_file_atomically(batch_file, batch_file_text(planned.plan), &error)) {
+  if (!platform::write_file_atomically(batch_file, batch_file_text(planned.plan), platform::TargetName::kDerived, &error)) {
     return with_output(failure(Outcome::kBatchFileNotWritten, gbk("无法写入批处理文件。") + "\n" + error));
   }
   GenerateOutcome outcome;

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "decompiler/engine.h"
+#include "platform/atomic_file.h"
 #include "platform/codec.h"
 #include "platform/console.h"
 #include "platform/paths.h"
@@ -61,18 +62,9 @@ bool read_input(const std::string& path, std::string* bytes) {
   return !path.empty() && platform::read_file_start(path, kLongestStampedScript + 1, bytes, &error);
 }
 
-// Opens the output beside its target; a folder in the target's place is
-// refused by the writer.
-bool open_output(const std::string& path, platform::AtomicFileWriter* output) {
-  std::string error;
-  return output->open(path, &error);
-}
-
-// Every failure after the output was opened leaves the target empty.
-void empty_output(platform::AtomicFileWriter* output) {
-  std::string error;
-  output->commit(&error);
-}
+// Every failure of the decompiler after the output was opened leaves the
+// target empty.
+void empty_output(platform::AtomicFile* output) { output->commit(); }
 
 void write_engine_failure(const Engine& engine) {
   std::string text = engine.error();
@@ -178,8 +170,9 @@ int run_unweaver(const std::vector<std::string>& args) {
     platform::write_stderr("Output file is the input file: " + shown(output_name) + "\n");
     return run.fail(kExitFileOpen);
   }
-  platform::AtomicFileWriter output;
-  if (!open_output(output_name, &output)) {
+  platform::AtomicFile output;
+  if (!output.open(output_name, !parsed.output ? platform::TargetName::kDerived
+                                                      : platform::TargetName::kNamedByUser)) {
     run.banner();
     platform::write_stderr("Open output file fail: " + shown(output_name) + "\n");
     return run.fail(kExitFileOpen);
@@ -200,12 +193,10 @@ int run_unweaver(const std::vector<std::string>& args) {
   }
   platform::write_stdout("OK!\nOutputting...");
 
-  std::string error;
-  if (!output.append(with_crlf(engine.output_text()), &error) || !output.commit(&error)) {
-    // A text that did not reach the disk whole is no success; like every
-    // other failure it leaves the output file empty where it can.
-    platform::write_file_atomically(output_name, "", &error);
-    platform::write_stderr("Write output file fail: " + shown(output_name) + "\n");
+  if (!output.write(with_crlf(engine.output_text())) || !output.commit()) {
+    // A text that did not reach the disk whole is no success, and the file
+    // that was there stays as it was.
+    platform::write_stderr("Write output file fail: " + shown(output_name) + ": " + output.reason() + "\n");
     return run.fail(kExitFileOpen);
   }
   platform::write_stdout("OK!\n");

@@ -1,5 +1,6 @@
 #include "gamefile/display_name.h"
 
+#include "platform/atomic_file.h"
 #include "platform/byte_order.h"
 #include "platform/file.h"
 #include "platform/whole_file.h"
@@ -91,7 +92,7 @@ DisplayNameFileResult write_display_name(const std::filesystem::path& package, s
     return result;
   }
   // The atomic writer keeps the package's permission bits.
-  if (!platform::write_file_atomically(package, bytes, &result.error)) {
+  if (!platform::write_file_atomically(package, bytes, platform::TargetName::kNamedByUser, &result.error)) {
     result.status = DisplayNameFileResult::Status::kCannotWrite;
   }
   return result;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/atomic_file.h"
 #include "platform/byte_order.h"
 #include "platform/whole_file.h"
 #include "platform/codec.h"
@@ -125,7 +126,7 @@ CutResult extract_library_part(const std::filesystem::path& game_file, const std
     result.error = platform::gbk("游戏文件不长于 0x48000 字节,没有游戏库部分: ") + platform::path_for_message(game_file);
     return result;
   }
-  if (!platform::write_file_atomically(target, *part, &result.error)) result.outcome = CutResult::Outcome::kCannotWriteTarget;
+  if (!platform::write_file_atomically(target, *part, platform::TargetName::kNamedByUser, &result.error)) result.outcome = CutResult::Outcome::kCannotWriteTarget;
   return result;
 }
 

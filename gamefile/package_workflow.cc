@@ -7,6 +7,7 @@
 
 #include "gamefile/device_package.h"
 #include "gamefile/game_library.h"
+#include "platform/atomic_file.h"
 #include "platform/codec.h"
 #include "platform/paths.h"
 #include "platform/process.h"
@@ -158,6 +159,7 @@ PackageResult build_package_file(const PackageRequest& request, const std::funct
   }
   if (check_package_parts(template_bytes, converted) != PackagePartsProblem::kNone ||
       !platform::write_file_atomically(request.package, build_device_package(template_bytes, converted),
+                                       platform::TargetName::kNamedByUser,
                                        &read_error)) {
     return ended(PackageOutcome::kCannotWritePackage);
   }

@@ -258,7 +258,7 @@ ConvertResult convert_to_9188(const fs::path& output_path, const fs::path& rlb_p
   bool created = false;
   bool written = false;
   platform::AtomicFile output;
-  if (output.open(output_path)) {
+  if (output.open(output_path, platform::TargetName::kNamedByUser)) {
     created = true;
     try {
       written = rewrite_9188(library, output.stream(), damaged) && output.stream().good() && output.commit();

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/atomic_file.h"
 #include "platform/byte_order.h"
 #include "platform/codec.h"
 #include "platform/file.h"
@@ -287,7 +288,7 @@ LibraryOutcome ResourceLibrary::save_library(const fs::path& path) const {
   }
   if (!bytes) return {false, platform::gbk("资源库超过4GB，无法保存!")};
   std::string error;
-  if (!platform::write_file_atomically(path, *bytes, &error)) return {false, platform::gbk("保存资源库文件失败!")};
+  if (!platform::write_file_atomically(path, *bytes, platform::TargetName::kNamedByUser, &error)) return {false, platform::gbk("保存资源库文件失败!")};
   return {true, {}};
 }
 
@@ -335,7 +336,7 @@ LibraryOutcome ResourceLibrary::export_entry(int index, const fs::path& folder, 
   const std::string shown = platform::path_for_message(output);
   const bool named = !bare.empty() && bare != "." && bare != ".." && !platform::same_file(output, library_file);
   std::string error;
-  if (!named || !platform::write_file_atomically(output, entry.data(), &error)) {
+  if (!named || !platform::write_file_atomically(output, entry.data(), platform::TargetName::kDerived, &error)) {
     return {false, platform::gbk("文件 ") + shown + platform::gbk("\n创建失败!")};
   }
   return {true, platform::gbk("文件 ") + shown + platform::gbk("\n导出成功!")};

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "libconvert/linear_layout.h"
+#include "platform/atomic_file.h"
 #include "platform/codec.h"
 #include "platform/console.h"
 #include "platform/paths.h"
@@ -51,13 +52,14 @@ int main() {
     return fail(platform::gbk("无法转换 ") + platform::path_for_message(input_path) + platform::gbk(",没有写出 ") +
                 platform::path_for_message(output_path) + ": " + error);
   }
-  platform::AtomicFileWriter output;
+  platform::AtomicFile output;
   auto write_piece = [&output](std::string_view piece, std::string* piece_error) {
-    return output.append(piece, piece_error);
+    if (output.write(piece)) return true;
+    *piece_error = output.error();
+    return false;
   };
-  if (!output.open(output_path, &error) ||
-      !libconvert::write_linear_library(paged, plan, kPolarity, write_piece, &error) || !output.commit(&error)) {
-    return fail(error);
-  }
+  if (!output.open(output_path, platform::TargetName::kDerived)) return fail(output.error());
+  if (!libconvert::write_linear_library(paged, plan, kPolarity, write_piece, &error)) return fail(error);
+  if (!output.commit()) return fail(output.error());
   return 0;
 }

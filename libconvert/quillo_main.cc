@@ -4,6 +4,7 @@
 // written, 1 otherwise (with the reason on standard error).
 #include <string>
 
+#include "platform/atomic_file.h"
 #include "platform/whole_file.h"
 #include "libconvert/linear_layout.h"
 #include "platform/console.h"
@@ -13,7 +14,7 @@ int main() {
   std::string paged, linear, error;
   if (!platform::read_whole_file("a.tmp", &paged, &error) ||
       !libconvert::convert_library(paged, libconvert::Polarity::kNormal, &linear, &error) ||
-      !platform::write_file_atomically("b.tmp", linear, &error)) {
+      !platform::write_file_atomically("b.tmp", linear, platform::TargetName::kDerived, &error)) {
     platform::write_stderr(error + "\n");
     return 1;
   }

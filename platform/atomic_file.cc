@@ -11,6 +11,10 @@
 #include <string>
 #include <system_error>
 
+#include "platform/codec.h"
+#include "platform/file.h"
+#include "platform/paths.h"
+
 namespace zadkit::platform {
 namespace {
 
@@ -43,6 +47,12 @@ fs::path resolve_links(fs::path target) {
     target = link.is_absolute() ? link : target.parent_path() / link;
   }
   return target;
+}
+
+// What stands at the target now: followed through links for a name the user
+// gave, the name itself for a derived one. False when nothing is there.
+bool look_at(const fs::path& target, TargetName name, struct stat* found) {
+  return (name == TargetName::kNamedByUser ? ::stat(target.c_str(), found) : ::lstat(target.c_str(), found)) == 0;
 }
 
 std::string random_suffix(std::mt19937& random) { return ".part" + std::to_string(random() % 1000000u); }
@@ -100,12 +110,25 @@ class AtomicFile::Buffer : public std::streambuf {
 
 AtomicFile::AtomicFile() : out_(nullptr) {}
 
+AtomicFile::~AtomicFile() { discard(); }
+
 int AtomicFile::last_error() const {
   if (error_ == 0 && buffer_) return buffer_->error();
   return error_;
 }
 
-AtomicFile::~AtomicFile() { discard(); }
+std::string AtomicFile::reason() const {
+  if (wrong_kind_) return gbk("不是普通文件");
+  const int error_number = last_error();
+  return error_number == 0 ? std::string() : system_reason(error_number);
+}
+
+std::string AtomicFile::error() const {
+  std::string text = gbk("无法写入文件: ") + path_for_message(named_);
+  const std::string why = reason();
+  if (!why.empty()) text += ": " + why;
+  return text;
+}
 
 bool AtomicFile::fail() {
   error_ = errno;
@@ -113,12 +136,45 @@ bool AtomicFile::fail() {
   return false;
 }
 
-bool AtomicFile::open(const fs::path& target) {
+bool AtomicFile::refuse_kind() {
   discard();
   error_ = 0;
-  target_ = resolve_links(target);
+  wrong_kind_ = true;
+  return false;
+}
+
+// A regular file that the user may not write is not replaced either: the
+// system's answer to opening it for writing decides, and a file without any
+// write permission bit counts as read-only even where the system would let
+// the writer through.
+bool AtomicFile::refused(const fs::path& existing_target) {
+  struct stat found {};
+  if (!look_at(existing_target, name_, &found) || !S_ISREG(found.st_mode)) return false;
+  if ((found.st_mode & 0222) == 0) {
+    errno = EACCES;
+    return !fail();
+  }
+  if (::faccessat(AT_FDCWD, existing_target.c_str(), W_OK, AT_EACCESS) != 0) return !fail();
+  return false;
+}
+
+bool AtomicFile::open(const fs::path& target, TargetName name) {
+  discard();
+  error_ = 0;
+  wrong_kind_ = false;
+  named_ = target;
+  name_ = name;
+  target_ = name == TargetName::kNamedByUser ? resolve_links(target) : target;
   struct stat existing {};
-  if (::stat(target_.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) return open_special(existing);
+  if (look_at(target_, name_, &existing)) {
+    if (S_ISDIR(existing.st_mode)) {
+      errno = EISDIR;
+      return fail();
+    }
+    if (S_ISCHR(existing.st_mode)) return open_in_place();
+    if (!S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode)) return refuse_kind();
+    if (refused(target_)) return false;
+  }
   fd_ = create_anonymous(target_.parent_path());
   anonymous_ = fd_ >= 0;
   if (!anonymous_) {
@@ -143,21 +199,25 @@ bool AtomicFile::open(const fs::path& target) {
   return true;
 }
 
-// A folder is never replaced. A device (the null device, a terminal) cannot
-// be replaced by a file either, and holds no half file: it is written
-// directly.
-bool AtomicFile::open_special(const struct stat& existing) {
-  if (S_ISDIR(existing.st_mode)) {
-    errno = EISDIR;
-    return fail();
-  }
-  fd_ = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+// A character device (the null device, a terminal) cannot be replaced by a
+// file and holds no half file: it is written directly, without waiting for
+// it at the open.
+bool AtomicFile::open_in_place() {
+  fd_ = ::open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd_ < 0) return fail();
+  const int flags = ::fcntl(fd_, F_GETFL);
+  if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0) return fail();
   direct_ = true;
   buffer_ = std::make_unique<Buffer>(fd_);
   out_.rdbuf(buffer_.get());
   out_.clear();
   return true;
+}
+
+bool AtomicFile::write(std::string_view bytes) {
+  if (fd_ < 0) return false;
+  out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return out_.good();
 }
 
 // Links an anonymous file into the target's folder under a fresh name.
@@ -196,11 +256,13 @@ bool AtomicFile::commit() {
     direct_ = false;
     return closed || fail();
   }
+  // The file may have been made read-only while the content was written.
+  if (refused(target_)) return false;
   // The new file keeps the permission bits of the one it replaces (set-id
-  // bits are not carried over to a file of another owner).
+  // bits are not carried over to a file of another owner); a link replaced
+  // at a derived name passes nothing on.
   struct stat existing {};
-  if (::stat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
-      ::fchmod(fd_, existing.st_mode & 0777) != 0) {
+  if (look_at(target_, name_, &existing) && S_ISREG(existing.st_mode) && ::fchmod(fd_, existing.st_mode & 0777) != 0) {
     return fail();
   }
   if (anonymous_ && !give_name()) return fail();
@@ -227,6 +289,13 @@ void AtomicFile::discard() {
   if (!aside_.empty()) ::unlink(aside_.c_str());
   aside_.clear();
   errno = saved;
+}
+
+bool write_file_atomically(const fs::path& path, std::string_view bytes, TargetName name, std::string* error) {
+  AtomicFile file;
+  if (file.open(path, name) && file.write(bytes) && file.commit()) return true;
+  *error = file.error();
+  return false;
 }
 
 }  // namespace zadkit::platform

@@ -1,20 +1,40 @@
 #pragma once
-// Whole-file writes that never leave half a file: the new content goes into a
-// fresh file beside the target, which is renamed over the target only when
-// everything was written.
+// The toolkit's one writer: whole-file writes that never leave half a file.
+// The new content goes into a fresh file beside the target, which is renamed
+// over the target only when everything was written.
 //
 // Where the file system allows it the fresh file has no name at all until it
-// is complete, so a run that is killed leaves nothing behind. A target that is
-// a symbolic link gets its new content where the link leads (the link stays),
-// and a target that exists keeps its permission bits. A folder is never
-// replaced; a device (such as the null device) is written directly.
+// is complete, so a run that is killed leaves nothing behind. A target that
+// exists keeps its permission bits (set-id bits are dropped).
+//
+// What is refused, with nothing changed:
+// - a file the user may not write: as opening it for writing would be refused
+//   (no permission, a read-only file system), and also a regular file without
+//   any write permission bit, which the user made read-only, even where the
+//   system would let the writer through (as root);
+// - a target that would block or cannot be a file: a FIFO, a socket, a block
+//   device, a folder. A character device (the null device, a terminal) is
+//   written in place.
+// Links: a name the user gave (command line, file dialog, a path box) may be a
+// link, and the content goes where it leads, under the rules above. A name the
+// program derived itself is never written through: a link there is replaced by
+// a regular file, so that nobody can redirect a derived output by planting a
+// link at its name.
 #include <filesystem>
 #include <memory>
 #include <ostream>
+#include <string>
+#include <string_view>
 
 struct stat;
 
 namespace zadkit::platform {
+
+// How the program came by the name it writes.
+enum class TargetName {
+  kNamedByUser,  // typed, picked or passed by the user: a link there is followed
+  kDerived,      // made by the program from another name: a link there is replaced
+};
 
 class AtomicFile {
  public:
@@ -24,15 +44,19 @@ class AtomicFile {
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
 
-  // Creates a new file beside `target` (or beside the file a link named
-  // `target` leads to) under no name or a name that no file had before, so
-  // that a planted file or link is never written through. When the target's
-  // name leaves no room for a longer name, a short one is used in the same
-  // folder. False when no such file can be created.
-  bool open(const std::filesystem::path& target);
+  // Creates a new file beside the target (beside the file a link leads to,
+  // for a name the user gave) under no name or a name that no file had
+  // before, so that a planted file is never written through. When the
+  // target's name leaves no room for a longer name, a short one is used in
+  // the same folder. False when the target is refused or no such file can be
+  // created.
+  bool open(const std::filesystem::path& target, TargetName name);
 
   // Where the content goes; seeking is allowed.
   std::ostream& stream() { return out_; }
+
+  // Appends bytes; false after any failure so far.
+  bool write(std::string_view bytes);
 
   // Flushes, closes and renames the file over the target. False on any
   // failure, and then the target is as it was and nothing else stays.
@@ -41,23 +65,39 @@ class AtomicFile {
   // Gives up: removes the file beside the target.
   void discard();
 
-  // The system's error number of the last failure (0 when none), so that a
-  // message can give the reason.
+  // The system's error number of the last failure, 0 when none (or when the
+  // target was refused for its kind, which reason() tells).
   int last_error() const;
+
+  // Why the last open() or commit() failed, as a GBK text ("Permission
+  // denied", "不是普通文件"); empty when nothing failed.
+  std::string reason() const;
+
+  // The writer's one failure text, GBK: "无法写入文件: <target>: <reason>".
+  std::string error() const;
 
  private:
   class Buffer;
   bool fail();
+  bool refuse_kind();
+  bool refused(const std::filesystem::path& existing_target);
   bool give_name();
-  bool open_special(const struct stat& existing);
+  bool open_in_place();
 
-  std::filesystem::path target_, aside_;
+  std::filesystem::path named_, target_, aside_;
+  TargetName name_ = TargetName::kNamedByUser;
   int fd_ = -1;
-  bool anonymous_ = false;  // the file has no name yet
-  bool direct_ = false;     // a device written in place
+  bool anonymous_ = false;     // the file has no name yet
+  bool direct_ = false;        // a character device written in place
+  bool wrong_kind_ = false;    // refused for what the target is, not by the system
   std::unique_ptr<Buffer> buffer_;
   std::ostream out_;
   int error_ = 0;
 };
+
+// The whole of `bytes` as the new content of `path`, by AtomicFile. On failure
+// `error` gets the writer's failure text.
+bool write_file_atomically(const std::filesystem::path& path, std::string_view bytes, TargetName name,
+                           std::string* error);
 
 }  // namespace zadkit::platform

@@ -12,6 +12,7 @@
 
 namespace zadkit::platform {
 namespace {
+using zadkit::testing::hex;
 using zadkit::testing::read_file;
 using zadkit::testing::TempDir;
 using zadkit::testing::write_file;
@@ -27,7 +28,7 @@ TEST(AtomicFile, ReplacesTheTargetOnlyOnCommit) {
   write_file(dir / "out.lib", "old");
   {
     AtomicFile file;
-    ASSERT_TRUE(file.open(dir / "out.lib"));
+    ASSERT_TRUE(file.open(dir / "out.lib", TargetName::kNamedByUser));
     file.stream() << "new content";
     file.stream().seekp(0);
     file.stream() << "N";
@@ -43,7 +44,7 @@ TEST(AtomicFile, LeavesNothingWhenNotCommitted) {
   write_file(dir / "out.lib", "old");
   {
     AtomicFile file;
-    ASSERT_TRUE(file.open(dir / "out.lib"));
+    ASSERT_TRUE(file.open(dir / "out.lib", TargetName::kNamedByUser));
     file.stream() << "half";
   }
   EXPECT_EQ(read_file(dir / "out.lib"), "old");
@@ -54,12 +55,12 @@ TEST(AtomicFile, TakesTheLongestNamesAndRefusesMissingFolders) {
   TempDir dir;
   const std::string longest(255, 'n');
   AtomicFile file;
-  ASSERT_TRUE(file.open(dir / longest));
+  ASSERT_TRUE(file.open(dir / longest, TargetName::kDerived));
   file.stream() << "x";
   ASSERT_TRUE(file.commit());
   EXPECT_EQ(read_file(dir / longest), "x");
   EXPECT_EQ(files_in(dir), 1u);
-  EXPECT_FALSE(AtomicFile().open(dir / "missing" / "out.lib"));
+  EXPECT_FALSE(AtomicFile().open(dir / "missing" / "out.lib", TargetName::kDerived));
 }
 
 TEST(AtomicFile, WritesWhereALinkLeadsAndKeepsTheMode) {
@@ -68,7 +69,7 @@ TEST(AtomicFile, WritesWhereALinkLeadsAndKeepsTheMode) {
   ASSERT_EQ(chmod((dir / "real.bda").c_str(), 0600), 0);
   std::filesystem::create_symlink("real.bda", dir / "link.bda");
   AtomicFile file;
-  ASSERT_TRUE(file.open(dir / "link.bda"));
+  ASSERT_TRUE(file.open(dir / "link.bda", TargetName::kNamedByUser));
   file.stream() << "new";
   ASSERT_TRUE(file.commit());
   EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.bda"));
@@ -86,7 +87,7 @@ TEST(AtomicFile, AKilledWriterLeavesNothingBehind) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     AtomicFile file;
-    if (!file.open(dir / "out.lib")) _exit(2);
+    if (!file.open(dir / "out.lib", TargetName::kNamedByUser)) _exit(2);
     file.stream() << std::string(200000, 'x');
     file.stream().flush();
     _exit(0);  // no destructor runs, as when the process is killed
@@ -101,8 +102,26 @@ TEST(AtomicFile, AKilledWriterLeavesNothingBehind) {
 TEST(AtomicFile, TellsWhyItFailed) {
   TempDir dir;
   AtomicFile file;
-  EXPECT_FALSE(file.open(dir / "missing" / "out.lib"));
+  EXPECT_FALSE(file.open(dir / "missing" / "out.lib", TargetName::kNamedByUser));
   EXPECT_EQ(file.last_error(), ENOENT);
+  // "无法写入文件: <name>: No such file or directory"
+  EXPECT_EQ(file.error(), hex("CE DE B7 A8 D0 B4 C8 EB CE C4 BC FE 3A 20") + (dir / "missing" / "out.lib").string() +
+                              ": No such file or directory");
+  std::string error;
+  EXPECT_FALSE(write_file_atomically(dir / "missing" / "out.lib", "x", TargetName::kDerived, &error));
+  EXPECT_EQ(error, file.error());
+}
+
+TEST(AtomicFile, WritesInPiecesAndTakesNulBytes) {
+  TempDir dir;
+  write_file(dir / "out", "a longer earlier content");
+  AtomicFile file;
+  ASSERT_TRUE(file.open(dir / "out", TargetName::kDerived));
+  ASSERT_TRUE(file.write(std::string("new\0", 4)) && file.write("bytes"));
+  EXPECT_EQ(files_in(dir), 1u);  // the new file has no name until it is complete
+  ASSERT_TRUE(file.commit());
+  EXPECT_EQ(read_file(dir / "out"), std::string("new\0bytes", 9));
+  EXPECT_EQ(files_in(dir), 1u);
 }
 
 TEST(AtomicFile, AFullDiskKeepsTheOldFile) {
@@ -111,12 +130,119 @@ TEST(AtomicFile, AFullDiskKeepsTheOldFile) {
   if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small file system here: " << disk.why_not();
   write_file(dir / "disk" / "out.lib", "old");
   AtomicFile file;
-  ASSERT_TRUE(file.open(dir / "disk" / "out.lib"));
+  ASSERT_TRUE(file.open(dir / "disk" / "out.lib", TargetName::kNamedByUser));
   file.stream() << std::string(256 * 1024, 'x');
   EXPECT_FALSE(file.commit());
   EXPECT_EQ(file.last_error(), ENOSPC);
   EXPECT_EQ(read_file(dir / "disk" / "out.lib"), "old");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "disk"), {}), 1);
+}
+
+// What the writer does with what stands at the target: a file the user may
+// not write, a link at a name the program derived, something that would block.
+TEST(AtomicFile, KeepsWhatTheUserProtected) {
+  namespace fs = std::filesystem;
+  enum class Setup { kReadOnly, kReadOnlyBehindLink, kLinkToFile, kDanglingLink, kFifo, kFifoBehindLink, kNullDevice };
+  enum class Expect { kRefused, kRefusedAsKind, kWrittenAtName, kWrittenWhereLinkLeads, kWrittenInPlace };
+  struct Case {
+    const char* name;
+    Setup setup;
+    TargetName target_name;
+    Expect expect;
+  } cases[] = {
+      {"read-only, named", Setup::kReadOnly, TargetName::kNamedByUser, Expect::kRefused},
+      {"read-only, derived", Setup::kReadOnly, TargetName::kDerived, Expect::kRefused},
+      {"link to a read-only file, named", Setup::kReadOnlyBehindLink, TargetName::kNamedByUser, Expect::kRefused},
+      {"link to a read-only file, derived", Setup::kReadOnlyBehindLink, TargetName::kDerived, Expect::kWrittenAtName},
+      {"link, named", Setup::kLinkToFile, TargetName::kNamedByUser, Expect::kWrittenWhereLinkLeads},
+      {"link, derived", Setup::kLinkToFile, TargetName::kDerived, Expect::kWrittenAtName},
+      {"dangling link, derived", Setup::kDanglingLink, TargetName::kDerived, Expect::kWrittenAtName},
+      {"fifo, named", Setup::kFifo, TargetName::kNamedByUser, Expect::kRefusedAsKind},
+      {"fifo, derived", Setup::kFifo, TargetName::kDerived, Expect::kRefusedAsKind},
+      {"link to a fifo, named", Setup::kFifoBehindLink, TargetName::kNamedByUser, Expect::kRefusedAsKind},
+      {"link to a fifo, derived", Setup::kFifoBehindLink, TargetName::kDerived, Expect::kWrittenAtName},
+      {"null device, named", Setup::kNullDevice, TargetName::kNamedByUser, Expect::kWrittenInPlace},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path elsewhere = dir / "elsewhere";
+    fs::path target = dir / "out";
+    switch (c.setup) {
+      case Setup::kReadOnly:
+        write_file(target, "old");
+        ASSERT_EQ(chmod(target.c_str(), 0444), 0);
+        break;
+      case Setup::kReadOnlyBehindLink:
+      case Setup::kLinkToFile:
+        write_file(elsewhere, "old");
+        if (c.setup == Setup::kReadOnlyBehindLink) {
+          ASSERT_EQ(chmod(elsewhere.c_str(), 0444), 0);
+        }
+        fs::create_symlink(elsewhere, target);
+        break;
+      case Setup::kDanglingLink:
+        fs::create_symlink(elsewhere, target);
+        break;
+      case Setup::kFifo:
+        ASSERT_EQ(mkfifo(target.c_str(), 0600), 0);
+        break;
+      case Setup::kFifoBehindLink:
+        ASSERT_EQ(mkfifo(elsewhere.c_str(), 0600), 0);
+        fs::create_symlink(elsewhere, target);
+        break;
+      case Setup::kNullDevice:
+        target = "/dev/null";
+        break;
+    }
+    AtomicFile file;
+    const bool opened = file.open(target, c.target_name) && file.write("new") && file.commit();
+    switch (c.expect) {
+      case Expect::kRefused:
+        EXPECT_FALSE(opened);
+        EXPECT_EQ(file.reason(), "Permission denied");
+        EXPECT_EQ(read_file(c.setup == Setup::kReadOnly ? target : elsewhere), "old");
+        break;
+      case Expect::kRefusedAsKind:
+        EXPECT_FALSE(opened);
+        EXPECT_EQ(file.reason(), hex("B2 BB CA C7 C6 D5 CD A8 CE C4 BC FE"));  // 不是普通文件
+        break;
+      case Expect::kWrittenAtName:
+        EXPECT_TRUE(opened) << file.error();
+        EXPECT_FALSE(fs::is_symlink(target));
+        EXPECT_EQ(read_file(target), "new");
+        if (fs::is_regular_file(elsewhere)) {
+          EXPECT_EQ(read_file(elsewhere), "old");
+        }
+        break;
+      case Expect::kWrittenWhereLinkLeads:
+        EXPECT_TRUE(opened) << file.error();
+        EXPECT_TRUE(fs::is_symlink(target));
+        EXPECT_EQ(read_file(elsewhere), "new");
+        break;
+      case Expect::kWrittenInPlace:
+        EXPECT_TRUE(opened) << file.error();
+        break;
+    }
+    if (target.parent_path() == dir.path()) {
+      EXPECT_EQ(files_in(dir), fs::exists(elsewhere) || fs::is_symlink(elsewhere) ? 2u : 1u);
+    }
+  }
+}
+
+// A file made read-only while its new content was being written is not
+// replaced either.
+TEST(AtomicFile, ChecksTheTargetAgainAtCommit) {
+  TempDir dir;
+  write_file(dir / "out", "old");
+  AtomicFile file;
+  ASSERT_TRUE(file.open(dir / "out", TargetName::kNamedByUser));
+  file.write("new");
+  ASSERT_EQ(chmod((dir / "out").c_str(), 0400), 0);
+  EXPECT_FALSE(file.commit());
+  EXPECT_EQ(file.last_error(), EACCES);
+  EXPECT_EQ(read_file(dir / "out"), "old");
+  EXPECT_EQ(files_in(dir), 1u);
 }
 
 }  // namespace

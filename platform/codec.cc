@@ -70,10 +70,49 @@ std::optional<std::string> gbk_to_utf8(std::string_view gbk_text) {
   return converter.convert(gbk_text);
 }
 
+// glibc's converter drops some code points (U+E0000 to U+E007F) without an
+// error, so a conversion counts only when it converts back to the same text.
 std::optional<std::string> utf8_to_gbk(std::string_view utf8) {
   if (!is_valid_utf8(utf8)) return std::nullopt;
   thread_local Converter converter("GBK", "UTF-8");
-  return converter.convert(utf8);
+  std::optional<std::string> converted = converter.convert(utf8);
+  if (!converted) return std::nullopt;
+  std::optional<std::string> back = gbk_to_utf8(*converted);
+  if (!back || *back != utf8) return std::nullopt;
+  return converted;
+}
+
+namespace {
+
+// The code point that starts at `pos` of valid UTF-8, and its length.
+char32_t decode_utf8(std::string_view text, size_t pos, size_t* length) {
+  const auto lead = static_cast<unsigned char>(text[pos]);
+  *length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  char32_t code = *length == 1 ? lead : lead & (0x3F >> (*length - 1));
+  for (size_t k = 1; k < *length && pos + k < text.size(); ++k) {
+    code = (code << 6) | (static_cast<unsigned char>(text[pos + k]) & 0x3F);
+  }
+  return code;
+}
+
+}  // namespace
+
+std::optional<char32_t> first_character_outside_gbk(std::string_view utf8) {
+  if (!is_valid_utf8(utf8)) return U'\uFFFD';
+  size_t pos = 0;
+  while (pos < utf8.size()) {
+    size_t length = 0;
+    const char32_t code = decode_utf8(utf8, pos, &length);
+    if (!utf8_to_gbk(utf8.substr(pos, length))) return code;
+    pos += length;
+  }
+  return std::nullopt;
+}
+
+std::string code_point_name(char32_t code) {
+  char name[16];
+  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code));
+  return name;
 }
 
 namespace {

@@ -11,8 +11,19 @@ namespace zadkit::platform {
 std::optional<std::string> gbk_to_utf8(std::string_view gbk);
 
 // Converts UTF-8 to GBK; nullopt when the text is not valid UTF-8 or holds a
-// character that GBK cannot hold.
+// character that GBK cannot hold. A conversion counts only when its GBK form
+// converts back to the same text, so no character is ever dropped or changed.
+// This is the only conversion toward GBK for anything that goes into a file.
 std::optional<std::string> utf8_to_gbk(std::string_view utf8);
+
+// The first character of a UTF-8 text that utf8_to_gbk() cannot convert
+// (U+FFFD when the text is not valid UTF-8); nullopt when the whole text
+// converts. For messages that name the character.
+std::optional<char32_t> first_character_outside_gbk(std::string_view utf8);
+
+// A code point as "U+1F600", for a message that names a character GBK cannot
+// show (ASCII, so the same bytes in GBK).
+std::string code_point_name(char32_t code);
 
 // GBK to UTF-8 for showing a text whatever it holds: bytes that are not GBK
 // become U+FFFD, so nothing is dropped silently.

@@ -17,9 +17,28 @@ TEST(Codec, ConvertsBetweenGbkAndUtf8) {
 }
 
 TEST(Codec, RefusesWhatCannotBeConverted) {
-  EXPECT_EQ(utf8_to_gbk("\xF0\x9F\x98\x80"), std::nullopt);  // an emoji has no GBK form
-  EXPECT_EQ(utf8_to_gbk("\xC3"), std::nullopt);              // cut UTF-8
-  EXPECT_EQ(gbk_to_utf8("\xD3"), std::nullopt);              // cut GBK
+  EXPECT_EQ(gbk_to_utf8("\xD3"), std::nullopt);  // cut GBK
+  // Every UTF-8 text that would not come back the same is refused, and the
+  // first character that does not convert is named.
+  struct Case {
+    const char* name;
+    std::string utf8;
+    std::optional<char32_t> first_outside;
+  } cases[] = {
+      {"emoji", "1-1\xF0\x9F\x98\x80.txt", U'\U0001F600'},
+      {"Korean", "\xED\x95\x9C", U'\uD55C'},
+      // a tag character, which glibc's converter drops without an error
+      {"tag character", "1-1\xF3\xA0\x81\x81.txt", U'\U000E0041'},
+      {"cut UTF-8", "\xC3", U'\uFFFD'},
+      {"Chinese and ASCII", "游戏 1-1.txt", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(utf8_to_gbk(c.utf8).has_value(), !c.first_outside.has_value());
+    EXPECT_EQ(first_character_outside_gbk(c.utf8), c.first_outside);
+  }
+  EXPECT_EQ(code_point_name(U'\U000E0041'), "U+E0041");
+  EXPECT_EQ(code_point_name(U'\u20AC'), "U+20AC");
 }
 
 TEST(Codec, LossyConversionKeepsTheRest) {

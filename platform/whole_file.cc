@@ -120,36 +120,4 @@ bool read_whole_file(const std::filesystem::path& path, FileBytes* result, std::
   return true;
 }
 
-bool AtomicFileWriter::fail(std::string* error) {
-  const int reason = file_.last_error();
-  *error = gbk("无法写入文件: ") + path_for_message(target_);
-  if (reason != 0) *error += ": " + system_reason(reason);
-  file_.discard();
-  open_ = false;
-  return false;
-}
-
-bool AtomicFileWriter::open(const std::filesystem::path& target, std::string* error) {
-  target_ = target;
-  open_ = file_.open(target);
-  return open_ || fail(error);
-}
-
-bool AtomicFileWriter::append(std::string_view bytes, std::string* error) {
-  if (!open_) return fail(error);
-  file_.stream().write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return file_.stream().good() || fail(error);
-}
-
-bool AtomicFileWriter::commit(std::string* error) {
-  if (!open_ || !file_.commit()) return fail(error);
-  open_ = false;
-  return true;
-}
-
-bool write_file_atomically(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
-  AtomicFileWriter writer;
-  return writer.open(path, error) && writer.append(bytes, error) && writer.commit(error);
-}
-
 }  // namespace zadkit::platform

@@ -1,13 +1,12 @@
 #pragma once
-// Whole-file reads and atomic whole-file writes, shared by every program that
-// reads an input into memory once (game files, libraries, pictures, scripts)
-// and writes its outputs whole. Errors are GBK texts that name the file.
+// Whole-file reads, shared by every program that reads an input into memory
+// once (game files, libraries, pictures, scripts). Errors are GBK texts that
+// name the file. Outputs are written by the atomic writer (atomic_file.h).
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
-#include "platform/atomic_file.h"
 #include "platform/bulk_buffer.h"
 #include "platform/paths.h"
 
@@ -45,25 +44,5 @@ class FileBytes {
 };
 bool read_whole_file(const std::filesystem::path& path, FileBytes* file, std::string* error,
                      std::uint64_t limit = kDefaultReadLimit);
-
-// Writes a new file beside the target and renames it over the target on
-// commit(), so that the target holds either its earlier content or all of the
-// new bytes, never a part. Without commit() (or after any failure) the file
-// beside the target is removed again. Errors are GBK texts naming the target.
-class AtomicFileWriter {
- public:
-  bool open(const std::filesystem::path& target, std::string* error);
-  bool append(std::string_view bytes, std::string* error);
-  bool commit(std::string* error);
-
- private:
-  bool fail(std::string* error);
-  std::filesystem::path target_;
-  AtomicFile file_;
-  bool open_ = false;
-};
-
-// The whole of `bytes` as the new content of `path`, by AtomicFileWriter.
-bool write_file_atomically(const std::filesystem::path& path, std::string_view bytes, std::string* error);
 
 }  // namespace zadkit::platform

@@ -13,45 +13,10 @@ using zadkit::testing::read_file;
 using zadkit::testing::TempDir;
 using zadkit::testing::write_file;
 
-std::size_t files_in(const std::filesystem::path& folder) {
-  return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
-}
-
-TEST(WholeFile, AtomicWriteReplacesTheWholeFile) {
-  TempDir dir;
-  write_file(dir / "out", "a longer earlier content");
-  std::string error;
-  ASSERT_TRUE(write_file_atomically(dir / "out", std::string("new\0bytes", 9), &error)) << error;
-  EXPECT_EQ(read_file(dir / "out"), std::string("new\0bytes", 9));
-  EXPECT_EQ(files_in(dir.path()), 1u);
-
-  std::string bytes;
-  ASSERT_TRUE(read_whole_file(dir / "out", &bytes, &error));
-  EXPECT_EQ(bytes, std::string("new\0bytes", 9));
-}
-
-TEST(WholeFile, AtomicWriteTakesTheLongestFileName) {
-  // A name of 255 bytes, the most the system allows, leaves no room for a
-  // suffix: the new content is still written, and nothing else stays.
-  TempDir dir;
-  const std::string name(255, 'n');
-  write_file(dir / name, "earlier");
-  std::string error;
-  ASSERT_TRUE(write_file_atomically(dir / name, "new content", &error)) << error;
-  EXPECT_EQ(read_file(dir / name), "new content");
-  EXPECT_EQ(files_in(dir.path()), 1u);
-}
-
-TEST(WholeFile, FailuresLeaveNothingBehind) {
+TEST(WholeFile, FailedReadsKeepWhatWasThere) {
   TempDir dir;
   std::string error;
-  EXPECT_FALSE(write_file_atomically(dir / "missing" / "out", "x", &error));
-  EXPECT_FALSE(error.empty());
   std::filesystem::create_directory(dir / "folder");
-  write_file(dir / "folder" / "inside", "x");
-  EXPECT_FALSE(write_file_atomically(dir / "folder", "x", &error));  // a folder is not replaced
-  EXPECT_EQ(files_in(dir.path()), 1u);
-
   std::string bytes = "kept";
   EXPECT_FALSE(read_whole_file(dir / "missing", &bytes, &error));
   EXPECT_FALSE(read_whole_file(dir / "folder", &bytes, &error));
@@ -70,27 +35,6 @@ TEST(WholeFile, FileBytesHoldTheWholeFile) {
   FileBytes missing;
   EXPECT_FALSE(read_whole_file(dir / "missing", &missing, &error));
   EXPECT_FALSE(read_whole_file(dir.path(), &missing, &error));
-}
-
-TEST(WholeFile, WriterLeavesNothingUntilCommitted) {
-  TempDir dir;
-  write_file(dir / "out", "earlier");
-  std::string error;
-  {
-    AtomicFileWriter writer;
-    ASSERT_TRUE(writer.open(dir / "out", &error)) << error;
-    ASSERT_TRUE(writer.append("half", &error));
-    EXPECT_EQ(files_in(dir.path()), 1u);  // the new file has no name until it is complete
-  }
-  EXPECT_EQ(files_in(dir.path()), 1u);
-  EXPECT_EQ(read_file(dir / "out"), "earlier");
-
-  AtomicFileWriter writer;
-  ASSERT_TRUE(writer.open(dir / "out", &error));
-  ASSERT_TRUE(writer.append("new ", &error) && writer.append("content", &error));
-  ASSERT_TRUE(writer.commit(&error)) << error;
-  EXPECT_EQ(read_file(dir / "out"), "new content");
-  EXPECT_EQ(files_in(dir.path()), 1u);
 }
 
 TEST(WholeFile, ReadsOnlyRegularFilesWithinTheirBound) {
@@ -124,13 +68,6 @@ TEST(WholeFile, ReadsOnlyRegularFilesWithinTheirBound) {
   }
   std::string bytes, error;
   EXPECT_FALSE(read_whole_file(dir / "missing", &bytes, &error));
-  EXPECT_NE(error.find(": No such file or directory"), std::string::npos) << error;
-}
-
-TEST(WholeFile, FailedWritesGiveTheReason) {
-  TempDir dir;
-  std::string error;
-  EXPECT_FALSE(write_file_atomically(dir / "missing" / "out", "x", &error));
   EXPECT_NE(error.find(": No such file or directory"), std::string::npos) << error;
 }
 

@@ -215,14 +215,16 @@ TEST(TestProgram, RefusesAScriptNamedLikeItsOutput) {
 }
 
 TEST(TestProgram, ReportsAnOutputThatCannotBeWritten) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  // A listing the user made read-only is not replaced.
   TempDir dir;
   write_file(dir / "x.txt", kScript);
-  fs::create_symlink("/dev/full", dir / "x.hex");
+  write_file(dir / "x.hex", "kept");
+  fs::permissions(dir / "x.hex", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   auto run = run_program("test", {"x.txt"}, in(dir));
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_BYTES_EQ("Hex file output error!", run.out);
-  EXPECT_BYTES_EQ(kImage, read_file(dir / "x.gut"));
+  EXPECT_EQ(read_file(dir / "x.hex"), "kept");
+  EXPECT_FALSE(fs::exists(dir / "x.gut"));
 }
 
 TEST(TestProgram, CompilesEveryExample) {

@@ -87,7 +87,7 @@ StampOutcome stamp_header(const std::vector<std::string>& arguments) {
   }
 
   platform::AtomicFile output;
-  if (!output.open(output_name)) return failure("不能打开输出文件", output_name);
+  if (!output.open(output_name, platform::TargetName::kNamedByUser)) return failure("不能打开输出文件", output_name);
   std::string stamped = stamp_script(header_number(arguments[2]), header_number(arguments[3]),
                                      platform::arg_to_gbk(arguments[4]), image);
   output.stream().write(stamped.data(), static_cast<std::streamsize>(stamped.size()));

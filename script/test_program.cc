@@ -87,7 +87,7 @@ TestOutcome run_test(const std::string& script_name) {
   }
   std::array<platform::AtomicFile, kOutputs.size()> outputs;
   for (size_t i = 0; i < kOutputs.size(); ++i) {
-    if (!outputs[i].open(base + std::string(kOutputs[i].extension))) {
+    if (!outputs[i].open(base + std::string(kOutputs[i].extension), platform::TargetName::kDerived)) {
       // The outputs opened before this one are left empty, as a run that
       // stops here has created them.
       for (size_t k = 0; k < i; ++k) outputs[k].commit();

@@ -19,7 +19,8 @@ namespace {
 
 // ": " and the system's reason when the writer failed for one.
 std::string with_reason(const platform::AtomicFile& file) {
-  return file.last_error() != 0 ? ": " + platform::system_reason(file.last_error()) : std::string();
+  const std::string reason = file.reason();
+  return reason.empty() ? std::string() : ": " + reason;
 }
 
 constexpr std::string_view kTestBatchName = "Test.bat";
@@ -62,7 +63,7 @@ StepOutcome create_gut_folder(const fs::path& folder) {
 
 StepOutcome write_batch_file(RoadStep step, const fs::path& file, const std::string& line) {
   platform::AtomicFile out;
-  if (out.open(file)) {
+  if (out.open(file, platform::TargetName::kDerived)) {
     out.stream().write(line.data(), static_cast<std::streamsize>(line.size()));
     if (out.commit()) return outcome(step, StepStatus::kDone);
   }
@@ -123,7 +124,7 @@ ScriptNames script_names(std::string_view script_path) {
 
 SaveOutcome save_script(const fs::path& script_path, std::string_view gbk_text) {
   platform::AtomicFile out;
-  if (out.open(script_path)) {
+  if (out.open(script_path, platform::TargetName::kNamedByUser)) {
     out.stream().write(gbk_text.data(), static_cast<std::streamsize>(gbk_text.size()));
     out.stream().write("\r\n", 2);
     if (out.commit()) return {true, {}};

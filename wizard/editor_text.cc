@@ -99,9 +99,9 @@ std::optional<std::string> write_notes(const std::optional<std::filesystem::path
   std::filesystem::create_directories(path->parent_path(), ec);
   if (ec) return with_reason(failure, *path, platform::system_reason(ec.value())) + kept;
   platform::AtomicFile out;
-  if (!out.open(*path)) return with_reason(failure, *path, platform::system_reason(out.last_error())) + kept;
+  if (!out.open(*path, platform::TargetName::kDerived)) return with_reason(failure, *path, out.reason()) + kept;
   out.stream() << notes << kLineEnd;
-  if (!out.commit()) return with_reason(failure, *path, platform::system_reason(out.last_error())) + kept;
+  if (!out.commit()) return with_reason(failure, *path, out.reason()) + kept;
   return std::nullopt;
 }
 

@@ -18,6 +18,7 @@
 
 #include "imagelib/device_library.h"
 #include "imagelib/pixelkiln/library_model.h"
+#include "platform/atomic_file.h"
 #include "platform/byte_order.h"
 #include "platform/whole_file.h"
 
@@ -84,7 +85,7 @@ int make(const fs::path& rlb) {
     out += picture;
   }
   std::string error;
-  if (!zadkit::platform::write_file_atomically(rlb, out, &error)) {
+  if (!zadkit::platform::write_file_atomically(rlb, out, zadkit::platform::TargetName::kNamedByUser, &error)) {
     std::fprintf(stderr, "cannot write %s\n", rlb.c_str());
     return 1;
   }
@@ -126,7 +127,7 @@ int preview(const fs::path& folder, int runs) {
   const std::string bmp = square_picture(1024, 3);
   const fs::path file = folder / "preview.bmp";
   std::string error;
-  if (!zadkit::platform::write_file_atomically(file, bmp, &error)) return 1;
+  if (!zadkit::platform::write_file_atomically(file, bmp, zadkit::platform::TargetName::kNamedByUser, &error)) return 1;
   LibraryModel model;
   model.add_pictures({file});
   model.set_view_mode(zadkit::pixelkiln::ViewMode::kFourGrey);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/atomic_file.h"
 #include "platform/whole_file.h"
 #include "gamefile/game_library.h"
 #include "gamefile/testing/library_builder.h"
@@ -90,7 +91,7 @@ int main(int argc, char** argv) {
   }
   std::string library = builder.build();
   std::string error;
-  if (!zadkit::platform::write_file_atomically(argv[1], library, &error)) {
+  if (!zadkit::platform::write_file_atomically(argv[1], library, zadkit::platform::TargetName::kNamedByUser, &error)) {
     std::fprintf(stderr, "cannot write %s\n", argv[1]);
     return 1;
   }
