@@ -1,6 +1,7 @@
 #include "batch/batch_file.h"
 
 #include "platform/codec.h"
+#include "platform/interpreter/command_line.h"
 #include "platform/paths.h"
 
 namespace zadkit::batch {
@@ -24,7 +25,9 @@ class Lines {
   std::string text_;
 };
 
-std::string in_quotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// The names in a plan were checked when it was made (generate.cc), so no
+// quoting is refused here.
+std::string in_quotes(std::string_view text) { return platform::quote_word(text, platform::Quoting::kAlways).value(); }
 
 void add_banner(Lines& lines) {
   lines.add("@echo " + std::string(46, '*'));
@@ -53,8 +56,7 @@ void add_stage_end(Lines& lines, std::string_view utf8_message) {
 }  // namespace
 
 std::string comment_argument(std::string_view comment) {
-  if (comment.empty() || comment.find_first_of(" \t>") != std::string_view::npos) return in_quotes(comment);
-  return std::string(comment);
+  return platform::quote_word(comment, platform::Quoting::kWhenSplit).value();
 }
 
 std::string batch_file_text(const BatchPlan& plan) {

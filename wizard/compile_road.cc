@@ -8,6 +8,7 @@
 #include "platform/atomic_file.h"
 #include "platform/codec.h"
 #include "platform/file.h"
+#include "platform/interpreter/command_line.h"
 #include "platform/interpreter/launch.h"
 #include "platform/paths.h"
 #include "script/test_program.h"
@@ -27,11 +28,11 @@ constexpr std::string_view kTestBatchName = "Test.bat";
 constexpr std::string_view kStampBatchName = "stamphead.bat";
 constexpr std::string_view kDescription = "启动脚本";  // stamped into every script of the road
 
-std::string in_quotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
-// The interpreter splits words at blanks and TABs, as `cmd` does.
+// Every text put into a line was checked by refuse_in_line() first, so no
+// quoting is refused here.
+std::string in_quotes(std::string_view text) { return platform::quote_word(text, platform::Quoting::kAlways).value(); }
 std::string quoted_if_split(std::string_view text) {
-  return text.find_first_of(" \t") == std::string_view::npos ? std::string(text) : in_quotes(text);
+  return platform::quote_word(text, platform::Quoting::kWhenSplit).value();
 }
 
 // A path goes into a batch line: no quote, redirection or line end may end

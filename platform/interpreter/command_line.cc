@@ -107,6 +107,13 @@ std::string text_after_word(std::string_view command, std::string_view name) {
   return std::string(command.substr(name.size() + 1));
 }
 
+std::optional<std::string> quote_word(std::string_view word, Quoting quoting) {
+  if (word.find_first_of(std::string_view("\"\r\n\0", 4)) != std::string_view::npos) return std::nullopt;
+  const bool needs_quotes = word.empty() || word.find_first_of(" \t>") != std::string_view::npos;
+  if (quoting == Quoting::kWhenSplit && !needs_quotes) return std::string(word);
+  return "\"" + std::string(word) + "\"";
+}
+
 bool is_null_device(std::string_view target) { return equals_ignoring_case(target, "nul"); }
 
 }  // namespace zadkit::platform

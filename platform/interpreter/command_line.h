@@ -37,6 +37,18 @@ struct Word {
 };
 std::vector<Word> split_words(std::string_view command);
 
+// How a word is written into a batch line.
+enum class Quoting {
+  kAlways,     // always in double quotes
+  kWhenSplit,  // in double quotes only when split_words() or the redirections would take it apart
+};
+
+// The word as it stands in a batch line, so that split_words() gives back
+// exactly `word`: nullopt for a word that no quoting keeps whole (one holding
+// a double quote, a line end or a NUL byte). Works on UTF-8 and on GBK bytes
+// alike, since no byte of a GBK character is a quote, blank, ">" or line end.
+std::optional<std::string> quote_word(std::string_view word, Quoting quoting);
+
 // The text after the command word `name` and the one blank, TAB or "." that
 // ends it: what `echo` prints and what `title` shows. Blanks are kept as
 // written. Call it only when starts_with_word(command, name) holds.

@@ -69,6 +69,46 @@ TEST(CommandLineTest, SplitsWordsAtBlanksOutsideQuotes) {
   EXPECT_TRUE(split_words("\"echo\" x")[0].quoted);
 }
 
+// Every word quoted and put into a line comes back whole from the parser,
+// or is refused.
+TEST(CommandLineTest, QuotedWordsComeBackWhole) {
+  struct Case {
+    std::string word;
+    std::string when_split;  // "" when refused
+  } cases[] = {
+      {"1-1.txt", "1-1.txt"},
+      {"my scripts/1-1.txt", "\"my scripts/1-1.txt\""},
+      {"tab\there", "\"tab\there\""},
+      {"a>b", "\"a>b\""},
+      {">>", "\">>\""},
+      {"", "\"\""},
+      {"游戏脚本/1-1.txt", "游戏脚本/1-1.txt"},
+      {hex("D3 CE CF B7 20 31"), "\"" + hex("D3 CE CF B7 20 31") + "\""},  // GBK "游戏 1"
+      {"say \"hi\"", ""},
+      {"line\r\nend", ""},
+      {"cut\nhere", ""},
+      {std::string("nul\0byte", 8), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    const auto when_split = quote_word(c.word, Quoting::kWhenSplit);
+    const auto always = quote_word(c.word, Quoting::kAlways);
+    EXPECT_EQ(when_split.value_or(""), c.when_split);
+    EXPECT_EQ(always.has_value(), when_split.has_value());
+    if (!always) continue;
+    EXPECT_EQ(*always, "\"" + c.word + "\"");
+    for (const std::string& quoted : {*when_split, *always}) {
+      const CommandLine line = parse_command_line("run " + quoted + " " + quoted + " > " + quoted);
+      ASSERT_EQ(line.redirections.size(), 1u);
+      EXPECT_EQ(line.redirections[0].target, c.word);
+      const std::vector<Word> words = split_words(line.command);
+      ASSERT_EQ(words.size(), 3u);
+      EXPECT_EQ(words[1].text, c.word);
+      EXPECT_EQ(words[2].text, c.word);
+    }
+  }
+}
+
 TEST(CommandLineTest, FindsCommandWordsAndTheirText) {
   EXPECT_TRUE(starts_with_word("ECHO off", "echo"));
   EXPECT_TRUE(starts_with_word("echo.", "echo", true));
