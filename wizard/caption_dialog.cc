@@ -15,7 +15,7 @@
 
 namespace zadkit::wizard {
 namespace {
-using window::Picture;
+using platform::window::Picture;
 
 const QColor kBackground(236, 233, 216);
 const QColor kBlueText(61, 125, 222);
@@ -23,22 +23,24 @@ const QColor kBlueText(61, 125, 222);
 }  // namespace
 
 CaptionDialog::CaptionDialog(Talewright& program) : program_(program) {
-  window::setup_form(this, "formadd", platform::gbk("Talewright--添加:SHOWGUT"), 2970, 2640);
-  window::set_colours(this, std::nullopt, kBackground);
-  window::set_window_shape(this, {window::Border::kFixed, true, false, false, true});
-  window::center_on_screen(this);
+  platform::window::setup_form(this, "formadd", platform::gbk("Talewright--添加:SHOWGUT"), 2970, 2640);
+  platform::window::set_colours(this, std::nullopt, kBackground);
+  platform::window::set_window_shape(this, {platform::window::Border::kFixed, true, false, false, true});
+  platform::window::center_on_screen(this);
 
-  QLabel* explanation = window::add_label(this, "Label1", caption_explanation(), QRect(120, 120, 3135, 495));
+  QLabel* explanation = platform::window::add_label(this, "Label1", caption_explanation(), QRect(120, 120, 3135, 495));
   explanation->setWordWrap(true);
-  window::set_colours(explanation, kBlueText);
-  command_ = window::add_text_box(this, "Text2", kShowgutCommand, QRect(120, 600, 2655, 270));
-  window::set_colours(command_, kBlueText);
-  caption_ = window::add_text_area(this, "Text1", "", QRect(360, 960, 2175, 855), window::ScrollBars::kVertical);
-  window::set_colours(caption_, kBlueText);
-  auto* ok = window::add_picture_button(this, "Command1", "OK", Picture::kOk, QRect(360, 1920, 855, 615));
-  auto* cancel = window::add_picture_button(this, "Command2", "Cancel", Picture::kCancel, QRect(1680, 1920, 855, 615));
-  for (QToolButton* button : {ok, cancel}) window::set_colours(button, std::nullopt, QColor(Qt::white));
-  window::add_label(this, "Label2", kQuote, QRect(0, 2040, 255, 135))->hide();
+  platform::window::set_colours(explanation, kBlueText);
+  command_ = platform::window::add_text_box(this, "Text2", kShowgutCommand, QRect(120, 600, 2655, 270));
+  platform::window::set_colours(command_, kBlueText);
+  caption_ = platform::window::add_text_area(this, "Text1", "", QRect(360, 960, 2175, 855),
+                                             platform::window::ScrollBars::kVertical);
+  platform::window::set_colours(caption_, kBlueText);
+  auto* ok = platform::window::add_picture_button(this, "Command1", "OK", Picture::kOk, QRect(360, 1920, 855, 615));
+  auto* cancel =
+      platform::window::add_picture_button(this, "Command2", "Cancel", Picture::kCancel, QRect(1680, 1920, 855, 615));
+  for (QToolButton* button : {ok, cancel}) platform::window::set_colours(button, std::nullopt, QColor(Qt::white));
+  platform::window::add_label(this, "Label2", kQuote, QRect(0, 2040, 255, 135))->hide();
 
   QWidget::setTabOrder(caption_, command_);
   QWidget::setTabOrder(command_, ok);
@@ -53,8 +55,8 @@ CaptionDialog::CaptionDialog(Talewright& program) : program_(program) {
 void CaptionDialog::confirm() {
   EditorWindow* editor = program_.editor();
   if (!editor) return;
-  std::string line = showgut_line(window::to_gbk_lossy(command_->text()), caption_->text_gbk());
-  editor->script_box()->insert_at_caret_gbk(line, window::TextArea::Insertion::kBeforeSelection);
+  std::string line = showgut_line(platform::window::to_gbk_lossy(command_->text()), caption_->text_gbk());
+  editor->script_box()->insert_at_caret_gbk(line, platform::window::TextArea::Insertion::kBeforeSelection);
   program_.windows().close(kCaptionWindow);
 }
 

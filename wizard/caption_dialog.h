@@ -7,7 +7,7 @@
 
 class QLineEdit;
 
-namespace zadkit::window {
+namespace zadkit::platform::window {
 class TextArea;
 }
 
@@ -24,7 +24,7 @@ class CaptionDialog : public QWidget {
 
   Talewright& program_;
   QLineEdit* command_ = nullptr;
-  window::TextArea* caption_ = nullptr;
+  platform::window::TextArea* caption_ = nullptr;
 };
 
 }  // namespace zadkit::wizard

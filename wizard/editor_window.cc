@@ -17,16 +17,16 @@
 namespace zadkit::wizard {
 namespace {
 using platform::gbk;
-using window::Picture;
-using window::TextArea;
+using platform::window::Picture;
+using platform::window::TextArea;
 
 const QColor kBackground(236, 233, 216);
 const QColor kBlueText(61, 125, 222);
 
 // The catalogue as tree nodes: each category with its entries, then the
 // entries without a category.
-std::vector<window::TreeNode> catalogue_nodes() {
-  std::vector<window::TreeNode> nodes;
+std::vector<platform::window::TreeNode> catalogue_nodes() {
+  std::vector<platform::window::TreeNode> nodes;
   for (const CatalogueCategory& category : catalogue_categories()) {
     nodes.push_back({"", category.key, category.caption});
     for (const CatalogueEntry& entry : catalogue_entries()) {
@@ -47,26 +47,31 @@ EditorWindow::EditorWindow(Talewright& program) : program_(program) {
 }
 
 void EditorWindow::build() {
-  window::setup_form(this, "editstep", kProgramTitle, 9525, 6570);
-  window::set_colours(this, std::nullopt, kBackground);
-  window::set_window_shape(this, {window::Border::kFixed, false, false, false, true});
-  window::center_on_screen(this);
+  platform::window::setup_form(this, "editstep", kProgramTitle, 9525, 6570);
+  platform::window::set_colours(this, std::nullopt, kBackground);
+  platform::window::set_window_shape(this, {platform::window::Border::kFixed, false, false, false, true});
+  platform::window::center_on_screen(this);
 
-  script_ = window::add_text_area(this, "Text1", "", QRect(2640, 0, 5895, 5415), window::ScrollBars::kBoth);
-  window::set_colours(script_, QColor(Qt::white), window::system_colour(window::SystemColour::kDesktop));
-  notes_ = window::add_text_area(this, "Text2", "", QRect(2640, 5400, 5895, 1215), window::ScrollBars::kVertical);
-  window::set_colours(notes_, kBlueText, window::system_colour(window::SystemColour::kTooltipBack));
-  auto* exit = window::add_picture_button(this, "Command1", gbk("退  出"), Picture::kQuit, QRect(8640, 5640, 855, 735));
-  auto* finish =
-      window::add_picture_button(this, "Command4", gbk("完  成"), Picture::kFinish, QRect(8640, 4680, 855, 735));
-  line_ = window::add_label(this, "Label1", "", QRect(8640, 1080, 735, 375));
-  column_ = window::add_label(this, "Label2", "", QRect(8640, 1560, 855, 495));
+  script_ = platform::window::add_text_area(this, "Text1", "", QRect(2640, 0, 5895, 5415),
+                                            platform::window::ScrollBars::kBoth);
+  platform::window::set_colours(script_, QColor(Qt::white),
+                                platform::window::system_colour(platform::window::SystemColour::kDesktop));
+  notes_ = platform::window::add_text_area(this, "Text2", "", QRect(2640, 5400, 5895, 1215),
+                                           platform::window::ScrollBars::kVertical);
+  platform::window::set_colours(notes_, kBlueText,
+                                platform::window::system_colour(platform::window::SystemColour::kTooltipBack));
+  auto* exit = platform::window::add_picture_button(this, "Command1", gbk("退  出"), Picture::kQuit,
+                                                    QRect(8640, 5640, 855, 735));
+  auto* finish = platform::window::add_picture_button(this, "Command4", gbk("完  成"), Picture::kFinish,
+                                                      QRect(8640, 4680, 855, 735));
+  line_ = platform::window::add_label(this, "Label1", "", QRect(8640, 1080, 735, 375));
+  column_ = platform::window::add_label(this, "Label2", "", QRect(8640, 1560, 855, 495));
   for (QLabel* label : {line_, column_}) {
-    window::set_colours(label, kBlueText);
-    window::set_transparent(label);
+    platform::window::set_colours(label, kBlueText);
+    platform::window::set_transparent(label);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   }
-  window::add_label(this, "Label3", kQuote, QRect(9000, 3000, 375, 375))->hide();
+  platform::window::add_label(this, "Label3", kQuote, QRect(9000, 3000, 375, 375))->hide();
   QWidget::setTabOrder(script_, notes_);
   QWidget::setTabOrder(notes_, exit);
   QWidget::setTabOrder(exit, finish);
@@ -78,30 +83,32 @@ void EditorWindow::build() {
   connect(finish, &QToolButton::clicked, this, [this] {
     if (on_finish) on_finish();
   });
-  window::intercept_close(this, [this] { return close_question(); });
+  platform::window::intercept_close(this, [this] { return close_question(); });
 }
 
 void EditorWindow::load() {
   // The labels show bare numbers until the script text first changes.
-  window::CaretPlace place = script_->caret_place();
+  platform::window::CaretPlace place = script_->caret_place();
   line_->setText(QString::number(place.line));
   column_->setText(QString::number(place.column));
 
   std::string notes = load_notes(program_.state().notes_file);
   if (!notes.empty()) notes_->set_text_gbk(notes);
 
-  catalogue_ = window::add_tree_view(this, "tv1", QRect(0, 0, 2655, 6615), catalogue_nodes(),
-                                     {.click = [this](const window::TreeNodeRef& node) { node_chosen(node); },
-                                      .keyboard_select = {},
-                                      .enter = [this](const window::TreeNodeRef& node) { node_chosen(node); }});
+  catalogue_ = platform::window::add_tree_view(
+      this, "tv1", QRect(0, 0, 2655, 6615), catalogue_nodes(),
+      {.click = [this](const platform::window::TreeNodeRef& node) { node_chosen(node); },
+       .keyboard_select = {},
+       .enter = [this](const platform::window::TreeNodeRef& node) { node_chosen(node); }});
   QWidget::setTabOrder(catalogue_, script_);
 
   const TalewrightState& state = program_.state();
   std::string text;
   if (state.opened_existing) {
     ScriptLoad loaded = load_script(state.script_path);
-    if (loaded.message) program_.dialogs().message(this, *loaded.message, std::string(kProgramTitle),
-                                                   window::Icon::kExclamation);
+    if (loaded.message)
+      program_.dialogs().message(this, *loaded.message, std::string(kProgramTitle),
+                                 platform::window::Icon::kExclamation);
     text = std::move(loaded.text);
   } else {
     text = state.buffer_header + state.buffer_content + state.buffer_bottom;
@@ -111,13 +118,13 @@ void EditorWindow::load() {
 }
 
 void EditorWindow::refresh_status() {
-  window::CaretPlace place = script_->caret_place();
-  line_->setText(window::from_gbk(gbk("行： ")) + QString::number(place.line));
-  column_->setText(window::from_gbk(gbk("列： ")) + QString::number(place.column));
+  platform::window::CaretPlace place = script_->caret_place();
+  line_->setText(platform::window::from_gbk(gbk("行： ")) + QString::number(place.line));
+  column_->setText(platform::window::from_gbk(gbk("列： ")) + QString::number(place.column));
 }
 
 void EditorWindow::refresh_length_caption() {
-  setWindowTitle(window::from_gbk(length_caption(script_->text_gbk().size())));
+  setWindowTitle(platform::window::from_gbk(length_caption(script_->text_gbk().size())));
 }
 
 void EditorWindow::script_changed() {
@@ -125,7 +132,7 @@ void EditorWindow::script_changed() {
   refresh_status();
 }
 
-void EditorWindow::node_chosen(const window::TreeNodeRef& node) {
+void EditorWindow::node_chosen(const platform::window::TreeNodeRef& node) {
   const CatalogueEntry* entry = find_entry(node.caption);
   if (!entry) return;  // a category
   if (entry->action == EntryAction::kCaptionDialog) {
@@ -148,10 +155,10 @@ void EditorWindow::exit_question() {
 bool EditorWindow::close_question() {
   bool refused = false;
   if (!program_.state().script_saved) {
-    window::Answer answer = program_.dialogs().message_box(
-        this, {close_question_text(), std::string(kProgramTitle), window::Icon::kQuestion, window::Buttons::kYesNo,
-               window::Answer::kNo});
-    if (answer == window::Answer::kYes) {
+    platform::window::Answer answer = program_.dialogs().message_box(
+        this, {close_question_text(), std::string(kProgramTitle), platform::window::Icon::kQuestion,
+               platform::window::Buttons::kYesNo, platform::window::Answer::kNo});
+    if (answer == platform::window::Answer::kYes) {
       program_.write_notes_file(notes_->text_gbk(), this);
       program_.end_program();
       return false;  // the program has discarded the window already

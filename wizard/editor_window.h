@@ -12,10 +12,10 @@ class QLabel;
 class QTreeWidget;
 class QToolButton;
 
-namespace zadkit::window {
+namespace zadkit::platform::window {
 class TextArea;
 struct TreeNodeRef;
-}
+}  // namespace zadkit::platform::window
 
 namespace zadkit::wizard {
 
@@ -26,8 +26,8 @@ class EditorWindow : public QWidget {
   // Loads the window for the script of `program`'s state.
   explicit EditorWindow(Talewright& program);
 
-  window::TextArea* script_box() const { return script_; }
-  window::TextArea* notes_box() const { return notes_; }
+  platform::window::TextArea* script_box() const { return script_; }
+  platform::window::TextArea* notes_box() const { return notes_; }
 
   // What "完  成" does; nothing until the compile road is attached.
   std::function<void()> on_finish;
@@ -40,14 +40,14 @@ class EditorWindow : public QWidget {
   void load();
   void refresh_status();
   void script_changed();
-  void node_chosen(const window::TreeNodeRef& node);
+  void node_chosen(const platform::window::TreeNodeRef& node);
   void exit_question();
   bool close_question();
 
   Talewright& program_;
   QTreeWidget* catalogue_ = nullptr;
-  window::TextArea* script_ = nullptr;
-  window::TextArea* notes_ = nullptr;
+  platform::window::TextArea* script_ = nullptr;
+  platform::window::TextArea* notes_ = nullptr;
   QLabel* line_ = nullptr;
   QLabel* column_ = nullptr;
 };

@@ -19,12 +19,12 @@
 namespace zadkit::wizard {
 namespace {
 using platform::gbk;
-using window::DialogKind;
+using platform::window::DialogKind;
 using zadkit::testing::hex;
 using zadkit::testing::read_file;
 using zadkit::testing::TempDir;
 using zadkit::testing::write_file;
-namespace wt = window::testing;
+namespace wt = platform::window::testing;
 
 QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
@@ -43,7 +43,7 @@ class EditorTest : public ::testing::Test {
     program.state().opened_existing = true;
     return program.open_editor();
   }
-  window::TextArea* script() { return program.editor()->script_box(); }
+  platform::window::TextArea* script() { return program.editor()->script_box(); }
   std::string notes_file() { return read_file(dir / "data" / "note.dat"); }
   // Answers the quit question from inside the pause that waits for it.
   void answer_quit_with(const char* button) {
@@ -53,11 +53,11 @@ class EditorTest : public ::testing::Test {
   }
 
   TempDir dir;
-  window::ScriptedDialogs dialogs;
+  platform::window::ScriptedDialogs dialogs;
   Talewright program{dialogs};
   bool ended = false;
   wt::ManualClock clock{std::chrono::system_clock::time_point{} + std::chrono::hours(12)};
-  window::ScopedPauseClock use_clock{clock};
+  platform::window::ScopedPauseClock use_clock{clock};
 };
 
 TEST_F(EditorTest, LoadsTheScriptAndTheNotesAndFollowsTheCaret) {
@@ -69,7 +69,7 @@ TEST_F(EditorTest, LoadsTheScriptAndTheNotesAndFollowsTheCaret) {
   EXPECT_EQ(wt::text_of(editor, "Label1"), u("行： 1"));
   EXPECT_EQ(wt::text_of(editor, "Label2"), u("列： 1"));
   EXPECT_EQ(editor->size(), QSize(635, 438));
-  EXPECT_EQ(window::window_shape(editor).close_box, false);
+  EXPECT_EQ(platform::window::window_shape(editor).close_box, false);
 
   wt::type_text(editor, "Text1", u("ab你"));
   EXPECT_EQ(wt::text_of(editor, "Label2"), u("列： 4"));  // a Chinese character counts once
@@ -140,7 +140,7 @@ TEST_F(EditorTest, ACommandNodeAsksWithItsTemplateAndInsertsAtTheCaret) {
     EXPECT_EQ(script()->selection_end(), 0);  // the new text has its caret at the start
   }
   ASSERT_EQ(dialogs.shown().size(), 1u);
-  const window::ShownDialog& box = dialogs.shown()[0];
+  const platform::window::ShownDialog& box = dialogs.shown()[0];
   EXPECT_EQ(box.kind, DialogKind::kInputBox);
   EXPECT_EQ(box.title, gbk("载入地图"));
   EXPECT_EQ(box.text, gbk("载入地图   (在参数上双击鼠标左键可选定参数)\r\nLOADMAP m n x y\r\n载入号码n,类型m的地图，初始位置（x，y）"));
@@ -181,18 +181,18 @@ TEST_F(EditorTest, QuitQuestionEndsTheProgramOnlyAfterYes) {
 
 TEST_F(EditorTest, CloseRequestAsksUntilTheScriptIsSaved) {
   open("GOTO a\r\n");
-  dialogs.answer(window::Answer::kNo);
+  dialogs.answer(platform::window::Answer::kNo);
   program.editor()->close();
   ASSERT_NE(program.editor(), nullptr);  // refused
   EXPECT_EQ(notes_file(), "\r\n");       // yet the notes were written
-  const window::ShownDialog& question = dialogs.shown().back();
+  const platform::window::ShownDialog& question = dialogs.shown().back();
   EXPECT_EQ(question.text, hex("C4 FA D5 E6 B5 C4 D2 AA CD CB B3 F6 C2 F0 3F"));  // 您真的要退出吗?
   EXPECT_EQ(question.title, "Talewright");
-  EXPECT_EQ(question.icon, window::Icon::kQuestion);
-  EXPECT_EQ(question.buttons, window::Buttons::kYesNo);
-  EXPECT_EQ(question.default_button, window::Answer::kNo);
+  EXPECT_EQ(question.icon, platform::window::Icon::kQuestion);
+  EXPECT_EQ(question.buttons, platform::window::Buttons::kYesNo);
+  EXPECT_EQ(question.default_button, platform::window::Answer::kNo);
 
-  dialogs.answer(window::Answer::kYes);
+  dialogs.answer(platform::window::Answer::kYes);
   program.editor()->close();
   EXPECT_TRUE(ended);
   EXPECT_EQ(notes_file(), "\r\n");  // the pad as loaded, written once more

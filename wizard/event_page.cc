@@ -21,29 +21,30 @@
 namespace zadkit::wizard {
 namespace {
 using platform::gbk;
-using window::Picture;
-using window::TextArea;
+using platform::window::Picture;
+using platform::window::TextArea;
 
 class EventPage : public QWidget {
  public:
   explicit EventPage(Talewright& program) : program_(program) {
     setup_page(this, kEventWindow);
     add_banner(this, "labeltitle", gbk("事件设置"), "labelsubtitle", gbk("设置脚本文件的基本事件。"));
-    window::add_label(this, "Labelnpc", "NPC", QRect(240, 1200, 2900, 255));
-    window::add_label(this, "labelbox", gbk("宝箱"), QRect(3360, 1200, 2900, 255));
-    window::add_label(this, "labeljiekou", gbk("场景接口"), QRect(6480, 1200, 2800, 255));
+    platform::window::add_label(this, "Labelnpc", "NPC", QRect(240, 1200, 2900, 255));
+    platform::window::add_label(this, "labelbox", gbk("宝箱"), QRect(3360, 1200, 2900, 255));
+    platform::window::add_label(this, "labeljiekou", gbk("场景接口"), QRect(6480, 1200, 2800, 255));
     auto box = [this](std::string_view name, const QRect& twips) {
-      return window::add_text_area(this, name, "", twips, window::ScrollBars::kVertical);
+      return platform::window::add_text_area(this, name, "", twips, platform::window::ScrollBars::kVertical);
     };
     create_npc_ = box("createnpc", QRect(240, 1500, 2900, 1380));
     npc_blocks_ = box("txtnpc", QRect(240, 2940, 2900, 1500));
     create_box_ = box("createbox", QRect(3360, 1500, 2900, 1380));
     box_blocks_ = box("txtbox", QRect(3360, 2940, 2900, 1500));
     link_blocks_ = box("txtlink", QRect(6480, 1500, 2800, 2940));
-    window::add_label(this, "Label1", gbk("GUTEVENT→→"), QRect(240, 4680, 1500, 300));
+    platform::window::add_label(this, "Label1", gbk("GUTEVENT→→"), QRect(240, 4680, 1500, 300));
     gut_events_ = box("txtgutevent", QRect(1800, 4560, 7480, 960));
     auto small = [this](std::string_view name, const char* caption, int left) {
-      return window::add_picture_button(this, name, gbk(caption), Picture::kNewFile, QRect(left, 5820, 1095, 615));
+      return platform::window::add_picture_button(this, name, gbk(caption), Picture::kNewFile,
+                                                  QRect(left, 5820, 1095, 615));
     };
     auto* add_npc_button = small("cmdaddnpc", "新增 NPC", 240);
     auto* add_box_button = small("cmdaddbox", "新增宝箱", 1395);
@@ -102,21 +103,22 @@ class EventDialog : public QWidget {
  public:
   EventDialog(Talewright& program, std::string_view name, const char* caption) : program_(program) {
     page_ = program.windows().find_as<EventPage>(kEventWindow);
-    window::setup_form(this, name, gbk(caption), 4680, 3180);
-    window::set_window_shape(this, {window::Border::kFixed, true, false, false, false});
-    auto* ok = window::add_picture_button(this, "Command1", gbk("确  定"), Picture::kOk, QRect(1200, 2460, 1095, 615));
-    auto* cancel =
-        window::add_picture_button(this, "Command2", gbk("取  消"), Picture::kCancel, QRect(2520, 2460, 1095, 615));
+    platform::window::setup_form(this, name, gbk(caption), 4680, 3180);
+    platform::window::set_window_shape(this, {platform::window::Border::kFixed, true, false, false, false});
+    auto* ok = platform::window::add_picture_button(this, "Command1", gbk("确  定"), Picture::kOk,
+                                                    QRect(1200, 2460, 1095, 615));
+    auto* cancel = platform::window::add_picture_button(this, "Command2", gbk("取  消"), Picture::kCancel,
+                                                        QRect(2520, 2460, 1095, 615));
     connect(ok, &QToolButton::clicked, this, [this] { confirm(); });
     connect(cancel, &QToolButton::clicked, this, [this] { close(); });
   }
 
  protected:
   QLineEdit* field(std::string_view name, const char* caption, const QRect& label, const QRect& box) {
-    if (caption != nullptr) window::add_label(this, std::string(name) + "_caption", gbk(caption), label);
-    return window::add_text_box(this, name, "", box);
+    if (caption != nullptr) platform::window::add_label(this, std::string(name) + "_caption", gbk(caption), label);
+    return platform::window::add_text_box(this, name, "", box);
   }
-  static std::string text(const QLineEdit* box) { return window::to_gbk_lossy(box->text()); }
+  static std::string text(const QLineEdit* box) { return platform::window::to_gbk_lossy(box->text()); }
 
   // Appends the dialog's lines to `boxes`; missing_field when a required entry is empty.
   virtual DialogOutcome add(EventBoxes& boxes) = 0;
@@ -125,7 +127,7 @@ class EventDialog : public QWidget {
   // A help frame shown while `control` has the focus.
   void help_while_focused(QWidget* control, QGroupBox* help) {
     help->hide();
-    window::watch_focus(control, [help](bool focused) { help->setVisible(focused); });
+    platform::window::watch_focus(control, [help](bool focused) { help->setVisible(focused); });
   }
 
  private:
@@ -156,12 +158,12 @@ class NpcDialog : public EventDialog {
     move_mode_ = field("Text5", "状态：运动状态", QRect(120, 1230, 1440, 255), QRect(1560, 1200, 600, 285));
     facing_ = field("Text6", " 面向 脚步", QRect(2220, 1230, 1080, 255), QRect(3300, 1200, 1080, 285));
     speech_ = field("Text7", "对话内容：", QRect(120, 1590, 1080, 255), QRect(1200, 1560, 3360, 285));
-    window::add_label(this, "Label8", gbk("触发事件："), QRect(120, 1950, 1080, 255));
+    platform::window::add_label(this, "Label8", gbk("触发事件："), QRect(120, 1950, 1080, 255));
     set_flag_ = field("Text8", "标记事件", QRect(1200, 1950, 840, 255), QRect(2040, 1920, 720, 285));
     clear_flag_ = field("Text9", "删除事件", QRect(2880, 1950, 840, 255), QRect(3720, 1920, 720, 285));
-    window::add_text_box(this, "Text10", "\"", QRect(4440, 2700, 120, 285))->hide();
-    auto* help = window::add_frame(this, "helpnpcmovemod", "", QRect(120, 1500, 3000, 900));
-    QLabel* lines = window::add_label(help, "Label11", npc_move_mode_help(), QRect(120, 120, 2760, 720));
+    platform::window::add_text_box(this, "Text10", "\"", QRect(4440, 2700, 120, 285))->hide();
+    auto* help = platform::window::add_frame(this, "helpnpcmovemod", "", QRect(120, 1500, 3000, 900));
+    QLabel* lines = platform::window::add_label(help, "Label11", npc_move_mode_help(), QRect(120, 120, 2760, 720));
     lines->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     help_while_focused(move_mode_, help);
     name_->setFocus();
@@ -185,7 +187,7 @@ class BoxDialog : public EventDialog {
     box_ = field("Text2", "宝箱号码(boxindex)：", QRect(2040, 150, 1800, 255), QRect(3840, 120, 720, 285));
     position_ = field("Text3", "宝箱坐标(以空格分界)：", QRect(120, 510, 2160, 255), QRect(2280, 480, 1200, 285));
     opened_ = field("Text4", "已打开条件：", QRect(120, 870, 1200, 255), QRect(1320, 840, 720, 285));
-    window::add_label(this, "Label5", gbk("触发事件："), QRect(120, 1230, 1080, 255));
+    platform::window::add_label(this, "Label5", gbk("触发事件："), QRect(120, 1230, 1080, 255));
     set_flag_ = field("Text5", "标记事件", QRect(1200, 1230, 840, 255), QRect(2040, 1200, 720, 285));
     clear_flag_ = field("Text6", "删除事件", QRect(2880, 1230, 840, 255), QRect(3720, 1200, 720, 285));
     goods_ = field("Text7", "获得物品(类型 号码)：", QRect(120, 1590, 2040, 255), QRect(2160, 1560, 1200, 285));
@@ -209,10 +211,11 @@ class LinkDialog : public EventDialog {
     event_ = field("Text1", "对应地图事件：", QRect(120, 150, 1440, 255), QRect(1560, 120, 720, 285));
     map_ = field("Text2", "对应地图编号：", QRect(120, 870, 1440, 255), QRect(1560, 840, 2400, 285));
     script_ = field("Text3", "对应脚本编号：", QRect(120, 1230, 1440, 255), QRect(1560, 1200, 1200, 285));
-    fight_on_ = window::add_check_box(this, "Check1", gbk("触发后开启随机战斗"), QRect(120, 1620, 3000, 285));
-    fight_off_ = window::add_check_box(this, "Check2", gbk("触发后关闭随机战斗"), QRect(120, 1980, 3000, 285));
-    auto* help = window::add_frame(this, "helplink", "", QRect(120, 450, 4440, 360));
-    window::add_label(help, "Label4", link_map_event_help(), QRect(120, 60, 4200, 255));
+    fight_on_ = platform::window::add_check_box(this, "Check1", gbk("触发后开启随机战斗"), QRect(120, 1620, 3000, 285));
+    fight_off_ =
+        platform::window::add_check_box(this, "Check2", gbk("触发后关闭随机战斗"), QRect(120, 1980, 3000, 285));
+    auto* help = platform::window::add_frame(this, "helplink", "", QRect(120, 450, 4440, 360));
+    platform::window::add_label(help, "Label4", link_map_event_help(), QRect(120, 60, 4200, 255));
     help_while_focused(event_, help);
     event_->setFocus();
   }
@@ -231,7 +234,7 @@ class LinkDialog : public EventDialog {
 }  // namespace
 
 void add_event_pages(Talewright& program) {
-  window::WindowSet& windows = program.windows();
+  platform::window::WindowSet& windows = program.windows();
   windows.add(std::string(kEventWindow), [&program] { return std::make_unique<EventPage>(program); });
   windows.add(std::string(kNpcDialog), [&program] { return std::make_unique<NpcDialog>(program); });
   windows.add(std::string(kBoxDialog), [&program] { return std::make_unique<BoxDialog>(program); });

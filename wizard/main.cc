@@ -11,14 +11,14 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  zadkit::window::start_application(app, zadkit::wizard::kProgramTitle);
+  zadkit::platform::window::start_application(app, zadkit::wizard::kProgramTitle);
   // The editor's title is the length caption alone: with an empty display
   // name the window system adds nothing after the titles.
   QApplication::setApplicationDisplayName(QString());
   // The program itself decides when it ends (talewright.h).
   QApplication::setQuitOnLastWindowClosed(false);
-  QApplication::setWindowIcon(zadkit::window::program_icon('T', QColor(61, 125, 222)));
-  zadkit::window::QtDialogs dialogs;
+  QApplication::setWindowIcon(zadkit::platform::window::program_icon('T', QColor(61, 125, 222)));
+  zadkit::platform::window::QtDialogs dialogs;
   zadkit::wizard::Talewright program(dialogs);
   if (argc > 1) {
     program.state().script_path = std::filesystem::absolute(argv[1]);

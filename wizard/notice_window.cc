@@ -13,7 +13,7 @@
 
 namespace zadkit::wizard {
 namespace {
-using window::Picture;
+using platform::window::Picture;
 
 constexpr int kWidth = 5265;
 constexpr int kHeight = 1950;
@@ -23,16 +23,16 @@ const QRect kPicture(10, 10, 1920, 1920);
 
 // The frame the three windows share; returns the message label.
 QLabel* build_frame(QWidget* form, std::string_view name, std::string_view gbk_text, int text_height) {
-  window::setup_form(form, name, "", kWidth, kHeight);
-  window::set_window_shape(form, {window::Border::kNone, false, false, false, false});
-  window::center_on_screen(form);
-  window::add_outline(form, "Shapeback", QRect(0, 0, kWidth, kHeight), kOutlineColour);
-  QLabel* text = window::add_label(form, "lbltxt", gbk_text, QRect(2160, 240, 2775, text_height));
+  platform::window::setup_form(form, name, "", kWidth, kHeight);
+  platform::window::set_window_shape(form, {platform::window::Border::kNone, false, false, false, false});
+  platform::window::center_on_screen(form);
+  platform::window::add_outline(form, "Shapeback", QRect(0, 0, kWidth, kHeight), kOutlineColour);
+  QLabel* text = platform::window::add_label(form, "lbltxt", gbk_text, QRect(2160, 240, 2775, text_height));
   text->setWordWrap(true);
   text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  window::set_font(text, "Arial", 12, true);
-  window::set_colours(text, kTextColour);
-  window::set_transparent(text);
+  platform::window::set_font(text, "Arial", 12, true);
+  platform::window::set_colours(text, kTextColour);
+  platform::window::set_transparent(text);
   return text;
 }
 
@@ -43,7 +43,7 @@ NoticeWindow::NoticeWindow(int notice_kind, std::function<void()> close_me) {
   const std::pair<const char*, Picture> pictures[] = {
       {"Image1", Picture::kExclamation}, {"Image2", Picture::kQuestion}, {"Image3", Picture::kInformation}};
   for (const auto& [name, picture] : pictures) {
-    window::add_picture_box(this, name, picture, kPicture)->hide();
+    platform::window::add_picture_box(this, name, picture, kPicture)->hide();
   }
   const char* shown = "Image1";
   switch (notice_picture(notice_kind)) {
@@ -52,23 +52,25 @@ NoticeWindow::NoticeWindow(int notice_kind, std::function<void()> close_me) {
     case NoticePicture::kInformation: shown = "Image3"; break;
   }
   findChild<QLabel*>(shown)->show();
-  timer_ = window::add_timer(this, "Timer1", static_cast<int>(kNoticeLifetime.count()), std::move(close_me));
+  timer_ = platform::window::add_timer(this, "Timer1", static_cast<int>(kNoticeLifetime.count()), std::move(close_me));
 }
 
-void NoticeWindow::set_text(std::string_view gbk) { text_->setText(window::from_gbk(gbk)); }
+void NoticeWindow::set_text(std::string_view gbk) { text_->setText(platform::window::from_gbk(gbk)); }
 
 void NoticeWindow::stop_timer() { timer_->stop(); }
 
 QuestionWindow::QuestionWindow(std::string_view name, std::string_view gbk_question, int& answer)
     : answer_(answer) {
   text_ = build_frame(this, name, gbk_question, 375);
-  window::add_picture_box(this, "Image2", Picture::kQuestion, kPicture);
-  auto* yes = window::add_picture_button(this, "Command1", platform::gbk("是"), Picture::kYes, QRect(2760, 1200, 615, 615));
-  auto* no = window::add_picture_button(this, "Command2", platform::gbk("否"), Picture::kNo, QRect(3840, 1200, 615, 615));
+  platform::window::add_picture_box(this, "Image2", Picture::kQuestion, kPicture);
+  auto* yes = platform::window::add_picture_button(this, "Command1", platform::gbk("是"), Picture::kYes,
+                                                   QRect(2760, 1200, 615, 615));
+  auto* no = platform::window::add_picture_button(this, "Command2", platform::gbk("否"), Picture::kNo,
+                                                  QRect(3840, 1200, 615, 615));
   connect(yes, &QToolButton::clicked, this, [this] { answer_with(kAnswerYes); });
   connect(no, &QToolButton::clicked, this, [this] { answer_with(kAnswerNo); });
   // A close that the caller did not order counts as "否".
-  window::intercept_close(this, [this] {
+  platform::window::intercept_close(this, [this] {
     if (answer_ == kAnswerWaiting) answer_ = kAnswerNo;
     return true;
   });
@@ -76,7 +78,7 @@ QuestionWindow::QuestionWindow(std::string_view name, std::string_view gbk_quest
 
 void QuestionWindow::answer_with(int code) {
   answer_ = code;
-  text_->setText(window::from_gbk(please_wait()));
+  text_->setText(platform::window::from_gbk(please_wait()));
 }
 
 }  // namespace zadkit::wizard

@@ -14,7 +14,7 @@
 
 class QLabel;
 
-namespace zadkit::window {
+namespace zadkit::platform::window {
 class Timer;
 }
 
@@ -29,7 +29,7 @@ class NoticeWindow : public QWidget {
 
  private:
   QLabel* text_ = nullptr;
-  window::Timer* timer_ = nullptr;
+  platform::window::Timer* timer_ = nullptr;
 };
 
 class QuestionWindow : public QWidget {

@@ -15,7 +15,7 @@
 namespace zadkit::wizard {
 namespace {
 using platform::gbk;
-namespace wt = window::testing;
+namespace wt = platform::window::testing;
 
 class NoticeTest : public ::testing::Test {
  protected:
@@ -30,10 +30,10 @@ class NoticeTest : public ::testing::Test {
     return shown;
   }
 
-  window::ScriptedDialogs dialogs;
+  platform::window::ScriptedDialogs dialogs;
   Talewright program{dialogs};
   wt::ManualClock clock{std::chrono::system_clock::time_point{} + std::chrono::hours(12)};
-  window::ScopedPauseClock use_clock{clock};
+  platform::window::ScopedPauseClock use_clock{clock};
 };
 
 TEST_F(NoticeTest, KindChoosesThePictureWhenTheNoticeIsCreated) {
@@ -51,8 +51,8 @@ TEST_F(NoticeTest, KindChoosesThePictureWhenTheNoticeIsCreated) {
     program.state().answers.notice_kind = 1;  // read at creation only
     EXPECT_EQ(shown_pictures(notice), std::vector<std::string>{c.picture}) << c.kind;
     EXPECT_EQ(notice->size(), QSize(351, 130));
-    EXPECT_EQ(window::window_shape(notice).border, window::Border::kNone);
-    EXPECT_FALSE(window::window_shape(notice).in_task_bar);
+    EXPECT_EQ(platform::window::window_shape(notice).border, platform::window::Border::kNone);
+    EXPECT_FALSE(platform::window::window_shape(notice).in_task_bar);
     if (c.screenshot) wt::grab_window(notice, c.screenshot);
     program.windows().close(kNoticeWindow);
   }
@@ -61,7 +61,7 @@ TEST_F(NoticeTest, KindChoosesThePictureWhenTheNoticeIsCreated) {
 TEST_F(NoticeTest, TimerClosesTheNoticeUnlessItIsStopped) {
   program.state().answers.notice_kind = 1;
   program.windows().show(kNoticeWindow);
-  EXPECT_EQ(window::find_timer(program.touch_notice(), "Timer1")->interval(), 1500);
+  EXPECT_EQ(platform::window::find_timer(program.touch_notice(), "Timer1")->interval(), 1500);
   EXPECT_TRUE(wt::fire_timer(program.touch_notice(), "Timer1"));
   EXPECT_EQ(program.windows().find(kNoticeWindow), nullptr);
 

@@ -21,7 +21,7 @@
 namespace zadkit::wizard {
 namespace {
 using platform::gbk;
-using window::Picture;
+using platform::window::Picture;
 
 // The folder of the road's batch files and logs; nullopt with a message when
 // it cannot be made.
@@ -38,10 +38,12 @@ class ReportPage : public QWidget {
   explicit ReportPage(Talewright& program) : program_(program) {
     setup_page(this, kReportWindow);
     add_banner(this, "Label1", gbk("脚本编译"), "Label2", gbk("查看脚本编译的结果。"));
-    window::add_label(this, "Label3", gbk("脚本文件编译日志："), QRect(360, 1200, 6000, 255));
-    auto* report = window::add_text_area(this, "Text1", "", QRect(360, 1500, 8805, 3300), window::ScrollBars::kVertical);
-    QLabel* hint = window::add_label(
-        this, "Label4", gbk("如果一切正常，请单击“下一步”，如果您对此有疑问，请单击“上一步”。"), QRect(360, 4920, 8805, 500));
+    platform::window::add_label(this, "Label3", gbk("脚本文件编译日志："), QRect(360, 1200, 6000, 255));
+    auto* report = platform::window::add_text_area(this, "Text1", "", QRect(360, 1500, 8805, 3300),
+                                                   platform::window::ScrollBars::kVertical);
+    QLabel* hint = platform::window::add_label(this, "Label4",
+                                               gbk("如果一切正常，请单击“下一步”，如果您对此有疑问，请单击“上一步”。"),
+                                               QRect(360, 4920, 8805, 500));
     hint->setWordWrap(true);
     auto* back = add_row_button(this, "cmdback", gbk("上 一 步"), Picture::kBack, 2);
     auto* next = add_row_button(this, "Command1", gbk("下 一 步"), Picture::kNext, 1);
@@ -91,9 +93,9 @@ void enable_editor(EditorWindow* editor, bool enabled) {
 }
 
 RoadWaits road_waits() {
-  return {[](double seconds) { window::pause_seconds(seconds); },
+  return {[](double seconds) { platform::window::pause_seconds(seconds); },
           [](double seconds) {
-            window::pause_clock().rest(std::chrono::milliseconds(static_cast<int>(seconds * 1000)));
+            platform::window::pause_clock().rest(std::chrono::milliseconds(static_cast<int>(seconds * 1000)));
           },
           0.05, 60};
 }
@@ -131,7 +133,7 @@ void compile_road(Talewright& program) {
 
   SaveOutcome saved = save_script(state.script_path, editor->script_box()->text_gbk());
   if (!saved.saved) {
-    program.dialogs().message(editor, saved.message, std::string(kProgramTitle), window::Icon::kExclamation);
+    program.dialogs().message(editor, saved.message, std::string(kProgramTitle), platform::window::Icon::kExclamation);
     return finished();
   }
   state.script_saved = true;
@@ -142,7 +144,7 @@ void compile_road(Talewright& program) {
     plan = plan_road({state.script_path, state.toolkit_folder, *root, state.interpreter}, &error);
   }
   if (!plan) {
-    program.dialogs().message(editor, error, std::string(kProgramTitle), window::Icon::kExclamation);
+    program.dialogs().message(editor, error, std::string(kProgramTitle), platform::window::Icon::kExclamation);
     return finished();
   }
 

@@ -16,7 +16,7 @@
 namespace zadkit::wizard {
 namespace {
 using platform::gbk;
-using window::Picture;
+using platform::window::Picture;
 
 class ScenePage : public QWidget {
  public:
@@ -27,17 +27,18 @@ class ScenePage : public QWidget {
 
     setup_page(this, kSceneWindow);
     add_banner(this, "Label1", gbk("基本设置"), "Label2", gbk("设置脚本文件的基本属性。"));
-    window::add_label(this, "labelfilename", gbk("请输入脚本文件的保存路径：(文件名为X-X.txt形式)"),
-                      QRect(360, 1320, 8400, 300));
-    file_name_ = window::add_text_box(this, "txtfilename", "", QRect(360, 1680, 7800, 330));
+    platform::window::add_label(this, "labelfilename", gbk("请输入脚本文件的保存路径：(文件名为X-X.txt形式)"),
+                                QRect(360, 1320, 8400, 300));
+    file_name_ = platform::window::add_text_box(this, "txtfilename", "", QRect(360, 1680, 7800, 330));
     file_name_->setEnabled(false);
-    window::set_colours(file_name_, QColor(Qt::black), QColor(Qt::white));
-    auto* browse = window::add_picture_button(this, "Command1", "", Picture::kBrowse, QRect(8280, 1650, 480, 390));
-    window::add_label(this, "labelscenename", gbk("请输入新场景的名称，没有请留空：(10字节以内)"),
-                      QRect(360, 2400, 8400, 300));
-    scene_name_ = window::add_text_box(this, "txtscenename", "", QRect(360, 2760, 4000, 330));
-    show_name_ = window::add_check_box(this, "checkshowscenename", gbk("进入场景后自动显示场景名称"),
-                                       QRect(360, 3360, 6000, 330));
+    platform::window::set_colours(file_name_, QColor(Qt::black), QColor(Qt::white));
+    auto* browse =
+        platform::window::add_picture_button(this, "Command1", "", Picture::kBrowse, QRect(8280, 1650, 480, 390));
+    platform::window::add_label(this, "labelscenename", gbk("请输入新场景的名称，没有请留空：(10字节以内)"),
+                                QRect(360, 2400, 8400, 300));
+    scene_name_ = platform::window::add_text_box(this, "txtscenename", "", QRect(360, 2760, 4000, 330));
+    show_name_ = platform::window::add_check_box(this, "checkshowscenename", gbk("进入场景后自动显示场景名称"),
+                                                 QRect(360, 3360, 6000, 330));
     show_name_->setEnabled(false);
     next_ = add_row_button(this, "cmdnext", gbk("下 一 步"), Picture::kNext, 1);
     auto* quit = add_row_button(this, "cmdquit", gbk("退    出"), Picture::kQuit, 0);
@@ -53,19 +54,20 @@ class ScenePage : public QWidget {
 
  private:
   void choose_save_path() {
-    window::FileDialogRequest request;
-    request.kind = window::FileDialogKind::kSave;
+    platform::window::FileDialogRequest request;
+    request.kind = platform::window::FileDialogKind::kSave;
     request.filter = gbk("文本文件(*.txt)|*.txt|所有文件(*.*)|*.*");
     request.overwrite_prompt = true;
-    window::FileDialogResult chosen = program_.dialogs().file_dialog(this, request);
+    platform::window::FileDialogResult chosen = program_.dialogs().file_dialog(this, request);
     // A cancelled dialog keeps the name chosen before.
     if (chosen.accepted && !chosen.files.empty()) last_choice_ = chosen.files.front();
-    file_name_->setText(window::path_text(last_choice_));
+    file_name_->setText(platform::window::path_text(last_choice_));
     program_.state().script_path = last_choice_;
   }
 
   void name_changed() {
-    SceneFieldControls controls = scene_name_changed(window::to_gbk_lossy(scene_name_->text()), program_.state().scene);
+    SceneFieldControls controls =
+        scene_name_changed(platform::window::to_gbk_lossy(scene_name_->text()), program_.state().scene);
     next_->setEnabled(controls.next_enabled);
     show_name_->setEnabled(controls.option_enabled);
   }

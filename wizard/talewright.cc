@@ -12,7 +12,7 @@
 
 namespace zadkit::wizard {
 
-Talewright::Talewright(window::Dialogs& dialogs) : dialogs_(dialogs) {
+Talewright::Talewright(platform::window::Dialogs& dialogs) : dialogs_(dialogs) {
   AnswerCodes& answers = state_.answers;
   windows_.add(std::string(kNoticeWindow), [this] {
     return std::make_unique<NoticeWindow>(state_.answers.notice_kind, [this] { windows_.close(kNoticeWindow); });
@@ -37,7 +37,7 @@ int Talewright::ask(std::string_view window) {
   code = kAnswerWaiting;
   windows_.show(window);
   // The answer arrives through a click that one of the pauses lets through.
-  while (code == kAnswerWaiting && !windows_.ended()) window::pause_seconds(1);
+  while (code == kAnswerWaiting && !windows_.ended()) platform::window::pause_seconds(1);
   windows_.close(window);
   return code == kAnswerWaiting ? kAnswerNo : code;
 }
@@ -53,7 +53,7 @@ void Talewright::show_caption_dialog() { windows_.show(kCaptionWindow); }
 
 void Talewright::write_notes_file(std::string_view notes, QWidget* owner) {
   if (auto message = write_notes(state_.notes_file, notes)) {
-    dialogs_.message(owner, *message, std::string(kProgramTitle), window::Icon::kExclamation);
+    dialogs_.message(owner, *message, std::string(kProgramTitle), platform::window::Icon::kExclamation);
   }
 }
 

@@ -51,13 +51,13 @@ struct TalewrightState {
 
 class Talewright {
  public:
-  explicit Talewright(window::Dialogs& dialogs);
+  explicit Talewright(platform::window::Dialogs& dialogs);
   Talewright(const Talewright&) = delete;
   Talewright& operator=(const Talewright&) = delete;
 
   TalewrightState& state() { return state_; }
-  window::Dialogs& dialogs() { return dialogs_; }
-  window::WindowSet& windows() { return windows_; }
+  platform::window::Dialogs& dialogs() { return dialogs_; }
+  platform::window::WindowSet& windows() { return windows_; }
 
   // The notice frmerr, created now (with the picture of the current notice
   // kind) if it is not there yet.
@@ -89,9 +89,9 @@ class Talewright {
  private:
   int& answer_of(std::string_view window);
 
-  window::Dialogs& dialogs_;
+  platform::window::Dialogs& dialogs_;
   TalewrightState state_;
-  window::WindowSet windows_;
+  platform::window::WindowSet windows_;
   QObject checks_;  // the context of the checks after a close
 };
 

@@ -18,7 +18,7 @@
 namespace zadkit::wizard {
 namespace {
 using platform::gbk;
-using window::Picture;
+using platform::window::Picture;
 
 constexpr int kPageWidth = 9525;
 constexpr int kPageHeight = 6570;
@@ -29,16 +29,16 @@ const QColor kBlueText(61, 125, 222);
 
 // The picture down the left side of welcome and finish, and the white area beside it.
 void add_side(QWidget* page) {
-  window::add_picture_box(page, "Image1", Picture::kSidePanel, QRect(0, 0, 2910, 5640));
-  QLabel* area = window::add_label(page, "back", "", QRect(2910, 0, kPageWidth - 2910, 5640));
-  window::set_colours(area, std::nullopt, QColor(Qt::white));
+  platform::window::add_picture_box(page, "Image1", Picture::kSidePanel, QRect(0, 0, 2910, 5640));
+  QLabel* area = platform::window::add_label(page, "back", "", QRect(2910, 0, kPageWidth - 2910, 5640));
+  platform::window::set_colours(area, std::nullopt, QColor(Qt::white));
 }
 
 QLabel* add_note(QWidget* page, std::string_view name, const std::string& gbk_text, const QRect& twips) {
-  QLabel* label = window::add_label(page, name, gbk_text, twips);
+  QLabel* label = platform::window::add_label(page, name, gbk_text, twips);
   label->setWordWrap(true);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  window::set_transparent(label);
+  platform::window::set_transparent(label);
   return label;
 }
 
@@ -46,18 +46,20 @@ QLabel* add_note(QWidget* page, std::string_view name, const std::string& gbk_te
 class ChoosePage : public QWidget {
  public:
   explicit ChoosePage(Talewright& program) : program_(program) {
-    window::setup_form(this, kChooseWindow, kProgramTitle, 6465, 4110);
-    window::set_window_shape(this, {window::Border::kFixed, false, false, false, true});
-    window::center_on_screen(this);
-    window::intercept_close(this, [](window::CloseBy by) { return by == window::CloseBy::kProgram; });
-    QLabel* title = window::add_label(this, "Label1", "Talewright", QRect(480, 360, 5000, 720));
-    window::set_font(title, "Arial", 24, true);
-    window::set_colours(title, kBlueText);
-    auto* create = window::add_picture_button(this, "Command1", gbk("新 建 脚 本"), Picture::kNewFile,
-                                              QRect(600, 1320, 2400, 2160));
-    auto* open = window::add_picture_button(this, "Command2", gbk("打 开 脚 本"), Picture::kOpenFile,
-                                            QRect(3465, 1320, 2400, 2160));
-    auto* corner = window::add_picture_button(this, "Command3", "", Picture::kClose, QRect(5985, 120, 360, 360));
+    platform::window::setup_form(this, kChooseWindow, kProgramTitle, 6465, 4110);
+    platform::window::set_window_shape(this, {platform::window::Border::kFixed, false, false, false, true});
+    platform::window::center_on_screen(this);
+    platform::window::intercept_close(
+        this, [](platform::window::CloseBy by) { return by == platform::window::CloseBy::kProgram; });
+    QLabel* title = platform::window::add_label(this, "Label1", "Talewright", QRect(480, 360, 5000, 720));
+    platform::window::set_font(title, "Arial", 24, true);
+    platform::window::set_colours(title, kBlueText);
+    auto* create = platform::window::add_picture_button(this, "Command1", gbk("新 建 脚 本"), Picture::kNewFile,
+                                                        QRect(600, 1320, 2400, 2160));
+    auto* open = platform::window::add_picture_button(this, "Command2", gbk("打 开 脚 本"), Picture::kOpenFile,
+                                                      QRect(3465, 1320, 2400, 2160));
+    auto* corner =
+        platform::window::add_picture_button(this, "Command3", "", Picture::kClose, QRect(5985, 120, 360, 360));
     connect(create, &QToolButton::clicked, this, [this] {
       program_.state().opened_existing = false;
       program_.windows().show(kWelcomeWindow);
@@ -69,10 +71,10 @@ class ChoosePage : public QWidget {
 
  private:
   void open_script() {
-    window::FileDialogRequest request;
-    request.kind = window::FileDialogKind::kOpen;
+    platform::window::FileDialogRequest request;
+    request.kind = platform::window::FileDialogKind::kOpen;
     request.filter = gbk("文本文件(*.txt)|*.txt|所有文件(*.*)|*.*");
-    window::FileDialogResult chosen = program_.dialogs().file_dialog(this, request);
+    platform::window::FileDialogResult chosen = program_.dialogs().file_dialog(this, request);
     if (!chosen.accepted || chosen.files.empty()) return;
     program_.state().script_path = chosen.files.front();
     program_.state().opened_existing = true;
@@ -89,7 +91,7 @@ class WelcomePage : public QWidget {
     setup_page(this, kWelcomeWindow);
     add_side(this);
     QLabel* top = add_note(this, "labeltop", gbk("欢迎使用Talewright"), QRect(3240, 360, 6000, 480));
-    window::set_font(top, "Arial", 14, true);
+    platform::window::set_font(top, "Arial", 14, true);
     add_note(this, "labelnote", welcome_note(), QRect(3240, 1080, 6000, 4400));
     auto* about = add_row_button(this, "Command1", gbk("关    于"), Picture::kAbout, -1);
     auto* next = add_row_button(this, "cmdnext", gbk("下 一 步"), Picture::kNext, 1);
@@ -106,15 +108,15 @@ class WelcomePage : public QWidget {
 class AboutWindow : public QWidget {
  public:
   AboutWindow() {
-    window::setup_form(this, kAboutWindow, gbk("关于"), 5175, 1920);
-    window::set_colours(this, std::nullopt, QColor(Qt::white));
-    window::set_window_shape(this, {window::Border::kFixed, true, false, false, true});
-    window::center_on_screen(this);
-    window::add_picture_box(this, "Image1", Picture::kEmblem, QRect(0, 0, 1920, 1920));
-    QLabel* version = window::add_label(this, "Label1", version_text(), QRect(1920, 120, 3135, 255));
-    window::set_font(version, "Arial", 12, true);
-    window::set_colours(version, kBlueText);
-    window::set_transparent(version);
+    platform::window::setup_form(this, kAboutWindow, gbk("关于"), 5175, 1920);
+    platform::window::set_colours(this, std::nullopt, QColor(Qt::white));
+    platform::window::set_window_shape(this, {platform::window::Border::kFixed, true, false, false, true});
+    platform::window::center_on_screen(this);
+    platform::window::add_picture_box(this, "Image1", Picture::kEmblem, QRect(0, 0, 1920, 1920));
+    QLabel* version = platform::window::add_label(this, "Label1", version_text(), QRect(1920, 120, 3135, 255));
+    platform::window::set_font(version, "Arial", 12, true);
+    platform::window::set_colours(version, kBlueText);
+    platform::window::set_transparent(version);
   }
 };
 
@@ -140,7 +142,7 @@ class FinishPage : public QWidget {
     setup_page(this, kFinishWindow);
     add_side(this);
     QLabel* top = add_note(this, "labeltop", gbk("您已完成Talewright向导"), QRect(3240, 360, 6000, 480));
-    window::set_font(top, "Arial", 14, true);
+    platform::window::set_font(top, "Arial", 14, true);
     add_note(this, "labelnote", finish_note(), QRect(3240, 1080, 6000, 4400));
     auto* back = add_row_button(this, "cmdback", gbk("上 一 步"), Picture::kBack, 1);
     auto* done = add_row_button(this, "Command1", gbk("完    成"), Picture::kFinish, 0);
@@ -155,40 +157,43 @@ class FinishPage : public QWidget {
 }  // namespace
 
 void setup_page(QWidget* page, std::string_view name) {
-  window::setup_form(page, name, kProgramTitle, kPageWidth, kPageHeight);
-  window::set_window_shape(page, {window::Border::kFixed, false, false, false, true});
-  window::center_on_screen(page);
-  window::add_line(page, "line", QPoint(0, 5640), QPoint(kPageWidth, 5640));
-  window::intercept_close(page, [](window::CloseBy by) { return by == window::CloseBy::kProgram; });
+  platform::window::setup_form(page, name, kProgramTitle, kPageWidth, kPageHeight);
+  platform::window::set_window_shape(page, {platform::window::Border::kFixed, false, false, false, true});
+  platform::window::center_on_screen(page);
+  platform::window::add_line(page, "line", QPoint(0, 5640), QPoint(kPageWidth, 5640));
+  platform::window::intercept_close(
+      page, [](platform::window::CloseBy by) { return by == platform::window::CloseBy::kProgram; });
 }
 
 void add_banner(QWidget* page, std::string_view title_name, std::string_view gbk_title,
                 std::string_view subtitle_name, std::string_view gbk_subtitle) {
-  window::add_picture_box(page, "Image1", Picture::kBanner, QRect(0, 0, kPageWidth, 1080));
-  QLabel* title = window::add_label(page, title_name, gbk_title, QRect(360, 180, 6000, 375));
-  window::set_font(title, "Arial", 12, true);
-  QLabel* subtitle = window::add_label(page, subtitle_name, gbk_subtitle, QRect(720, 600, 8000, 300));
+  platform::window::add_picture_box(page, "Image1", Picture::kBanner, QRect(0, 0, kPageWidth, 1080));
+  QLabel* title = platform::window::add_label(page, title_name, gbk_title, QRect(360, 180, 6000, 375));
+  platform::window::set_font(title, "Arial", 12, true);
+  QLabel* subtitle = platform::window::add_label(page, subtitle_name, gbk_subtitle, QRect(720, 600, 8000, 300));
   for (QLabel* label : {title, subtitle}) {
-    window::set_colours(label, QColor(Qt::white));
-    window::set_transparent(label);
+    platform::window::set_colours(label, QColor(Qt::white));
+    platform::window::set_transparent(label);
   }
 }
 
 QToolButton* add_row_button(QWidget* page, std::string_view name, std::string_view gbk_caption, Picture picture,
                             int slot) {
   int left = slot < 0 ? 240 : kPageWidth - 240 - kButtonWidth - slot * (kButtonWidth + 120);
-  return window::add_picture_button(page, name, gbk_caption, picture,
-                                    QRect(left, kRowTop, kButtonWidth, kButtonHeight));
+  return platform::window::add_picture_button(page, name, gbk_caption, picture,
+                                              QRect(left, kRowTop, kButtonWidth, kButtonHeight));
 }
 
 std::string date_text() {
-  return window::to_gbk_lossy(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+  return platform::window::to_gbk_lossy(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
 }
 
-std::string time_text() { return window::to_gbk_lossy(QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))); }
+std::string time_text() {
+  return platform::window::to_gbk_lossy(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+}
 
 void add_wizard_windows(Talewright& program) {
-  window::WindowSet& windows = program.windows();
+  platform::window::WindowSet& windows = program.windows();
   windows.add(std::string(kChooseWindow), [&program] { return std::make_unique<ChoosePage>(program); });
   windows.add(std::string(kWelcomeWindow), [&program] { return std::make_unique<WelcomePage>(program); });
   windows.add(std::string(kAboutWindow), [] { return std::make_unique<AboutWindow>(); });

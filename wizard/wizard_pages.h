@@ -56,6 +56,6 @@ void add_banner(QWidget* page, std::string_view title_name, std::string_view gbk
 // A picture button of the bottom row: slot 0 is the right end, 1 left of it,
 // and so on; slot -1 is the left end.
 QToolButton* add_row_button(QWidget* page, std::string_view name, std::string_view gbk_caption,
-                            window::Picture picture, int slot);
+                            platform::window::Picture picture, int slot);
 
 }  // namespace zadkit::wizard

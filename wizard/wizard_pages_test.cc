@@ -21,7 +21,7 @@
 namespace zadkit::wizard {
 namespace {
 namespace fs = std::filesystem;
-namespace wt = window::testing;
+namespace wt = platform::window::testing;
 using zadkit::testing::hex;
 using zadkit::testing::read_file;
 using zadkit::testing::TempDir;
@@ -95,11 +95,11 @@ class PagesTest : public ::testing::Test {
 
   TempDir dir;
   TempDir root;
-  window::ScriptedDialogs dialogs;
+  platform::window::ScriptedDialogs dialogs;
   Talewright program{dialogs};
   bool ended = false;
   wt::ManualClock clock{std::chrono::system_clock::time_point{} + std::chrono::hours(12)};
-  window::ScopedPauseClock use_clock{clock};
+  platform::window::ScopedPauseClock use_clock{clock};
 };
 
 TEST_F(PagesTest, StartPageOpensAScriptOrStaysWhenCancelled) {
@@ -137,7 +137,7 @@ TEST_F(PagesTest, PassWithoutSceneNameAndTheSaveNotice) {
   EXPECT_TRUE(dialogs.shown().back().file.overwrite_prompt);
   dialogs.cancel();  // a cancelled dialog keeps the choice
   wt::click(step1, "Command1");
-  EXPECT_EQ(wt::text_of(step1, "txtfilename"), window::path_text(dir / "1-1.txt"));
+  EXPECT_EQ(wt::text_of(step1, "txtfilename"), platform::window::path_text(dir / "1-1.txt"));
   wt::click(step1, "cmdnext");
   wt::click(page(kEventWindow), "cmdnext");
   wt::click(page(kLeadWindow), "Command1");
@@ -188,7 +188,7 @@ TEST_F(PagesTest, WholePassCompilesAndReports) {
   EXPECT_FALSE(editor->isVisible());
   EXPECT_TRUE(program.state().script_saved);
   QWidget* report = page(kReportWindow);
-  std::string text = report->findChild<window::TextArea*>("Text1")->text_gbk();
+  std::string text = report->findChild<platform::window::TextArea*>("Text1")->text_gbk();
   EXPECT_NE(text.find(std::string(28, '=') + "TEST.EXE" + std::string(28, '=') + "\r\n" + kDone + "\r\n\r\n\r\n"),
             std::string::npos);
   EXPECT_NE(text.find("STAMPHEAD.EXE" + std::string(27, '=') + "\r\n" + kStamped + "\r\n\r\n\r\n"), std::string::npos);
@@ -281,7 +281,7 @@ TEST_F(PagesTest, BackFromTheReportAndAgainThenQuit) {
   EditorWindow* editor = program.editor();
   answer_save_with("Command1");
   wt::click(editor, "Command4");
-  std::string report = page(kReportWindow)->findChild<window::TextArea*>("Text1")->text_gbk();
+  std::string report = page(kReportWindow)->findChild<platform::window::TextArea*>("Text1")->text_gbk();
   EXPECT_NE(report.find("STAMPHEAD.EXE" + std::string(27, '=') + "\r\n0 \r\n"), std::string::npos);  // no "-" in the name
 
   wt::click(page(kReportWindow), "cmdback");

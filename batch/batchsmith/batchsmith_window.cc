@@ -30,8 +30,8 @@ using platform::gbk;
 constexpr int kPathRole = Qt::UserRole + 1;
 
 QLabel* add_song_label(QWidget* parent, std::string_view name, std::string_view utf8_caption, const QRect& twips) {
-  QLabel* label = window::add_label(parent, name, gbk(utf8_caption), twips);
-  window::set_font(label, "宋体", 10.5);
+  QLabel* label = platform::window::add_label(parent, name, gbk(utf8_caption), twips);
+  platform::window::set_font(label, "宋体", 10.5);
   return label;
 }
 
@@ -42,25 +42,26 @@ bool is_file(const fs::path& path) {
 
 }  // namespace
 
-BatchsmithWindow::BatchsmithWindow(window::Dialogs& dialogs, fs::path toolkit)
+BatchsmithWindow::BatchsmithWindow(platform::window::Dialogs& dialogs, fs::path toolkit)
     : dialogs_(dialogs), toolkit_(std::move(toolkit)) {
   // The client area below the menu bar; the frame brings the window to 6975 x 6660 twips.
-  window::setup_form(this, "Form1", gbk("Kilnbatch——Ormsway软件"), 6855, 5850);
+  platform::window::setup_form(this, "Form1", gbk("Kilnbatch——Ormsway软件"), 6855, 5850);
   build_menus();
-  window::WindowShape shape;
+  platform::window::WindowShape shape;
   shape.maximize_box = false;
-  window::set_window_shape(this, shape);
-  window::set_key_hook(this, [this](const window::KeyDown& key) {
+  platform::window::set_window_shape(this, shape);
+  platform::window::set_key_hook(this, [this](const platform::window::KeyDown& key) {
     return (key.key == Qt::Key_Return || key.key == Qt::Key_Enter) && enter_pressed();
   });
   // The default output folder lies in the per-user data folder: the toolkit folder is read-only.
-  if (auto folder = platform::user_data_folder()) output_box_->set_text(window::path_text(*folder / "游戏脚本"));
+  if (auto folder = platform::user_data_folder())
+    output_box_->set_text(platform::window::path_text(*folder / "游戏脚本"));
 }
 
 void BatchsmithWindow::build_menus() {
-  using window::menu;
-  using window::menu_item;
-  QWidget* client = window::add_menu_bar(
+  using platform::window::menu;
+  using platform::window::menu_item;
+  QWidget* client = platform::window::add_menu_bar(
       this,
       {
           menu("file", gbk("文件（&F）")),
@@ -79,47 +80,49 @@ void BatchsmithWindow::build_menus() {
           menu("lbkyjcd", gbk("列表框右键菜单"), true),
           menu_item("qingchu", gbk("清除该项(&D)"), 0, {}, [this] { remove_item(); }),
       });
-  window::add_menu_bar_command(this, menu_item("qingkong", gbk("清空列表（&C）"), 0, {}, [this] { clear_list(); }),
-                               "menu3");
+  platform::window::add_menu_bar_command(
+      this, menu_item("qingkong", gbk("清空列表（&C）"), 0, {}, [this] { clear_list(); }), "menu3");
   build_controls(client);
 }
 
 void BatchsmithWindow::build_controls(QWidget* client) {
   add_song_label(client, "Label1", "需要编译的文件列表：", QRect(120, 120, 2100, 210));
-  list_ = window::add_list_box(client, "List1", QRect(120, 480, 6735, 2040), window::ListOrder::kSorted);
+  list_ = platform::window::add_list_box(client, "List1", QRect(120, 480, 6735, 2040),
+                                         platform::window::ListOrder::kSorted);
   list_->set_hover_selection(true);
   list_->set_tooltip_follows_selection(true);
-  list_->set_context_menu(window::find_popup_menu(this, "lbkyjcd"));
+  list_->set_context_menu(platform::window::find_popup_menu(this, "lbkyjcd"));
   add_song_label(client, "Label4", "生成的游戏脚本保存在：", QRect(120, 2640, 2415, 255));
-  output_box_ = window::add_text_area(client, "Text1", "", QRect(120, 3000, 5055, 495), window::ScrollBars::kNone);
-  auto* choose = window::add_button(client, "Command4", gbk("选择保存位置"), QRect(5280, 3000, 1575, 495));
-  window::set_font(choose, "宋体", 10.5);
+  output_box_ = platform::window::add_text_area(client, "Text1", "", QRect(120, 3000, 5055, 495),
+                                                platform::window::ScrollBars::kNone);
+  auto* choose = platform::window::add_button(client, "Command4", gbk("选择保存位置"), QRect(5280, 3000, 1575, 495));
+  platform::window::set_font(choose, "宋体", 10.5);
   connect(choose, &QPushButton::clicked, this, [this] { choose_output(); });
 
-  run_at_once_ =
-      window::add_check_box(client, "Check1", gbk("批处理文件产生后立刻进行编译"), QRect(120, 3480, 2895, 375));
+  run_at_once_ = platform::window::add_check_box(client, "Check1", gbk("批处理文件产生后立刻进行编译"),
+                                                 QRect(120, 3480, 2895, 375));
   run_at_once_->setChecked(true);
-  delete_programs_ = window::add_check_box(client, "Check2",
-                                           gbk("批处理文件执行后删除脚本文件夹中的test.exe和stamphead.exe两个程序。"),
-                                           QRect(120, 3960, 6735, 375));
+  delete_programs_ = platform::window::add_check_box(
+      client, "Check2", gbk("批处理文件执行后删除脚本文件夹中的test.exe和stamphead.exe两个程序。"),
+      QRect(120, 3960, 6735, 375));
 
-  generate_ = window::add_button(client, "Command3", gbk("产生批处理文件"), QRect(2700, 4440, 1575, 495));
+  generate_ = platform::window::add_button(client, "Command3", gbk("产生批处理文件"), QRect(2700, 4440, 1575, 495));
   generate_->setDefault(true);
   connect(generate_, &QPushButton::clicked, this, [this] { generate(); });
-  show_batch_ = window::add_button(client, "Command1", gbk("查看批处理文件"), QRect(1620, 5160, 1575, 495));
+  show_batch_ = platform::window::add_button(client, "Command1", gbk("查看批处理文件"), QRect(1620, 5160, 1575, 495));
   connect(show_batch_, &QPushButton::clicked, this, [this] { show_batch_file(); });
-  run_batch_ = window::add_button(client, "Command2", gbk("运行批处理文件"), QRect(3780, 5160, 1575, 495));
+  run_batch_ = platform::window::add_button(client, "Command2", gbk("运行批处理文件"), QRect(3780, 5160, 1575, 495));
   connect(run_batch_, &QPushButton::clicked, this, [this] { run_batch_file(); });
   set_batch_buttons(false);
 }
 
 void BatchsmithWindow::pick_files() {
-  window::FileDialogRequest request;
+  platform::window::FileDialogRequest request;
   request.title = gbk("请选择要编译的脚本...");
   request.filter = gbk("zadRPG脚本(*.txt)|*.txt");
   request.folder = toolkit_;
   request.multiple = true;
-  window::FileDialogResult chosen = dialogs_.file_dialog(this, request);
+  platform::window::FileDialogResult chosen = dialogs_.file_dialog(this, request);
   if (!chosen.accepted || chosen.files.empty()) return;
   batch::Pick pick = batch::pick_files(chosen.files);
   script_folder_ = pick.script_folder;
@@ -138,7 +141,7 @@ void BatchsmithWindow::pick_folder() {
 
 void BatchsmithWindow::choose_output() {
   auto folder = dialogs_.browse_for_folder(this, gbk("请选择游戏脚本要保存的位置..."));
-  if (folder && !folder->empty()) output_box_->set_text(window::path_text(*folder));
+  if (folder && !folder->empty()) output_box_->set_text(platform::window::path_text(*folder));
 }
 
 void BatchsmithWindow::remove_item() {
@@ -161,12 +164,12 @@ void BatchsmithWindow::generate() {
   batch::GenerateRequest request;
   request.items = items();
   request.script_folder = script_folder_;
-  request.output_folder = window::text_path(output_box_->text()).string();
+  request.output_folder = platform::window::text_path(output_box_->text()).string();
   request.delete_programs = delete_programs_->isChecked();
   request.program_folder = toolkit_;
   request.data_folder = platform::user_data_folder().value_or(fs::path());
   batch::GenerateOutcome outcome = batch::generate_batch_file(request);
-  if (!outcome.output_folder.empty()) output_box_->set_text(window::path_text(outcome.output_folder));
+  if (!outcome.output_folder.empty()) output_box_->set_text(platform::window::path_text(outcome.output_folder));
   if (outcome.selected_item) list_->select_row(static_cast<int>(*outcome.selected_item));
   if (!outcome.ok()) {
     message(outcome.message);
@@ -207,15 +210,15 @@ void BatchsmithWindow::add_items(const std::vector<fs::path>& paths) {
   for (const auto& path : paths) {
     int row = list_->add_item_gbk(platform::path_for_message(path));
     QListWidgetItem* item = list_->item(row);
-    item->setText(window::path_text(path));
-    item->setData(kPathRole, window::path_text(path));
+    item->setText(platform::window::path_text(path));
+    item->setData(kPathRole, platform::window::path_text(path));
   }
 }
 
 std::vector<fs::path> BatchsmithWindow::items() const {
   std::vector<fs::path> paths;
   for (int row = 0; row < list_->count(); ++row) {
-    paths.push_back(window::text_path(list_->item(row)->data(kPathRole).toString()));
+    paths.push_back(platform::window::text_path(list_->item(row)->data(kPathRole).toString()));
   }
   return paths;
 }

@@ -17,17 +17,18 @@
 class QCheckBox;
 class QPushButton;
 
-namespace zadkit::window {
+namespace zadkit::platform::window {
 class ListBox;
 class TextArea;
-}  // namespace zadkit::window
+}  // namespace zadkit::platform::window
 
 namespace zadkit::batchsmith {
 
 class BatchsmithWindow : public QWidget {
  public:
   // `toolkit` is where test, stamphead, batchrun and the two text files lie.
-  explicit BatchsmithWindow(window::Dialogs& dialogs, std::filesystem::path toolkit = platform::program_folder());
+  explicit BatchsmithWindow(platform::window::Dialogs& dialogs,
+                            std::filesystem::path toolkit = platform::program_folder());
 
   // The scripts' folder of the latest pick.
   const std::string& script_folder() const { return script_folder_; }
@@ -60,12 +61,12 @@ class BatchsmithWindow : public QWidget {
   bool keep_started(platform::StartResult start);
   void message(const std::string& gbk_text);
 
-  window::Dialogs& dialogs_;
+  platform::window::Dialogs& dialogs_;
   const std::filesystem::path toolkit_;
   std::string script_folder_;
   std::vector<platform::ChildProcess> started_;
-  window::ListBox* list_ = nullptr;
-  window::TextArea* output_box_ = nullptr;
+  platform::window::ListBox* list_ = nullptr;
+  platform::window::TextArea* output_box_ = nullptr;
   QCheckBox* run_at_once_ = nullptr;
   QCheckBox* delete_programs_ = nullptr;
   QPushButton* generate_ = nullptr;

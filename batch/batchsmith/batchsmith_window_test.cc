@@ -34,9 +34,9 @@ namespace zadkit::batchsmith {
 namespace {
 
 namespace fs = std::filesystem;
-namespace wt = window::testing;
-using window::DialogKind;
-using window::ScriptedDialogs;
+namespace wt = platform::window::testing;
+using platform::window::DialogKind;
+using platform::window::ScriptedDialogs;
 using zadkit::testing::hex;
 using zadkit::testing::program_path;
 using zadkit::testing::read_file;
@@ -69,7 +69,7 @@ class BatchsmithTest : public ::testing::Test {
     EXPECT_TRUE(dialogs.errors().empty()) << dialogs.errors().front();
   }
 
-  window::ListBox* list() { return wt::find<window::ListBox>(form.get(), "List1"); }
+  platform::window::ListBox* list() { return wt::find<platform::window::ListBox>(form.get(), "List1"); }
   bool enabled(std::string_view button) { return wt::find<QPushButton>(form.get(), button)->isEnabled(); }
   QPoint row_centre(int row) { return list()->visualItemRect(list()->item(row)).center(); }
   void pick_folder(const fs::path& folder) {
@@ -100,19 +100,20 @@ class BatchsmithTest : public ::testing::Test {
 
 TEST_F(BatchsmithTest, WindowMenusAndStartState) {
   EXPECT_EQ(form->windowTitle(), text("Kilnbatch——Ormsway软件"));
-  EXPECT_FALSE(window::window_shape(form.get()).maximize_box);
+  EXPECT_FALSE(platform::window::window_shape(form.get()).maximize_box);
   QStringList bar;
-  for (QAction* action : window::menu_bar_of(form.get())->actions()) bar << action->text();
+  for (QAction* action : platform::window::menu_bar_of(form.get())->actions()) bar << action->text();
   EXPECT_EQ(bar, (QStringList{text("文件（&F）"), text("清空列表（&C）"), text("帮助（&H）")}));
   const std::pair<const char*, const char*> shortcuts[] = {{"menu1_files", "Ctrl+F"},  {"menu1_folder", "Ctrl+D"},
                                                            {"menu1_quit", "Ctrl+Q"},   {"menu3_help", "Ctrl+H"},
                                                            {"menu3_readme", "Ctrl+R"}, {"menu3_aboutsoft", ""}};
   for (const auto& [name, keys] : shortcuts) {
-    EXPECT_EQ(window::find_menu_item(form.get(), name)->shortcut(), QKeySequence(keys)) << name;
+    EXPECT_EQ(platform::window::find_menu_item(form.get(), name)->shortcut(), QKeySequence(keys)) << name;
   }
-  EXPECT_EQ(wt::menu_captions(window::find_popup_menu(form.get(), "lbkyjcd")), QStringList{text("清除该项(&D)")});
+  EXPECT_EQ(wt::menu_captions(platform::window::find_popup_menu(form.get(), "lbkyjcd")),
+            QStringList{text("清除该项(&D)")});
 
-  EXPECT_EQ(wt::text_of(form.get(), "Text1"), window::path_text(desktop / "data" / "zadkit" / "游戏脚本"));
+  EXPECT_EQ(wt::text_of(form.get(), "Text1"), platform::window::path_text(desktop / "data" / "zadkit" / "游戏脚本"));
   EXPECT_TRUE(wt::find<QCheckBox>(form.get(), "Check1")->isChecked());
   EXPECT_FALSE(wt::find<QCheckBox>(form.get(), "Check2")->isChecked());
   EXPECT_FALSE(enabled("Command1"));
@@ -135,8 +136,8 @@ TEST_F(BatchsmithTest, PicksAddToTheSortedListAndNameTheScriptsFolder) {
   // 请选择脚本所在的文件夹...
   EXPECT_EQ(dialogs.shown().back().title,
             hex("C7 EB D1 A1 D4 F1 BD C5 B1 BE CB F9 D4 DA B5 C4 CE C4 BC FE BC D0 2E 2E 2E"));
-  EXPECT_EQ(wt::list_items(form.get(), "List1"),
-            (QStringList{window::path_text(scripts / "1-1.txt"), window::path_text(scripts / "2-1.txt")}));
+  EXPECT_EQ(wt::list_items(form.get(), "List1"), (QStringList{platform::window::path_text(scripts / "1-1.txt"),
+                                                              platform::window::path_text(scripts / "2-1.txt")}));
   EXPECT_EQ(form->script_folder(), scripts.string());
 
   // Several files: the folder with a separator; the first pick's items stay.
@@ -150,7 +151,7 @@ TEST_F(BatchsmithTest, PicksAddToTheSortedListAndNameTheScriptsFolder) {
   EXPECT_EQ(request.folder, kToolkit);
   EXPECT_EQ(form->script_folder(), dir.path().string() + "/");
   EXPECT_EQ(wt::list_items(form.get(), "List1").size(), 4);
-  EXPECT_EQ(wt::list_items(form.get(), "List1").front(), window::path_text(dir / "0-9.txt"));
+  EXPECT_EQ(wt::list_items(form.get(), "List1").front(), platform::window::path_text(dir / "0-9.txt"));
 
   // One file: its folder without a separator. Cancelled dialogs change nothing.
   dialogs.choose_file(scripts / "1-1.txt");
@@ -165,10 +166,10 @@ TEST_F(BatchsmithTest, PicksAddToTheSortedListAndNameTheScriptsFolder) {
 
   dialogs.choose_folder(dir / "out");
   wt::click(form.get(), "Command4");
-  EXPECT_EQ(wt::text_of(form.get(), "Text1"), window::path_text(dir / "out"));
+  EXPECT_EQ(wt::text_of(form.get(), "Text1"), platform::window::path_text(dir / "out"));
   dialogs.cancel();
   wt::click(form.get(), "Command4");
-  EXPECT_EQ(wt::text_of(form.get(), "Text1"), window::path_text(dir / "out"));
+  EXPECT_EQ(wt::text_of(form.get(), "Text1"), platform::window::path_text(dir / "out"));
 }
 
 TEST_F(BatchsmithTest, ALongSelectionIsTakenWhole) {
@@ -189,7 +190,7 @@ TEST_F(BatchsmithTest, HoverTooltipAndRightClickMenu) {
   pick_folder(scripts);
   wt::mouse_move(form.get(), "List1", row_centre(1));
   EXPECT_EQ(wt::selected_row(form.get(), "List1"), 1);
-  EXPECT_EQ(wt::tooltip_of(form.get(), "List1"), window::path_text(scripts / "1-2.txt"));
+  EXPECT_EQ(wt::tooltip_of(form.get(), "List1"), platform::window::path_text(scripts / "1-2.txt"));
   wt::grab_window(form.get(), "batchsmith");
   // Below the last item: the nearest, the last. A held button turns hovering off
   // (the middle one, which the list itself does not use for selecting).
@@ -207,8 +208,8 @@ TEST_F(BatchsmithTest, HoverTooltipAndRightClickMenu) {
   wt::grab_window(popup, "batchsmith_popup");
   wt::close_popup_menus();
   wt::trigger_menu(form.get(), "qingchu");
-  EXPECT_EQ(wt::list_items(form.get(), "List1"),
-            (QStringList{window::path_text(scripts / "1-2.txt"), window::path_text(scripts / "1-3.txt")}));
+  EXPECT_EQ(wt::list_items(form.get(), "List1"), (QStringList{platform::window::path_text(scripts / "1-2.txt"),
+                                                              platform::window::path_text(scripts / "1-3.txt")}));
 
   wt::trigger_menu(form.get(), "qingkong");
   EXPECT_TRUE(wt::list_items(form.get(), "List1").isEmpty());
@@ -221,12 +222,12 @@ TEST_F(BatchsmithTest, GeneratesStartsAndRunsTheBatchFile) {
   write_file(scripts / "2 5.txt", "");
   for (const char* name : {"1-1.txt", "3_12@boss.txt", "4-1@a b.txt"}) write_file(scripts / name, kScript);
   pick_folder(scripts);
-  window::TextArea* output = wt::find<window::TextArea>(form.get(), "Text1");
-  output->set_text(window::path_text(dir / "out"));
+  platform::window::TextArea* output = wt::find<platform::window::TextArea>(form.get(), "Text1");
+  output->set_text(platform::window::path_text(dir / "out"));
   wt::find<QCheckBox>(form.get(), "Check2")->setChecked(true);
   wt::click(form.get(), "Command3");
   ASSERT_TRUE(dialogs.messages().empty()) << dialogs.messages().front();
-  EXPECT_EQ(wt::text_of(form.get(), "Text1"), window::path_text(dir / "out") + "/");
+  EXPECT_EQ(wt::text_of(form.get(), "Text1"), platform::window::path_text(dir / "out") + "/");
   EXPECT_EQ(wt::selected_row(form.get(), "List1"), 3);
   EXPECT_TRUE(enabled("Command1"));
   EXPECT_TRUE(enabled("Command2"));
@@ -261,7 +262,7 @@ TEST_F(BatchsmithTest, AFailingNameLeavesNoBatchFileAndTheButtonsAsTheyWere) {
   for (const char* name : {"1-1.txt", "15@a.txt", "2-2.txt"}) write_file(scripts / name, kScript);
   pick_folder(scripts);
   wt::find<QCheckBox>(form.get(), "Check1")->setChecked(false);
-  wt::find<window::TextArea>(form.get(), "Text1")->set_text(window::path_text(dir / "out"));
+  wt::find<platform::window::TextArea>(form.get(), "Text1")->set_text(platform::window::path_text(dir / "out"));
   wt::click(form.get(), "Command3");
   ASSERT_EQ(dialogs.messages().size(), 1u);
   // The missing-separator message ends with the item's path when the name has a comment mark.
@@ -315,7 +316,7 @@ TEST_F(BatchsmithTest, TheShippedTextsAreGbkWithCrLf) {
 
 // The naming-rule box as the real dialogs show it, for a look.
 TEST(BatchsmithPictures, NamingRuleBox) {
-  window::QtDialogs real;
+  platform::window::QtDialogs real;
   BatchsmithWindow shown(real, kToolkit);
   shown.show();
   QTimer::singleShot(0, [] {

@@ -3,5 +3,5 @@
 #include "platform/window/run_program.h"
 
 int main(int argc, char** argv) {
-  return zadkit::window::run_window_program<zadkit::batchsmith::BatchsmithWindow>(argc, argv, "Batchsmith");
+  return zadkit::platform::window::run_window_program<zadkit::batchsmith::BatchsmithWindow>(argc, argv, "Batchsmith");
 }

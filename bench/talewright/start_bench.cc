@@ -22,16 +22,16 @@
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
-  zadkit::window::QtDialogs dialogs;
+  zadkit::platform::window::QtDialogs dialogs;
 #ifdef BENCH_TALEWRIGHT
-  zadkit::window::start_application(app, zadkit::wizard::kProgramTitle);
+  zadkit::platform::window::start_application(app, zadkit::wizard::kProgramTitle);
   QApplication::setApplicationDisplayName(QString());
   QApplication::setQuitOnLastWindowClosed(false);
-  QApplication::setWindowIcon(zadkit::window::program_icon('T', QColor(61, 125, 222)));
+  QApplication::setWindowIcon(zadkit::platform::window::program_icon('T', QColor(61, 125, 222)));
   zadkit::wizard::Talewright program(dialogs);
   QWidget* window = program.windows().show(zadkit::wizard::kChooseWindow);
 #else
-  zadkit::window::start_application(app, "Titlesmith");
+  zadkit::platform::window::start_application(app, "Titlesmith");
   zadkit::titlesmith::TitlesmithWindow main_window(dialogs);
   QWidget* window = &main_window;
   window->show();

@@ -44,14 +44,14 @@ int main(int argc, char** argv) {
       return widget;
     };
   } else if (which == "gallery") {
-    build = [] { return std::make_unique<zadkit::window::testing::Gallery>(); };
+    build = [] { return std::make_unique<zadkit::platform::window::testing::Gallery>(); };
   } else {
     std::fprintf(stderr, "usage: window_bench bare|gallery\n");
     return 2;
   }
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
-  zadkit::window::start_application(app, "bench");
+  zadkit::platform::window::start_application(app, "bench");
   auto first = show_and_paint(build);
   std::printf("cold %.3f\n", milliseconds(clock));
   clock.restart();

@@ -11,7 +11,7 @@ namespace zadkit::gamsplit {
 
 class GamsplitWindow : public QWidget {
  public:
-  explicit GamsplitWindow(window::Dialogs& dialogs);
+  explicit GamsplitWindow(platform::window::Dialogs& dialogs);
 
  private:
   void choose_game_file();  // open_comm
@@ -19,8 +19,8 @@ class GamsplitWindow : public QWidget {
   void cut();               // Command2 "生成"
   void show_about();        // Command3 "关于"
 
-  window::Dialogs& dialogs_;
-  window::CommonDialog dialog_;
+  platform::window::Dialogs& dialogs_;
+  platform::window::CommonDialog dialog_;
   QLineEdit* open_text_ = nullptr;
   QLineEdit* save_text_ = nullptr;
 };

@@ -11,14 +11,14 @@
 
 namespace zadkit::gamsplit {
 namespace {
-using window::DialogKind;
-using window::Icon;
-using window::ScriptedDialogs;
+using platform::window::DialogKind;
+using platform::window::Icon;
+using platform::window::ScriptedDialogs;
 using zadkit::testing::hex;
 using zadkit::testing::read_file;
 using zadkit::testing::TempDir;
 using zadkit::testing::write_file;
-namespace wt = window::testing;
+namespace wt = platform::window::testing;
 
 const std::string kDone = hex("4C 69 62 CE C4 BC FE C9 FA B3 C9 B3 C9 B9 A6 A3 A1 A3 A1");  // Lib文件生成成功！！
 const std::string kDoneTitle = hex("54 61 76 69 6B D7 A3 BA D8 C4 FA A3 A1");  // Tavik祝贺您！
@@ -48,7 +48,7 @@ TEST_F(GamsplitTest, WritesTheLibraryPartOverAnyEarlierTarget) {
   write_file(dir / "game.gam", game);
   write_file(dir / "game.lib", std::string(1000, 'x'));
   choose(dir / "game.gam", dir / "game.lib");
-  EXPECT_EQ(wt::text_of(&form, "open_Text"), window::path_text(dir / "game.gam"));
+  EXPECT_EQ(wt::text_of(&form, "open_Text"), platform::window::path_text(dir / "game.gam"));
   ASSERT_EQ(dialogs.shown().size(), 2u);
   EXPECT_EQ(dialogs.shown()[0].kind, DialogKind::kOpenFile);
   EXPECT_EQ(dialogs.shown()[0].title, hex("B4 F2 BF AA 52 50 47 CE C4 BC FE"));  // 打开RPG文件

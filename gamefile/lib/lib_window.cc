@@ -15,7 +15,7 @@
 #include "platform/paths.h"
 #include "platform/window/form.h"
 
-namespace zadkit::libtool {
+namespace zadkit::lib {
 namespace {
 using platform::gbk;
 
@@ -40,23 +40,23 @@ std::optional<std::uint8_t> parse_byte_number(const QString& text) {
   return static_cast<std::uint8_t>(value);
 }
 
-LibWindow::LibWindow(window::Dialogs& dialogs) : dialogs_(dialogs) {
-  window::setup_form(this, "Form1", gbk("LIB资源提取工具-Nubbin"), 6240, 2775);
-  auto* files = window::add_frame(this, "Frame1", gbk("文件选择"), QRect(120, 60, 6000, 1335));
-  game_box_ = window::add_text_box(files, "Text1", "", QRect(120, 330, 4695, 345));
+LibWindow::LibWindow(platform::window::Dialogs& dialogs) : dialogs_(dialogs) {
+  platform::window::setup_form(this, "Form1", gbk("LIB资源提取工具-Nubbin"), 6240, 2775);
+  auto* files = platform::window::add_frame(this, "Frame1", gbk("文件选择"), QRect(120, 60, 6000, 1335));
+  game_box_ = platform::window::add_text_box(files, "Text1", "", QRect(120, 330, 4695, 345));
   game_box_->setReadOnly(true);
-  auto* gam = window::add_button(files, "Command1", "GAM", QRect(4935, 315, 945, 375));
-  library_box_ = window::add_text_box(files, "Text2", "", QRect(120, 810, 4695, 345));
+  auto* gam = platform::window::add_button(files, "Command1", "GAM", QRect(4935, 315, 945, 375));
+  library_box_ = platform::window::add_text_box(files, "Text2", "", QRect(120, 810, 4695, 345));
   library_box_->setReadOnly(true);
-  auto* lib = window::add_button(files, "Command2", "LIB", QRect(4935, 795, 945, 375));
-  auto* split = window::add_button(this, "Command3", "Gamsplit", QRect(4875, 1530, 1245, 420));
-  kind_list_ = window::add_drop_down_list(this, "Combo1", kind_captions(), QRect(120, 2130, 1815, 330));
-  type_box_ = window::add_text_box(this, "Text3", gbk("类型"), QRect(2055, 2115, 1275, 345));
+  auto* lib = platform::window::add_button(files, "Command2", "LIB", QRect(4935, 795, 945, 375));
+  auto* split = platform::window::add_button(this, "Command3", "Gamsplit", QRect(4875, 1530, 1245, 420));
+  kind_list_ = platform::window::add_drop_down_list(this, "Combo1", kind_captions(), QRect(120, 2130, 1815, 330));
+  type_box_ = platform::window::add_text_box(this, "Text3", gbk("类型"), QRect(2055, 2115, 1275, 345));
   type_box_->setAlignment(Qt::AlignCenter);
-  id_box_ = window::add_text_box(this, "Text4", "ID", QRect(3450, 2115, 1275, 345));
+  id_box_ = platform::window::add_text_box(this, "Text4", "ID", QRect(3450, 2115, 1275, 345));
   id_box_->setAlignment(Qt::AlignCenter);
-  auto* extract_button = window::add_button(this, "Command4", gbk("资源提取"), QRect(4875, 2085, 1245, 420));
-  window::fix_form_size(this);
+  auto* extract_button = platform::window::add_button(this, "Command4", gbk("资源提取"), QRect(4875, 2085, 1245, 420));
+  platform::window::fix_form_size(this);
 
   connect(gam, &QPushButton::clicked, this, [this] { choose_game_file(); });
   connect(lib, &QPushButton::clicked, this, [this] { choose_library(); });
@@ -67,18 +67,18 @@ LibWindow::LibWindow(window::Dialogs& dialogs) : dialogs_(dialogs) {
 void LibWindow::choose_game_file() {
   dlg_.filter = gbk("4980GAM文件|*.gam");
   // A cancelled dialog leaves the box as it was.
-  if (dlg_.show_open(dialogs_, this)) game_box_->setText(window::path_text(dlg_.file_name));
+  if (dlg_.show_open(dialogs_, this)) game_box_->setText(platform::window::path_text(dlg_.file_name));
 }
 
 void LibWindow::choose_library() {
   dlg_.filter = gbk("LIB文件|*.lib");
-  if (dlg_.show_save(dialogs_, this)) library_box_->setText(window::path_text(dlg_.file_name));
+  if (dlg_.show_save(dialogs_, this)) library_box_->setText(platform::window::path_text(dlg_.file_name));
 }
 
 void LibWindow::cut() {
   using Outcome = gamefile::LibraryCutOutcome;
   auto outcome = gamefile::cut_game_library(
-      window::text_path(game_box_->text()), window::text_path(library_box_->text()),
+      platform::window::text_path(game_box_->text()), platform::window::text_path(library_box_->text()),
       [this] { return dialogs_.ask_yes_no(this, gbk("LIB文件已存在,是否删除?")); });
   switch (outcome) {
     case Outcome::kDone:
@@ -110,7 +110,7 @@ void LibWindow::extract() {
     return;
   }
   // An empty box names no file either.
-  auto library = window::text_path(library_box_->text());
+  auto library = platform::window::text_path(library_box_->text());
   if (!is_file(library)) {
     dialogs_.message(this, gbk("LIB文件无法打开!"));
     return;
@@ -158,4 +158,4 @@ void LibWindow::stop_with_error_number(int error_number) {
   dialogs_.message(this, text);
 }
 
-}  // namespace zadkit::libtool
+}  // namespace zadkit::lib

@@ -12,7 +12,7 @@
 class QComboBox;
 class QLineEdit;
 
-namespace zadkit::libtool {
+namespace zadkit::lib {
 
 // A type or id as typed: a decimal number, rounded down, from 0 to 255
 // ("12.9" gives 12); nullopt for anything else.
@@ -20,7 +20,7 @@ std::optional<std::uint8_t> parse_byte_number(const QString& text);
 
 class LibWindow : public QWidget {
  public:
-  explicit LibWindow(window::Dialogs& dialogs);
+  explicit LibWindow(platform::window::Dialogs& dialogs);
 
  private:
   void choose_game_file();  // Command1 "GAM"
@@ -29,8 +29,8 @@ class LibWindow : public QWidget {
   void extract();           // Command4 "资源提取"
   void stop_with_error_number(int error_number);
 
-  window::Dialogs& dialogs_;
-  window::CommonDialog dlg_;
+  platform::window::Dialogs& dialogs_;
+  platform::window::CommonDialog dlg_;
   QLineEdit* game_box_ = nullptr;     // Text1
   QLineEdit* library_box_ = nullptr;  // Text2
   QComboBox* kind_list_ = nullptr;    // Combo1
@@ -38,4 +38,4 @@ class LibWindow : public QWidget {
   QLineEdit* id_box_ = nullptr;       // Text4
 };
 
-}  // namespace zadkit::libtool
+}  // namespace zadkit::lib

@@ -12,18 +12,18 @@
 #include "platform/window/scripted_dialogs.h"
 #include "platform/window/testing/window_testing.h"
 
-namespace zadkit::libtool {
+namespace zadkit::lib {
 namespace {
 using gamefile::testing::LibraryBuilder;
-using window::Answer;
-using window::Buttons;
-using window::DialogKind;
-using window::ScriptedDialogs;
+using platform::window::Answer;
+using platform::window::Buttons;
+using platform::window::DialogKind;
+using platform::window::ScriptedDialogs;
 using zadkit::testing::hex;
 using zadkit::testing::read_file;
 using zadkit::testing::TempDir;
 using zadkit::testing::write_file;
-namespace wt = window::testing;
+namespace wt = platform::window::testing;
 
 const std::string kParameterError = hex("B2 CE CA FD B4 ED CE F3 21");         // 参数错误!
 const std::string kFailed = hex("B7 A2 C9 FA B4 ED CE F3 2C B3 CC D0 F2 D6 D0 D6 B9 21");  // 发生错误,程序中止!
@@ -91,7 +91,7 @@ TEST_F(LibTest, CutsTheLibraryPartAfterAskingBeforeDeleting) {
   choose_library(dir / "cut.lib");
   EXPECT_EQ(dialogs.shown()[1].kind, DialogKind::kSaveFile);
   EXPECT_EQ(dialogs.shown()[1].file.filter, hex("4C 49 42 CE C4 BC FE 7C 2A 2E 6C 69 62"));  // LIB文件|*.lib
-  EXPECT_EQ(wt::text_of(&form, "Text2"), window::path_text(dir / "cut.lib"));
+  EXPECT_EQ(wt::text_of(&form, "Text2"), platform::window::path_text(dir / "cut.lib"));
 
   write_file(dir / "cut.lib", "earlier");
   dialogs.answer(Answer::kNo);
@@ -227,4 +227,4 @@ TEST_F(LibTest, ExtractionStopsWithItsMessages) {
 }
 
 }  // namespace
-}  // namespace zadkit::libtool
+}  // namespace zadkit::lib

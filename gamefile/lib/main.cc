@@ -3,5 +3,5 @@
 #include "platform/window/run_program.h"
 
 int main(int argc, char** argv) {
-  return zadkit::window::run_window_program<zadkit::libtool::LibWindow>(argc, argv, "LIB");
+  return zadkit::platform::window::run_window_program<zadkit::lib::LibWindow>(argc, argv, "LIB");
 }

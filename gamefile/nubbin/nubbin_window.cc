@@ -66,42 +66,42 @@ std::vector<std::string> model_names() {
 
 }  // namespace
 
-NubbinWindow::NubbinWindow(window::Dialogs& dialogs, NubbinFolders folders)
+NubbinWindow::NubbinWindow(platform::window::Dialogs& dialogs, NubbinFolders folders)
     : dialogs_(dialogs), folders_(std::move(folders)) {
-  window::setup_form(this, "Form1", "Nubbin-Ver 1.0", 5400, 3540);
-  auto* settings = window::add_frame(this, "Frame1", gbk("基本设置"), QRect(120, 60, 5160, 1620));
-  window::add_label(settings, "Label1", gbk("机型"), QRect(240, 375, 735, 255));
-  model_list_ = window::add_drop_down_list(settings, "Combo1", model_names(), QRect(1080, 330, 1500, 330));
-  window::add_label(settings, "Label2", gbk("程序名"), QRect(240, 825, 735, 255));
-  auto* program_name = window::add_text_box(settings, "Text1", gbk("暂不支持"), QRect(1080, 780, 1500, 345));
+  platform::window::setup_form(this, "Form1", "Nubbin-Ver 1.0", 5400, 3540);
+  auto* settings = platform::window::add_frame(this, "Frame1", gbk("基本设置"), QRect(120, 60, 5160, 1620));
+  platform::window::add_label(settings, "Label1", gbk("机型"), QRect(240, 375, 735, 255));
+  model_list_ = platform::window::add_drop_down_list(settings, "Combo1", model_names(), QRect(1080, 330, 1500, 330));
+  platform::window::add_label(settings, "Label2", gbk("程序名"), QRect(240, 825, 735, 255));
+  auto* program_name = platform::window::add_text_box(settings, "Text1", gbk("暂不支持"), QRect(1080, 780, 1500, 345));
   program_name->setReadOnly(true);
   program_name->setMaxLength(4);
-  window::add_label(settings, "Label3", gbk("文件名"), QRect(240, 1245, 735, 255));
-  auto* file_name = window::add_text_box(settings, "Text2", gbk("暂不支持"), QRect(1080, 1200, 3840, 345));
+  platform::window::add_label(settings, "Label3", gbk("文件名"), QRect(240, 1245, 735, 255));
+  auto* file_name = platform::window::add_text_box(settings, "Text2", gbk("暂不支持"), QRect(1080, 1200, 3840, 345));
   file_name->setReadOnly(true);
-  game_box_ = window::add_text_box(this, "path1", gbk("请选择游戏的源文件"), QRect(120, 1860, 4095, 345));
+  game_box_ = platform::window::add_text_box(this, "path1", gbk("请选择游戏的源文件"), QRect(120, 1860, 4095, 345));
   game_box_->setReadOnly(true);
-  auto* browse_game = window::add_button(this, "Command1", gbk("浏览"), QRect(4320, 1845, 960, 375));
-  package_box_ = window::add_text_box(this, "path2", gbk("请选择要保存的文件"), QRect(120, 2340, 4095, 345));
+  auto* browse_game = platform::window::add_button(this, "Command1", gbk("浏览"), QRect(4320, 1845, 960, 375));
+  package_box_ = platform::window::add_text_box(this, "path2", gbk("请选择要保存的文件"), QRect(120, 2340, 4095, 345));
   package_box_->setReadOnly(true);
-  auto* browse_package = window::add_button(this, "Command2", gbk("浏览"), QRect(4320, 2325, 960, 375));
-  auto* start = window::add_button(this, "Command3", gbk("开始"), QRect(1140, 2880, 1335, 495));
-  auto* about = window::add_button(this, "Command4", gbk("关于"), QRect(2925, 2880, 1335, 495));
-  window::fix_form_size(this);
-  window::center_on_screen(this);
+  auto* browse_package = platform::window::add_button(this, "Command2", gbk("浏览"), QRect(4320, 2325, 960, 375));
+  auto* start = platform::window::add_button(this, "Command3", gbk("开始"), QRect(1140, 2880, 1335, 495));
+  auto* about = platform::window::add_button(this, "Command4", gbk("关于"), QRect(2925, 2880, 1335, 495));
+  platform::window::fix_form_size(this);
+  platform::window::center_on_screen(this);
 
   connect(browse_game, &QPushButton::clicked, this, [this] { choose_game_file(); });
   connect(browse_package, &QPushButton::clicked, this, [this] { choose_package(); });
   connect(start, &QPushButton::clicked, this, [this] { build_package(); });
   connect(about, &QPushButton::clicked, this,
-          [this] { window::show_about_window(this, "Form2", gbk("关于 Nubbin"), "Nubbin 1.0"); });
+          [this] { platform::window::show_about_window(this, "Form2", gbk("关于 Nubbin"), "Nubbin 1.0"); });
 }
 
 void NubbinWindow::choose_game_file() {
   dlg_.filter = gbk("4980游戏文件|*.gam");
   // A cancelled dialog leaves the box as it was.
   if (!dlg_.show_open(dialogs_, this)) return;
-  game_box_->setText(window::path_text(dlg_.file_name));
+  game_box_->setText(platform::window::path_text(dlg_.file_name));
   game_chosen_ = true;
 }
 
@@ -115,7 +115,7 @@ void NubbinWindow::choose_package() {
   dlg_.filter = std::string(model.name) + gbk("游戏文件|*.") + std::string(model.extension);
   dlg_.file_name = "raz." + std::string(model.extension);
   if (!dlg_.show_save(dialogs_, this)) return;
-  package_box_->setText(window::path_text(dlg_.file_name));
+  package_box_->setText(platform::window::path_text(dlg_.file_name));
   package_chosen_ = true;
 }
 
@@ -129,8 +129,8 @@ void NubbinWindow::build_package() {
   request.data_folder = folders_.data;
   request.exchange_folder = folders_.temp;
   request.model = static_cast<std::size_t>(position);
-  if (game_chosen_) request.game_file = window::text_path(game_box_->text());
-  if (package_chosen_) request.package = window::text_path(package_box_->text());
+  if (game_chosen_) request.game_file = platform::window::text_path(game_box_->text());
+  if (package_chosen_) request.package = platform::window::text_path(package_box_->text());
   // The window is not served while the converter runs.
   auto result = gamefile::build_package_file(
       request, [this] { return dialogs_.ask_yes_no(this, gbk("文件已存在,是否覆盖?")); });

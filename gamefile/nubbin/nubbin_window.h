@@ -19,16 +19,16 @@ struct NubbinFolders {
 
 class NubbinWindow : public QWidget {
  public:
-  explicit NubbinWindow(window::Dialogs& dialogs, NubbinFolders folders = {});
+  explicit NubbinWindow(platform::window::Dialogs& dialogs, NubbinFolders folders = {});
 
  private:
   void choose_game_file();  // Command1
   void choose_package();    // Command2
   void build_package();     // Command3 "开始"
 
-  window::Dialogs& dialogs_;
+  platform::window::Dialogs& dialogs_;
   NubbinFolders folders_;
-  window::CommonDialog dlg_;
+  platform::window::CommonDialog dlg_;
   bool game_chosen_ = false;
   bool package_chosen_ = false;
   QComboBox* model_list_ = nullptr;  // Combo1

@@ -15,14 +15,14 @@ namespace zadkit::nubbin {
 namespace {
 namespace fs = std::filesystem;
 using gamefile::testing::LibraryBuilder;
-using window::Answer;
-using window::DialogKind;
-using window::ScriptedDialogs;
+using platform::window::Answer;
+using platform::window::DialogKind;
+using platform::window::ScriptedDialogs;
 using zadkit::testing::hex;
 using zadkit::testing::read_file;
 using zadkit::testing::TempDir;
 using zadkit::testing::write_file;
-namespace wt = window::testing;
+namespace wt = platform::window::testing;
 
 const std::string kFailed = hex("B7 A2 C9 FA B4 ED CE F3 2C D7 AA BB BB D6 D5 D6 B9 21");  // 发生错误,转换终止!
 const fs::path kStandIns = fs::path(ZADKIT_BIN_DIR) / "Data";

@@ -3,5 +3,5 @@
 #include "platform/window/run_program.h"
 
 int main(int argc, char** argv) {
-  return zadkit::window::run_window_program<zadkit::titlesmith::TitlesmithWindow>(argc, argv, "Titlesmith");
+  return zadkit::platform::window::run_window_program<zadkit::titlesmith::TitlesmithWindow>(argc, argv, "Titlesmith");
 }

@@ -14,25 +14,25 @@
 namespace zadkit::titlesmith {
 namespace {
 using platform::gbk;
-using window::Icon;
+using platform::window::Icon;
 
 }  // namespace
 
-TitlesmithWindow::TitlesmithWindow(window::Dialogs& dialogs) : dialogs_(dialogs) {
-  window::SkinH_Attach();
-  window::SkinH_SetAero(1);
+TitlesmithWindow::TitlesmithWindow(platform::window::Dialogs& dialogs) : dialogs_(dialogs) {
+  platform::window::SkinH_Attach();
+  platform::window::SkinH_SetAero(1);
 
   setObjectName("Form1");
   setWindowTitle("Titlesmith");
   auto* form = new QWidget(this);  // owned by the window
   form->setObjectName("client");
-  form->setFixedSize(window::twips_to_pixels(4695), window::twips_to_pixels(1455));
+  form->setFixedSize(platform::window::twips_to_pixels(4695), platform::window::twips_to_pixels(1455));
   setCentralWidget(form);
-  window::add_label(form, "Label1", gbk("最终版："), QRect(240, 180, 1800, 255));
-  name_box_ = window::add_text_box(form, "Text1", "", QRect(240, 540, 2895, 345));
-  start_ = window::add_button(form, "Command1", gbk("开始"), QRect(3300, 510, 1155, 405));
+  platform::window::add_label(form, "Label1", gbk("最终版："), QRect(240, 180, 1800, 255));
+  name_box_ = platform::window::add_text_box(form, "Text1", "", QRect(240, 540, 2895, 345));
+  start_ = platform::window::add_button(form, "Command1", gbk("开始"), QRect(3300, 510, 1155, 405));
 
-  QAction* open = menuBar()->addAction(window::from_gbk(gbk("打开")));
+  QAction* open = menuBar()->addAction(platform::window::from_gbk(gbk("打开")));
   open->setObjectName("dakai");
   dialog_.filter = gbk("bda文件(*.bda)|*.bda");
   dialog_.filter_index = 1;
@@ -50,7 +50,7 @@ void TitlesmithWindow::choose_package() {
 
 void TitlesmithWindow::check_length() {
   // Bytes as the name is stored: a Chinese character counts 2.
-  if (window::to_gbk_lossy(name_box_->text()).size() <= gamefile::kDisplayNameSize) return;
+  if (platform::window::to_gbk_lossy(name_box_->text()).size() <= gamefile::kDisplayNameSize) return;
   dialogs_.message(this, gbk("输入长度超标！"), gbk("提示"));
   name_box_->clear();
 }
@@ -62,7 +62,7 @@ void TitlesmithWindow::write_name() {
     start_->setEnabled(true);
     return;
   }
-  auto name = window::to_gbk(name_box_->text());
+  auto name = platform::window::to_gbk(name_box_->text());
   if (!name) {
     dialogs_.message(this, gbk("名称中有无法写入的字符!"), gbk("提示"), Icon::kExclamation);
     start_->setEnabled(true);

@@ -14,7 +14,7 @@ namespace zadkit::titlesmith {
 
 class TitlesmithWindow : public QMainWindow {
  public:
-  explicit TitlesmithWindow(window::Dialogs& dialogs);
+  explicit TitlesmithWindow(platform::window::Dialogs& dialogs);
 
   const std::filesystem::path& package() const { return package_; }
 
@@ -24,8 +24,8 @@ class TitlesmithWindow : public QMainWindow {
   void write_name();      // the button "开始"
   void report_written(bool compensated);
 
-  window::Dialogs& dialogs_;
-  window::CommonDialog dialog_;
+  platform::window::Dialogs& dialogs_;
+  platform::window::CommonDialog dialog_;
   std::filesystem::path package_;
   QLineEdit* name_box_ = nullptr;
   QPushButton* start_ = nullptr;

@@ -12,14 +12,14 @@
 
 namespace zadkit::titlesmith {
 namespace {
-using window::Buttons;
-using window::DialogKind;
-using window::ScriptedDialogs;
+using platform::window::Buttons;
+using platform::window::DialogKind;
+using platform::window::ScriptedDialogs;
 using zadkit::testing::hex;
 using zadkit::testing::read_file;
 using zadkit::testing::TempDir;
 using zadkit::testing::write_file;
-namespace wt = window::testing;
+namespace wt = platform::window::testing;
 
 const std::string kSuccess = hex("B3 C9 B9 A6");                 // 成功
 const std::string kHint = hex("CC E1 CA BE");                    // 提示

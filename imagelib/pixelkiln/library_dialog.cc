@@ -29,35 +29,37 @@ std::string library_filter() { return gbk("资源库(*.rlb)|*.rlb|所有文件(*
 std::string picture_filter() { return gbk("位图文件(*.bmp)|*.bmp|所有文件(*.*)|*.*|"); }
 std::string device_library_filter() { return gbk("库文件(*.lib)|*.lib|"); }
 
-window::FileDialogRequest file_request(window::FileDialogKind kind, std::string filter, std::string extension) {
-  window::FileDialogRequest request;
+platform::window::FileDialogRequest file_request(platform::window::FileDialogKind kind, std::string filter,
+                                                 std::string extension) {
+  platform::window::FileDialogRequest request;
   request.kind = kind;
   request.filter = std::move(filter);
   request.default_extension = std::move(extension);
-  request.overwrite_prompt = kind == window::FileDialogKind::kSave;
+  request.overwrite_prompt = kind == platform::window::FileDialogKind::kSave;
   return request;
 }
 
 // The about window "AboutDialog", laid out in dialog units.
-void show_about_dialog(QWidget* owner, const window::DialogBaseUnits& units) {
+void show_about_dialog(QWidget* owner, const platform::window::DialogBaseUnits& units) {
   auto* about = new QDialog(owner);  // owned by the dialog, deleted when closed
   about->setAttribute(Qt::WA_DeleteOnClose);
   about->setObjectName("AboutDialog");
-  about->setWindowTitle(window::from_gbk(gbk("关于 Pixelkiln")));
+  about->setWindowTitle(platform::window::from_gbk(gbk("关于 Pixelkiln")));
   about->setFont(owner->font());
-  about->setFixedSize(window::dialog_x_to_pixels(235, units), window::dialog_y_to_pixels(55, units));
+  about->setFixedSize(platform::window::dialog_x_to_pixels(235, units),
+                      platform::window::dialog_y_to_pixels(55, units));
   auto* icon = new QLabel(about);
   icon->setObjectName("icon");
-  const QRect icon_place = window::dialog_units_rect(11, 17, 20, 20, units);
+  const QRect icon_place = platform::window::dialog_units_rect(11, 17, 20, 20, units);
   icon->setGeometry(icon_place.x(), icon_place.y(), 32, 32);
   icon->setPixmap(pixelkiln_icon().pixmap(32, 32));
-  auto* text = new QLabel(window::from_gbk(gbk("Pixelkiln 1.2 版")), about);
+  auto* text = new QLabel(platform::window::from_gbk(gbk("Pixelkiln 1.2 版")), about);
   text->setObjectName("version");
   text->setTextFormat(Qt::PlainText);
-  text->setGeometry(window::dialog_units_rect(40, 10, 119, 8, units));
-  auto* ok = new QPushButton(window::from_gbk(gbk("确定")), about);
+  text->setGeometry(platform::window::dialog_units_rect(40, 10, 119, 8, units));
+  auto* ok = new QPushButton(platform::window::from_gbk(gbk("确定")), about);
   ok->setObjectName("ok");
-  ok->setGeometry(window::dialog_units_rect(178, 7, 50, 14, units));
+  ok->setGeometry(platform::window::dialog_units_rect(178, 7, 50, 14, units));
   ok->setDefault(true);
   QObject::connect(ok, &QPushButton::clicked, about, &QDialog::accept);
   about->open();  // modal to the dialog
@@ -83,23 +85,23 @@ void PreviewPane::paintEvent(QPaintEvent*) {
   if (!picture_.isNull()) painter.drawImage(0, 0, picture_);
 }
 
-LibraryDialog::LibraryDialog(window::Dialogs& dialogs) : dialogs_(dialogs) {
+LibraryDialog::LibraryDialog(platform::window::Dialogs& dialogs) : dialogs_(dialogs) {
   setObjectName("LibraryDialog");
-  setWindowTitle(window::from_gbk("Plinth Pixelkiln"));
+  setWindowTitle(platform::window::from_gbk("Plinth Pixelkiln"));
   setWindowIcon(pixelkiln_icon());
-  setFont(window::program_font(kDialogFont, kDialogPoints));
-  units_ = window::dialog_base_units(font());
-  resize(window::dialog_x_to_pixels(320, units_), window::dialog_y_to_pixels(197, units_));
+  setFont(platform::window::program_font(kDialogFont, kDialogPoints));
+  units_ = platform::window::dialog_base_units(font());
+  resize(platform::window::dialog_x_to_pixels(320, units_), platform::window::dialog_y_to_pixels(197, units_));
   build_menu();
 
-  list_ = new window::ListBox(client_, window::ListOrder::kUnsorted);  // owned by the client area
+  list_ = new platform::window::ListBox(client_, platform::window::ListOrder::kUnsorted);  // owned by the client area
   list_->setObjectName("1000");
-  list_->setGeometry(window::dialog_units_rect(0, 0, 74, 185, units_));
+  list_->setGeometry(platform::window::dialog_units_rect(0, 0, 74, 185, units_));
   list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  status_ = new QLabel(window::from_gbk(model_.split_text()), client_);
+  status_ = new QLabel(platform::window::from_gbk(model_.split_text()), client_);
   status_->setObjectName("1004");
   status_->setTextFormat(Qt::PlainText);
-  status_->setGeometry(window::dialog_units_rect(1, 188, 64, 8, units_));
+  status_->setGeometry(platform::window::dialog_units_rect(1, 188, 64, 8, units_));
   pane_ = new PreviewPane(client_);
   const int pane_left = std::max(kPaneLeft, list_->geometry().right() + 1);
   pane_->setGeometry(pane_left, 0, client_->minimumWidth() - pane_left, client_->minimumHeight());
@@ -109,33 +111,33 @@ LibraryDialog::LibraryDialog(window::Dialogs& dialogs) : dialogs_(dialogs) {
     model_.select(row);
     redraw_pane();
   };
-  window::watch_focus(list_, [this](bool has_focus) {
+  platform::window::watch_focus(list_, [this](bool has_focus) {
     if (has_focus) redraw_pane();
   });
-  window::set_key_hook(this, [this](const window::KeyDown& key) {
+  platform::window::set_key_hook(this, [this](const platform::window::KeyDown& key) {
     // Alt with a letter opens the menus; every other key-down goes to the
     // dialog first, whichever control has the focus.
     if (key.modifiers & Qt::AltModifier) return false;
     return handle_key(key.key);
   });
-  window::add_system_menu_separator(this);
-  window::add_system_menu_item(this, "system_about", gbk("关于 Pixelkiln(&A)..."), kIdSystemAbout,
-                               [this] { show_about(); });
+  platform::window::add_system_menu_separator(this);
+  platform::window::add_system_menu_item(this, "system_about", gbk("关于 Pixelkiln(&A)..."), kIdSystemAbout,
+                                         [this] { show_about(); });
 
-  window::set_window_shape(this, {window::Border::kFixed, true, true, false, true});
-  window::center_on_screen(this);
+  platform::window::set_window_shape(this, {platform::window::Border::kFixed, true, true, false, true});
+  platform::window::center_on_screen(this);
   list_->setFocus();
 }
 
 void LibraryDialog::build_menu() {
-  using window::menu;
-  using window::menu_item;
-  std::vector<window::MenuEntry> table = {
+  using platform::window::menu;
+  using platform::window::menu_item;
+  std::vector<platform::window::MenuEntry> table = {
       menu("file", gbk("文件(&F)")),
       menu_item("open", gbk("打开(&O)\tO"), kIdOpen, {}, [this] { open_library(); }),
       menu_item("save", gbk("保存(&S)\tS"), kIdSave, {}, [this] { save_library(); }),
       menu_item("save_as", gbk("另存为(&A)..."), kIdSaveAs, {}, [this] { save_library_as(); }),
-      window::menu_separator(),
+      platform::window::menu_separator(),
       menu_item("exit", gbk("退出(&X)"), kIdExit, {}, [this] { close(); }),
       menu("resource", gbk("资源(&R)")),
       menu_item("add", gbk("添加\t\tA"), kIdAdd, {}, [this] { add_pictures(); }),
@@ -154,8 +156,8 @@ void LibraryDialog::build_menu() {
       menu_item("four_grey", gbk("四灰阶"), kIdFourGrey, {}, [this] { set_view_mode(ViewMode::kFourGrey); }),
       menu_item("true_colour", gbk("真彩色"), kIdTrueColour, {}, [this] { set_view_mode(ViewMode::kTrueColour); }),
   };
-  for (window::MenuEntry& entry : table) entry.grayed = entry.id == kIdSplit;
-  client_ = window::add_menu_bar(this, table);
+  for (platform::window::MenuEntry& entry : table) entry.grayed = entry.id == kIdSplit;
+  client_ = platform::window::add_menu_bar(this, table);
 }
 
 bool LibraryDialog::handle_key(int key) {
@@ -194,7 +196,7 @@ void LibraryDialog::refresh_list() {
 void LibraryDialog::redraw_pane() {
   auto picture = model_.draw_preview();
   pane_->show_picture(picture ? picture->image() : QImage());
-  status_->setText(window::from_gbk(model_.split_text()));
+  status_->setText(platform::window::from_gbk(model_.split_text()));
 }
 
 void LibraryDialog::show_messages(const Messages& messages) {
@@ -202,9 +204,10 @@ void LibraryDialog::show_messages(const Messages& messages) {
 }
 
 void LibraryDialog::add_pictures() {
-  window::FileDialogRequest request = file_request(window::FileDialogKind::kOpen, picture_filter(), "bmp");
+  platform::window::FileDialogRequest request =
+      file_request(platform::window::FileDialogKind::kOpen, picture_filter(), "bmp");
   request.multiple = true;
-  window::FileDialogResult chosen = dialogs_.file_dialog(this, request);
+  platform::window::FileDialogResult chosen = dialogs_.file_dialog(this, request);
   if (!chosen.accepted) return;
   const Messages messages = model_.add_pictures(chosen.files);
   refresh_list();
@@ -214,8 +217,8 @@ void LibraryDialog::add_pictures() {
 
 void LibraryDialog::replace_entry() {
   if (model_.selected() < 0) return;
-  window::FileDialogResult chosen =
-      dialogs_.file_dialog(this, file_request(window::FileDialogKind::kOpen, picture_filter(), "bmp"));
+  platform::window::FileDialogResult chosen =
+      dialogs_.file_dialog(this, file_request(platform::window::FileDialogKind::kOpen, picture_filter(), "bmp"));
   if (!chosen.accepted || chosen.files.empty()) return;
   const Messages messages = model_.replace_entry(chosen.files.front());
   refresh_list();
@@ -232,14 +235,14 @@ void LibraryDialog::delete_entry() {
 
 void LibraryDialog::export_entry() { show_messages(model_.export_entry()); }
 
-fs::path LibraryDialog::ask_library_path(window::FileDialogKind kind) {
-  window::FileDialogResult chosen = dialogs_.file_dialog(this, file_request(kind, library_filter(), "rlb"));
+fs::path LibraryDialog::ask_library_path(platform::window::FileDialogKind kind) {
+  platform::window::FileDialogResult chosen = dialogs_.file_dialog(this, file_request(kind, library_filter(), "rlb"));
   if (!chosen.accepted || chosen.files.empty()) return {};
   return chosen.files.front();
 }
 
 void LibraryDialog::open_library() {
-  const fs::path path = ask_library_path(window::FileDialogKind::kOpen);
+  const fs::path path = ask_library_path(platform::window::FileDialogKind::kOpen);
   if (path.empty()) return;
   const Messages messages = model_.open_library(path);
   refresh_list();
@@ -256,14 +259,14 @@ void LibraryDialog::save_library() {
 }
 
 void LibraryDialog::save_library_as() {
-  const fs::path path = ask_library_path(window::FileDialogKind::kSave);
+  const fs::path path = ask_library_path(platform::window::FileDialogKind::kSave);
   if (path.empty()) return;
   show_messages(model_.save_library_as(path));
 }
 
 void LibraryDialog::convert(DeviceForm form) {
-  window::FileDialogResult chosen =
-      dialogs_.file_dialog(this, file_request(window::FileDialogKind::kSave, device_library_filter(), "lib"));
+  platform::window::FileDialogResult chosen =
+      dialogs_.file_dialog(this, file_request(platform::window::FileDialogKind::kSave, device_library_filter(), "lib"));
   if (!chosen.accepted || chosen.files.empty()) return;
   show_messages(model_.convert(form, chosen.files.front()));
 }
@@ -276,7 +279,7 @@ void LibraryDialog::set_view_mode(ViewMode mode) {
 void LibraryDialog::show_about() { show_about_dialog(this, units_); }
 
 QIcon pixelkiln_icon() {
-  return window::drawn_icon([](QPainter& p) {
+  return platform::window::drawn_icon([](QPainter& p) {
     // A brick dome on a base, a chimney, and a tile picture glowing in its mouth.
     p.setPen(QPen(QColor(96, 40, 20), 4));
     p.setBrush(QColor(176, 84, 44));

@@ -16,7 +16,7 @@
 
 class QLabel;
 
-namespace zadkit::window {
+namespace zadkit::platform::window {
 class ListBox;
 }
 
@@ -65,7 +65,7 @@ class PreviewPane : public QWidget {
 
 class LibraryDialog : public QWidget {
  public:
-  explicit LibraryDialog(window::Dialogs& dialogs);
+  explicit LibraryDialog(platform::window::Dialogs& dialogs);
 
   const LibraryModel& model() const { return model_; }
 
@@ -89,13 +89,13 @@ class LibraryDialog : public QWidget {
   // Draws the selected entry into the pane and updates the status text.
   void redraw_pane();
   void show_messages(const Messages& messages);
-  std::filesystem::path ask_library_path(window::FileDialogKind kind);
+  std::filesystem::path ask_library_path(platform::window::FileDialogKind kind);
 
-  window::Dialogs& dialogs_;
+  platform::window::Dialogs& dialogs_;
   LibraryModel model_;
-  window::DialogBaseUnits units_;
+  platform::window::DialogBaseUnits units_;
   QWidget* client_ = nullptr;
-  window::ListBox* list_ = nullptr;  // 1000
+  platform::window::ListBox* list_ = nullptr;  // 1000
   QLabel* status_ = nullptr;         // 1004
   PreviewPane* pane_ = nullptr;
   bool refreshing_ = false;

@@ -27,13 +27,13 @@ namespace {
 namespace fs = std::filesystem;
 using imagelib::testing::make_bmp;
 using imagelib::testing::solid_bmp;
-using window::DialogKind;
-using window::ScriptedDialogs;
+using platform::window::DialogKind;
+using platform::window::ScriptedDialogs;
 using zadkit::testing::hex;
 using zadkit::testing::read_file;
 using zadkit::testing::TempDir;
 using zadkit::testing::write_file;
-namespace wt = window::testing;
+namespace wt = platform::window::testing;
 
 const std::string kSuccess = hex("D7 AA BB BB B3 C9 B9 A6 A3 A1");  // 转换成功！
 
@@ -101,7 +101,7 @@ class PixelkilnTest : public ::testing::Test {
   QStringList lines() { return wt::list_items(dialog_.get(), "1000"); }
   int selected() { return wt::selected_row(dialog_.get(), "1000"); }
   QImage pane() { return wt::find<PreviewPane>(dialog_.get(), "preview")->grab().toImage(); }
-  std::string status() { return window::to_gbk_lossy(wt::text_of(dialog_.get(), "1004")); }
+  std::string status() { return platform::window::to_gbk_lossy(wt::text_of(dialog_.get(), "1004")); }
   void run(int id) { wt::trigger_menu_id(dialog_.get(), id); }
 
   TempDir dir_;
@@ -121,7 +121,7 @@ TEST_F(PixelkilnTest, EditSaveReopenAndConvertEveryForm) {
   EXPECT_EQ(lines(), (QStringList{"0001 a.bmp", "0002 b.bmp", "0003 x.bmp"}));
   EXPECT_EQ(selected(), 2);
   ASSERT_FALSE(dialogs_.shown().empty());
-  const window::FileDialogRequest& add = dialogs_.shown().back().file;
+  const platform::window::FileDialogRequest& add = dialogs_.shown().back().file;
   EXPECT_TRUE(add.multiple);
   EXPECT_BYTES_EQ(hex("CE BB CD BC CE C4 BC FE 28 2A 2E 62 6D 70 29 7C 2A 2E 62 6D 70 7C CB F9 D3 D0 CE C4 BC FE 28 2A"
                       "2E 2A 29 7C 2A 2E 2A 7C"),
@@ -285,18 +285,18 @@ TEST_F(PixelkilnTest, LetterKeysWorkFromTheListWhateverShiftOrCapsLock) {
 }
 
 TEST_F(PixelkilnTest, MenusAboutWindowAndExit) {
-  QMenuBar* bar = window::menu_bar_of(dialog_.get());
+  QMenuBar* bar = platform::window::menu_bar_of(dialog_.get());
   ASSERT_NE(bar, nullptr);
   QStringList titles;
   for (QAction* menu : bar->actions()) titles << menu->text();
   EXPECT_EQ(titles, (QStringList{"文件(&F)", "资源(&R)", "转换(&C)", "关于(&A)", "查看(&V)"}));
   QMenu* resource = bar->actions()[1]->menu();
   EXPECT_EQ(wt::menu_captions(resource), (QStringList{"添加\t\tA", "删除\t\tD", "替换\t\tR", "分割\t\tP", "导出\t\tE"}));
-  EXPECT_FALSE(window::find_menu_item(dialog_.get(), kIdSplit)->isEnabled());
+  EXPECT_FALSE(platform::window::find_menu_item(dialog_.get(), kIdSplit)->isEnabled());
   EXPECT_EQ(wt::menu_captions(bar->actions()[0]->menu()),
             (QStringList{"打开(&O)\tO", "保存(&S)\tS", "另存为(&A)...", "-", "退出(&X)"}));
 
-  QAction* system_about = window::find_menu_item(dialog_.get(), kIdSystemAbout);
+  QAction* system_about = platform::window::find_menu_item(dialog_.get(), kIdSystemAbout);
   ASSERT_NE(system_about, nullptr);
   EXPECT_EQ(system_about->text(), "关于 Pixelkiln(&A)...");
   system_about->trigger();

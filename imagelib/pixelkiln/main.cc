@@ -4,5 +4,5 @@
 #include "platform/window/run_program.h"
 
 int main(int argc, char** argv) {
-  return zadkit::window::run_window_program<zadkit::pixelkiln::LibraryDialog>(argc, argv, "Pixelkiln");
+  return zadkit::platform::window::run_window_program<zadkit::pixelkiln::LibraryDialog>(argc, argv, "Pixelkiln");
 }

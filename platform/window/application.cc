@@ -8,7 +8,7 @@
 
 #include "platform/window/form.h"
 
-namespace zadkit::window {
+namespace zadkit::platform::window {
 namespace {
 
 QString& title_of_program() {
@@ -42,4 +42,4 @@ void start_application(QApplication& app, std::string_view gbk_title) {
 
 QString program_title() { return title_of_program(); }
 
-}  // namespace zadkit::window
+}  // namespace zadkit::platform::window

@@ -8,7 +8,7 @@
 class QApplication;
 class QCoreApplication;
 
-namespace zadkit::window {
+namespace zadkit::platform::window {
 
 // Loads Qt's zh_CN translation into the application; false when it is not
 // installed (the buttons then read in English).
@@ -24,4 +24,4 @@ void start_application(QApplication& app, std::string_view gbk_title);
 // their own; empty before it.
 QString program_title();
 
-}  // namespace zadkit::window
+}  // namespace zadkit::platform::window

@@ -1,6 +1,6 @@
 #include "platform/window/common_dialog.h"
 
-namespace zadkit::window {
+namespace zadkit::platform::window {
 
 bool CommonDialog::show_open(Dialogs& dialogs, QWidget* owner) { return show(dialogs, owner, FileDialogKind::kOpen); }
 bool CommonDialog::show_save(Dialogs& dialogs, QWidget* owner) { return show(dialogs, owner, FileDialogKind::kSave); }
@@ -21,4 +21,4 @@ bool CommonDialog::show(Dialogs& dialogs, QWidget* owner, FileDialogKind kind) {
   return true;
 }
 
-}  // namespace zadkit::window
+}  // namespace zadkit::platform::window

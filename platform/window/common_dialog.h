@@ -7,7 +7,7 @@
 
 #include "platform/window/dialogs.h"
 
-namespace zadkit::window {
+namespace zadkit::platform::window {
 
 class CommonDialog {
  public:
@@ -28,4 +28,4 @@ class CommonDialog {
   bool show(Dialogs& dialogs, QWidget* owner, FileDialogKind kind);
 };
 
-}  // namespace zadkit::window
+}  // namespace zadkit::platform::window

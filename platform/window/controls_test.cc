@@ -33,7 +33,7 @@
 #include "platform/window/tree_view.h"
 #include "platform/window/window_set.h"
 
-namespace zadkit::window {
+namespace zadkit::platform::window {
 namespace {
 using platform::gbk;
 using zadkit::testing::hex;
@@ -592,4 +592,4 @@ TEST(SystemMenu, ItemsGoIntoTheWindowsOwnContextMenu) {
 }
 
 }  // namespace
-}  // namespace zadkit::window
+}  // namespace zadkit::platform::window

@@ -2,7 +2,7 @@
 
 #include <QFontMetrics>
 
-namespace zadkit::window {
+namespace zadkit::platform::window {
 namespace {
 
 // units * base / divisor, rounded to the nearest whole number.
@@ -28,4 +28,4 @@ QRect dialog_units_rect(int left, int top, int width, int height, const DialogBa
                dialog_y_to_pixels(height, base));
 }
 
-}  // namespace zadkit::window
+}  // namespace zadkit::platform::window

@@ -5,7 +5,7 @@
 #include <QFont>
 #include <QRect>
 
-namespace zadkit::window {
+namespace zadkit::platform::window {
 
 struct DialogBaseUnits {
   int x = 0;  // average character width, pixels
@@ -21,4 +21,4 @@ int dialog_x_to_pixels(int units, const DialogBaseUnits& base);
 int dialog_y_to_pixels(int units, const DialogBaseUnits& base);
 QRect dialog_units_rect(int left, int top, int width, int height, const DialogBaseUnits& base);
 
-}  // namespace zadkit::window
+}  // namespace zadkit::platform::window

@@ -14,7 +14,7 @@
 
 class QWidget;
 
-namespace zadkit::window {
+namespace zadkit::platform::window {
 
 enum class Icon { kNone, kInformation, kQuestion, kExclamation, kCritical };
 enum class Buttons { kOk, kOkCancel, kYesNo, kYesNoCancel, kRetryCancel, kAbortRetryIgnore };
@@ -74,4 +74,4 @@ class Dialogs {
   }
 };
 
-}  // namespace zadkit::window
+}  // namespace zadkit::platform::window

@@ -1,6 +1,6 @@
 #include "platform/window/file_filter.h"
 
-namespace zadkit::window {
+namespace zadkit::platform::window {
 namespace {
 
 std::vector<std::string> split(std::string_view text, char separator) {
@@ -63,4 +63,4 @@ bool matches_file_filter(const FileFilter& filter, std::string_view file_name) {
   return false;
 }
 
-}  // namespace zadkit::window
+}  // namespace zadkit::platform::window

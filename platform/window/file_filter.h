@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace zadkit::window {
+namespace zadkit::platform::window {
 
 struct FileFilter {
   std::string description;            // as written, GBK
@@ -21,4 +21,4 @@ std::vector<FileFilter> parse_file_filter(std::string_view text);
 // compared as the file system does, case-sensitively).
 bool matches_file_filter(const FileFilter& filter, std::string_view file_name);
 
-}  // namespace zadkit::window
+}  // namespace zadkit::platform::window

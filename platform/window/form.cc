@@ -14,7 +14,7 @@
 
 #include "platform/codec.h"
 
-namespace zadkit::window {
+namespace zadkit::platform::window {
 namespace {
 
 QString name_text(std::string_view name) { return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())); }
@@ -131,4 +131,4 @@ QWidget* show_about_window(QWidget* owner, std::string_view name, std::string_vi
   return about;
 }
 
-}  // namespace zadkit::window
+}  // namespace zadkit::platform::window

@@ -18,7 +18,7 @@ class QGroupBox;
 class QComboBox;
 class QCheckBox;
 
-namespace zadkit::window {
+namespace zadkit::platform::window {
 
 // GBK text to show; bytes that are not GBK show as U+FFFD.
 QString from_gbk(std::string_view gbk);
@@ -60,4 +60,4 @@ void center_on_screen(QWidget* form);
 QWidget* show_about_window(QWidget* owner, std::string_view name, std::string_view gbk_caption,
                            std::string_view gbk_text);
 
-}  // namespace zadkit::window
+}  // namespace zadkit::platform::window

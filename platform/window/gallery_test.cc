@@ -14,7 +14,7 @@
 #include "platform/window/text_area.h"
 #include "platform/window/timer.h"
 
-namespace zadkit::window {
+namespace zadkit::platform::window {
 namespace {
 namespace wt = window::testing;
 
@@ -107,4 +107,4 @@ TEST_F(GalleryTest, Photographs) {
 }
 
 }  // namespace
-}  // namespace zadkit::window
+}  // namespace zadkit::platform::window

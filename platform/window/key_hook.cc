@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <vector>
 
-namespace zadkit::window {
+namespace zadkit::platform::window {
 namespace {
 
 // One filter on the application sees every key press; it hands those meant
@@ -82,4 +82,4 @@ void watch_focus(QWidget* control, std::function<void(bool has_focus)> changed) 
   new FocusWatch(control, std::move(changed));  // owned by the control
 }
 
-}  // namespace zadkit::window
+}  // namespace zadkit::platform::window

@@ -11,7 +11,7 @@
 
 class QWidget;
 
-namespace zadkit::window {
+namespace zadkit::platform::window {
 
 struct KeyDown {
   int key = 0;  // Qt::Key; letters as Qt::Key_A to Qt::Key_Z whatever Shift or Caps Lock
@@ -28,4 +28,4 @@ void set_key_hook(QWidget* window, std::function<bool(const KeyDown&)> hook);
 // `changed(false)` when it loses it.
 void watch_focus(QWidget* control, std::function<void(bool has_focus)> changed);
 
-}  // namespace zadkit::window
+}  // namespace zadkit::platform::window

@@ -8,7 +8,7 @@
 #include "platform/window/form.h"
 #include "platform/window/menu.h"
 
-namespace zadkit::window {
+namespace zadkit::platform::window {
 
 ListBox::ListBox(QWidget* parent, ListOrder order) : QListWidget(parent), order_(order) {
   setSelectionMode(QAbstractItemView::SingleSelection);
@@ -143,4 +143,4 @@ ListBox* add_list_box(QWidget* parent, std::string_view name, const QRect& twips
   return list;
 }
 
-}  // namespace zadkit::window
+}  // namespace zadkit::platform::window

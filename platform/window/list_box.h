@@ -15,7 +15,7 @@
 
 class QMenu;
 
-namespace zadkit::window {
+namespace zadkit::platform::window {
 
 enum class ListOrder { kUnsorted, kSorted };
 
@@ -74,4 +74,4 @@ class ListBox : public QListWidget {
 // A named list box placed in twips.
 ListBox* add_list_box(QWidget* parent, std::string_view name, const QRect& twips, ListOrder order);
 
-}  // namespace zadkit::window
+}  // namespace zadkit::platform::window

@@ -5,7 +5,7 @@
 #include <QToolTip>
 #include <QWidget>
 
-namespace zadkit::window {
+namespace zadkit::platform::window {
 namespace {
 
 // Faces that stand in for the fonts the programs name, nearest first, each
@@ -99,4 +99,4 @@ QColor system_colour(SystemColour colour) {
   return {};
 }
 
-}  // namespace zadkit::window
+}  // namespace zadkit::platform::window

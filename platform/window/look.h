@@ -8,7 +8,7 @@
 
 class QWidget;
 
-namespace zadkit::window {
+namespace zadkit::platform::window {
 
 enum class Border {
   kSizable,  // a resizable frame with a title bar
@@ -57,4 +57,4 @@ enum class SystemColour {
 };
 QColor system_colour(SystemColour colour);
 
-}  // namespace zadkit::window
+}  // namespace zadkit::platform::window

@@ -8,7 +8,7 @@
 
 #include "platform/window/form.h"
 
-namespace zadkit::window {
+namespace zadkit::platform::window {
 namespace {
 
 QString qt_name(std::string_view name) { return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())); }
@@ -132,4 +132,4 @@ QAction* find_menu_item(QWidget* form, int id) {
 
 QAction* find_menu_item(QWidget* form, std::string_view name) { return form->findChild<QAction*>(qt_name(name)); }
 
-}  // namespace zadkit::window
+}  // namespace zadkit::platform::window

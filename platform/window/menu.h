@@ -29,7 +29,7 @@ class QMenu;
 class QMenuBar;
 class QWidget;
 
-namespace zadkit::window {
+namespace zadkit::platform::window {
 
 struct MenuEntry {
   int level = 1;            // 0: a menu of the bar; 1: an item of that menu; 2 and more: submenu items
@@ -84,4 +84,4 @@ void show_popup_menu(QMenu* menu, QWidget* widget, QPoint pixels);
 QAction* find_menu_item(QWidget* form, int id);
 QAction* find_menu_item(QWidget* form, std::string_view name);
 
-}  // namespace zadkit::window
+}  // namespace zadkit::platform::window

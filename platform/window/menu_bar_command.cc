@@ -6,7 +6,7 @@
 
 #include "platform/window/form.h"
 
-namespace zadkit::window {
+namespace zadkit::platform::window {
 
 QAction* add_menu_bar_command(QWidget* form, const MenuEntry& entry, std::string_view before) {
   QMenuBar* bar = menu_bar_of(form);
@@ -30,4 +30,4 @@ QAction* add_menu_bar_command(QWidget* form, const MenuEntry& entry, std::string
   return action;
 }
 
-}  // namespace zadkit::window
+}  // namespace zadkit::platform::window

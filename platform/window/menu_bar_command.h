@@ -11,11 +11,11 @@
 class QAction;
 class QWidget;
 
-namespace zadkit::window {
+namespace zadkit::platform::window {
 
 // Puts the entry's command into the bar that add_menu_bar gave `form`, before
 // the bar's menu named `before` (empty or unknown: at the end). Null when the
 // form has no menu bar.
 QAction* add_menu_bar_command(QWidget* form, const MenuEntry& entry, std::string_view before = {});
 
-}  // namespace zadkit::window
+}  // namespace zadkit::platform::window

@@ -12,7 +12,7 @@
 #include "platform/window/testing/control_testing.h"
 #include "platform/window/testing/window_testing.h"
 
-namespace zadkit::window {
+namespace zadkit::platform::window {
 namespace {
 
 using platform::gbk;
@@ -49,4 +49,4 @@ TEST(MenuBarCommandTest, NoBarNoCommand) {
 }
 
 }  // namespace
-}  // namespace zadkit::window
+}  // namespace zadkit::platform::window

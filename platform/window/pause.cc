@@ -7,7 +7,7 @@
 #include <QEventLoop>
 #include <thread>
 
-namespace zadkit::window {
+namespace zadkit::platform::window {
 namespace {
 
 PauseClock* current_clock = nullptr;
@@ -55,4 +55,4 @@ void pause_seconds(double seconds, PauseClock& clock) {
   while (end > whole_second(clock.now())) clock.rest(kPauseRest);
 }
 
-}  // namespace zadkit::window
+}  // namespace zadkit::platform::window

@@ -8,7 +8,7 @@
 // The clock can be replaced, so that tests run pauses without waiting.
 #include <chrono>
 
-namespace zadkit::window {
+namespace zadkit::platform::window {
 
 class PauseClock {
  public:
@@ -46,4 +46,4 @@ class ScopedPauseClock {
 void pause_seconds(double seconds);
 void pause_seconds(double seconds, PauseClock& clock);
 
-}  // namespace zadkit::window
+}  // namespace zadkit::platform::window

@@ -11,7 +11,7 @@
 
 #include "platform/window/form.h"
 
-namespace zadkit::window {
+namespace zadkit::platform::window {
 namespace {
 
 const QColor kBlue(61, 125, 222);
@@ -302,4 +302,4 @@ QFrame* add_outline(QWidget* parent, std::string_view name, const QRect& twips, 
   return outline;
 }
 
-}  // namespace zadkit::window
+}  // namespace zadkit::platform::window

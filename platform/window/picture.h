@@ -17,7 +17,7 @@ class QLabel;
 class QToolButton;
 class QWidget;
 
-namespace zadkit::window {
+namespace zadkit::platform::window {
 
 enum class Picture {
   kExclamation,  // an exclamation mark in a grey speech bubble
@@ -65,4 +65,4 @@ QFrame* add_line(QWidget* parent, std::string_view name, QPoint from_twips, QPoi
 // A named rectangle outline along the edge of `twips`, one pixel wide.
 QFrame* add_outline(QWidget* parent, std::string_view name, const QRect& twips, QColor colour);
 
-}  // namespace zadkit::window
+}  // namespace zadkit::platform::window

@@ -12,7 +12,7 @@
 #include "platform/window/file_filter.h"
 #include "platform/window/form.h"
 
-namespace zadkit::window {
+namespace zadkit::platform::window {
 namespace {
 
 // Room in a title bar beside the title: the window manager's icon, close
@@ -147,4 +147,4 @@ std::optional<std::filesystem::path> QtDialogs::browse_for_folder(QWidget* owner
   return text_path(folder);
 }
 
-}  // namespace zadkit::window
+}  // namespace zadkit::platform::window

@@ -3,7 +3,7 @@
 // dialog and folder dialog.
 #include "platform/window/dialogs.h"
 
-namespace zadkit::window {
+namespace zadkit::platform::window {
 
 class QtDialogs : public Dialogs {
  public:
@@ -13,4 +13,4 @@ class QtDialogs : public Dialogs {
   std::optional<std::filesystem::path> browse_for_folder(QWidget* owner, const std::string& title) override;
 };
 
-}  // namespace zadkit::window
+}  // namespace zadkit::platform::window

@@ -7,7 +7,7 @@
 #include "platform/window/application.h"
 #include "platform/window/qt_dialogs.h"
 
-namespace zadkit::window {
+namespace zadkit::platform::window {
 
 // `MainWindow` takes the dialog interface in its constructor.
 template <typename MainWindow>
@@ -20,4 +20,4 @@ int run_window_program(int argc, char** argv, std::string_view gbk_title) {
   return app.exec();
 }
 
-}  // namespace zadkit::window
+}  // namespace zadkit::platform::window

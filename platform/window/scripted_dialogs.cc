@@ -4,7 +4,7 @@
 
 #include "platform/codec.h"
 
-namespace zadkit::window {
+namespace zadkit::platform::window {
 namespace {
 
 Answer cancel_answer(Buttons buttons) {
@@ -131,4 +131,4 @@ std::optional<std::filesystem::path> ScriptedDialogs::browse_for_folder(QWidget*
   return reply->files.front();
 }
 
-}  // namespace zadkit::window
+}  // namespace zadkit::platform::window

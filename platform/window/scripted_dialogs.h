@@ -14,7 +14,7 @@
 
 #include "platform/window/dialogs.h"
 
-namespace zadkit::window {
+namespace zadkit::platform::window {
 
 enum class DialogKind { kMessageBox, kInputBox, kOpenFile, kSaveFile, kFolder };
 
@@ -69,4 +69,4 @@ class ScriptedDialogs : public Dialogs {
   std::vector<std::string> errors_;
 };
 
-}  // namespace zadkit::window
+}  // namespace zadkit::platform::window

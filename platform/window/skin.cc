@@ -5,7 +5,7 @@
 #include <QPalette>
 #include <QStyleFactory>
 
-namespace zadkit::window {
+namespace zadkit::platform::window {
 namespace {
 
 bool attached = false;
@@ -47,4 +47,4 @@ int SkinH_SetAero(int enable) {
   return 1;
 }
 
-}  // namespace zadkit::window
+}  // namespace zadkit::platform::window

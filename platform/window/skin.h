@@ -2,7 +2,7 @@
 // A skin: one consistent look (Qt's Fusion style with a light blue palette)
 // for every window of the application, the current ones and all later ones,
 // applied at start-up by the program that wants it.
-namespace zadkit::window {
+namespace zadkit::platform::window {
 
 // Attaches the skin to the application's windows. Returns 1 on success, 0
 // when no application exists.
@@ -12,4 +12,4 @@ int SkinH_Attach();
 // is not attached.
 int SkinH_SetAero(int enable);
 
-}  // namespace zadkit::window
+}  // namespace zadkit::platform::window

@@ -7,7 +7,7 @@
 
 #include "platform/window/form.h"
 
-namespace zadkit::window {
+namespace zadkit::platform::window {
 namespace {
 
 // Opens the window's system menu on a context-menu request that no control
@@ -54,4 +54,4 @@ QMenu* system_menu(QWidget* window) {
   return window->findChild<QMenu*>(kSystemMenuName, Qt::FindDirectChildrenOnly);
 }
 
-}  // namespace zadkit::window
+}  // namespace zadkit::platform::window

@@ -15,7 +15,7 @@ class QAction;
 class QMenu;
 class QWidget;
 
-namespace zadkit::window {
+namespace zadkit::platform::window {
 
 inline constexpr char kSystemMenuName[] = "system_menu";
 
@@ -26,4 +26,4 @@ void add_system_menu_separator(QWidget* window);
 // The window's system menu, or null when nothing was added.
 QMenu* system_menu(QWidget* window);
 
-}  // namespace zadkit::window
+}  // namespace zadkit::platform::window

@@ -9,7 +9,7 @@
 
 #include "platform/window/form.h"
 
-namespace zadkit::window {
+namespace zadkit::platform::window {
 namespace {
 
 // How a lone CR and a lone LF stand in the document: as characters of their
@@ -170,4 +170,4 @@ TextArea* add_text_area(QWidget* parent, std::string_view name, std::string_view
   return box;
 }
 
-}  // namespace zadkit::window
+}  // namespace zadkit::platform::window

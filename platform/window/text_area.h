@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-namespace zadkit::window {
+namespace zadkit::platform::window {
 
 enum class ScrollBars { kNone, kHorizontal, kVertical, kBoth };
 
@@ -79,4 +79,4 @@ TextArea* add_text_area(QWidget* parent, std::string_view name, std::string_view
 // of TextArea::caret_place).
 CaretPlace line_and_column(const QString& text, int position);
 
-}  // namespace zadkit::window
+}  // namespace zadkit::platform::window

@@ -1,6 +1,6 @@
 #include "platform/window/timer.h"
 
-namespace zadkit::window {
+namespace zadkit::platform::window {
 
 Timer::Timer(QObject* owner, std::function<void()> tick) : QTimer(owner), tick_(std::move(tick)) {
   connect(this, &QTimer::timeout, this, [this] {
@@ -30,4 +30,4 @@ Timer* find_timer(QObject* owner, std::string_view name) {
   return nullptr;
 }
 
-}  // namespace zadkit::window
+}  // namespace zadkit::platform::window

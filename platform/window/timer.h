@@ -6,7 +6,7 @@
 #include <functional>
 #include <string_view>
 
-namespace zadkit::window {
+namespace zadkit::platform::window {
 
 class Timer : public QTimer {
  public:
@@ -26,4 +26,4 @@ Timer* add_timer(QObject* owner, std::string_view name, int interval_ms, std::fu
 // The timer of `owner` (at any depth) named `name`, or null.
 Timer* find_timer(QObject* owner, std::string_view name);
 
-}  // namespace zadkit::window
+}  // namespace zadkit::platform::window

@@ -8,7 +8,7 @@
 
 #include "platform/window/form.h"
 
-namespace zadkit::window {
+namespace zadkit::platform::window {
 namespace {
 
 constexpr int kIndexRole = Qt::UserRole;
@@ -129,4 +129,4 @@ std::optional<TreeNodeRef> selected_tree_node(QTreeWidget* tree) {
   return node_ref(selected.front());
 }
 
-}  // namespace zadkit::window
+}  // namespace zadkit::platform::window

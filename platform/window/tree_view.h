@@ -22,7 +22,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
 
-namespace zadkit::window {
+namespace zadkit::platform::window {
 
 struct TreeNode {
   std::string parent_key;  // the key of the node it hangs under; empty: a root
@@ -57,4 +57,4 @@ QTreeWidgetItem* find_tree_node(QTreeWidget* tree, std::string_view gbk_caption)
 // The selected node, if any.
 std::optional<TreeNodeRef> selected_tree_node(QTreeWidget* tree);
 
-}  // namespace zadkit::window
+}  // namespace zadkit::platform::window

@@ -4,7 +4,7 @@
 #include <QCloseEvent>
 #include <vector>
 
-namespace zadkit::window {
+namespace zadkit::platform::window {
 namespace {
 
 constexpr char kGuardName[] = "close_guard";
@@ -143,4 +143,4 @@ void WindowSet::end_program(int exit_code) {
   if (exit_handler_) exit_handler_(exit_code);
 }
 
-}  // namespace zadkit::window
+}  // namespace zadkit::platform::window

@@ -22,7 +22,7 @@
 #include <string>
 #include <string_view>
 
-namespace zadkit::window {
+namespace zadkit::platform::window {
 
 // Runs `may_close` for every request to close `window`; false keeps it open.
 // A later call replaces the question. `closed` (optional) runs once the
@@ -85,4 +85,4 @@ class WindowSet {
   bool ended_ = false;
 };
 
-}  // namespace zadkit::window
+}  // namespace zadkit::platform::window

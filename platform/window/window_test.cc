@@ -25,7 +25,7 @@
 #include "platform/window/skin.h"
 #include "platform/window/testing/window_testing.h"
 
-namespace zadkit::window {
+namespace zadkit::platform::window {
 namespace {
 using zadkit::testing::hex;
 using zadkit::testing::TempDir;
@@ -274,4 +274,4 @@ TEST(Pause, TheSystemClockHandlesEventsWhileItRests) {
 }
 
 }  // namespace
-}  // namespace zadkit::window
+}  // namespace zadkit::platform::window

@@ -17,7 +17,7 @@
 #include "platform/window/tree_view.h"
 #include "platform/window/testing/window_testing.h"
 
-namespace zadkit::window::testing {
+namespace zadkit::platform::window::testing {
 namespace {
 
 // Where the mouse events of a control arrive: the viewport of a scroll area.
@@ -183,4 +183,4 @@ int shown_windows(std::string_view name) {
   return shown;
 }
 
-}  // namespace zadkit::window::testing
+}  // namespace zadkit::platform::window::testing

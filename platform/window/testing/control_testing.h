@@ -18,7 +18,7 @@
 class QMenu;
 class QWidget;
 
-namespace zadkit::window::testing {
+namespace zadkit::platform::window::testing {
 
 // Menus. trigger_menu(form, name) of window_testing.h triggers by name.
 void trigger_menu_id(QWidget* form, int id);  // fails on a missing or grayed item
@@ -84,4 +84,4 @@ bool close_by_user(QWidget* window);
 // The visible top-level windows named `name`.
 int shown_windows(std::string_view name);
 
-}  // namespace zadkit::window::testing
+}  // namespace zadkit::platform::window::testing

@@ -18,7 +18,7 @@
 #include "platform/window/timer.h"
 #include "platform/window/tree_view.h"
 
-namespace zadkit::window::testing {
+namespace zadkit::platform::window::testing {
 namespace {
 using platform::gbk;
 
@@ -160,4 +160,4 @@ void Gallery::refresh_caret() {
   column_->setText(from_gbk(gbk("列：")) + " " + QString::number(place.column));
 }
 
-}  // namespace zadkit::window::testing
+}  // namespace zadkit::platform::window::testing

@@ -10,12 +10,12 @@
 class QLabel;
 class QTreeWidget;
 
-namespace zadkit::window {
+namespace zadkit::platform::window {
 class ListBox;
 class TextArea;
-}  // namespace zadkit::window
+}  // namespace zadkit::platform::window
 
-namespace zadkit::window::testing {
+namespace zadkit::platform::window::testing {
 
 class Gallery : public QWidget {
  public:
@@ -39,4 +39,4 @@ class Gallery : public QWidget {
   QWidget* client_ = nullptr;
 };
 
-}  // namespace zadkit::window::testing
+}  // namespace zadkit::platform::window::testing

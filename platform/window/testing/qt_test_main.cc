@@ -11,6 +11,6 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   ::testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
-  zadkit::window::start_application(app, "zadkit");
+  zadkit::platform::window::start_application(app, "zadkit");
   return RUN_ALL_TESTS();
 }

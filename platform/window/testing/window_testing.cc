@@ -16,7 +16,7 @@
 
 #include "platform/window/text_area.h"
 
-namespace zadkit::window::testing {
+namespace zadkit::platform::window::testing {
 namespace {
 
 // A window manager activates a new window a moment after it is shown.
@@ -158,4 +158,4 @@ std::filesystem::path grab_window(QWidget* window, std::string_view name) {
   return ::testing::AssertionSuccess();
 }
 
-}  // namespace zadkit::window::testing
+}  // namespace zadkit::platform::window::testing

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace zadkit::window::testing {
+namespace zadkit::platform::window::testing {
 
 QString qname(std::string_view name);
 
@@ -55,4 +55,4 @@ std::filesystem::path grab_window(QWidget* window, std::string_view name);
 // `control` (a modeless window such as an about window).
 ::testing::AssertionResult focus_is_on(QWidget* window, std::string_view control);
 
-}  // namespace zadkit::window::testing
+}  // namespace zadkit::platform::window::testing
