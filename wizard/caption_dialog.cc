@@ -25,7 +25,8 @@ const QColor kBlueText(61, 125, 222);
 CaptionDialog::CaptionDialog(Talewright& program) : program_(program) {
   platform::window::setup_form(this, "formadd", platform::gbk("Talewright--添加:SHOWGUT"), 2970, 2640);
   platform::window::set_colours(this, std::nullopt, kBackground);
-  platform::window::set_window_shape(this, {platform::window::Border::kFixed, true, false, false, true});
+  platform::window::set_window_shape(
+      this, {.border = platform::window::Border::kFixed, .minimize_box = false, .maximize_box = false});
   platform::window::center_on_screen(this);
 
   QLabel* explanation = platform::window::add_label(this, "Label1", caption_explanation(), QRect(120, 120, 3135, 495));

@@ -49,7 +49,9 @@ EditorWindow::EditorWindow(Talewright& program) : program_(program) {
 void EditorWindow::build() {
   platform::window::setup_form(this, "editstep", kProgramTitle, 9525, 6570);
   platform::window::set_colours(this, std::nullopt, kBackground);
-  platform::window::set_window_shape(this, {platform::window::Border::kFixed, false, false, false, true});
+  platform::window::set_window_shape(
+      this,
+      {.border = platform::window::Border::kFixed, .close_box = false, .minimize_box = false, .maximize_box = false});
   platform::window::center_on_screen(this);
 
   script_ = platform::window::add_text_area(this, "Text1", "", QRect(2640, 0, 5895, 5415),

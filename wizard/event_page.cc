@@ -104,7 +104,10 @@ class EventDialog : public QWidget {
   EventDialog(Talewright& program, std::string_view name, const char* caption) : program_(program) {
     page_ = program.windows().find_as<EventPage>(kEventWindow);
     platform::window::setup_form(this, name, gbk(caption), 4680, 3180);
-    platform::window::set_window_shape(this, {platform::window::Border::kFixed, true, false, false, false});
+    platform::window::set_window_shape(this, {.border = platform::window::Border::kFixed,
+                                              .minimize_box = false,
+                                              .maximize_box = false,
+                                              .in_task_bar = false});
     auto* ok = platform::window::add_picture_button(this, "Command1", gbk("确  定"), Picture::kOk,
                                                     QRect(1200, 2460, 1095, 615));
     auto* cancel = platform::window::add_picture_button(this, "Command2", gbk("取  消"), Picture::kCancel,

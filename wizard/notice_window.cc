@@ -24,7 +24,11 @@ const QRect kPicture(10, 10, 1920, 1920);
 // The frame the three windows share; returns the message label.
 QLabel* build_frame(QWidget* form, std::string_view name, std::string_view gbk_text, int text_height) {
   platform::window::setup_form(form, name, "", kWidth, kHeight);
-  platform::window::set_window_shape(form, {platform::window::Border::kNone, false, false, false, false});
+  platform::window::set_window_shape(form, {.border = platform::window::Border::kNone,
+                                            .close_box = false,
+                                            .minimize_box = false,
+                                            .maximize_box = false,
+                                            .in_task_bar = false});
   platform::window::center_on_screen(form);
   platform::window::add_outline(form, "Shapeback", QRect(0, 0, kWidth, kHeight), kOutlineColour);
   QLabel* text = platform::window::add_label(form, "lbltxt", gbk_text, QRect(2160, 240, 2775, text_height));

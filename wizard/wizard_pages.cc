@@ -47,7 +47,9 @@ class ChoosePage : public QWidget {
  public:
   explicit ChoosePage(Talewright& program) : program_(program) {
     platform::window::setup_form(this, kChooseWindow, kProgramTitle, 6465, 4110);
-    platform::window::set_window_shape(this, {platform::window::Border::kFixed, false, false, false, true});
+    platform::window::set_window_shape(
+        this,
+        {.border = platform::window::Border::kFixed, .close_box = false, .minimize_box = false, .maximize_box = false});
     platform::window::center_on_screen(this);
     platform::window::intercept_close(
         this, [](platform::window::CloseBy by) { return by == platform::window::CloseBy::kProgram; });
@@ -110,7 +112,8 @@ class AboutWindow : public QWidget {
   AboutWindow() {
     platform::window::setup_form(this, kAboutWindow, gbk("关于"), 5175, 1920);
     platform::window::set_colours(this, std::nullopt, QColor(Qt::white));
-    platform::window::set_window_shape(this, {platform::window::Border::kFixed, true, false, false, true});
+    platform::window::set_window_shape(
+        this, {.border = platform::window::Border::kFixed, .minimize_box = false, .maximize_box = false});
     platform::window::center_on_screen(this);
     platform::window::add_picture_box(this, "Image1", Picture::kEmblem, QRect(0, 0, 1920, 1920));
     QLabel* version = platform::window::add_label(this, "Label1", version_text(), QRect(1920, 120, 3135, 255));
@@ -158,7 +161,9 @@ class FinishPage : public QWidget {
 
 void setup_page(QWidget* page, std::string_view name) {
   platform::window::setup_form(page, name, kProgramTitle, kPageWidth, kPageHeight);
-  platform::window::set_window_shape(page, {platform::window::Border::kFixed, false, false, false, true});
+  platform::window::set_window_shape(
+      page,
+      {.border = platform::window::Border::kFixed, .close_box = false, .minimize_box = false, .maximize_box = false});
   platform::window::center_on_screen(page);
   platform::window::add_line(page, "line", QPoint(0, 5640), QPoint(kPageWidth, 5640));
   platform::window::intercept_close(

@@ -124,7 +124,7 @@ LibraryDialog::LibraryDialog(platform::window::Dialogs& dialogs) : dialogs_(dial
   platform::window::add_system_menu_item(this, "system_about", gbk("关于 Pixelkiln(&A)..."), kIdSystemAbout,
                                          [this] { show_about(); });
 
-  platform::window::set_window_shape(this, {platform::window::Border::kFixed, true, true, false, true});
+  platform::window::set_window_shape(this, {.border = platform::window::Border::kFixed, .maximize_box = false});
   platform::window::center_on_screen(this);
   list_->setFocus();
 }

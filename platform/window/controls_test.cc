@@ -521,11 +521,18 @@ TEST(WindowSet, EndingTheProgramDiscardsEveryWindowWithoutAQuestion) {
 
 TEST(WindowShape, ShapesRoundTripThroughTheWindowFlags) {
   WindowShape shapes[] = {
-      {Border::kNone, false, false, false, false},   // a notice: no frame, not in the task bar
-      {Border::kFixed, false, false, false, true},   // a wizard page: no close box
-      {Border::kFixed, true, true, false, true},     // a fixed dialog with a minimise box
-      {Border::kFixed, true, false, false, false},   // a tool dialog
-      {Border::kSizable, true, true, true, true},
+      {.border = Border::kNone,
+       .close_box = false,
+       .minimize_box = false,
+       .maximize_box = false,
+       .in_task_bar = false},  // a notice: no frame, not in the task bar
+      {.border = Border::kFixed,
+       .close_box = false,
+       .minimize_box = false,
+       .maximize_box = false},                            // a wizard page: no close box
+      {.border = Border::kFixed, .maximize_box = false},  // a fixed dialog with a minimise box
+      {.border = Border::kFixed, .minimize_box = false, .maximize_box = false, .in_task_bar = false},  // a tool dialog
+      {},
   };
   for (const WindowShape& shape : shapes) {
     QWidget window;

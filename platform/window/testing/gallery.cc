@@ -32,7 +32,7 @@ std::unique_ptr<QWidget> make_about() {
   auto* version = add_label(about.get(), "Label1", gbk("控件一览 Ver: 1. 0"), QRect(1920, 120, 3135, 255));
   set_font(version, "Arial", 12, true);
   set_colours(version, kBlue);
-  set_window_shape(about.get(), {Border::kFixed, true, false, false, true});
+  set_window_shape(about.get(), {.border = Border::kFixed, .minimize_box = false, .maximize_box = false});
   return about;
 }
 
@@ -48,7 +48,11 @@ std::unique_ptr<QWidget> make_notice(WindowSet& windows) {
   set_font(text, "Arial", 12, true);
   set_colours(text, kBlue);
   add_timer(notice.get(), "Timer1", 1500, [&windows] { windows.close("frmerr"); });
-  set_window_shape(notice.get(), {Border::kNone, false, false, false, false});
+  set_window_shape(notice.get(), {.border = Border::kNone,
+                                  .close_box = false,
+                                  .minimize_box = false,
+                                  .maximize_box = false,
+                                  .in_task_bar = false});
   return notice;
 }
 
@@ -58,7 +62,7 @@ Gallery::Gallery() {
   setup_form(this, "gallery", gbk("控件一览"), 9525, 6570);
   build_menus();
   build_controls(client_);
-  set_window_shape(this, {Border::kFixed, true, true, false, true});
+  set_window_shape(this, {.border = Border::kFixed, .maximize_box = false});
   windows.add("about", make_about);
   windows.add("frmerr", [this] { return make_notice(windows); });
   add_system_menu_separator(this);
