@@ -1,0 +1,98 @@
+// The window layer's the Qt dialogs: message boxes and file dialogs.
+#include "platform/window/qt_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "platform/codec.h"
+#include "platform/testing/testing.h"
+#include "platform/window/form.h"
+#include "platform/window/testing/window_testing.h"
+
+namespace zadkit::platform::window {
+namespace {
+using zadkit::testing::TempDir;
+
+TEST(QtDialogs, MessageBoxShowsTheTextIconAndButtonsAndReportsTheClick) {
+  QtDialogs dialogs;
+  QString seen_text;
+  QMessageBox::Icon seen_icon = QMessageBox::NoIcon;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    seen_text = box->text();
+    seen_icon = box->icon();
+    EXPECT_TRUE(testing::modal_dialog_has_focus(box));
+    EXPECT_TRUE(testing::shows_caption(box, "提示"));
+    testing::grab_window(box, "window_layer_question");
+    box->button(QMessageBox::No)->click();
+  });
+  Answer answer = dialogs.message_box(nullptr, {platform::gbk("文件已存在,是否覆盖?"), platform::gbk("提示"),
+                                                Icon::kQuestion, Buttons::kYesNo, std::nullopt});
+  EXPECT_EQ(answer, Answer::kNo);
+  EXPECT_EQ(seen_text, QString::fromUtf8("文件已存在,是否覆盖?"));
+  EXPECT_EQ(seen_icon, QMessageBox::Question);
+}
+
+TEST(QtDialogs, AShortMessageStillShowsItsWholeTitle) {
+  QtDialogs dialogs;
+  for (const char* title : {"提示", "Tavik祝贺您！"}) {
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      EXPECT_TRUE(testing::shows_caption(box, title));
+      EXPECT_TRUE(testing::lies_over_owner(box));
+      box->button(QMessageBox::Ok)->click();
+    });
+    QWidget owner;
+    setup_form(&owner, "Form1", "Titlesmith", 4695, 1455);
+    owner.move(220, 160);
+    owner.show();
+    dialogs.message(&owner, "OK!", platform::gbk(title));
+  }
+}
+
+TEST(QtDialogs, FileDialogTakesTheFiltersAndThePresetName) {
+  TempDir dir;
+  QtDialogs dialogs;
+  QStringList filters, shown_filters;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    filters = dialog->nameFilters();
+    if (auto* shown = dialog->findChild<QComboBox*>("fileTypeCombo")) {
+      for (int i = 0; i < shown->count(); ++i) shown_filters << shown->itemText(i);
+    }
+    testing::grab_window(dialog, "window_layer_save_dialog");
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  FileDialogRequest request;
+  request.kind = FileDialogKind::kSave;
+  request.filter = platform::gbk("资源文件|*.ars|所有文件(*.*)|*.*|");
+  request.file_name = "1-2.ars";
+  request.folder = dir.path();
+  auto result = dialogs.file_dialog(nullptr, request);
+  EXPECT_EQ(filters, QStringList({QString::fromUtf8("资源文件 (*.ars)"), QString::fromUtf8("所有文件(*.*) (*)")}));
+  // The person choosing sees each description as written, nothing added.
+  EXPECT_EQ(shown_filters, QStringList({QString::fromUtf8("资源文件"), QString::fromUtf8("所有文件(*.*)")}));
+  ASSERT_TRUE(result.accepted);
+  EXPECT_EQ(result.files, std::vector<std::filesystem::path>{dir / "1-2.ars"});
+
+  QTimer::singleShot(0, [] {
+    auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    box->reject();
+  });
+  EXPECT_FALSE(dialogs.input_box(nullptr, {"t", "p", "d"}));
+}
+
+}  // namespace
+}  // namespace zadkit::platform::window

@@ -1,0 +1,109 @@
+// The window layer's multi-line text boxes: GBK in and out, caret line and column, insertion.
+#include "platform/window/text_area.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/codec.h"
+#include "platform/testing/testing.h"
+#include "platform/window/testing/control_testing.h"
+#include "platform/window/testing/window_testing.h"
+
+namespace zadkit::platform::window {
+namespace {
+using platform::gbk;
+using zadkit::testing::hex;
+namespace wt = window::testing;
+
+QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+
+TEST(TextArea, GbkTextComesOutAsItWentIn) {
+  QWidget form;
+  TextArea* box = add_text_area(&form, "Text1", "", QRect(0, 0, 3000, 1500), ScrollBars::kBoth);
+  // "a:" CR LF "中" lone-LF "b" lone-CR "c" CR LF CR LF
+  const std::string text = hex("61 3A 0D 0A D6 D0 0A 62 0D 63 0D 0A 0D 0A");
+  box->set_text_gbk(text);
+  EXPECT_BYTES_EQ(text, box->text_gbk());
+  EXPECT_EQ(box->document()->blockCount(), 4);  // the lone CR and LF stay inside their line
+  EXPECT_EQ(box->text(), u("a:\r\n中\nb\rc\r\n\r\n"));
+  box->append_gbk(gbk("尾"));
+  EXPECT_BYTES_EQ(text + hex("CE B2"), box->text_gbk());  // 尾
+  EXPECT_EQ(box->selection_end(), 0);
+  // What GBK cannot hold comes out as "?".
+  box->set_text(u("x\U0001F600y"));
+  EXPECT_EQ(box->text_gbk(), "x?y");
+}
+
+TEST(TextArea, LineAndColumnCountCrLfAsTheLineEnd) {
+  struct Case {
+    const char* text;
+    int position;
+    int line, column;
+  } cases[] = {{"", 0, 1, 1},          {"ab", 2, 1, 3},         {"a:\r\nCALLBACK", 4, 2, 1},
+               {"a:\r\nCALLBACK", 3, 1, 4}, {"a\nb", 3, 1, 4},  {"a\rb\r\n\r\nc", 8, 3, 2},
+               {"ab", 99, 1, 3}};
+  for (const Case& c : cases) {
+    CaretPlace place = line_and_column(u(c.text), c.position);
+    EXPECT_EQ(place.line, c.line) << c.text << " @" << c.position;
+    EXPECT_EQ(place.column, c.column) << c.text << " @" << c.position;
+  }
+}
+
+TEST(TextArea, CaretPlaceFollowsTypingAndMouseAndEventsRun) {
+  QWidget form;
+  TextArea* box = add_text_area(&form, "Text1", "", QRect(0, 0, 6000, 3000), ScrollBars::kBoth);
+  int changes = 0, key_ups = 0, mouse_downs = 0;
+  box->on_change = [&] { ++changes; };
+  box->on_key_up = [&] { ++key_ups; };
+  box->on_mouse_down = [&](Qt::MouseButton, QPoint) { ++mouse_downs; };
+  form.show();
+  box->setFocus();
+  wt::type_text(&form, "Text1", u("ab\n中文字"));
+  EXPECT_EQ(wt::caret_line_column(&form, "Text1"), QPoint(2, 4));
+  EXPECT_EQ(box->selection_end(), 7);  // a b CR LF 中 文 字
+  EXPECT_EQ(changes, 6);
+  EXPECT_EQ(key_ups, 6);
+  wt::mouse_down(&form, "Text1", QPoint(2, 4));
+  EXPECT_EQ(mouse_downs, 1);
+  EXPECT_EQ(wt::caret_line_column(&form, "Text1"), QPoint(1, 1));
+  box->set_text_gbk(box->text_gbk());  // an unchanged text counts as a change too
+  EXPECT_EQ(changes, 7);
+  EXPECT_EQ(wt::text_of(&form, "Text1"), u("ab\r\n中文字"));
+  // Far beyond the 65,535th character: 10,000 lines of ten characters.
+  QString long_text;
+  for (int line = 0; line < 10000; ++line) long_text += "abcdefgh\r\n";
+  box->set_text(long_text);
+  box->select(95003, 95003);
+  EXPECT_EQ(wt::caret_line_column(&form, "Text1"), QPoint(9501, 4));
+  EXPECT_EQ(box->selection_start(), 95003);
+}
+
+TEST(TextArea, InsertsAtTheCaretBeforeOrInPlaceOfTheSelection) {
+  QWidget form;
+  TextArea* box = add_text_area(&form, "Text1", "a:\r\nCALLBACK", QRect(0, 0, 6000, 3000), ScrollBars::kBoth);
+  int changes = 0;
+  box->on_change = [&] { ++changes; };
+  struct Case {
+    int start, end;
+    TextArea::Insertion how;
+    const char* result;
+    int caret;
+  } cases[] = {
+      {4, 4, TextArea::Insertion::kBeforeSelection, "a:\r\nLOADMAP 1 2CALLBACK", 0},
+      {0, 0, TextArea::Insertion::kBeforeSelection, "LOADMAP 1 2a:\r\nCALLBACK", 0},
+      {12, 12, TextArea::Insertion::kBeforeSelection, "a:\r\nCALLBACKLOADMAP 1 2", 0},
+      {4, 8, TextArea::Insertion::kBeforeSelection, "a:\r\nLOADMAP 1 2CALLBACK", 0},  // selection kept behind
+      {4, 8, TextArea::Insertion::kReplaceSelection, "a:\r\nLOADMAP 1 2BACK", 15},
+  };
+  for (const Case& c : cases) {
+    box->set_text_gbk("a:\r\nCALLBACK");
+    box->select(c.start, c.end);
+    changes = 0;
+    box->insert_at_caret_gbk("LOADMAP 1 2", c.how);
+    EXPECT_EQ(box->text(), u(c.result)) << c.start << "-" << c.end;
+    EXPECT_EQ(box->selection_end(), c.caret) << c.start << "-" << c.end;
+    EXPECT_EQ(changes, 1) << c.start << "-" << c.end;
+  }
+}
+
+}  // namespace
+}  // namespace zadkit::platform::window
