@@ -13,8 +13,8 @@
 #include "platform/window/picture.h"
 #include "platform/window/qt_dialogs.h"
 #ifdef BENCH_TALEWRIGHT
-#include "wizard/talewright.h"
-#include "wizard/wizard_pages.h"
+#include "wizard/talewright/talewright.h"
+#include "wizard/talewright/wizard_pages.h"
 #else
 #include "gamefile/titlesmith/titlesmith_window.h"
 #endif

@@ -14,9 +14,9 @@
 #include "platform/window/look.h"
 #include "platform/window/text_area.h"
 #include "wizard/event_dialogs.h"
-#include "wizard/talewright.h"
+#include "wizard/talewright/talewright.h"
+#include "wizard/talewright/wizard_pages.h"
 #include "wizard/wizard_assembly.h"
-#include "wizard/wizard_pages.h"
 
 namespace zadkit::wizard {
 namespace {

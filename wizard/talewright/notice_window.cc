@@ -1,4 +1,4 @@
-#include "wizard/notice_window.h"
+#include "wizard/talewright/notice_window.h"
 
 #include <QLabel>
 #include <QToolButton>

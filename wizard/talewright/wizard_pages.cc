@@ -1,4 +1,4 @@
-#include "wizard/wizard_pages.h"
+#include "wizard/talewright/wizard_pages.h"
 
 #include <QDate>
 #include <QLabel>
@@ -11,9 +11,9 @@
 #include "platform/window/form.h"
 #include "platform/window/look.h"
 #include "platform/window/window_set.h"
-#include "wizard/editor_window.h"
 #include "wizard/page_texts.h"
-#include "wizard/talewright.h"
+#include "wizard/talewright/editor_window.h"
+#include "wizard/talewright/talewright.h"
 
 namespace zadkit::wizard {
 namespace {

@@ -14,9 +14,9 @@
 #include "platform/window/testing/control_testing.h"
 #include "platform/window/testing/window_testing.h"
 #include "platform/window/text_area.h"
-#include "wizard/editor_window.h"
-#include "wizard/talewright.h"
-#include "wizard/wizard_pages.h"
+#include "wizard/talewright/editor_window.h"
+#include "wizard/talewright/talewright.h"
+#include "wizard/talewright/wizard_pages.h"
 
 namespace zadkit::wizard {
 namespace {

@@ -1,4 +1,4 @@
-#include "wizard/notice_window.h"
+#include "wizard/talewright/notice_window.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include "platform/codec.h"
 #include "platform/window/look.h"
 #include "platform/window/scripted_dialogs.h"
-#include "platform/window/timer.h"
 #include "platform/window/testing/control_testing.h"
 #include "platform/window/testing/window_testing.h"
-#include "wizard/talewright.h"
+#include "platform/window/timer.h"
+#include "wizard/talewright/talewright.h"
 
 namespace zadkit::wizard {
 namespace {

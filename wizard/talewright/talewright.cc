@@ -1,14 +1,14 @@
-#include "wizard/talewright.h"
+#include "wizard/talewright/talewright.h"
 
 #include <QApplication>
 #include <QTimer>
 #include <memory>
 
 #include "platform/window/pause.h"
-#include "wizard/caption_dialog.h"
-#include "wizard/editor_window.h"
-#include "wizard/notice_window.h"
-#include "wizard/wizard_pages.h"
+#include "wizard/talewright/caption_dialog.h"
+#include "wizard/talewright/editor_window.h"
+#include "wizard/talewright/notice_window.h"
+#include "wizard/talewright/wizard_pages.h"
 
 namespace zadkit::wizard {
 

@@ -13,10 +13,10 @@
 #include "platform/window/text_area.h"
 #include "wizard/compile_report.h"
 #include "wizard/compile_road.h"
-#include "wizard/editor_window.h"
-#include "wizard/notice_window.h"
-#include "wizard/talewright.h"
-#include "wizard/wizard_pages.h"
+#include "wizard/talewright/editor_window.h"
+#include "wizard/talewright/notice_window.h"
+#include "wizard/talewright/talewright.h"
+#include "wizard/talewright/wizard_pages.h"
 
 namespace zadkit::wizard {
 namespace {

@@ -6,8 +6,8 @@
 #include "platform/window/application.h"
 #include "platform/window/picture.h"
 #include "platform/window/qt_dialogs.h"
-#include "wizard/talewright.h"
-#include "wizard/wizard_pages.h"
+#include "wizard/talewright/talewright.h"
+#include "wizard/talewright/wizard_pages.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

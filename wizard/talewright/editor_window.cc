@@ -1,4 +1,4 @@
-#include "wizard/editor_window.h"
+#include "wizard/talewright/editor_window.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -12,7 +12,7 @@
 #include "platform/window/text_area.h"
 #include "platform/window/tree_view.h"
 #include "wizard/catalogue.h"
-#include "wizard/talewright.h"
+#include "wizard/talewright/talewright.h"
 
 namespace zadkit::wizard {
 namespace {

@@ -1,4 +1,4 @@
-#include "wizard/editor_window.h"
+#include "wizard/talewright/editor_window.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "platform/window/testing/control_testing.h"
 #include "platform/window/testing/window_testing.h"
 #include "platform/window/text_area.h"
-#include "wizard/talewright.h"
+#include "wizard/talewright/talewright.h"
 
 namespace zadkit::wizard {
 namespace {

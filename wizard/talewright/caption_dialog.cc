@@ -1,4 +1,4 @@
-#include "wizard/caption_dialog.h"
+#include "wizard/talewright/caption_dialog.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -10,8 +10,8 @@
 #include "platform/window/picture.h"
 #include "platform/window/text_area.h"
 #include "wizard/editor_text.h"
-#include "wizard/editor_window.h"
-#include "wizard/talewright.h"
+#include "wizard/talewright/editor_window.h"
+#include "wizard/talewright/talewright.h"
 
 namespace zadkit::wizard {
 namespace {

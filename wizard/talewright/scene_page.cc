@@ -8,10 +8,10 @@
 #include "platform/codec.h"
 #include "platform/window/form.h"
 #include "platform/window/look.h"
-#include "wizard/notice_window.h"
 #include "wizard/scene_settings.h"
-#include "wizard/talewright.h"
-#include "wizard/wizard_pages.h"
+#include "wizard/talewright/notice_window.h"
+#include "wizard/talewright/talewright.h"
+#include "wizard/talewright/wizard_pages.h"
 
 namespace zadkit::wizard {
 namespace {
