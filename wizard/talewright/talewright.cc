@@ -21,7 +21,12 @@ Talewright::Talewright(platform::window::Dialogs& dialogs) : dialogs_(dialogs) {
                [&answers] { return std::make_unique<QuestionWindow>(kQuitWindow, quit_question(), answers.quit_answer); });
   windows_.add(std::string(kSaveWindow),
                [&answers] { return std::make_unique<QuestionWindow>(kSaveWindow, save_question(), answers.save_answer); });
-  windows_.add(std::string(kEditorWindow), [this] { return std::make_unique<EditorWindow>(*this); });
+  // The editor's "完  成" starts the compile road.
+  windows_.add(std::string(kEditorWindow), [this] {
+    auto editor = std::make_unique<EditorWindow>(*this);
+    editor->on_finish = [this] { compile_road(*this); };
+    return editor;
+  });
   windows_.add(std::string(kCaptionWindow), [this] { return std::make_unique<CaptionDialog>(*this); });
   add_wizard_windows(*this);
 }

@@ -207,12 +207,6 @@ void add_wizard_windows(Talewright& program) {
   add_scene_page(program);
   add_event_pages(program);
   add_report_page(program);
-  // The editor's "完  成" starts the compile road.
-  windows.add(std::string(kEditorWindow), [&program] {
-    auto editor = std::make_unique<EditorWindow>(program);
-    editor->on_finish = [&program] { compile_road(program); };
-    return editor;
-  });
 }
 
 }  // namespace zadkit::wizard

@@ -28,8 +28,7 @@ inline constexpr std::string_view kLeadWindow = "step3";
 inline constexpr std::string_view kReportWindow = "step5";
 inline constexpr std::string_view kFinishWindow = "finish";
 
-// Registers the pages and dialogs with the program's window set, and
-// attaches the compile road to the editor's "完  成".
+// Registers the pages and dialogs with the program's window set.
 void add_wizard_windows(Talewright& program);
 
 // The parts of add_wizard_windows, one per source file.
