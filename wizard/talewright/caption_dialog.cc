@@ -10,12 +10,12 @@
 #include "platform/window/picture.h"
 #include "platform/window/text_area.h"
 #include "wizard/editor_text.h"
+#include "wizard/talewright/artwork.h"
 #include "wizard/talewright/editor_window.h"
 #include "wizard/talewright/talewright.h"
 
 namespace zadkit::wizard {
 namespace {
-using platform::window::Picture;
 
 const QColor kBackground(236, 233, 216);
 const QColor kBlueText(61, 125, 222);
@@ -37,9 +37,10 @@ CaptionDialog::CaptionDialog(Talewright& program) : program_(program) {
   caption_ = platform::window::add_text_area(this, "Text1", "", QRect(360, 960, 2175, 855),
                                              platform::window::ScrollBars::kVertical);
   platform::window::set_colours(caption_, kBlueText);
-  auto* ok = platform::window::add_picture_button(this, "Command1", "OK", Picture::kOk, QRect(360, 1920, 855, 615));
-  auto* cancel =
-      platform::window::add_picture_button(this, "Command2", "Cancel", Picture::kCancel, QRect(1680, 1920, 855, 615));
+  auto* ok =
+      platform::window::add_picture_button(this, "Command1", "OK", artwork(Artwork::kOk), QRect(360, 1920, 855, 615));
+  auto* cancel = platform::window::add_picture_button(this, "Command2", "Cancel", artwork(Artwork::kCancel),
+                                                      QRect(1680, 1920, 855, 615));
   for (QToolButton* button : {ok, cancel}) platform::window::set_colours(button, std::nullopt, QColor(Qt::white));
   platform::window::add_label(this, "Label2", kQuote, QRect(0, 2040, 255, 135))->hide();
 

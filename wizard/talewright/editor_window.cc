@@ -12,12 +12,12 @@
 #include "platform/window/text_area.h"
 #include "platform/window/tree_view.h"
 #include "wizard/catalogue.h"
+#include "wizard/talewright/artwork.h"
 #include "wizard/talewright/talewright.h"
 
 namespace zadkit::wizard {
 namespace {
 using platform::gbk;
-using platform::window::Picture;
 using platform::window::TextArea;
 
 const QColor kBackground(236, 233, 216);
@@ -62,9 +62,9 @@ void EditorWindow::build() {
                                            platform::window::ScrollBars::kVertical);
   platform::window::set_colours(notes_, kBlueText,
                                 platform::window::system_colour(platform::window::SystemColour::kTooltipBack));
-  auto* exit = platform::window::add_picture_button(this, "Command1", gbk("退  出"), Picture::kQuit,
+  auto* exit = platform::window::add_picture_button(this, "Command1", gbk("退  出"), artwork(Artwork::kQuit),
                                                     QRect(8640, 5640, 855, 735));
-  auto* finish = platform::window::add_picture_button(this, "Command4", gbk("完  成"), Picture::kFinish,
+  auto* finish = platform::window::add_picture_button(this, "Command4", gbk("完  成"), artwork(Artwork::kFinish),
                                                       QRect(8640, 4680, 855, 735));
   line_ = platform::window::add_label(this, "Label1", "", QRect(8640, 1080, 735, 375));
   column_ = platform::window::add_label(this, "Label2", "", QRect(8640, 1560, 855, 495));

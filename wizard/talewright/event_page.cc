@@ -21,7 +21,6 @@
 namespace zadkit::wizard {
 namespace {
 using platform::gbk;
-using platform::window::Picture;
 using platform::window::TextArea;
 
 class EventPage : public QWidget {
@@ -43,14 +42,14 @@ class EventPage : public QWidget {
     platform::window::add_label(this, "Label1", gbk("GUTEVENT→→"), QRect(240, 4680, 1500, 300));
     gut_events_ = box("txtgutevent", QRect(1800, 4560, 7480, 960));
     auto small = [this](std::string_view name, const char* caption, int left) {
-      return platform::window::add_picture_button(this, name, gbk(caption), Picture::kNewFile,
+      return platform::window::add_picture_button(this, name, gbk(caption), artwork(Artwork::kNewFile),
                                                   QRect(left, 5820, 1095, 615));
     };
     auto* add_npc_button = small("cmdaddnpc", "新增 NPC", 240);
     auto* add_box_button = small("cmdaddbox", "新增宝箱", 1395);
     auto* add_link_button = small("cmdaddlink", "新增接口", 2550);
-    auto* next = add_row_button(this, "cmdnext", gbk("下 一 步"), Picture::kNext, 1);
-    auto* quit = add_row_button(this, "cmdquit", gbk("退    出"), Picture::kQuit, 0);
+    auto* next = add_row_button(this, "cmdnext", gbk("下 一 步"), Artwork::kNext, 1);
+    auto* quit = add_row_button(this, "cmdquit", gbk("退    出"), Artwork::kQuit, 0);
     connect(add_npc_button, &QToolButton::clicked, this, [this] { program_.windows().show(kNpcDialog); });
     connect(add_box_button, &QToolButton::clicked, this, [this] { program_.windows().show(kBoxDialog); });
     connect(add_link_button, &QToolButton::clicked, this, [this] { program_.windows().show(kLinkDialog); });
@@ -108,9 +107,9 @@ class EventDialog : public QWidget {
                                               .minimize_box = false,
                                               .maximize_box = false,
                                               .in_task_bar = false});
-    auto* ok = platform::window::add_picture_button(this, "Command1", gbk("确  定"), Picture::kOk,
+    auto* ok = platform::window::add_picture_button(this, "Command1", gbk("确  定"), artwork(Artwork::kOk),
                                                     QRect(1200, 2460, 1095, 615));
-    auto* cancel = platform::window::add_picture_button(this, "Command2", gbk("取  消"), Picture::kCancel,
+    auto* cancel = platform::window::add_picture_button(this, "Command2", gbk("取  消"), artwork(Artwork::kCancel),
                                                         QRect(2520, 2460, 1095, 615));
     connect(ok, &QToolButton::clicked, this, [this] { confirm(); });
     connect(cancel, &QToolButton::clicked, this, [this] { close(); });

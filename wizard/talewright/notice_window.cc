@@ -10,10 +10,10 @@
 #include "platform/window/timer.h"
 #include "platform/window/window_set.h"
 #include "wizard/notice.h"
+#include "wizard/talewright/artwork.h"
 
 namespace zadkit::wizard {
 namespace {
-using platform::window::Picture;
 
 constexpr int kWidth = 5265;
 constexpr int kHeight = 1950;
@@ -44,10 +44,10 @@ QLabel* build_frame(QWidget* form, std::string_view name, std::string_view gbk_t
 
 NoticeWindow::NoticeWindow(int notice_kind, std::function<void()> close_me) {
   text_ = build_frame(this, "frmerr", "", 1335);
-  const std::pair<const char*, Picture> pictures[] = {
-      {"Image1", Picture::kExclamation}, {"Image2", Picture::kQuestion}, {"Image3", Picture::kInformation}};
+  const std::pair<const char*, Artwork> pictures[] = {
+      {"Image1", Artwork::kExclamation}, {"Image2", Artwork::kQuestion}, {"Image3", Artwork::kInformation}};
   for (const auto& [name, picture] : pictures) {
-    platform::window::add_picture_box(this, name, picture, kPicture)->hide();
+    platform::window::add_picture_box(this, name, artwork(picture), kPicture)->hide();
   }
   const char* shown = "Image1";
   switch (notice_picture(notice_kind)) {
@@ -66,10 +66,10 @@ void NoticeWindow::stop_timer() { timer_->stop(); }
 QuestionWindow::QuestionWindow(std::string_view name, std::string_view gbk_question, int& answer)
     : answer_(answer) {
   text_ = build_frame(this, name, gbk_question, 375);
-  platform::window::add_picture_box(this, "Image2", Picture::kQuestion, kPicture);
-  auto* yes = platform::window::add_picture_button(this, "Command1", platform::gbk("是"), Picture::kYes,
+  platform::window::add_picture_box(this, "Image2", artwork(Artwork::kQuestion), kPicture);
+  auto* yes = platform::window::add_picture_button(this, "Command1", platform::gbk("是"), artwork(Artwork::kYes),
                                                    QRect(2760, 1200, 615, 615));
-  auto* no = platform::window::add_picture_button(this, "Command2", platform::gbk("否"), Picture::kNo,
+  auto* no = platform::window::add_picture_button(this, "Command2", platform::gbk("否"), artwork(Artwork::kNo),
                                                   QRect(3840, 1200, 615, 615));
   connect(yes, &QToolButton::clicked, this, [this] { answer_with(kAnswerYes); });
   connect(no, &QToolButton::clicked, this, [this] { answer_with(kAnswerNo); });

@@ -21,7 +21,6 @@
 namespace zadkit::wizard {
 namespace {
 using platform::gbk;
-using platform::window::Picture;
 
 // The folder of the road's batch files and logs; nullopt with a message when
 // it cannot be made.
@@ -45,9 +44,9 @@ class ReportPage : public QWidget {
                                                gbk("如果一切正常，请单击“下一步”，如果您对此有疑问，请单击“上一步”。"),
                                                QRect(360, 4920, 8805, 500));
     hint->setWordWrap(true);
-    auto* back = add_row_button(this, "cmdback", gbk("上 一 步"), Picture::kBack, 2);
-    auto* next = add_row_button(this, "Command1", gbk("下 一 步"), Picture::kNext, 1);
-    auto* quit = add_row_button(this, "Command2", gbk("退    出"), Picture::kQuit, 0);
+    auto* back = add_row_button(this, "cmdback", gbk("上 一 步"), Artwork::kBack, 2);
+    auto* next = add_row_button(this, "Command1", gbk("下 一 步"), Artwork::kNext, 1);
+    auto* quit = add_row_button(this, "Command2", gbk("退    出"), Artwork::kQuit, 0);
 
     std::string error;
     root_ = drive_root(program_.state(), &error).value_or(std::filesystem::path());

@@ -16,7 +16,6 @@
 namespace zadkit::wizard {
 namespace {
 using platform::gbk;
-using platform::window::Picture;
 
 class ScenePage : public QWidget {
  public:
@@ -32,16 +31,16 @@ class ScenePage : public QWidget {
     file_name_ = platform::window::add_text_box(this, "txtfilename", "", QRect(360, 1680, 7800, 330));
     file_name_->setEnabled(false);
     platform::window::set_colours(file_name_, QColor(Qt::black), QColor(Qt::white));
-    auto* browse =
-        platform::window::add_picture_button(this, "Command1", "", Picture::kBrowse, QRect(8280, 1650, 480, 390));
+    auto* browse = platform::window::add_picture_button(this, "Command1", "", artwork(Artwork::kBrowse),
+                                                        QRect(8280, 1650, 480, 390));
     platform::window::add_label(this, "labelscenename", gbk("请输入新场景的名称，没有请留空：(10字节以内)"),
                                 QRect(360, 2400, 8400, 300));
     scene_name_ = platform::window::add_text_box(this, "txtscenename", "", QRect(360, 2760, 4000, 330));
     show_name_ = platform::window::add_check_box(this, "checkshowscenename", gbk("进入场景后自动显示场景名称"),
                                                  QRect(360, 3360, 6000, 330));
     show_name_->setEnabled(false);
-    next_ = add_row_button(this, "cmdnext", gbk("下 一 步"), Picture::kNext, 1);
-    auto* quit = add_row_button(this, "cmdquit", gbk("退    出"), Picture::kQuit, 0);
+    next_ = add_row_button(this, "cmdnext", gbk("下 一 步"), Artwork::kNext, 1);
+    auto* quit = add_row_button(this, "cmdquit", gbk("退    出"), Artwork::kQuit, 0);
     scene_name_->setFocus();
 
     connect(browse, &QToolButton::clicked, this, [this] { choose_save_path(); });

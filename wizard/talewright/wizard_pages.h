@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/window/picture.h"
+#include "wizard/talewright/artwork.h"
 
 class QToolButton;
 
@@ -54,7 +54,7 @@ void add_banner(QWidget* page, std::string_view title_name, std::string_view gbk
                 std::string_view subtitle_name, std::string_view gbk_subtitle);
 // A picture button of the bottom row: slot 0 is the right end, 1 left of it,
 // and so on; slot -1 is the left end.
-QToolButton* add_row_button(QWidget* page, std::string_view name, std::string_view gbk_caption,
-                            platform::window::Picture picture, int slot);
+QToolButton* add_row_button(QWidget* page, std::string_view name, std::string_view gbk_caption, Artwork picture,
+                            int slot);
 
 }  // namespace zadkit::wizard
