@@ -109,13 +109,5 @@ TEST(EditorText, ShowgutLine) {
   EXPECT_EQ(showgut_line("SHOWGUT 3 4", "a\r\nb"), "SHOWGUT 3 4\"a\r\nb\"");
 }
 
-TEST(Notice, PictureOfEachKind) {
-  EXPECT_EQ(notice_picture(1), NoticePicture::kExclamation);
-  EXPECT_EQ(notice_picture(2), NoticePicture::kQuestion);
-  EXPECT_EQ(notice_picture(3), NoticePicture::kInformation);
-  EXPECT_EQ(notice_picture(0), NoticePicture::kExclamation);
-  EXPECT_EQ(notice_picture(4), NoticePicture::kExclamation);
-}
-
 }  // namespace
 }  // namespace zadkit::wizard

@@ -148,8 +148,8 @@ void EditorWindow::node_chosen(const platform::window::TreeNodeRef& node) {
 
 void EditorWindow::exit_question() {
   QPointer<EditorWindow> self(this);
-  int answer = program_.ask(kQuitWindow);
-  if (!self || answer != kAnswerYes || program_.windows().ended()) return;
+  AnswerCode answer = program_.ask(kQuitWindow);
+  if (!self || answer != AnswerCode::kYes || program_.windows().ended()) return;
   program_.write_notes_file(notes_->text_gbk(), this);
   program_.end_program();
 }

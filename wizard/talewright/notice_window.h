@@ -12,6 +12,8 @@
 #include <functional>
 #include <string_view>
 
+#include "wizard/notice.h"
+
 class QLabel;
 
 namespace zadkit::platform::window {
@@ -23,7 +25,7 @@ namespace zadkit::wizard {
 class NoticeWindow : public QWidget {
  public:
   // `close_me` closes the window through the program's window set.
-  NoticeWindow(int notice_kind, std::function<void()> close_me);
+  NoticeWindow(NoticeKind notice_kind, std::function<void()> close_me);
   void set_text(std::string_view gbk);
   void stop_timer();
 
@@ -34,12 +36,12 @@ class NoticeWindow : public QWidget {
 
 class QuestionWindow : public QWidget {
  public:
-  QuestionWindow(std::string_view name, std::string_view gbk_question, int& answer);
+  QuestionWindow(std::string_view name, std::string_view gbk_question, AnswerCode& answer);
 
  private:
-  void answer_with(int code);
+  void answer_with(AnswerCode code);
 
-  int& answer_;
+  AnswerCode& answer_;
   QLabel* text_ = nullptr;
 };
 

@@ -101,7 +101,7 @@ RoadWaits road_waits() {
 
 void compile_and_report(Talewright& program, EditorWindow* editor, const RoadPlan& plan) {
   QPointer<EditorWindow> alive(editor);
-  program.state().answers.notice_kind = 3;
+  program.state().answers.notice_kind = NoticeKind::kInformation;
   NoticeWindow* notice = program.touch_notice();
   notice->set_text(gbk("正在编译，请稍候..."));
   program.windows().show(kNoticeWindow);
@@ -147,9 +147,9 @@ void compile_road(Talewright& program) {
     return finished();
   }
 
-  int answer = program.ask(kSaveWindow);
+  AnswerCode answer = program.ask(kSaveWindow);
   if (program.windows().ended() || !alive) return finished();
-  if (answer != kAnswerYes) {
+  if (answer != AnswerCode::kYes) {
     program.windows().show(kFinishWindow);
     program.windows().hide(kEditorWindow);
     return finished();

@@ -74,7 +74,7 @@ class ScenePage : public QWidget {
   void go_on() {
     TalewrightState& state = program_.state();
     if (state.script_path.empty()) {
-      state.answers.notice_kind = 1;
+      state.answers.notice_kind = NoticeKind::kExclamation;
       NoticeWindow* notice = program_.touch_notice();
       notice->set_text(empty_save_path_notice());
       program_.windows().show(kNoticeWindow);

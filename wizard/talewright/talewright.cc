@@ -33,18 +33,18 @@ Talewright::Talewright(platform::window::Dialogs& dialogs) : dialogs_(dialogs) {
 
 NoticeWindow* Talewright::touch_notice() { return windows_.touch_as<NoticeWindow>(kNoticeWindow); }
 
-int& Talewright::answer_of(std::string_view window) {
+AnswerCode& Talewright::answer_of(std::string_view window) {
   return window == kSaveWindow ? state_.answers.save_answer : state_.answers.quit_answer;
 }
 
-int Talewright::ask(std::string_view window) {
-  int& code = answer_of(window);
-  code = kAnswerWaiting;
+AnswerCode Talewright::ask(std::string_view window) {
+  AnswerCode& code = answer_of(window);
+  code = AnswerCode::kWaiting;
   windows_.show(window);
   // The answer arrives through a click that one of the pauses lets through.
-  while (code == kAnswerWaiting && !windows_.ended()) platform::window::pause_seconds(1);
+  while (code == AnswerCode::kWaiting && !windows_.ended()) platform::window::pause_seconds(1);
   windows_.close(window);
-  return code == kAnswerWaiting ? kAnswerNo : code;
+  return code == AnswerCode::kWaiting ? AnswerCode::kNo : code;
 }
 
 EditorWindow* Talewright::open_editor() {

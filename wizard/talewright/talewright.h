@@ -64,10 +64,10 @@ class Talewright {
   NoticeWindow* touch_notice();
 
   // Asks the question of `window` (kQuitWindow or kSaveWindow): its answer
-  // code := kAnswerWaiting, the window shown, a pause of a second while the
-  // code waits, the window closed. Gives the code (kAnswerNo when the
+  // code := AnswerCode::kWaiting, the window shown, a pause of a second while the
+  // code waits, the window closed. Gives the code (AnswerCode::kNo when the
   // program ended meanwhile).
-  int ask(std::string_view window);
+  AnswerCode ask(std::string_view window);
 
   // Opens the editor for the script of the state; an editor that is still
   // there (hidden) is closed first as a close request closes it.
@@ -87,7 +87,7 @@ class Talewright {
   void end_when_no_window_is_open();
 
  private:
-  int& answer_of(std::string_view window);
+  AnswerCode& answer_of(std::string_view window);
 
   platform::window::Dialogs& dialogs_;
   TalewrightState state_;
