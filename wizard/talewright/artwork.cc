@@ -4,7 +4,7 @@
 #include <QPainterPath>
 #include <algorithm>
 
-namespace zadkit::wizard {
+namespace zadkit::talewright {
 namespace {
 using platform::window::draw_glyph;
 
@@ -206,4 +206,4 @@ platform::window::Drawing artwork(Artwork picture) {
   };
 }
 
-}  // namespace zadkit::wizard
+}  // namespace zadkit::talewright

@@ -4,7 +4,7 @@
 // about window, each drawn in code at the size a control asks for.
 #include "platform/window/picture.h"
 
-namespace zadkit::wizard {
+namespace zadkit::talewright {
 
 enum class Artwork {
   kExclamation,  // an exclamation mark in a grey speech bubble
@@ -31,4 +31,4 @@ enum class Artwork {
 // The drawing of a picture, for the window layer's picture boxes and buttons.
 platform::window::Drawing artwork(Artwork picture);
 
-}  // namespace zadkit::wizard
+}  // namespace zadkit::talewright

@@ -17,7 +17,7 @@ class TextArea;
 struct TreeNodeRef;
 }  // namespace zadkit::platform::window
 
-namespace zadkit::wizard {
+namespace zadkit::talewright {
 
 class Talewright;
 
@@ -35,6 +35,10 @@ class EditorWindow : public QWidget {
   // Sets the title from the script text's length in GBK bytes.
   void refresh_length_caption();
 
+  // While the compile road works: the two buttons, both text boxes and the
+  // catalogue take no input.
+  void set_busy(bool busy);
+
  private:
   void build();
   void load();
@@ -50,6 +54,8 @@ class EditorWindow : public QWidget {
   platform::window::TextArea* notes_ = nullptr;
   QLabel* line_ = nullptr;
   QLabel* column_ = nullptr;
+  QToolButton* exit_ = nullptr;
+  QToolButton* finish_ = nullptr;
 };
 
-}  // namespace zadkit::wizard
+}  // namespace zadkit::talewright

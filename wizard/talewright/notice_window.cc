@@ -12,8 +12,10 @@
 #include "wizard/notice.h"
 #include "wizard/talewright/artwork.h"
 
-namespace zadkit::wizard {
+namespace zadkit::talewright {
 namespace {
+using wizard::AnswerCode;
+using wizard::NoticeKind;
 
 constexpr int kWidth = 5265;
 constexpr int kHeight = 1950;
@@ -55,7 +57,8 @@ NoticeWindow::NoticeWindow(NoticeKind notice_kind, std::function<void()> close_m
   for (const auto& [name, picture, kind] : pictures) {
     platform::window::add_picture_box(this, name, artwork(picture), kPicture)->setVisible(kind == notice_kind);
   }
-  timer_ = platform::window::add_timer(this, "Timer1", static_cast<int>(kNoticeLifetime.count()), std::move(close_me));
+  timer_ = platform::window::add_timer(this, "Timer1", static_cast<int>(wizard::kNoticeLifetime.count()),
+                                       std::move(close_me));
 }
 
 void NoticeWindow::set_text(std::string_view gbk) { text_->setText(platform::window::from_gbk(gbk)); }
@@ -81,7 +84,7 @@ QuestionWindow::QuestionWindow(std::string_view name, std::string_view gbk_quest
 
 void QuestionWindow::answer_with(AnswerCode code) {
   answer_ = code;
-  text_->setText(platform::window::from_gbk(please_wait()));
+  text_->setText(platform::window::from_gbk(wizard::please_wait()));
 }
 
-}  // namespace zadkit::wizard
+}  // namespace zadkit::talewright

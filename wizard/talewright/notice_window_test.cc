@@ -12,9 +12,12 @@
 #include "platform/window/timer.h"
 #include "wizard/talewright/talewright.h"
 
-namespace zadkit::wizard {
+namespace zadkit::talewright {
 namespace {
 using platform::gbk;
+using wizard::AnswerCode;
+using wizard::AnswerCodes;
+using wizard::NoticeKind;
 namespace wt = platform::window::testing;
 
 class NoticeTest : public ::testing::Test {
@@ -46,11 +49,11 @@ TEST_F(NoticeTest, KindChoosesThePictureWhenTheNoticeIsCreated) {
                {NoticeKind::kInformation, "Image3", "talewright_notice_information"},
                {AnswerCodes{}.notice_kind, "Image1", nullptr}};  // no caller chose a kind yet
   for (const auto& c : cases) {
-    program.state().answers.notice_kind = c.kind;
+    program.session().answers().notice_kind = c.kind;
     NoticeWindow* notice = program.touch_notice();
     notice->set_text(gbk("正在编译，请稍候..."));
     program.windows().show(kNoticeWindow);
-    program.state().answers.notice_kind = NoticeKind::kExclamation;  // read at creation only
+    program.session().answers().notice_kind = NoticeKind::kExclamation;  // read at creation only
     EXPECT_EQ(shown_pictures(notice), std::vector<std::string>{c.picture}) << c.picture;
     EXPECT_EQ(notice->size(), QSize(351, 130));
     EXPECT_EQ(platform::window::window_shape(notice).border, platform::window::Border::kNone);
@@ -61,13 +64,13 @@ TEST_F(NoticeTest, KindChoosesThePictureWhenTheNoticeIsCreated) {
 }
 
 TEST_F(NoticeTest, TimerClosesTheNoticeUnlessItIsStopped) {
-  program.state().answers.notice_kind = NoticeKind::kExclamation;
+  program.session().answers().notice_kind = NoticeKind::kExclamation;
   program.windows().show(kNoticeWindow);
   EXPECT_EQ(platform::window::find_timer(program.touch_notice(), "Timer1")->interval(), 1500);
   EXPECT_TRUE(wt::fire_timer(program.touch_notice(), "Timer1"));
   EXPECT_EQ(program.windows().find(kNoticeWindow), nullptr);
 
-  program.state().answers.notice_kind = NoticeKind::kInformation;
+  program.session().answers().notice_kind = NoticeKind::kInformation;
   program.touch_notice()->stop_timer();
   program.windows().show(kNoticeWindow);
   EXPECT_FALSE(wt::fire_timer(program.touch_notice(), "Timer1"));
@@ -104,9 +107,9 @@ TEST_F(NoticeTest, QuestionGivesTheLastAnswerBeforeThePoll) {
     EXPECT_EQ(program.ask(c.window), c.expected) << c.window;
     EXPECT_EQ(program.windows().find(c.window), nullptr);
   }
-  EXPECT_EQ(program.state().answers.save_answer, AnswerCode::kNo);
-  EXPECT_EQ(program.state().answers.quit_answer, AnswerCode::kNo);
+  EXPECT_EQ(program.session().answers().save_answer, AnswerCode::kNo);
+  EXPECT_EQ(program.session().answers().quit_answer, AnswerCode::kNo);
 }
 
 }  // namespace
-}  // namespace zadkit::wizard
+}  // namespace zadkit::talewright

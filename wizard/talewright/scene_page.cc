@@ -13,16 +13,15 @@
 #include "wizard/talewright/talewright.h"
 #include "wizard/talewright/wizard_pages.h"
 
-namespace zadkit::wizard {
+namespace zadkit::talewright {
 namespace {
 using platform::gbk;
+using wizard::Page;
 
 class ScenePage : public QWidget {
  public:
   explicit ScenePage(Talewright& program) : program_(program) {
-    // Every pass starts from empty settings.
-    program_.state().scene = SceneSettings{};
-    program_.state().script_path.clear();
+    program_.session().begin_scene_settings();
 
     setup_page(this, kSceneWindow);
     add_banner(this, "Label1", gbk("基本设置"), "Label2", gbk("设置脚本文件的基本属性。"));
@@ -46,7 +45,7 @@ class ScenePage : public QWidget {
     connect(browse, &QToolButton::clicked, this, [this] { choose_save_path(); });
     connect(scene_name_, &QLineEdit::textChanged, this, [this] { name_changed(); });
     connect(show_name_, &QCheckBox::clicked, this,
-            [this] { show_option_clicked(show_name_->isChecked(), show_name_->isEnabled(), program_.state().scene); });
+            [this] { program_.session().show_option_clicked(show_name_->isChecked(), show_name_->isEnabled()); });
     connect(next_, &QToolButton::clicked, this, [this] { go_on(); });
     connect(quit, &QToolButton::clicked, this, [this] { program_.end_program(); });
   }
@@ -59,30 +58,27 @@ class ScenePage : public QWidget {
     request.overwrite_prompt = true;
     platform::window::FileDialogResult chosen = program_.dialogs().file_dialog(this, request);
     // A cancelled dialog keeps the name chosen before.
-    if (chosen.accepted && !chosen.files.empty()) last_choice_ = chosen.files.front();
-    file_name_->setText(platform::window::path_text(last_choice_));
-    program_.state().script_path = last_choice_;
+    if (chosen.accepted && !chosen.files.empty()) program_.session().choose_save_path(chosen.files.front());
+    file_name_->setText(platform::window::path_text(program_.session().script_path()));
   }
 
   void name_changed() {
-    SceneFieldControls controls =
-        scene_name_changed(platform::window::to_gbk_lossy(scene_name_->text()), program_.state().scene);
+    wizard::SceneFieldControls controls =
+        program_.session().scene_name_changed(platform::window::to_gbk_lossy(scene_name_->text()));
     next_->setEnabled(controls.next_enabled);
     show_name_->setEnabled(controls.option_enabled);
   }
 
   void go_on() {
-    TalewrightState& state = program_.state();
-    if (state.script_path.empty()) {
-      state.answers.notice_kind = NoticeKind::kExclamation;
+    std::optional<Page> next = program_.session().leave_scene_settings();
+    if (!next) {
+      program_.session().answers().notice_kind = wizard::NoticeKind::kExclamation;
       NoticeWindow* notice = program_.touch_notice();
-      notice->set_text(empty_save_path_notice());
+      notice->set_text(wizard::empty_save_path_notice());
       program_.windows().show(kNoticeWindow);
       return;
     }
-    state.buffer_scene_name = scene_part(state.scene);
-    program_.windows().show(kEventWindow);
-    program_.windows().close(kSceneWindow);
+    program_.go(Page::kScene, *next);
   }
 
   Talewright& program_;
@@ -90,7 +86,6 @@ class ScenePage : public QWidget {
   QLineEdit* scene_name_ = nullptr;
   QCheckBox* show_name_ = nullptr;
   QToolButton* next_ = nullptr;
-  std::filesystem::path last_choice_;
 };
 
 }  // namespace
@@ -99,4 +94,4 @@ void add_scene_page(Talewright& program) {
   program.windows().add(std::string(kSceneWindow), [&program] { return std::make_unique<ScenePage>(program); });
 }
 
-}  // namespace zadkit::wizard
+}  // namespace zadkit::talewright

@@ -1,23 +1,20 @@
 #pragma once
-// Talewright, the program: the state its windows share, its modeless windows
-// (each created on first touch, discarded when closed), its notice and its
-// two Yes/No questions, and the rule that the program ends when a close
-// leaves none of its windows open.
+// Talewright, the program: its session (wizard/session.h), its modeless
+// windows (each created on first touch, discarded when closed), its notice
+// and its two Yes/No questions, and the rule that the program ends when a
+// close leaves none of its windows open.
+#include <QApplication>
 #include <QObject>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "platform/interpreter/launch.h"
-#include "platform/paths.h"
 #include "platform/window/dialogs.h"
 #include "platform/window/window_set.h"
-#include "wizard/editor_text.h"
-#include "wizard/notice.h"
-#include "wizard/script_buffers.h"
+#include "wizard/session.h"
 
-namespace zadkit::wizard {
+namespace zadkit::talewright {
 
 class NoticeWindow;
 class EditorWindow;
@@ -28,48 +25,54 @@ inline constexpr std::string_view kQuitWindow = "quit";
 inline constexpr std::string_view kSaveWindow = "save";
 inline constexpr std::string_view kEditorWindow = "editstep";
 inline constexpr std::string_view kCaptionWindow = "formadd";
+inline constexpr std::string_view kChooseWindow = "choose";
+inline constexpr std::string_view kWelcomeWindow = "welcome";
+inline constexpr std::string_view kAboutWindow = "about";
+inline constexpr std::string_view kSceneWindow = "step1";
+inline constexpr std::string_view kEventWindow = "step2";
+inline constexpr std::string_view kNpcDialog = "addNPC";
+inline constexpr std::string_view kBoxDialog = "addbox";
+inline constexpr std::string_view kLinkDialog = "addlink";
+inline constexpr std::string_view kLeadWindow = "step3";
+inline constexpr std::string_view kReportWindow = "step5";
+inline constexpr std::string_view kFinishWindow = "finish";
 
-struct TalewrightState {
-  std::filesystem::path script_path;  // the script file the editor shows and the compile road writes
-  bool opened_existing = false;       // the editor shows the file rather than the wizard's text
-  bool script_saved = false;          // the script was written; stays true for the run
-  // The wizard's script buffers the editor joins when it is not opened on a file (GBK, CR LF).
-  std::string buffer_header, buffer_content, buffer_bottom;
-  AnswerCodes answers;
-  std::optional<std::filesystem::path> notes_file = notes_path();  // where note.dat lives
-  // The wizard: its scene settings and the scene part its first page writes.
-  SceneSettings scene;
-  std::string buffer_scene_name;
-  // The compile road: where it finds test, stamphead and the interpreter, and
-  // the folder of its batch files and logs (nullopt: the private folder, made
-  // when the road first needs it).
-  std::filesystem::path toolkit_folder = platform::program_folder();
-  std::filesystem::path interpreter = platform::interpreter_program();
-  std::optional<std::filesystem::path> drive_root;
-  bool road_running = false;  // from "完  成" to the end of its question or its compile
-};
+// The window that shows a page.
+std::string_view window_of(wizard::Page page);
+
+// The application as Talewright runs in it: its title and icon, window
+// titles without the program's name added, and no end of the program when
+// the last window closes (Talewright decides that itself).
+void set_up_application(QApplication& app);
 
 class Talewright {
  public:
-  explicit Talewright(platform::window::Dialogs& dialogs);
+  explicit Talewright(platform::window::Dialogs& dialogs, wizard::Places places = {});
   Talewright(const Talewright&) = delete;
   Talewright& operator=(const Talewright&) = delete;
 
-  TalewrightState& state() { return state_; }
+  wizard::Session& session() { return session_; }
   platform::window::Dialogs& dialogs() { return dialogs_; }
   platform::window::WindowSet& windows() { return windows_; }
+
+  // Shows the first window: the editor on `script` when the program was
+  // started with one, else the start page.
+  void start(const std::optional<std::filesystem::path>& script);
+  // Shows the page `to` and closes the page `from` whose button led there;
+  // the editor shown this way opens anew on the session's script.
+  void go(wizard::Page from, wizard::Page to);
 
   // The notice frmerr, created now (with the picture of the current notice
   // kind) if it is not there yet.
   NoticeWindow* touch_notice();
 
   // Asks the question of `window` (kQuitWindow or kSaveWindow): its answer
-  // code := AnswerCode::kWaiting, the window shown, a pause of a second while the
-  // code waits, the window closed. Gives the code (AnswerCode::kNo when the
-  // program ended meanwhile).
-  AnswerCode ask(std::string_view window);
+  // code := kWaiting, the window shown, a pause of a second while the code
+  // waits, the window closed. Gives the code (kNo when the program ended
+  // meanwhile).
+  wizard::AnswerCode ask(std::string_view window);
 
-  // Opens the editor for the script of the state; an editor that is still
+  // Opens the editor for the session's script; an editor that is still
   // there (hidden) is closed first as a close request closes it.
   EditorWindow* open_editor();
   EditorWindow* editor();  // null when it is not open
@@ -87,12 +90,12 @@ class Talewright {
   void end_when_no_window_is_open();
 
  private:
-  AnswerCode& answer_of(std::string_view window);
+  wizard::AnswerCode& answer_of(std::string_view window);
 
   platform::window::Dialogs& dialogs_;
-  TalewrightState state_;
+  wizard::Session session_;
   platform::window::WindowSet windows_;
   QObject checks_;  // the context of the checks after a close
 };
 
-}  // namespace zadkit::wizard
+}  // namespace zadkit::talewright

@@ -15,9 +15,10 @@
 #include "wizard/talewright/editor_window.h"
 #include "wizard/talewright/talewright.h"
 
-namespace zadkit::wizard {
+namespace zadkit::talewright {
 namespace {
 using platform::gbk;
+using wizard::Page;
 
 constexpr int kPageWidth = 9525;
 constexpr int kPageHeight = 6570;
@@ -45,7 +46,7 @@ QLabel* add_note(QWidget* page, std::string_view name, const std::string& gbk_te
 class ChoosePage : public QWidget {
  public:
   explicit ChoosePage(Talewright& program) : program_(program) {
-    platform::window::setup_form(this, kChooseWindow, kProgramTitle, 6465, 4110);
+    platform::window::setup_form(this, kChooseWindow, wizard::kProgramTitle, 6465, 4110);
     platform::window::set_window_shape(
         this,
         {.border = platform::window::Border::kFixed, .close_box = false, .minimize_box = false, .maximize_box = false});
@@ -61,11 +62,8 @@ class ChoosePage : public QWidget {
                                                       QRect(3465, 1320, 2400, 2160));
     auto* corner = platform::window::add_picture_button(this, "Command3", "", artwork(Artwork::kClose),
                                                         QRect(5985, 120, 360, 360));
-    connect(create, &QToolButton::clicked, this, [this] {
-      program_.state().opened_existing = false;
-      program_.windows().show(kWelcomeWindow);
-      program_.windows().close(kChooseWindow);
-    });
+    connect(create, &QToolButton::clicked, this,
+            [this] { program_.go(Page::kChoose, program_.session().new_script()); });
     connect(open, &QToolButton::clicked, this, [this] { open_script(); });
     connect(corner, &QToolButton::clicked, this, [this] { program_.end_program(); });
   }
@@ -77,10 +75,7 @@ class ChoosePage : public QWidget {
     request.filter = gbk("文本文件(*.txt)|*.txt|所有文件(*.*)|*.*");
     platform::window::FileDialogResult chosen = program_.dialogs().file_dialog(this, request);
     if (!chosen.accepted || chosen.files.empty()) return;
-    program_.state().script_path = chosen.files.front();
-    program_.state().opened_existing = true;
-    program_.open_editor();
-    program_.windows().close(kChooseWindow);
+    program_.go(Page::kChoose, program_.session().open_script(chosen.files.front()));
   }
 
   Talewright& program_;
@@ -93,15 +88,13 @@ class WelcomePage : public QWidget {
     add_side(this);
     QLabel* top = add_note(this, "labeltop", gbk("欢迎使用Talewright"), QRect(3240, 360, 6000, 480));
     platform::window::set_font(top, "Arial", 14, true);
-    add_note(this, "labelnote", welcome_note(), QRect(3240, 1080, 6000, 4400));
+    add_note(this, "labelnote", wizard::welcome_note(), QRect(3240, 1080, 6000, 4400));
     auto* about = add_row_button(this, "Command1", gbk("关    于"), Artwork::kAbout, -1);
     auto* next = add_row_button(this, "cmdnext", gbk("下 一 步"), Artwork::kNext, 1);
     auto* quit = add_row_button(this, "cmdquit", gbk("退    出"), Artwork::kQuit, 0);
     connect(about, &QToolButton::clicked, this, [&program] { program.windows().show(kAboutWindow); });
-    connect(next, &QToolButton::clicked, this, [&program] {
-      program.windows().show(kSceneWindow);
-      program.windows().close(kWelcomeWindow);
-    });
+    connect(next, &QToolButton::clicked, this,
+            [&program] { program.go(Page::kWelcome, wizard::Session::next(Page::kWelcome)); });
     connect(quit, &QToolButton::clicked, this, [&program] { program.end_program(); });
   }
 };
@@ -115,7 +108,7 @@ class AboutWindow : public QWidget {
         this, {.border = platform::window::Border::kFixed, .minimize_box = false, .maximize_box = false});
     platform::window::center_on_screen(this);
     platform::window::add_picture_box(this, "Image1", artwork(Artwork::kEmblem), QRect(0, 0, 1920, 1920));
-    QLabel* version = platform::window::add_label(this, "Label1", version_text(), QRect(1920, 120, 3135, 255));
+    QLabel* version = platform::window::add_label(this, "Label1", wizard::version_text(), QRect(1920, 120, 3135, 255));
     platform::window::set_font(version, "Arial", 12, true);
     platform::window::set_colours(version, kBlueText);
     platform::window::set_transparent(version);
@@ -127,13 +120,11 @@ class LeadPage : public QWidget {
   explicit LeadPage(Talewright& program) {
     setup_page(this, kLeadWindow);
     add_banner(this, "Label1", gbk("详细设置"), "Label2", gbk("设置脚本文件的详细属性。"));
-    add_note(this, "labelaction", editor_lead_note(), QRect(600, 1800, 8400, 600));
+    add_note(this, "labelaction", wizard::editor_lead_note(), QRect(600, 1800, 8400, 600));
     auto* next = add_row_button(this, "Command1", gbk("下 一 步"), Artwork::kNext, 1);
     auto* quit = add_row_button(this, "Command2", gbk("退    出"), Artwork::kQuit, 0);
-    connect(next, &QToolButton::clicked, this, [&program] {
-      program.open_editor();
-      program.windows().close(kLeadWindow);
-    });
+    connect(next, &QToolButton::clicked, this,
+            [&program] { program.go(Page::kLead, wizard::Session::next(Page::kLead)); });
     connect(quit, &QToolButton::clicked, this, [&program] { program.end_program(); });
   }
 };
@@ -145,13 +136,11 @@ class FinishPage : public QWidget {
     add_side(this);
     QLabel* top = add_note(this, "labeltop", gbk("您已完成Talewright向导"), QRect(3240, 360, 6000, 480));
     platform::window::set_font(top, "Arial", 14, true);
-    add_note(this, "labelnote", finish_note(), QRect(3240, 1080, 6000, 4400));
+    add_note(this, "labelnote", wizard::finish_note(), QRect(3240, 1080, 6000, 4400));
     auto* back = add_row_button(this, "cmdback", gbk("上 一 步"), Artwork::kBack, 1);
     auto* done = add_row_button(this, "Command1", gbk("完    成"), Artwork::kFinish, 0);
-    connect(back, &QToolButton::clicked, this, [&program] {
-      program.windows().show(kChooseWindow);
-      program.windows().close(kFinishWindow);
-    });
+    connect(back, &QToolButton::clicked, this,
+            [&program] { program.go(Page::kFinish, wizard::Session::back(Page::kFinish)); });
     connect(done, &QToolButton::clicked, this, [&program] { program.end_program(); });
   }
 };
@@ -159,7 +148,7 @@ class FinishPage : public QWidget {
 }  // namespace
 
 void setup_page(QWidget* page, std::string_view name) {
-  platform::window::setup_form(page, name, kProgramTitle, kPageWidth, kPageHeight);
+  platform::window::setup_form(page, name, wizard::kProgramTitle, kPageWidth, kPageHeight);
   platform::window::set_window_shape(
       page,
       {.border = platform::window::Border::kFixed, .close_box = false, .minimize_box = false, .maximize_box = false});
@@ -208,4 +197,4 @@ void add_wizard_windows(Talewright& program) {
   add_report_page(program);
 }
 
-}  // namespace zadkit::wizard
+}  // namespace zadkit::talewright

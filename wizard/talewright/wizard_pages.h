@@ -12,21 +12,9 @@
 
 class QToolButton;
 
-namespace zadkit::wizard {
+namespace zadkit::talewright {
 
 class Talewright;
-
-inline constexpr std::string_view kChooseWindow = "choose";
-inline constexpr std::string_view kWelcomeWindow = "welcome";
-inline constexpr std::string_view kAboutWindow = "about";
-inline constexpr std::string_view kSceneWindow = "step1";
-inline constexpr std::string_view kEventWindow = "step2";
-inline constexpr std::string_view kNpcDialog = "addNPC";
-inline constexpr std::string_view kBoxDialog = "addbox";
-inline constexpr std::string_view kLinkDialog = "addlink";
-inline constexpr std::string_view kLeadWindow = "step3";
-inline constexpr std::string_view kReportWindow = "step5";
-inline constexpr std::string_view kFinishWindow = "finish";
 
 // Registers the pages and dialogs with the program's window set.
 void add_wizard_windows(Talewright& program);
@@ -57,4 +45,4 @@ void add_banner(QWidget* page, std::string_view title_name, std::string_view gbk
 QToolButton* add_row_button(QWidget* page, std::string_view name, std::string_view gbk_caption, Artwork picture,
                             int slot);
 
-}  // namespace zadkit::wizard
+}  // namespace zadkit::talewright

@@ -18,7 +18,7 @@
 #include "wizard/talewright/talewright.h"
 #include "wizard/talewright/wizard_pages.h"
 
-namespace zadkit::wizard {
+namespace zadkit::talewright {
 namespace {
 namespace fs = std::filesystem;
 namespace wt = platform::window::testing;
@@ -40,11 +40,11 @@ class PagesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fs::create_directory(dir / "data");
-    TalewrightState& state = program.state();
-    state.notes_file = dir / "data" / "note.dat";
-    state.toolkit_folder = zadkit::testing::program_path("test").parent_path();
-    state.interpreter = zadkit::testing::program_path("batchrun");
-    state.drive_root = root.path();
+    wizard::Places& places = program.session().places();
+    places.notes_file = dir / "data" / "note.dat";
+    places.toolkit_folder = zadkit::testing::program_path("test").parent_path();
+    places.interpreter = zadkit::testing::program_path("batchrun");
+    places.drive_root = root.path();
     program.windows().set_exit_handler([this](int) { ended = true; });
   }
   void TearDown() override {
@@ -115,7 +115,7 @@ TEST_F(PagesTest, StartPageOpensAScriptOrStaysWhenCancelled) {
   EXPECT_EQ(dialogs.shown().back().file.filter, hex("CE C4 B1 BE CE C4 BC FE 28 2A 2E 74 78 74 29 7C 2A 2E 74 78 74 7C"
                                                     "CB F9 D3 D0 CE C4 BC FE 28 2A 2E 2A 29 7C 2A 2E 2A"));
   EXPECT_FALSE(shown(kChooseWindow));
-  EXPECT_TRUE(program.state().opened_existing);
+  EXPECT_TRUE(program.session().opened_existing());
   EXPECT_EQ(editor_text(), "CALLBACK\r\n");
 }
 
@@ -142,7 +142,7 @@ TEST_F(PagesTest, PassWithoutSceneNameAndTheSaveNotice) {
   wt::click(page(kEventWindow), "cmdnext");
   wt::click(page(kLeadWindow), "Command1");
   EXPECT_EQ(masked(editor_text()), "@\r\n@Create by Talewright,DATE\r\nCALLBACK\r\n\r\n");
-  EXPECT_EQ(program.state().script_path, dir / "1-1.txt");
+  EXPECT_EQ(program.session().script_path(), dir / "1-1.txt");
 }
 
 TEST_F(PagesTest, WholePassCompilesAndReports) {
@@ -186,7 +186,7 @@ TEST_F(PagesTest, WholePassCompilesAndReports) {
   EditorWindow* editor = program.editor();
   wt::click(editor, "Command4");
   EXPECT_FALSE(editor->isVisible());
-  EXPECT_TRUE(program.state().script_saved);
+  EXPECT_TRUE(program.session().script_saved());
   QWidget* report = page(kReportWindow);
   std::string text = report->findChild<platform::window::TextArea*>("Text1")->text_gbk();
   EXPECT_NE(text.find(std::string(28, '=') + "TEST.EXE" + std::string(28, '=') + "\r\n" + kDone + "\r\n\r\n\r\n"),
@@ -236,7 +236,7 @@ TEST_F(PagesTest, AnswerNoLeadsToFinishAndASecondPassShowsTheWizardsText) {
     wt::click(page(kWelcomeWindow), "cmdnext");
     return page(kSceneWindow);
   }();
-  EXPECT_TRUE(program.state().script_path.empty());
+  EXPECT_TRUE(program.session().script_path().empty());
   dialogs.choose_file(dir / "3-1.txt");
   wt::click(step1, "Command1");
   wt::click(step1, "cmdnext");
@@ -258,15 +258,14 @@ TEST_F(PagesTest, AScriptThatCannotBeSavedOrCompiledStopsBeforeTheQuestion) {
   for (const auto& c : cases) {
     program.windows().discard(kEditorWindow);
     write_file(dir / "open.txt", "CALLBACK");
-    program.state().script_path = dir / "open.txt";
-    program.state().opened_existing = true;
+    program.session().open_script(dir / "open.txt");
     EditorWindow* editor = program.open_editor();
-    program.state().script_path = c.script;
+    program.session().open_script(c.script);  // the file the road is to write
     wt::click(editor, "Command4");
     ASSERT_FALSE(dialogs.messages().empty());
     EXPECT_EQ(dialogs.messages().back().substr(0, c.message_start.size()), c.message_start);
     EXPECT_EQ(fs::exists(c.script), c.saved);
-    EXPECT_EQ(program.state().script_saved, c.saved);
+    EXPECT_EQ(program.session().script_saved(), c.saved);
     EXPECT_EQ(clock.rests(), 0);  // no question was asked
     EXPECT_TRUE(editor->isVisible());
     EXPECT_TRUE(fs::is_empty(root.path()));
@@ -328,4 +327,4 @@ TEST_F(PagesTest, PicturesOfEveryPage) {
 }
 
 }  // namespace
-}  // namespace zadkit::wizard
+}  // namespace zadkit::talewright
