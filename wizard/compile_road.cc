@@ -18,91 +18,73 @@ namespace zadkit::wizard {
 namespace fs = std::filesystem;
 namespace {
 
-// ": " and the system's reason when the writer failed for one.
-std::string with_reason(const platform::AtomicFile& file) {
-  const std::string reason = file.reason();
-  return reason.empty() ? std::string() : ": " + reason;
-}
-
 constexpr std::string_view kTestBatchName = "Test.bat";
 constexpr std::string_view kStampBatchName = "stamphead.bat";
 constexpr std::string_view kDescription = "启动脚本";  // stamped into every script of the road
 
-// Every text put into a line was checked by refuse_in_line() first, so no
+// Every text put into a line was checked by line_outcome() first, so no
 // quoting is refused here.
 std::string in_quotes(std::string_view text) { return platform::quote_word(text, platform::Quoting::kAlways).value(); }
 std::string quoted_if_split(std::string_view text) {
   return platform::quote_word(text, platform::Quoting::kWhenSplit).value();
 }
 
-// A path goes into a batch line: no quote, redirection or line end may end
-// its quoted form early, and the line is GBK.
-bool refuse_in_line(const std::string& text, const char* what_utf8, std::string* error) {
-  const std::string what = platform::gbk(what_utf8);
-  if (text.find_first_of("\">\r\n") != std::string::npos) {
-    if (error) *error = what + platform::gbk("中含有双引号、“>”或换行符，无法编译：") + platform::path_for_message(text);
-    return true;
-  }
-  if (!platform::utf8_to_gbk(text)) {
-    if (error) *error = what + platform::gbk("中含有GBK编码无法表示的字符，无法编译：") + platform::path_for_message(text);
-    return true;
-  }
-  return false;
-}
+using Outcome = StepOutcome::Outcome;
 
-StepOutcome outcome(RoadStep step, StepStatus status, std::string detail = {}) {
-  return {step, status, std::move(detail)};
+// Whether a path can go into a batch line: no quote, redirection or line end
+// may end its quoted form early, and the line is GBK.
+RoadPlanning::Outcome line_outcome(const std::string& text) {
+  if (text.find_first_of("\">\r\n") != std::string::npos) return RoadPlanning::Outcome::kBreaksLine;
+  if (!platform::utf8_to_gbk(text)) return RoadPlanning::Outcome::kNotGbk;
+  return RoadPlanning::Outcome::kPlanned;
 }
 
 StepOutcome create_gut_folder(const fs::path& folder) {
   std::error_code ec;
-  if (fs::create_directory(folder, ec)) return outcome(RoadStep::kCreateGutFolder, StepStatus::kDone);
-  if (!ec) return outcome(RoadStep::kCreateGutFolder, StepStatus::kPassedOver);
-  return outcome(RoadStep::kCreateGutFolder, StepStatus::kFailed,
-                 platform::gbk("无法创建文件夹：") + platform::path_for_message(folder));
+  if (fs::create_directory(folder, ec)) return {RoadStep::kCreateGutFolder, Outcome::kDone, folder, {}};
+  if (!ec) return {RoadStep::kCreateGutFolder, Outcome::kPassedOver, folder, {}};
+  return {RoadStep::kCreateGutFolder, Outcome::kFailed, folder, platform::system_reason(ec.value())};
 }
 
 StepOutcome write_batch_file(RoadStep step, const fs::path& file, const std::string& line) {
   platform::AtomicFile out;
   if (out.open(file, platform::TargetName::kDerived)) {
     out.stream().write(line.data(), static_cast<std::streamsize>(line.size()));
-    if (out.commit()) return outcome(step, StepStatus::kDone);
+    if (out.commit()) return {step, Outcome::kDone, file, {}};
   }
-  return outcome(step, StepStatus::kFailed,
-                 platform::gbk("无法写入批处理文件：") + platform::path_for_message(file) + with_reason(out));
+  return {step, Outcome::kFailed, file, out.reason()};
 }
 
 // Waits for a started command to end, resting between looks, but no longer
 // than the limit: a program that hangs must not hold the road for ever.
-StepStatus wait_bounded(platform::ChildProcess& child, const RoadWaits& waits) {
+Outcome wait_bounded(platform::ChildProcess& child, const RoadWaits& waits) {
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                            std::chrono::duration<double>(waits.command_limit_seconds));
   while (child.running()) {
-    if (Clock::now() >= deadline) return StepStatus::kTimedOut;
+    if (Clock::now() >= deadline) return Outcome::kTimedOut;
     waits.rest(waits.rest_seconds);
   }
-  return StepStatus::kDone;
+  return Outcome::kDone;
 }
 
 // Starts one command line hidden through the interpreter, lets the fixed
-// pauses pass, then waits for the command to end.
-StepOutcome run_hidden(RoadStep step, const RoadPlan& plan, const std::string& line, int fixed_pauses,
-                       const RoadWaits& waits) {
+// pauses pass, then waits for the command to end. `file` is the batch file
+// or log the command is about.
+StepOutcome run_hidden(RoadStep step, const RoadPlan& plan, const fs::path& file, const std::string& line,
+                       int fixed_pauses, const RoadWaits& waits) {
   platform::StartResult run = platform::start_hidden(line, plan.working_folder, plan.interpreter);
   for (int i = 0; i < fixed_pauses; ++i) waits.pause(2);
-  if (!run.started()) return outcome(step, StepStatus::kFailed, run.error);
-  return outcome(step, wait_bounded(*run.child, waits));
+  if (!run.started()) return {step, Outcome::kFailed, file, run.error};
+  return {step, wait_bounded(*run.child, waits), file, {}};
 }
 
 StepOutcome delete_file(RoadStep step, const fs::path& file, const fs::path& script) {
-  if (file == script || platform::same_file(file, script)) {
-    return outcome(step, StepStatus::kPassedOver, platform::gbk("脚本文件本身不删除：") + platform::path_for_message(file));
-  }
+  if (file == script || platform::same_file(file, script)) return {step, Outcome::kScriptKept, file, {}};
   std::error_code ec;
-  if (fs::remove(file, ec)) return outcome(step, StepStatus::kDone);
-  if (!ec) return outcome(step, StepStatus::kPassedOver);
-  return outcome(step, StepStatus::kFailed, platform::gbk("无法删除文件：") + platform::path_for_message(file));
+  if (fs::remove(file, ec)) return {step, Outcome::kDone, file, {}};
+  if (!ec) return {step, Outcome::kPassedOver, file, {}};
+  return {step, Outcome::kFailed, file, platform::system_reason(ec.value())};
 }
 
 }  // namespace
@@ -123,23 +105,29 @@ ScriptNames script_names(std::string_view script_path) {
   return names;
 }
 
-SaveOutcome save_script(const fs::path& script_path, std::string_view gbk_text) {
+bool save_script(const fs::path& script_path, std::string_view gbk_text, std::string* reason) {
   platform::AtomicFile out;
   if (out.open(script_path, platform::TargetName::kNamedByUser)) {
     out.stream().write(gbk_text.data(), static_cast<std::streamsize>(gbk_text.size()));
     out.stream().write("\r\n", 2);
-    if (out.commit()) return {true, {}};
+    if (out.commit()) return true;
   }
-  return {false, platform::gbk("无法保存脚本文件：") + platform::path_for_message(script_path) + with_reason(out)};
+  if (reason) *reason = out.reason();
+  return false;
 }
 
-std::optional<RoadPlan> plan_road(const RoadSetup& setup, std::string* error) {
+RoadPlanning plan_road(const RoadSetup& setup) {
   const std::string script = setup.script_path.string();
   const std::string program_folder = setup.program_folder.string();
   const std::string root = setup.drive_root.string();
-  if (refuse_in_line(script, "脚本文件的路径", error) || refuse_in_line(program_folder, "程序文件夹的路径", error) ||
-      refuse_in_line(root, "日志文件夹的路径", error)) {
-    return std::nullopt;
+  const std::pair<RoadPlanning::Refused, const fs::path*> checked[] = {
+      {RoadPlanning::Refused::kScript, &setup.script_path},
+      {RoadPlanning::Refused::kProgramFolder, &setup.program_folder},
+      {RoadPlanning::Refused::kLogFolder, &setup.drive_root},
+  };
+  for (const auto& [which, path] : checked) {
+    RoadPlanning::Outcome outcome = line_outcome(path->string());
+    if (outcome != RoadPlanning::Outcome::kPlanned) return {outcome, which, *path, {}};
   }
   const ScriptNames names = script_names(script);
   const std::string test_log = platform::join_path(root, kTestLogName);
@@ -147,7 +135,8 @@ std::optional<RoadPlan> plan_road(const RoadSetup& setup, std::string* error) {
   const std::string gut_folder = names.folder + "gut";
   const std::string stamped = platform::join_path(gut_folder, names.stem + ".gut");
 
-  RoadPlan plan;
+  RoadPlanning planning;
+  RoadPlan& plan = planning.plan;
   plan.script_path = setup.script_path;
   plan.working_folder = setup.drive_root;
   plan.interpreter = setup.interpreter;
@@ -181,31 +170,31 @@ std::optional<RoadPlan> plan_road(const RoadSetup& setup, std::string* error) {
   for (const auto& [target, utf8] : lines) *target = *platform::utf8_to_gbk(*utf8);
   plan.test_start = *platform::utf8_to_gbk(quoted_if_split(plan.test_batch.string()));
   plan.stamp_start = *platform::utf8_to_gbk(quoted_if_split(plan.stamp_batch.string()));
-  return plan;
+  return planning;
 }
 
 std::vector<StepOutcome> run_compile(const RoadPlan& plan, const RoadWaits& waits) {
   std::vector<StepOutcome> steps;
   steps.push_back(create_gut_folder(plan.gut_folder));
 
-  steps.push_back(run_hidden(RoadStep::kPrefillTestLog, plan, plan.test_prefill, 0, waits));
+  steps.push_back(run_hidden(RoadStep::kPrefillTestLog, plan, plan.test_log, plan.test_prefill, 0, waits));
   steps.push_back(write_batch_file(RoadStep::kWriteTestBatch, plan.test_batch, plan.test_line));
-  if (steps.back().status == StepStatus::kDone) {
-    steps.push_back(run_hidden(RoadStep::kRunTestBatch, plan, plan.test_start, 1, waits));
+  if (steps.back().outcome == Outcome::kDone) {
+    steps.push_back(run_hidden(RoadStep::kRunTestBatch, plan, plan.test_batch, plan.test_start, 1, waits));
   } else {
     // An older batch file may still lie there: it must not run in place of this one.
     waits.pause(2);
-    steps.push_back(outcome(RoadStep::kRunTestBatch, StepStatus::kFailed, steps.back().detail));
+    steps.push_back({RoadStep::kRunTestBatch, Outcome::kFailed, plan.test_batch, steps.back().reason});
   }
 
-  steps.push_back(run_hidden(RoadStep::kPrefillStampLog, plan, plan.stamp_prefill, 0, waits));
+  steps.push_back(run_hidden(RoadStep::kPrefillStampLog, plan, plan.stamp_log, plan.stamp_prefill, 0, waits));
   steps.push_back(write_batch_file(RoadStep::kWriteStampBatch, plan.stamp_batch, plan.stamp_line));
-  if (steps.back().status == StepStatus::kDone) {
-    steps.push_back(run_hidden(RoadStep::kRunStampBatch, plan, plan.stamp_start, 2, waits));
+  if (steps.back().outcome == Outcome::kDone) {
+    steps.push_back(run_hidden(RoadStep::kRunStampBatch, plan, plan.stamp_batch, plan.stamp_start, 2, waits));
   } else {
     waits.pause(2);
     waits.pause(2);
-    steps.push_back(outcome(RoadStep::kRunStampBatch, StepStatus::kFailed, steps.back().detail));
+    steps.push_back({RoadStep::kRunStampBatch, Outcome::kFailed, plan.stamp_batch, steps.back().reason});
   }
   return steps;
 }

@@ -4,7 +4,9 @@
 // running the log pre-fills and the batch files hidden through the command
 // interpreter with the road's fixed pauses, and removing what the road leaves
 // behind. Every step after the save goes on past a failure; the outcome of
-// each step is returned, and the logs tell the author what happened.
+// each step is returned (what failed, on which file, and the system's
+// reason), and the logs tell the author what happened. The sentences the
+// author reads are the windows' own.
 //
 // Names follow the rule by which `test` derives its output names: the stem
 // is the script path without its last extension ("1-1.txt" gives 1-1,
@@ -37,14 +39,10 @@ struct RoadSetup {
   std::filesystem::path interpreter;     // the command interpreter program
 };
 
-struct SaveOutcome {
-  bool saved = false;
-  std::string message;  // GBK, when not saved
-};
-
 // Writes the editor's text and one CR LF to the script file, replacing it
-// whole (never half a file).
-SaveOutcome save_script(const std::filesystem::path& script_path, std::string_view gbk_text);
+// whole (never half a file). On failure nothing changed and `reason` (GBK)
+// holds the system's reason, when there is one.
+bool save_script(const std::filesystem::path& script_path, std::string_view gbk_text, std::string* reason);
 
 // Everything the road runs and writes, derived from a setup.
 struct RoadPlan {
@@ -64,11 +62,25 @@ struct RoadPlan {
   std::string stamp_start;
 };
 
-// Derives the plan. Refuses (nullopt, GBK message) a script path, program
-// folder or private folder that would break a batch line: one holding a
-// double quote, a ">" or a line end, or one that GBK cannot hold. Log and
-// batch paths are quoted where the private folder holds a blank.
-std::optional<RoadPlan> plan_road(const RoadSetup& setup, std::string* error);
+// The plan of a road, or the path that would break a batch line.
+struct RoadPlanning {
+  enum class Outcome {
+    kPlanned,
+    kBreaksLine,  // a double quote, a ">" or a line end would end the path's quoted form early
+    kNotGbk,      // a character that GBK cannot hold (or bytes that are not UTF-8)
+  };
+  // The path refused.
+  enum class Refused { kScript, kProgramFolder, kLogFolder };
+  Outcome outcome = Outcome::kPlanned;
+  Refused refused = Refused::kScript;
+  std::filesystem::path refused_path;
+  RoadPlan plan;  // when planned
+};
+
+// Derives the plan. Refuses a script path, program folder or private folder
+// that would break a batch line, checked in this order. Log and batch paths
+// are quoted where the private folder holds a blank.
+RoadPlanning plan_road(const RoadSetup& setup);
 
 enum class RoadStep {
   kCreateGutFolder,
@@ -83,17 +95,18 @@ enum class RoadStep {
   kDeleteStampBatch,
 };
 
-enum class StepStatus {
-  kDone,
-  kPassedOver,  // the gut folder was there already; a file to delete was not (or is the script)
-  kFailed,      // detail says why
-  kTimedOut,    // the started command still ran when the road went on
-};
-
 struct StepOutcome {
+  enum class Outcome {
+    kDone,
+    kPassedOver,  // the gut folder was there already; a file to delete was not there
+    kScriptKept,  // a file to delete is the script itself: it stays
+    kFailed,      // the folder or file could not be made, written, started or deleted
+    kTimedOut,    // the started command still ran when the road went on
+  };
   RoadStep step;
-  StepStatus status = StepStatus::kDone;
-  std::string detail;  // GBK
+  Outcome outcome = Outcome::kDone;
+  std::filesystem::path path;  // the folder or file of the step (a started command's batch file)
+  std::string reason;          // GBK: the system's reason of a failure, when it gave one
 };
 
 using Pause = std::function<void(double seconds)>;

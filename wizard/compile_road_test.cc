@@ -101,9 +101,9 @@ TEST(CompileRoadPlanTest, BatchLinesAndPreFills) {
        "/run/zk/stamphead.bat"},
   };
   for (const auto& c : cases) {
-    std::string error;
-    auto plan = plan_road({c.script, "/opt/zk", c.root, "/opt/zk/batchrun"}, &error);
-    ASSERT_TRUE(plan) << error;
+    RoadPlanning planning = plan_road({c.script, "/opt/zk", c.root, "/opt/zk/batchrun"});
+    ASSERT_EQ(RoadPlanning::Outcome::kPlanned, planning.outcome) << c.script;
+    const RoadPlan* plan = &planning.plan;
     EXPECT_EQ(c.test_prefill, plan->test_prefill);
     EXPECT_EQ(c.test_line, plan->test_line);
     EXPECT_EQ(c.test_start, plan->test_start);
@@ -111,35 +111,34 @@ TEST(CompileRoadPlanTest, BatchLinesAndPreFills) {
     EXPECT_BYTES_EQ(c.stamp_line, plan->stamp_line);
     EXPECT_EQ(c.stamp_start, plan->stamp_start);
   }
-  auto plan = plan_road({"/rpg/1-1.txt", "/opt/zk", "/run/zk", "/opt/zk/batchrun"}, nullptr);
-  EXPECT_EQ((std::vector<fs::path>{"/rpg/1-1.lst", "/rpg/1-1.hex", "/rpg/1-1.bin", "/rpg/1-1.gut"}),
-            plan->test_outputs);
-  EXPECT_EQ(fs::path("/rpg/gut"), plan->gut_folder);
-  EXPECT_EQ(fs::path("/rpg/gut/1-1.gut"), plan->stamped_script);
+  const RoadPlan plan = plan_road({"/rpg/1-1.txt", "/opt/zk", "/run/zk", "/opt/zk/batchrun"}).plan;
+  EXPECT_EQ((std::vector<fs::path>{"/rpg/1-1.lst", "/rpg/1-1.hex", "/rpg/1-1.bin", "/rpg/1-1.gut"}), plan.test_outputs);
+  EXPECT_EQ(fs::path("/rpg/gut"), plan.gut_folder);
+  EXPECT_EQ(fs::path("/rpg/gut/1-1.gut"), plan.stamped_script);
 }
 
 TEST(CompileRoadPlanTest, RefusesPathsThatWouldBreakABatchLine) {
-  const std::string script_words = hex("BD C5 B1 BE CE C4 BC FE B5 C4 C2 B7 BE B6");     // 脚本文件的路径
-  const std::string program_words = hex("B3 CC D0 F2 CE C4 BC FE BC D0 B5 C4 C2 B7 BE B6");  // 程序文件夹的路径
-  const std::string root_words = hex("C8 D5 D6 BE CE C4 BC FE BC D0 B5 C4 C2 B7 BE B6");     // 日志文件夹的路径
+  using Outcome = RoadPlanning::Outcome;
+  using Refused = RoadPlanning::Refused;
   struct Case {
     RoadSetup setup;
-    std::string message_start;
+    Outcome outcome;
+    Refused refused;
   };
   const std::vector<Case> cases = {
-      {{"/rpg/a\"b-1.txt", "/opt/zk", "/run/zk", ""}, script_words},
-      {{"/rpg/1-1 >x.txt", "/opt/zk", "/run/zk", ""}, script_words},
-      {{"/rpg/1-1\n.txt", "/opt/zk", "/run/zk", ""}, script_words},
-      {{"/rpg/1-1\r.txt", "/opt/zk", "/run/zk", ""}, script_words},
-      {{"/rpg/\xF0\x9F\x98\x80-1.txt", "/opt/zk", "/run/zk", ""}, script_words},  // an emoji: no GBK for it
-      {{"/rpg/\xFF-1.txt", "/opt/zk", "/run/zk", ""}, script_words},              // not UTF-8
-      {{"/rpg/1-1.txt", "/opt/z\"k", "/run/zk", ""}, program_words},
-      {{"/rpg/1-1.txt", "/opt/zk", "/home/\xF0\x9F\x98\x80/zk", ""}, root_words},
+      {{"/rpg/a\"b-1.txt", "/opt/zk", "/run/zk", ""}, Outcome::kBreaksLine, Refused::kScript},
+      {{"/rpg/1-1 >x.txt", "/opt/zk", "/run/zk", ""}, Outcome::kBreaksLine, Refused::kScript},
+      {{"/rpg/1-1\n.txt", "/opt/zk", "/run/zk", ""}, Outcome::kBreaksLine, Refused::kScript},
+      {{"/rpg/1-1\r.txt", "/opt/zk", "/run/zk", ""}, Outcome::kBreaksLine, Refused::kScript},
+      {{"/rpg/\xF0\x9F\x98\x80-1.txt", "/opt/zk", "/run/zk", ""}, Outcome::kNotGbk, Refused::kScript},  // an emoji
+      {{"/rpg/\xFF-1.txt", "/opt/zk", "/run/zk", ""}, Outcome::kNotGbk, Refused::kScript},              // not UTF-8
+      {{"/rpg/1-1.txt", "/opt/z\"k", "/run/zk", ""}, Outcome::kBreaksLine, Refused::kProgramFolder},
+      {{"/rpg/1-1.txt", "/opt/zk", "/home/\xF0\x9F\x98\x80/zk", ""}, Outcome::kNotGbk, Refused::kLogFolder},
   };
   for (const auto& c : cases) {
-    std::string error;
-    EXPECT_FALSE(plan_road(c.setup, &error)) << c.setup.script_path;
-    EXPECT_EQ(c.message_start, error.substr(0, c.message_start.size())) << c.setup.script_path;
+    RoadPlanning planning = plan_road(c.setup);
+    EXPECT_EQ(c.outcome, planning.outcome) << c.setup.script_path;
+    EXPECT_EQ(c.refused, planning.refused) << c.setup.script_path;
   }
 }
 
@@ -149,14 +148,12 @@ TEST(CompileRoadSaveTest, WritesTheTextAndOneCrLfOrSaysWhyNot) {
     std::string text, file;
   };
   for (const auto& c : std::vector<Case>{{"", "\r\n"}, {"CALLBACK", "CALLBACK\r\n"}, {"a\r\n", "a\r\n\r\n"}}) {
-    SaveOutcome saved = save_script(dir / "1-1.txt", c.text);
-    EXPECT_TRUE(saved.saved);
+    EXPECT_TRUE(save_script(dir / "1-1.txt", c.text, nullptr));
     EXPECT_BYTES_EQ(c.file, read_file(dir / "1-1.txt"));
   }
-  SaveOutcome failed = save_script(dir / "gone" / "1-1.txt", "CALLBACK");
-  EXPECT_FALSE(failed.saved);
-  EXPECT_BYTES_EQ(hex("CE DE B7 A8 B1 A3 B4 E6 BD C5 B1 BE CE C4 BC FE A3 BA"),  // 无法保存脚本文件：
-                  failed.message.substr(0, 18));
+  std::string reason;
+  EXPECT_FALSE(save_script(dir / "gone" / "1-1.txt", "CALLBACK", &reason));
+  EXPECT_FALSE(reason.empty());
   EXPECT_EQ((std::vector<std::string>{"1-1.txt"}), names_in(dir.path()));
 }
 
@@ -179,15 +176,14 @@ class CompileRoadRunTest : public ::testing::Test {
   // Saves the text, runs the road as the answer Yes does, reads the report
   // and removes the intermediate files.
   std::string compile(const fs::path& script, const std::string& text) {
-    EXPECT_TRUE(save_script(script, text).saved);
-    std::string error;
-    auto plan = plan_road(setup(script), &error);
-    EXPECT_TRUE(plan) << error;
-    if (!plan) return {};
-    steps_ = run_compile(*plan, waits());
+    EXPECT_TRUE(save_script(script, text, nullptr));
+    RoadPlanning planning = plan_road(setup(script));
+    EXPECT_EQ(RoadPlanning::Outcome::kPlanned, planning.outcome);
+    if (planning.outcome != RoadPlanning::Outcome::kPlanned) return {};
+    steps_ = run_compile(planning.plan, waits());
     std::string report = load_report(root_, "D", "T");
-    for (const StepOutcome& step : delete_intermediates(*plan)) {
-      EXPECT_NE(StepStatus::kFailed, step.status) << step.detail;
+    for (const StepOutcome& step : delete_intermediates(planning.plan)) {
+      EXPECT_NE(StepOutcome::Outcome::kFailed, step.outcome) << step.path << " " << step.reason;
     }
     return report;
   }
@@ -233,7 +229,8 @@ TEST_F(CompileRoadRunTest, NamesEndToEnd) {
     EXPECT_BYTES_EQ(c.stamp_line + "\r\n\r\n\r\n", stamp_section);
     EXPECT_EQ((std::vector<double>{2, 2, 2}), pauses_);
     for (const StepOutcome& step : steps_) {
-      EXPECT_TRUE(step.status == StepStatus::kDone || step.step == RoadStep::kCreateGutFolder) << step.detail;
+      EXPECT_TRUE(step.outcome == StepOutcome::Outcome::kDone || step.step == RoadStep::kCreateGutFolder)
+          << step.path << " " << step.reason;
     }
 
     fs::path gut = script.parent_path() / "gut";
@@ -269,14 +266,14 @@ TEST_F(CompileRoadRunTest, TheWizardsScriptCompiles) {
 
   // A second compile finds the gut folder there and writes the stamped script again.
   std::string second = compile(scripts_ / "1-1.txt", kScript);
-  EXPECT_EQ(StepStatus::kPassedOver, steps_.front().status);
+  EXPECT_EQ(StepOutcome::Outcome::kPassedOver, steps_.front().outcome);
   EXPECT_BYTES_EQ(header(1, 1) + kImage, read_file(scripts_ / "gut" / "1-1.gut"));
 }
 
 TEST_F(CompileRoadRunTest, AnswerNoLeavesOnlyTheScript) {
   fs::path script = scripts_ / "1-1.txt";
-  ASSERT_TRUE(save_script(script, kScript).saved);
-  ASSERT_TRUE(plan_road(setup(script), nullptr));
+  ASSERT_TRUE(save_script(script, kScript, nullptr));
+  ASSERT_EQ(RoadPlanning::Outcome::kPlanned, plan_road(setup(script)).outcome);
   EXPECT_EQ((std::vector<std::string>{"1-1.txt"}), names_in(scripts_.path()));
   EXPECT_EQ(std::vector<std::string>{}, names_in(root_));
 }
@@ -285,14 +282,15 @@ TEST_F(CompileRoadRunTest, AHungCommandHoldsTheRoadOnlyUpToItsLimit) {
   // test opens the script, a named pipe, and waits there until a writer comes.
   fs::path script = scripts_ / "1-1.txt";
   ASSERT_EQ(0, mkfifo(script.c_str(), 0600));
-  auto plan = plan_road(setup(script), nullptr);
-  ASSERT_TRUE(plan);
+  RoadPlanning planning = plan_road(setup(script));
+  ASSERT_EQ(RoadPlanning::Outcome::kPlanned, planning.outcome);
+  const RoadPlan* plan = &planning.plan;
   RoadWaits bounded = waits();
   bounded.command_limit_seconds = 0.3;
   steps_ = run_compile(*plan, bounded);
   ASSERT_EQ(RoadStep::kRunTestBatch, steps_[3].step);
-  EXPECT_EQ(StepStatus::kTimedOut, steps_[3].status);
-  EXPECT_EQ(StepStatus::kDone, steps_.back().status);  // the road went on to the stamp batch file
+  EXPECT_EQ(StepOutcome::Outcome::kTimedOut, steps_[3].outcome);
+  EXPECT_EQ(StepOutcome::Outcome::kDone, steps_.back().outcome);  // the road went on to the stamp batch file
 
   // Let test go: an empty script compiles, and its log says so.
   int writer = open(script.c_str(), O_WRONLY);
@@ -310,13 +308,13 @@ TEST(CompileRoadDeleteTest, NeverDeletesTheScriptItself) {
   TempDir dir;
   write_file(dir / "1-1.gut", "script");  // a script named like test's image
   write_file(dir / "1-1.lst", "");
-  auto plan = plan_road({dir / "1-1.gut", dir.path(), dir.path(), ""}, nullptr);
-  ASSERT_TRUE(plan);
-  std::vector<StepOutcome> steps = delete_intermediates(*plan);
+  RoadPlanning planning = plan_road({dir / "1-1.gut", dir.path(), dir.path(), ""});
+  ASSERT_EQ(RoadPlanning::Outcome::kPlanned, planning.outcome);
+  std::vector<StepOutcome> steps = delete_intermediates(planning.plan);
   ASSERT_EQ(6u, steps.size());
-  EXPECT_EQ(StepStatus::kDone, steps[0].status);         // .lst
-  EXPECT_EQ(StepStatus::kPassedOver, steps[1].status);  // .hex was not there
-  EXPECT_EQ(StepStatus::kPassedOver, steps[3].status);  // .gut is the script
+  EXPECT_EQ(StepOutcome::Outcome::kDone, steps[0].outcome);        // .lst
+  EXPECT_EQ(StepOutcome::Outcome::kPassedOver, steps[1].outcome);  // .hex was not there
+  EXPECT_EQ(StepOutcome::Outcome::kScriptKept, steps[3].outcome);  // .gut is the script
   EXPECT_EQ((std::vector<std::string>{"1-1.gut"}), names_in(dir.path()));
 }
 

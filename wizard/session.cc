@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "platform/codec.h"
 #include "wizard/compile_report.h"
 #include "wizard/wizard_assembly.h"
 
@@ -81,34 +80,45 @@ Page Session::leave_events(const EventBoxes& boxes, std::string_view date) {
   return next(Page::kEvents);
 }
 
-ScriptLoad Session::editor_text() const {
-  if (opened_existing_) return load_script(script_path_);
-  return {wizard::editor_text(buffers_), std::nullopt};
+TextRead Session::editor_text() const {
+  if (!opened_existing_) return {TextRead::Outcome::kRead, wizard::editor_text(buffers_), {}};
+  TextRead read = read_text_file(script_path_);
+  if (read.outcome != TextRead::Outcome::kRead) read.text.clear();
+  return read;
 }
 
-std::optional<std::filesystem::path> Session::drive_root(std::string* error) {
-  if (places_.drive_root) return places_.drive_root;
-  std::string reason;
-  places_.drive_root = platform::private_folder(&reason);
-  if (!places_.drive_root && error) *error = platform::gbk("无法创建存放编译日志的文件夹：") + reason;
+std::optional<std::filesystem::path> Session::drive_root(std::string* reason) {
+  if (!places_.drive_root) places_.drive_root = platform::private_folder(reason);
   return places_.drive_root;
 }
 
 RoadStart Session::start_road(std::string_view gbk_text) {
-  if (road_under_way_) return {RoadStart::Outcome::kUnderWay, {}};
-  SaveOutcome saved = save_script(script_path_, gbk_text);
-  if (!saved.saved) return {RoadStart::Outcome::kSaveFailed, saved.message};
+  RoadStart start;
+  if (road_under_way_) {
+    start.outcome = RoadStart::Outcome::kUnderWay;
+    return start;
+  }
+  if (!save_script(script_path_, gbk_text, &start.reason)) {
+    start.outcome = RoadStart::Outcome::kSaveFailed;
+    return start;
+  }
   script_saved_ = true;
   // A path that cannot go into a batch line is refused before anything runs.
-  std::string error;
   plan_.reset();
-  if (auto root = drive_root(&error)) {
-    plan_ = plan_road({script_path_, places_.toolkit_folder, *root, places_.interpreter}, &error);
+  std::optional<std::filesystem::path> root = drive_root(&start.reason);
+  if (!root) {
+    start.outcome = RoadStart::Outcome::kNoLogFolder;
+    return start;
   }
-  if (!plan_) return {RoadStart::Outcome::kPlanRefused, error};
+  start.planning = plan_road({script_path_, places_.toolkit_folder, *root, places_.interpreter});
+  if (start.planning.outcome != RoadPlanning::Outcome::kPlanned) {
+    start.outcome = RoadStart::Outcome::kPlanRefused;
+    return start;
+  }
+  plan_ = std::move(start.planning.plan);
   road_under_way_ = true;
   road_steps_.clear();
-  return {RoadStart::Outcome::kAsk, {}};
+  return start;
 }
 
 Page Session::decline_road() {

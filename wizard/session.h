@@ -45,10 +45,12 @@ struct RoadStart {
     kAsk,          // the script was saved and the road planned: ask whether to compile
     kUnderWay,     // a road has begun already and waits for its question
     kSaveFailed,   // the script could not be saved; nothing else happened
+    kNoLogFolder,  // saved, but the folder of the logs cannot be made; nothing runs
     kPlanRefused,  // saved, but a path cannot go into a batch line; nothing runs
   };
   Outcome outcome = Outcome::kAsk;
-  std::string message;  // GBK, for kSaveFailed and kPlanRefused
+  std::string reason;     // GBK: the system's reason, for kSaveFailed and kNoLogFolder
+  RoadPlanning planning;  // for kPlanRefused: the path refused and why
 };
 
 class Session {
@@ -94,8 +96,9 @@ class Session {
   Page leave_events(const EventBoxes& boxes, std::string_view date);
 
   // The text the editor opens with: the script file when it was opened on
-  // one, else the wizard's text.
-  ScriptLoad editor_text() const;
+  // one (with the outcome of reading it; a file not read whole gives an
+  // empty text), else the wizard's text.
+  TextRead editor_text() const;
 
   // The compile road, started by "完  成" with the editor's text: saves the
   // script, plans the road, and leaves the question to the windows.
@@ -112,16 +115,16 @@ class Session {
   const std::vector<StepOutcome>& road_steps() const { return road_steps_; }
 
   // The report page: the report from both logs, and the logs removed when
-  // the page is left. Without the private folder the report shows both
+  // the page is left. Without the folder of the logs the report shows both
   // sections empty.
   std::string report(std::string_view date, std::string_view time);
   void leave_report();
 
-  // The folder of the road's batch files and logs, made when first needed;
-  // nullopt and a message (GBK) when it cannot be made.
-  std::optional<std::filesystem::path> drive_root(std::string* error = nullptr);
-
  private:
+  // The folder of the road's batch files and logs, made when first needed;
+  // nullopt and the reason (GBK) when it cannot be made.
+  std::optional<std::filesystem::path> drive_root(std::string* reason = nullptr);
+
   Places places_;
   std::filesystem::path script_path_;
   bool opened_existing_ = false;

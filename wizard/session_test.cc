@@ -69,7 +69,7 @@ class SessionFlowTest : public ::testing::Test {
 
   // The editor's text after "完  成" and the road as far as the answer takes it.
   Page finish(bool compile) {
-    ScriptLoad text = session.editor_text();
+    TextRead text = session.editor_text();
     EXPECT_EQ(RoadStart::Outcome::kAsk, session.start_road(text.text).outcome);
     if (!compile) return session.decline_road();
     session.compile(waits());
@@ -174,7 +174,7 @@ TEST_F(SessionFlowTest, FlowsFromTheFirstPageToTheLast) {
     EXPECT_EQ(flow.stamped, fs::exists(dir / "gut" / "1-1.gut"));
     std::vector<RoadStep> failed;
     for (const StepOutcome& step : session.road_steps()) {
-      if (step.status == StepStatus::kFailed) failed.push_back(step.step);
+      if (step.outcome == StepOutcome::Outcome::kFailed) failed.push_back(step.step);
     }
     EXPECT_EQ(flow.failed, failed);
     EXPECT_FALSE(session.road_under_way());

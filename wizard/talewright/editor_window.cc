@@ -13,6 +13,7 @@
 #include "platform/window/tree_view.h"
 #include "wizard/catalogue.h"
 #include "wizard/talewright/artwork.h"
+#include "wizard/talewright/messages.h"
 #include "wizard/talewright/talewright.h"
 
 namespace zadkit::talewright {
@@ -107,10 +108,10 @@ void EditorWindow::load() {
        .enter = [this](const platform::window::TreeNodeRef& node) { node_chosen(node); }});
   QWidget::setTabOrder(catalogue_, script_);
 
-  wizard::ScriptLoad loaded = program_.session().editor_text();
-  if (loaded.message) {
-    program_.dialogs().message(this, *loaded.message, std::string(wizard::kProgramTitle),
-                               platform::window::Icon::kExclamation);
+  wizard::TextRead loaded = program_.session().editor_text();
+  if (loaded.outcome != wizard::TextRead::Outcome::kRead) {
+    program_.dialogs().message(this, script_read_message(program_.session().script_path(), loaded),
+                               std::string(wizard::kProgramTitle), platform::window::Icon::kExclamation);
   }
   // An empty text leaves the box as it is: the title stays "Talewright".
   if (!loaded.text.empty()) script_->set_text_gbk(loaded.text);

@@ -11,6 +11,7 @@
 #include "platform/window/pause.h"
 #include "platform/window/text_area.h"
 #include "wizard/talewright/editor_window.h"
+#include "wizard/talewright/messages.h"
 #include "wizard/talewright/notice_window.h"
 #include "wizard/talewright/talewright.h"
 #include "wizard/talewright/wizard_pages.h"
@@ -106,9 +107,10 @@ void compile_road(Talewright& program) {
     case RoadStart::Outcome::kUnderWay:  // a second click while the question is open
       return;
     case RoadStart::Outcome::kSaveFailed:
+    case RoadStart::Outcome::kNoLogFolder:
     case RoadStart::Outcome::kPlanRefused:
-      program.dialogs().message(editor, start.message, std::string(wizard::kProgramTitle),
-                                platform::window::Icon::kExclamation);
+      program.dialogs().message(editor, road_start_message(program.session().script_path(), start),
+                                std::string(wizard::kProgramTitle), platform::window::Icon::kExclamation);
       return;
     case RoadStart::Outcome::kAsk:
       break;

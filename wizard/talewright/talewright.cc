@@ -9,6 +9,7 @@
 #include "platform/window/picture.h"
 #include "wizard/talewright/caption_dialog.h"
 #include "wizard/talewright/editor_window.h"
+#include "wizard/talewright/messages.h"
 #include "wizard/talewright/notice_window.h"
 #include "wizard/talewright/wizard_pages.h"
 
@@ -113,8 +114,11 @@ EditorWindow* Talewright::editor() { return windows_.find_as<EditorWindow>(kEdit
 void Talewright::show_caption_dialog() { windows_.show(kCaptionWindow); }
 
 void Talewright::write_notes_file(std::string_view notes, QWidget* owner) {
-  if (auto message = wizard::write_notes(session_.places().notes_file, notes)) {
-    dialogs_.message(owner, *message, std::string(wizard::kProgramTitle), platform::window::Icon::kExclamation);
+  const std::optional<std::filesystem::path>& file = session_.places().notes_file;
+  std::string reason;
+  if (!wizard::write_notes(file, notes, &reason)) {
+    dialogs_.message(owner, notes_message(file, reason, notes), std::string(wizard::kProgramTitle),
+                     platform::window::Icon::kExclamation);
   }
 }
 
