@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "platform/codec.h"
 #include "platform/testing/testing.h"
 #include "wizard/notice.h"
@@ -53,9 +51,11 @@ TEST(EditorText, ScriptFileThatCannotBeReadSaysWhy) {
 
 TEST(EditorText, NotesLiveInTheUserDataFolderAndGainOneLinePerRoundTrip) {
   TempDir dir;
-  setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
-  auto path = notes_path();
-  unsetenv("XDG_DATA_HOME");
+  std::optional<std::filesystem::path> path;
+  {
+    zadkit::testing::ScopedEnv data_home("XDG_DATA_HOME", dir.path().string());
+    path = notes_path();
+  }
   ASSERT_TRUE(path);
   EXPECT_EQ(*path, dir / "zadkit" / "note.dat");
 
