@@ -198,7 +198,8 @@ class CompileRoadRunTest : public ::testing::Test {
     return {report.substr(test, stamp - test), report.substr(stamp + stamp_banner.size(), end - stamp - stamp_banner.size())};
   }
 
-  TempDir scripts_;
+  // test takes a script path of at most 49 bytes: room for "/a b/3-4.txt".
+  TempDir scripts_{36};
   TempDir base_;
   fs::path root_ = base_ / "log dir";
   std::vector<double> pauses_;
@@ -292,8 +293,9 @@ TEST_F(CompileRoadRunTest, AHungCommandHoldsTheRoadOnlyUpToItsLimit) {
   EXPECT_EQ(StepOutcome::Outcome::kTimedOut, steps_[3].outcome);
   EXPECT_EQ(StepOutcome::Outcome::kDone, steps_.back().outcome);  // the road went on to the stamp batch file
 
-  // Let test go: an empty script compiles, and its log says so.
-  int writer = open(script.c_str(), O_WRONLY);
+  // Let test go: an empty script compiles, and its log says so. (Without a
+  // reader, test never opened the script: the test fails instead of waiting.)
+  int writer = open(script.c_str(), O_WRONLY | O_NONBLOCK);
   ASSERT_GE(writer, 0);
   close(writer);
   for (int i = 0; i < 500 && read_file(root_ / "test.log") != kDone; ++i) {

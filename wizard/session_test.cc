@@ -113,7 +113,7 @@ class SessionFlowTest : public ::testing::Test {
     return page;
   }
 
-  TempDir dir;
+  TempDir dir{40};  // test takes a script path of at most 49 bytes
   TempDir root;
   fs::path script = dir / "1-1.txt";
   Session session;

@@ -93,7 +93,7 @@ class PagesTest : public ::testing::Test {
     return text.replace(from, text.find("\r\n", from) - from, "DATE");
   }
 
-  TempDir dir;
+  TempDir dir{40};  // test takes a script path of at most 49 bytes
   TempDir root;
   platform::window::ScriptedDialogs dialogs;
   Talewright program{dialogs};
