@@ -1,5 +1,6 @@
 #include "wizard/session.h"
 
+#include <system_error>
 #include <utility>
 
 #include "wizard/compile_report.h"
@@ -21,6 +22,7 @@ Page Session::new_script() {
 
 Page Session::open_script(const std::filesystem::path& script) {
   script_path_ = script;
+  script_loaded_ = false;  // until the editor has read it
   opened_existing_ = true;
   return Page::kEditor;
 }
@@ -80,11 +82,23 @@ Page Session::leave_events(const EventBoxes& boxes, std::string_view date) {
   return next(Page::kEvents);
 }
 
-TextRead Session::editor_text() const {
-  if (!opened_existing_) return {TextRead::Outcome::kRead, wizard::editor_text(buffers_), {}};
+TextRead Session::editor_text() {
+  if (!opened_existing_) {
+    script_loaded_ = true;  // a file the author chose to write in the save dialog
+    return {TextRead::Outcome::kRead, wizard::editor_text(buffers_), {}};
+  }
   TextRead read = read_text_file(script_path_);
-  if (read.outcome != TextRead::Outcome::kRead) read.text.clear();
+  script_loaded_ = read.outcome == TextRead::Outcome::kRead;
+  if (!script_loaded_) read.text.clear();
   return read;
+}
+
+bool Session::would_write_over_unread(const std::filesystem::path& target) const {
+  if (script_loaded_) return false;
+  std::error_code ec;
+  // A file that is not there loses nothing; the one that was not read, under any of its names, is kept.
+  if (!std::filesystem::exists(std::filesystem::symlink_status(target, ec))) return false;
+  return target == script_path_ || platform::same_file(target, script_path_);
 }
 
 std::optional<std::filesystem::path> Session::drive_root(std::string* reason) {
@@ -92,16 +106,24 @@ std::optional<std::filesystem::path> Session::drive_root(std::string* reason) {
   return places_.drive_root;
 }
 
-RoadStart Session::start_road(std::string_view gbk_text) {
+RoadStart Session::start_road(std::string_view gbk_text) { return start_road_as(script_path_, gbk_text); }
+
+RoadStart Session::start_road_as(const std::filesystem::path& target, std::string_view gbk_text) {
   RoadStart start;
   if (road_under_way_) {
     start.outcome = RoadStart::Outcome::kUnderWay;
     return start;
   }
-  if (!save_script(script_path_, gbk_text, &start.reason)) {
+  if (would_write_over_unread(target)) {
+    start.outcome = RoadStart::Outcome::kNotLoaded;
+    return start;
+  }
+  if (!save_script(target, gbk_text, &start.reason)) {
     start.outcome = RoadStart::Outcome::kSaveFailed;
     return start;
   }
+  script_path_ = target;
+  script_loaded_ = true;
   script_saved_ = true;
   // A path that cannot go into a batch line is refused before anything runs.
   plan_.reset();

@@ -44,6 +44,7 @@ struct RoadStart {
   enum class Outcome {
     kAsk,          // the script was saved and the road planned: ask whether to compile
     kUnderWay,     // a road has begun already and waits for its question
+    kNotLoaded,    // the file is the script that the editor could not read: it is not written over
     kSaveFailed,   // the script could not be saved; nothing else happened
     kNoLogFolder,  // saved, but the folder of the logs cannot be made; nothing runs
     kPlanRefused,  // saved, but a path cannot go into a batch line; nothing runs
@@ -98,11 +99,15 @@ class Session {
   // The text the editor opens with: the script file when it was opened on
   // one (with the outcome of reading it; a file not read whole gives an
   // empty text), else the wizard's text.
-  TextRead editor_text() const;
+  TextRead editor_text();
 
   // The compile road, started by "完  成" with the editor's text: saves the
-  // script, plans the road, and leaves the question to the windows.
+  // script, plans the road, and leaves the question to the windows. A file
+  // whose content the editor did not read is never written over (kNotLoaded).
   RoadStart start_road(std::string_view gbk_text);
+  // The same with the text saved as another file (the author chose it in the
+  // save dialog); once saved, that file is the session's script.
+  RoadStart start_road_as(const std::filesystem::path& target, std::string_view gbk_text);
   // The answer No: the road ends and the finish page follows.
   Page decline_road();
   // The answer Yes: creates the gut folder and runs both batch files; gives
@@ -124,10 +129,13 @@ class Session {
   // The folder of the road's batch files and logs, made when first needed;
   // nullopt and the reason (GBK) when it cannot be made.
   std::optional<std::filesystem::path> drive_root(std::string* reason = nullptr);
+  // Writing `target` would replace the script file that the editor could not read.
+  bool would_write_over_unread(const std::filesystem::path& target) const;
 
   Places places_;
   std::filesystem::path script_path_;
   bool opened_existing_ = false;
+  bool script_loaded_ = true;  // the editor holds the content of the file at script_path_
   bool script_saved_ = false;  // stays true for the run once a road saved the script
   SceneSettings scene_;
   ScriptBuffers buffers_;

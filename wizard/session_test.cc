@@ -192,5 +192,53 @@ TEST_F(SessionFlowTest, FlowsFromTheFirstPageToTheLast) {
   }
 }
 
+TEST_F(SessionFlowTest, AScriptTheEditorCouldNotReadIsNeverWrittenOver) {
+  struct Case {
+    const char* name;
+    bool made;       // the file was there when the editor opened
+    bool too_large;  // over 16 MiB
+    RoadStart::Outcome outcome;
+  } cases[] = {
+      {"too large", true, true, RoadStart::Outcome::kNotLoaded},
+      {"a folder", true, false, RoadStart::Outcome::kNotLoaded},
+      {"not there yet", false, false, RoadStart::Outcome::kAsk},  // nothing to lose
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(script);
+    if (c.made && c.too_large) {
+      write_file(script, "");
+      fs::resize_file(script, kMaxTextFileBytes + 1);
+    } else if (c.made) {
+      fs::create_directory(script);
+    }
+    session = Session(session.places());
+    session.start(script);
+    EXPECT_NE(TextRead::Outcome::kRead, session.editor_text().outcome);
+    RoadStart start = session.start_road("CALLBACK");
+    EXPECT_EQ(c.outcome, start.outcome);
+    if (start.outcome == RoadStart::Outcome::kAsk) {
+      session.decline_road();
+      continue;
+    }
+    EXPECT_FALSE(session.script_saved());
+    if (c.too_large) {
+      EXPECT_EQ(kMaxTextFileBytes + 1, fs::file_size(script));
+    }
+    // Another name of the same file is the same file.
+    fs::create_symlink(script, dir / "link.txt");
+    EXPECT_EQ(RoadStart::Outcome::kNotLoaded, session.start_road_as(dir / "link.txt", "CALLBACK").outcome);
+    fs::remove(dir / "link.txt");
+    // Saved as another file, that file is the script from now on.
+    EXPECT_EQ(RoadStart::Outcome::kAsk, session.start_road_as(dir / "2-1.txt", "CALLBACK").outcome);
+    session.decline_road();
+    EXPECT_EQ(dir / "2-1.txt", session.script_path());
+    EXPECT_EQ("CALLBACK\r\n", read_file(dir / "2-1.txt"));
+    EXPECT_EQ(RoadStart::Outcome::kAsk, session.start_road("CALLBACK 2").outcome);
+    session.decline_road();
+    EXPECT_EQ("CALLBACK 2\r\n", read_file(dir / "2-1.txt"));
+  }
+}
+
 }  // namespace
 }  // namespace zadkit::wizard

@@ -46,6 +46,8 @@ std::string script_read_message(const std::filesystem::path& script, const TextR
 
 std::string road_start_message(const std::filesystem::path& script, const RoadStart& start) {
   switch (start.outcome) {
+    case RoadStart::Outcome::kNotLoaded:
+      return gbk("此脚本文件没有读入编辑器，不会覆盖它：") + platform::path_for_message(script);
     case RoadStart::Outcome::kSaveFailed: {
       std::string message = gbk("无法保存脚本文件：") + platform::path_for_message(script);
       if (!start.reason.empty()) message += ": " + start.reason;

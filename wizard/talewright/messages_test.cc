@@ -46,6 +46,12 @@ TEST(Messages, RoadThatStopsBeforeItsQuestion) {
     RoadStart start;
     std::string message;
   } cases[] = {
+      // 此脚本文件没有读入编辑器，不会覆盖它：/rpg/1-1.txt
+      {{RoadStart::Outcome::kNotLoaded, "", {}},
+       hex("B4 CB BD C5 B1 BE CE C4 BC FE C3 BB D3 D0 B6 C1 C8 EB B1 E0 BC AD C6 F7 A3 AC B2 BB BB E1 B8 B2 B8 C7 CB "
+           "FC A3"
+           "BA") +
+           "/rpg/1-1.txt"},
       // 无法保存脚本文件：/rpg/1-1.txt: 权限不够
       {{RoadStart::Outcome::kSaveFailed, kReason, {}},
        hex("CE DE B7 A8 B1 A3 B4 E6 BD C5 B1 BE CE C4 BC FE A3 BA") + "/rpg/1-1.txt: " + kReason},

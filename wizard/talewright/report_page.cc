@@ -97,14 +97,35 @@ void compile_and_report(Talewright& program, EditorWindow* editor) {
   program.windows().hide(kEditorWindow);
 }
 
+// Saves the editor's text and plans the road. Where the text cannot go into
+// its file, the author is told why and may save it as another file.
+RoadStart save_for_road(Talewright& program, EditorWindow* editor) {
+  const std::string text = editor->script_box()->text_gbk();
+  RoadStart start = program.session().start_road(text);
+  while (start.outcome == RoadStart::Outcome::kNotLoaded) {
+    program.dialogs().message(editor, road_start_message(program.session().script_path(), start),
+                              std::string(wizard::kProgramTitle), platform::window::Icon::kExclamation);
+    platform::window::FileDialogRequest request;
+    request.kind = platform::window::FileDialogKind::kSave;
+    request.filter = gbk("文本文件(*.txt)|*.txt|所有文件(*.*)|*.*");
+    request.overwrite_prompt = true;
+    request.folder = program.session().script_path().parent_path();
+    platform::window::FileDialogResult chosen = program.dialogs().file_dialog(editor, request);
+    if (!chosen.accepted || chosen.files.empty()) return start;
+    start = program.session().start_road_as(chosen.files.front(), text);
+  }
+  return start;
+}
+
 }  // namespace
 
 void compile_road(Talewright& program) {
   EditorWindow* editor = program.editor();
   if (editor == nullptr) return;
-  RoadStart start = program.session().start_road(editor->script_box()->text_gbk());
+  RoadStart start = save_for_road(program, editor);
   switch (start.outcome) {
     case RoadStart::Outcome::kUnderWay:  // a second click while the question is open
+    case RoadStart::Outcome::kNotLoaded:  // the author did not choose another file
       return;
     case RoadStart::Outcome::kSaveFailed:
     case RoadStart::Outcome::kNoLogFolder:

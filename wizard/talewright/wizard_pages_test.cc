@@ -1,6 +1,9 @@
 // Talewright's pages headless: the start page, whole wizard passes, the
 // compile road with the real test, stamphead and interpreter, and the report.
+#include "wizard/talewright/wizard_pages.h"
+
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -8,6 +11,7 @@
 #include <QToolButton>
 #include <filesystem>
 
+#include "platform/paths.h"
 #include "platform/testing/testing.h"
 #include "platform/window/form.h"
 #include "platform/window/scripted_dialogs.h"
@@ -16,7 +20,6 @@
 #include "platform/window/text_area.h"
 #include "wizard/talewright/editor_window.h"
 #include "wizard/talewright/talewright.h"
-#include "wizard/talewright/wizard_pages.h"
 
 namespace zadkit::talewright {
 namespace {
@@ -270,6 +273,46 @@ TEST_F(PagesTest, AScriptThatCannotBeSavedOrCompiledStopsBeforeTheQuestion) {
     EXPECT_TRUE(editor->isVisible());
     EXPECT_TRUE(fs::is_empty(root.path()));
   }
+}
+
+TEST_F(PagesTest, AScriptItCouldNotReadIsNeverWrittenOver) {
+  const fs::path big = dir / "1-1.txt";  // over 16 MiB, sparse: no bytes written
+  write_file(big, "");
+  fs::resize_file(big, wizard::kMaxTextFileBytes + 1);
+  const fs::path pipe = dir / "2-1.txt";
+  ASSERT_EQ(0, mkfifo(pipe.c_str(), 0600));
+  answer_save_with("Command2");  // should a question come
+  EditorWindow* editor = nullptr;
+  for (const fs::path& script : {big, pipe}) {
+    SCOPED_TRACE(script);
+    program.windows().discard(kEditorWindow);
+    dialogs.clear_shown();
+    program.session().open_script(script);
+    editor = program.open_editor();
+    ASSERT_EQ(dialogs.messages().size(), 1u);  // it could not be read
+    EXPECT_EQ(editor_text(), "");
+    dialogs.cancel();  // the save dialog offered for another file
+    wt::click(editor, "Command4");
+    ASSERT_EQ(dialogs.messages().size(), 2u);
+    // 此脚本文件没有读入编辑器，不会覆盖它：
+    EXPECT_BYTES_EQ(
+        hex("B4 CB BD C5 B1 BE CE C4 BC FE C3 BB D3 D0 B6 C1 C8 EB B1 E0 BC AD C6 F7 A3 AC B2 BB BB E1 B8 B2"
+            "B8 C7 CB FC A3 BA") +
+            platform::path_for_message(script),
+        dialogs.messages()[1]);
+    EXPECT_EQ(dialogs.shown().back().kind, platform::window::DialogKind::kSaveFile);
+    EXPECT_FALSE(program.session().script_saved());
+    EXPECT_EQ(clock.rests(), 0);  // no question was asked
+  }
+  EXPECT_EQ(fs::file_size(big), wizard::kMaxTextFileBytes + 1);
+  EXPECT_TRUE(fs::is_fifo(pipe));
+
+  // Saved elsewhere, the road goes on with that file.
+  dialogs.choose_file(dir / "3-1.txt");
+  wt::click(editor, "Command4");
+  EXPECT_EQ(read_file(dir / "3-1.txt"), "\r\n");
+  EXPECT_EQ(program.session().script_path(), dir / "3-1.txt");
+  EXPECT_TRUE(shown(kFinishWindow));
 }
 
 TEST_F(PagesTest, BackFromTheReportAndAgainThenQuit) {
