@@ -98,11 +98,12 @@ void compile_and_report(Talewright& program, EditorWindow* editor) {
 }
 
 // Saves the editor's text and plans the road. Where the text cannot go into
-// its file, the author is told why and may save it as another file.
+// its file (a file the editor could not read, a failed save), the author is
+// told why and may save it as another file.
 RoadStart save_for_road(Talewright& program, EditorWindow* editor) {
   const std::string text = editor->script_box()->text_gbk();
   RoadStart start = program.session().start_road(text);
-  while (start.outcome == RoadStart::Outcome::kNotLoaded) {
+  while (start.outcome == RoadStart::Outcome::kNotLoaded || start.outcome == RoadStart::Outcome::kSaveFailed) {
     program.dialogs().message(editor, road_start_message(program.session().script_path(), start),
                               std::string(wizard::kProgramTitle), platform::window::Icon::kExclamation);
     platform::window::FileDialogRequest request;
@@ -124,10 +125,10 @@ void compile_road(Talewright& program) {
   if (editor == nullptr) return;
   RoadStart start = save_for_road(program, editor);
   switch (start.outcome) {
-    case RoadStart::Outcome::kUnderWay:  // a second click while the question is open
-    case RoadStart::Outcome::kNotLoaded:  // the author did not choose another file
-      return;
+    case RoadStart::Outcome::kUnderWay:   // a second click while the question is open
+    case RoadStart::Outcome::kNotLoaded:  // told already; the author chose no other file
     case RoadStart::Outcome::kSaveFailed:
+      return;
     case RoadStart::Outcome::kNoLogFolder:
     case RoadStart::Outcome::kPlanRefused:
       program.dialogs().message(editor, road_start_message(program.session().script_path(), start),

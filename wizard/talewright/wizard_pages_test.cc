@@ -264,6 +264,7 @@ TEST_F(PagesTest, AScriptThatCannotBeSavedOrCompiledStopsBeforeTheQuestion) {
     program.session().open_script(dir / "open.txt");
     EditorWindow* editor = program.open_editor();
     program.session().open_script(c.script);  // the file the road is to write
+    if (!c.saved) dialogs.cancel();           // the save dialog offered for another file
     wt::click(editor, "Command4");
     ASSERT_FALSE(dialogs.messages().empty());
     EXPECT_EQ(dialogs.messages().back().substr(0, c.message_start.size()), c.message_start);
@@ -272,6 +273,7 @@ TEST_F(PagesTest, AScriptThatCannotBeSavedOrCompiledStopsBeforeTheQuestion) {
     EXPECT_EQ(clock.rests(), 0);  // no question was asked
     EXPECT_TRUE(editor->isVisible());
     EXPECT_TRUE(fs::is_empty(root.path()));
+    EXPECT_EQ(dialogs.pending(), 0u);  // a failed save offered another file
   }
 }
 
@@ -312,6 +314,26 @@ TEST_F(PagesTest, AScriptItCouldNotReadIsNeverWrittenOver) {
   wt::click(editor, "Command4");
   EXPECT_EQ(read_file(dir / "3-1.txt"), "\r\n");
   EXPECT_EQ(program.session().script_path(), dir / "3-1.txt");
+  EXPECT_TRUE(shown(kFinishWindow));
+}
+
+TEST_F(PagesTest, AFailedSaveOffersAnotherFile) {
+  const fs::path script = dir / "1-1.txt";
+  write_file(script, "CALLBACK");
+  fs::permissions(script, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  program.session().open_script(script);
+  EditorWindow* editor = program.open_editor();
+  wt::type_text(editor, "Text1", "@ edited\n");
+  answer_save_with("Command2");
+  dialogs.choose_file(dir / "2-1.txt");
+  wt::click(editor, "Command4");
+  ASSERT_EQ(dialogs.messages().size(), 1u);
+  // 无法保存脚本文件：
+  EXPECT_BYTES_EQ(hex("CE DE B7 A8 B1 A3 B4 E6 BD C5 B1 BE CE C4 BC FE A3 BA"), dialogs.messages()[0].substr(0, 18));
+  EXPECT_EQ(dialogs.shown().back().kind, platform::window::DialogKind::kSaveFile);
+  EXPECT_EQ(read_file(script), "CALLBACK");
+  EXPECT_EQ(read_file(dir / "2-1.txt"), "@ edited\r\nCALLBACK\r\n\r\n");
+  EXPECT_EQ(program.session().script_path(), dir / "2-1.txt");
   EXPECT_TRUE(shown(kFinishWindow));
 }
 
