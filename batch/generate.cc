@@ -6,6 +6,7 @@
 #include "batch/script_name.h"
 #include "platform/atomic_file.h"
 #include "platform/codec.h"
+#include "platform/file.h"
 #include "platform/paths.h"
 #include "platform/whole_file.h"
 
@@ -13,14 +14,14 @@ namespace zadkit::batch {
 namespace {
 
 namespace fs = std::filesystem;
-using platform::gbk;
 
 using Outcome = GenerateOutcome::Outcome;
 
-GenerateOutcome failure(Outcome outcome, std::string gbk_message) {
+GenerateOutcome failure(Outcome outcome, fs::path path = {}, std::string gbk_reason = {}) {
   GenerateOutcome result;
   result.outcome = outcome;
-  result.message = std::move(gbk_message);
+  result.path = std::move(path);
+  result.reason = std::move(gbk_reason);
   return result;
 }
 
@@ -42,16 +43,16 @@ bool names_script_folder(const std::string& output_folder, const std::string& sc
   return platform::same_file(output_folder, script_folder);
 }
 
-// A path as GBK text for a batch line: nullopt with the reason in `message`
-// when the text holds a double quote or a line end (either breaks the line)
-// or a character GBK cannot hold.
-std::optional<std::string> batch_text(const std::string& path, std::string* message) {
+// A path as GBK text for a batch line; nullopt with the outcome filled when
+// the text holds a double quote or a line end (either breaks the line) or a
+// character GBK cannot hold.
+std::optional<std::string> batch_text(const std::string& path, GenerateOutcome& outcome) {
   if (path.find_first_of("\"\r\n") != std::string::npos) {
-    *message = gbk("名字中有双引号或换行符，不能写进批处理文件：") + platform::path_for_message(path);
+    outcome = failure(Outcome::kQuoteOrLineEnd, path);
     return std::nullopt;
   }
   auto text = platform::path_to_gbk(path);
-  if (!text) *message = gbk("名字中有GBK编码无法表示的字符，不能写进批处理文件：") + platform::path_for_message(path);
+  if (!text) outcome = failure(Outcome::kOutsideGbk, path);
   return text;
 }
 
@@ -64,19 +65,16 @@ struct Planned {
 // outcome filled on the first fault.
 bool plan_item(const fs::path& item, const std::string& script_folder, const std::string& gbk_output, BatchPlan& plan,
                GenerateOutcome& outcome) {
-  std::string message;
-  auto full_path = batch_text(item.string(), &message);
-  if (!full_path) {
-    outcome = failure(Outcome::kUnwritableName, message);
-    return false;
-  }
+  auto full_path = batch_text(item.string(), outcome);
+  if (!full_path) return false;
   const auto parts = platform::split_path(item.string());
   const bool elsewhere = without_separator(parts.folder) != without_separator(script_folder);
   const std::string base = *platform::path_to_gbk(item.stem());
 
   ScriptName name = check_script_name(base);
   if (name.fault != NameFault::kNone) {
-    outcome = failure(Outcome::kBadName, name_fault_message(name, *full_path));
+    outcome = failure(Outcome::kBadName, item);
+    outcome.name = std::move(name);
     return false;
   }
   BatchItem planned;
@@ -91,13 +89,10 @@ bool plan_item(const fs::path& item, const std::string& script_folder, const std
 Planned plan_batch(const GenerateRequest& request, const std::string& output_folder) {
   Planned planned;
   planned.plan.delete_programs = request.delete_programs;
-  std::string message;
-  auto folder = batch_text(request.script_folder, &message);
-  auto output = batch_text(output_folder, &message);
-  if (!folder || !output) {
-    planned.outcome = failure(Outcome::kUnwritableName, message);
-    return planned;
-  }
+  auto folder = batch_text(request.script_folder, planned.outcome);
+  if (!folder) return planned;
+  auto output = batch_text(output_folder, planned.outcome);
+  if (!output) return planned;
   planned.plan.script_folder = *folder;
   for (size_t i = 0; i < request.items.size(); ++i) {
     if (!plan_item(request.items[i], request.script_folder, *output, planned.plan, planned.outcome)) {
@@ -119,17 +114,20 @@ bool make_output_folder(const std::string& output_folder, const fs::path& data_f
 }
 
 // Copies a program through the atomic writer, then gives the copy the
-// original's permissions (the execute bits above all). `error` names the
-// file and the reason.
-bool copy_program(const fs::path& from, const fs::path& to, std::string* error) {
+// original's permissions (the execute bits above all). `reason` says why it
+// failed (GBK).
+bool copy_program(const fs::path& from, const fs::path& to, std::string* reason) {
   std::string bytes;
-  if (!platform::read_whole_file(from, &bytes, error) || !platform::write_file_atomically(to, bytes, platform::TargetName::kDerived, error)) {
+  if (!platform::read_whole_file(from, &bytes, reason)) return false;
+  platform::AtomicFile file;
+  if (!file.open(to, platform::TargetName::kDerived) || !file.write(bytes) || !file.commit()) {
+    *reason = file.reason();
     return false;
   }
   std::error_code ec;
   fs::permissions(to, fs::status(from, ec).permissions(), ec);
   if (!ec) return true;
-  *error = gbk("无法设置文件权限: ") + platform::path_for_message(to);
+  *reason = platform::system_reason(ec.value());
   fs::remove(to, ec);
   return false;
 }
@@ -141,14 +139,9 @@ std::optional<GenerateOutcome> place_programs(const GenerateRequest& request) {
     std::error_code ec;
     if (fs::exists(fs::symlink_status(target, ec))) continue;
     const fs::path source = request.program_folder / name;
-    if (!fs::is_regular_file(source, ec)) {
-      return failure(Outcome::kProgramMissing, gbk("找不到程序") + platform::path_for_message(source) +
-                                                   gbk("，无法把它复制到脚本所在的文件夹。"));
-    }
-    std::string error;
-    if (!copy_program(source, target, &error)) {
-      return failure(Outcome::kProgramNotCopied, gbk("无法把程序复制到脚本所在的文件夹。") + "\n" + error);
-    }
+    if (!fs::is_regular_file(source, ec)) return failure(Outcome::kProgramMissing, source);
+    std::string reason;
+    if (!copy_program(source, target, &reason)) return failure(Outcome::kProgramNotCopied, target, reason);
   }
   return std::nullopt;
 }
@@ -160,32 +153,29 @@ fs::path batch_file_path(const std::string& script_folder) {
 }
 
 GenerateOutcome generate_batch_file(const GenerateRequest& request) {
-  if (request.items.empty()) return failure(Outcome::kNoFiles, gbk("你没有选择文件！"));
-  if (request.output_folder.empty()) {
-    return failure(Outcome::kNoOutputFolder, gbk("脚本文件的保存路径为空，请重新设置！"));
-  }
+  if (request.items.empty()) return failure(Outcome::kNoFiles);
+  if (request.output_folder.empty()) return failure(Outcome::kNoOutputFolder);
   const std::string output_folder = with_separator(request.output_folder);
   auto with_output = [&output_folder](GenerateOutcome outcome) {
     outcome.output_folder = output_folder;
     return outcome;
   };
   if (names_script_folder(output_folder, request.script_folder)) {
-    return with_output(failure(Outcome::kSameFolder, gbk("编译文件的保存路径不能与原始文件的路径相同，请重新设置！")));
+    return with_output(failure(Outcome::kSameFolder, output_folder));
   }
   Planned planned = plan_batch(request, output_folder);
   if (!planned.outcome.ok()) return with_output(std::move(planned.outcome));
 
   if (!make_output_folder(output_folder, request.data_folder)) {
-    return with_output(
-        failure(Outcome::kFolderNotCreated, gbk("无法创建保存游戏脚本的文件夹（它的上一级文件夹必须已经存在）：") +
-                                                platform::path_for_message(output_folder)));
+    return with_output(failure(Outcome::kFolderNotCreated, output_folder));
   }
   if (auto failed = place_programs(request)) return with_output(std::move(*failed));
 
   const fs::path batch_file = batch_file_path(request.script_folder);
-  std::string error;
-  if (!platform::write_file_atomically(batch_file, batch_file_text(planned.plan), platform::TargetName::kDerived, &error)) {
-    return with_output(failure(Outcome::kBatchFileNotWritten, gbk("无法写入批处理文件。") + "\n" + error));
+  platform::AtomicFile file;
+  if (!file.open(batch_file, platform::TargetName::kDerived) || !file.write(batch_file_text(planned.plan)) ||
+      !file.commit()) {
+    return with_output(failure(Outcome::kBatchFileNotWritten, batch_file, file.reason()));
   }
   GenerateOutcome outcome;
   outcome.output_folder = output_folder;

@@ -5,12 +5,15 @@
 // they are missing there, and writes the batch file into the scripts' folder
 // atomically. Every check runs before anything is created, copied or
 // written; a failure leaves an older batch file as it was and never a part
-// of a new one. Starting the batch file is the window's part.
+// of a new one. The outcome says what stopped it and names the file; the
+// window writes the sentence. Starting the batch file is the window's part.
 #include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "batch/script_name.h"
 
 namespace zadkit::batch {
 
@@ -31,15 +34,18 @@ struct GenerateOutcome {
     kNoFiles,              // the list is empty
     kNoOutputFolder,       // the output folder's text is empty
     kSameFolder,           // the output folder is the scripts' folder
-    kBadName,              // a script name breaks the naming rule
-    kUnwritableName,       // a name holds a double quote or a line end, or GBK cannot hold it
-    kFolderNotCreated,     // the output folder is missing and cannot be made
-    kProgramMissing,       // test or stamphead is missing beside the program
-    kProgramNotCopied,     // copying test or stamphead into the scripts' folder failed
-    kBatchFileNotWritten,  // the batch file cannot be written
+    kBadName,              // the script `path` breaks the naming rule: `name` says how
+    kQuoteOrLineEnd,       // the name `path` holds a double quote or a line end
+    kOutsideGbk,           // the name `path` holds a character GBK cannot hold
+    kFolderNotCreated,     // the output folder `path` is missing and cannot be made
+    kProgramMissing,       // the program `path` beside Batchsmith is missing
+    kProgramNotCopied,     // the copy `path` in the scripts' folder failed: `reason`
+    kBatchFileNotWritten,  // the batch file `path` cannot be written: `reason`
   };
   Outcome outcome = Outcome::kWritten;
-  std::string message;  // GBK, for a message box; empty when written
+  std::filesystem::path path;  // the file or folder the outcome is about
+  ScriptName name;             // kBadName: the checked name
+  std::string reason;          // GBK: why a file operation failed
   // The output folder's text once a separator was added to it (empty when
   // the generation stopped before that): the window shows it.
   std::string output_folder;

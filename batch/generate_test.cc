@@ -54,49 +54,39 @@ struct RefusalCase {
   const char* what;
   std::function<void(GenerateRequest&, const fs::path& scripts)> change;
   Outcome outcome;
-  std::string message;  // GBK; empty: a message of our own, not compared
+  std::string named;  // the end of the path the outcome names
   std::optional<size_t> selected;
 };
 
 TEST_F(GenerateTest, RefusalsTouchNothing) {
-  const std::string same_folder = hex(  // 编译文件的保存路径不能与原始文件的路径相同，请重新设置！
-      "B1 E0 D2 EB CE C4 BC FE B5 C4 B1 A3 B4 E6 C2 B7 BE B6 B2 BB C4 DC D3 EB D4 AD CA BC CE C4 BC FE B5 C4 C2 B7"
-      "BE B6 CF E0 CD AC A3 AC C7 EB D6 D8 D0 C2 C9 E8 D6 C3 A3 A1");
-  const std::string no_type = hex(  // 你的脚本名有问题，缺少类型号（type）！
-      "C4 E3 B5 C4 BD C5 B1 BE C3 FB D3 D0 CE CA CC E2 A3 AC C8 B1 C9 D9 C0 E0 D0 CD BA C5 A3 A8 74 79 70 65 A3 A9"
-      "A3 A1");
   const RefusalCase cases[] = {
-      {"no files", [](GenerateRequest& r, const fs::path&) { r.items.clear(); }, Outcome::kNoFiles,
-       hex("C4 E3 C3 BB D3 D0 D1 A1 D4 F1 CE C4 BC FE A3 A1"), std::nullopt},  // 你没有选择文件！
+      {"no files", [](GenerateRequest& r, const fs::path&) { r.items.clear(); }, Outcome::kNoFiles, "", std::nullopt},
       {"no output folder", [](GenerateRequest& r, const fs::path&) { r.output_folder.clear(); },
-       Outcome::kNoOutputFolder,
-       hex("BD C5 B1 BE CE C4 BC FE B5 C4 B1 A3 B4 E6 C2 B7 BE B6 CE AA BF D5 A3 AC C7 EB D6 D8 D0 C2 C9 E8 D6 C3"
-           "A3 A1"),  // 脚本文件的保存路径为空，请重新设置！
-       std::nullopt},
+       Outcome::kNoOutputFolder, "", std::nullopt},
       {"the scripts' folder", [](GenerateRequest& r, const fs::path& s) { r.output_folder = s.string(); },
-       Outcome::kSameFolder, same_folder, std::nullopt},
+       Outcome::kSameFolder, "/", std::nullopt},
       {"the scripts' folder picked with a separator",
        [](GenerateRequest& r, const fs::path& s) {
          r.script_folder = s.string() + "/";
          r.output_folder = s.string();
        },
-       Outcome::kSameFolder, same_folder, std::nullopt},
+       Outcome::kSameFolder, "/", std::nullopt},
       {"the scripts' folder spelt otherwise",
        [](GenerateRequest& r, const fs::path& s) { r.output_folder = (s / ".." / s.filename()).string(); },
-       Outcome::kSameFolder, same_folder, std::nullopt},
+       Outcome::kSameFolder, "/", std::nullopt},
       {"a bad name after good ones",
        [](GenerateRequest& r, const fs::path& s) { r.items.insert(r.items.begin() + 1, s / "-5.txt"); },
-       Outcome::kBadName, no_type, 1},
+       Outcome::kBadName, "/-5.txt", 1},
       {"a double quote", [](GenerateRequest& r, const fs::path& s) { r.items.push_back(s / "5-1@a\"b.txt"); },
-       Outcome::kUnwritableName, "", 2},
+       Outcome::kQuoteOrLineEnd, "/5-1@a\"b.txt", 2},
       {"a line end", [](GenerateRequest& r, const fs::path& s) { r.items.push_back(s / "5-1@a\nb.txt"); },
-       Outcome::kUnwritableName, "", 2},
+       Outcome::kQuoteOrLineEnd, "/5-1@a\nb.txt", 2},
       {"a name GBK cannot hold",
        [](GenerateRequest& r, const fs::path& s) { r.items.push_back(s / "5-1@\xF0\x9F\x98\x80.txt"); },
-       Outcome::kUnwritableName, "", 2},
+       Outcome::kOutsideGbk, "/5-1@\xF0\x9F\x98\x80.txt", 2},
       {"an output folder GBK cannot hold",
        [](GenerateRequest& r, const fs::path&) { r.output_folder += "\xE2\x82\xA9"; },  // ₩
-       Outcome::kUnwritableName, "", std::nullopt},
+       Outcome::kOutsideGbk, "out\xE2\x82\xA9/", std::nullopt},
   };
   write_file(scripts / kBatchName, kOlderBatch);
   for (const auto& c : cases) {
@@ -106,10 +96,9 @@ TEST_F(GenerateTest, RefusalsTouchNothing) {
     c.change(changed, scripts);
     GenerateOutcome outcome = generate_batch_file(changed);
     EXPECT_EQ(c.outcome, outcome.outcome);
-    if (!c.message.empty()) {
-      EXPECT_BYTES_EQ(c.message, outcome.message);
-    }
-    EXPECT_FALSE(outcome.message.empty());
+    const std::string named = outcome.path.string();
+    EXPECT_TRUE(named.ends_with(c.named)) << named;
+    EXPECT_EQ(c.named.empty(), named.empty()) << named;
     EXPECT_EQ(c.selected, outcome.selected_item);
     EXPECT_FALSE(fs::exists(out));
     EXPECT_EQ(kOlderBatch, read_file(scripts / kBatchName));
@@ -124,7 +113,7 @@ TEST_F(GenerateTest, WritesTheBatchFileAndPlacesThePrograms) {
   write_file(dir / "old" / "6-2.txt", kScript);
   request.items.push_back(dir / "old" / "6-2.txt");  // from an earlier pick
   GenerateOutcome outcome = generate_batch_file(request);
-  ASSERT_TRUE(outcome.ok()) << outcome.message;
+  ASSERT_TRUE(outcome.ok()) << static_cast<int>(outcome.outcome);
   EXPECT_EQ(out.string() + "/", outcome.output_folder);
   EXPECT_EQ(std::optional<size_t>(2), outcome.selected_item);
   EXPECT_EQ(scripts / kBatchName, outcome.batch_file);
@@ -184,7 +173,7 @@ TEST_F(GenerateTest, FailedFileOperationsSayWhatFailed) {
     c.change(changed);
     GenerateOutcome outcome = generate_batch_file(changed);
     EXPECT_EQ(c.outcome, outcome.outcome);
-    EXPECT_FALSE(outcome.message.empty());
+    EXPECT_FALSE(outcome.path.empty());
     // Nothing half-written stays beside the batch file or the programs.
     for (const auto& name : names_in(scripts)) EXPECT_EQ(std::string::npos, name.find(".part")) << name;
   }
@@ -197,7 +186,7 @@ TEST_F(GenerateTest, TheBatchFileCompilesStampsAndCleansUp) {
   pick({"1-1.txt", "2 5.txt", "3_12@boss.txt", "4-1@a b.txt"});
   request.delete_programs = true;
   GenerateOutcome outcome = generate_batch_file(request);
-  ASSERT_TRUE(outcome.ok()) << outcome.message;
+  ASSERT_TRUE(outcome.ok()) << static_cast<int>(outcome.outcome);
 
   platform::StartResult run = platform::start_hidden("\"" + *platform::path_to_gbk(outcome.batch_file) + "\"", scripts,
                                                      program_path("batchrun"));

@@ -7,6 +7,7 @@
 #include <optional>
 #include <system_error>
 
+#include "batch/batchsmith/messages.h"
 #include "batch/generate.h"
 #include "batch/pick.h"
 #include "platform/codec.h"
@@ -172,7 +173,7 @@ void BatchsmithWindow::generate() {
   if (!outcome.output_folder.empty()) output_box_->set_text(platform::window::path_text(outcome.output_folder));
   if (outcome.selected_item) list_->select_row(static_cast<int>(*outcome.selected_item));
   if (!outcome.ok()) {
-    message(outcome.message);
+    message(generate_message(outcome));
     return;
   }
   set_batch_buttons(true);
