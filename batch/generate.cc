@@ -51,8 +51,15 @@ std::optional<std::string> batch_text(const std::string& path, GenerateOutcome& 
     outcome = failure(Outcome::kQuoteOrLineEnd, path);
     return std::nullopt;
   }
+  if (!platform::is_valid_utf8(path)) {
+    outcome = failure(Outcome::kNotUtf8, path);
+    return std::nullopt;
+  }
   auto text = platform::path_to_gbk(path);
-  if (!text) outcome = failure(Outcome::kOutsideGbk, path);
+  if (!text) {
+    outcome = failure(Outcome::kOutsideGbk, path);
+    outcome.character = platform::first_character_outside_gbk(path).value_or(0);
+  }
   return text;
 }
 

@@ -36,7 +36,8 @@ struct GenerateOutcome {
     kSameFolder,           // the output folder is the scripts' folder
     kBadName,              // the script `path` breaks the naming rule: `name` says how
     kQuoteOrLineEnd,       // the name `path` holds a double quote or a line end
-    kOutsideGbk,           // the name `path` holds a character GBK cannot hold
+    kOutsideGbk,           // the name `path` holds a character GBK cannot hold: `character`
+    kNotUtf8,              // the name `path` is no UTF-8 text (written in another encoding)
     kFolderNotCreated,     // the output folder `path` is missing and cannot be made
     kProgramMissing,       // the program `path` beside Batchsmith is missing
     kProgramNotCopied,     // the copy `path` in the scripts' folder failed: `reason`
@@ -45,6 +46,7 @@ struct GenerateOutcome {
   Outcome outcome = Outcome::kWritten;
   std::filesystem::path path;  // the file or folder the outcome is about
   ScriptName name;             // kBadName: the checked name
+  char32_t character = 0;      // kOutsideGbk: the first character GBK cannot hold
   std::string reason;          // GBK: why a file operation failed
   // The output folder's text once a separator was added to it (empty when
   // the generation stopped before that): the window shows it.

@@ -26,8 +26,8 @@ namespace {
 namespace fs = std::filesystem;
 using platform::gbk;
 
-// The item's path as the file system spells it (the shown text may have lost
-// characters that GBK cannot hold).
+// The item's path as the file system spells it, byte for byte (the shown
+// text loses bytes that are no UTF-8).
 constexpr int kPathRole = Qt::UserRole + 1;
 
 QLabel* add_song_label(QWidget* parent, std::string_view name, std::string_view utf8_caption, const QRect& twips) {
@@ -173,7 +173,7 @@ void BatchsmithWindow::generate() {
   if (!outcome.output_folder.empty()) output_box_->set_text(platform::window::path_text(outcome.output_folder));
   if (outcome.selected_item) list_->select_row(static_cast<int>(*outcome.selected_item));
   if (!outcome.ok()) {
-    message(generate_message(outcome));
+    dialogs_.message_utf8(this, generate_message(outcome), gbk("Batchsmith"));
     return;
   }
   set_batch_buttons(true);
@@ -212,14 +212,14 @@ void BatchsmithWindow::add_items(const std::vector<fs::path>& paths) {
     int row = list_->add_item_gbk(platform::path_for_message(path));
     QListWidgetItem* item = list_->item(row);
     item->setText(platform::window::path_text(path));
-    item->setData(kPathRole, platform::window::path_text(path));
+    item->setData(kPathRole, QByteArray::fromStdString(path.string()));
   }
 }
 
 std::vector<fs::path> BatchsmithWindow::items() const {
   std::vector<fs::path> paths;
   for (int row = 0; row < list_->count(); ++row) {
-    paths.push_back(platform::window::text_path(list_->item(row)->data(kPathRole).toString()));
+    paths.emplace_back(list_->item(row)->data(kPathRole).toByteArray().toStdString());
   }
   return paths;
 }

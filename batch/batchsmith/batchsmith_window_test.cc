@@ -122,8 +122,8 @@ TEST_F(BatchsmithTest, WindowMenusAndStartState) {
 
   // Enter anywhere but on another button clicks the default button.
   wt::press_key(form.get(), "Text1", Qt::Key_Return);
-  EXPECT_EQ(dialogs.messages(), std::vector<std::string>{hex("C4 E3 C3 BB D3 D0 D1 A1 D4 F1 CE C4 BC FE A3 A1")});
-  EXPECT_EQ(dialogs.shown().back().title, kTitle);  // 你没有选择文件！
+  EXPECT_EQ(dialogs.messages(), std::vector<std::string>{"你没有选择文件！"});
+  EXPECT_EQ(dialogs.shown().back().title, kTitle);
 
   wt::trigger_menu(form.get(), "menu1_quit");
   EXPECT_FALSE(form->isVisible());
@@ -266,7 +266,7 @@ TEST_F(BatchsmithTest, AFailingNameLeavesNoBatchFileAndTheButtonsAsTheyWere) {
   wt::click(form.get(), "Command3");
   ASSERT_EQ(dialogs.messages().size(), 1u);
   // The missing-separator message ends with the item's path when the name has a comment mark.
-  const std::string tail = hex("A1 B1 A1 A3") + *platform::path_to_gbk(scripts / "15@a.txt");  // ”。 and the path
+  const std::string tail = "”。" + (scripts / "15@a.txt").string();
   EXPECT_EQ(dialogs.messages()[0].substr(dialogs.messages()[0].size() - tail.size()), tail);
   EXPECT_EQ(wt::selected_row(form.get(), "List1"), 1);
   EXPECT_FALSE(fs::exists(scripts / kBatchName));
@@ -287,6 +287,27 @@ TEST_F(BatchsmithTest, AFailingNameLeavesNoBatchFileAndTheButtonsAsTheyWere) {
   wt::trigger_menu(form.get(), "menu1_files");
   EXPECT_FALSE(enabled("Command1"));
   EXPECT_FALSE(enabled("Command2"));
+}
+
+// The list keeps each path byte for byte, and a refused name shows in the
+// message as it is on disk: a file named in GBK bytes with its own bytes, an
+// emoji as itself.
+TEST_F(BatchsmithTest, ARefusedNameShowsAsItIsOnDisk) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"\xD3\xCE-1.txt", "名字不是 UTF-8 文字（也许是用别的编码写的），不能写进批处理文件："},  // 游 in GBK
+      {"5-1@😀.txt", "名字中有 GBK 编码无法表示的字符 U+1F600，不能写进批处理文件："},
+  };
+  wt::find<platform::window::TextArea>(form.get(), "Text1")->set_text(platform::window::path_text(dir / "out"));
+  for (const auto& [name, said] : cases) {
+    TempDir folder;
+    write_file(folder / name, kScript);
+    pick_folder(folder.path());
+    wt::click(form.get(), "Command3");
+    ASSERT_FALSE(dialogs.messages().empty());
+    EXPECT_EQ(dialogs.messages().back(), said + (folder / name).string());
+    EXPECT_TRUE(dialogs.shown().back().text_is_utf8);
+    wt::trigger_menu(form.get(), "qingkong");
+  }
 }
 
 TEST_F(BatchsmithTest, HelpTextsOpenInTheTextEditor) {

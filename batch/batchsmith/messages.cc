@@ -1,33 +1,31 @@
 #include "batch/batchsmith/messages.h"
 
 #include "platform/codec.h"
-#include "platform/paths.h"
 
 namespace zadkit::batchsmith {
 namespace {
 
-using platform::gbk;
 using Outcome = batch::GenerateOutcome::Outcome;
 using batch::NameFault;
 
-std::string name_fault_message(const batch::ScriptName& name, const std::filesystem::path& item) {
+std::string name_fault_message(const batch::ScriptName& name, const std::string& item) {
   switch (name.fault) {
     case NameFault::kNone:
       return {};
     case NameFault::kNoSeparator: {
-      std::string text = gbk(
+      std::string text =
           "你的脚本名有问题，脚本名要有“-”、“_”、空格这三个字符中的一个作为分隔符来对类型号（type）和索引号（index）"
-          "进行分隔，比如“1-1.txt”、“1_1.txt”、“1 1.txt”。");
-      if (name.has_comment_mark) text += platform::path_for_message(item);
+          "进行分隔，比如“1-1.txt”、“1_1.txt”、“1 1.txt”。";
+      if (name.has_comment_mark) text += item;
       return text;
     }
     case NameFault::kNoType:
-      return gbk("你的脚本名有问题，缺少类型号（type）！");
+      return "你的脚本名有问题，缺少类型号（type）！";
     case NameFault::kNoIndex:
-      return gbk("你的脚本名有问题，缺少索引号（index）！");
+      return "你的脚本名有问题，缺少索引号（index）！";
     case NameFault::kTypeNotDigits:
     case NameFault::kIndexNotDigits:
-      return gbk("你的脚本的类型号（type）不是纯数字！请仔细检查一下！");
+      return "你的脚本的类型号（type）不是纯数字！请仔细检查一下！";
   }
   return {};
 }
@@ -35,30 +33,35 @@ std::string name_fault_message(const batch::ScriptName& name, const std::filesys
 }  // namespace
 
 std::string generate_message(const batch::GenerateOutcome& outcome) {
-  const std::string path = platform::path_for_message(outcome.path);
+  // The name as the file system spells it; the reason as the system gives it.
+  const std::string path = outcome.path.string();
+  const std::string reason = platform::gbk_to_utf8_lossy(outcome.reason);
   switch (outcome.outcome) {
     case Outcome::kWritten:
       return {};
     case Outcome::kNoFiles:
-      return gbk("你没有选择文件！");
+      return "你没有选择文件！";
     case Outcome::kNoOutputFolder:
-      return gbk("脚本文件的保存路径为空，请重新设置！");
+      return "脚本文件的保存路径为空，请重新设置！";
     case Outcome::kSameFolder:
-      return gbk("编译文件的保存路径不能与原始文件的路径相同，请重新设置！");
+      return "编译文件的保存路径不能与原始文件的路径相同，请重新设置！";
     case Outcome::kBadName:
-      return name_fault_message(outcome.name, outcome.path);
+      return name_fault_message(outcome.name, path);
     case Outcome::kQuoteOrLineEnd:
-      return gbk("名字中有双引号或换行符，不能写进批处理文件：") + path;
+      return "名字中有双引号或换行符，不能写进批处理文件：" + path;
     case Outcome::kOutsideGbk:
-      return gbk("名字中有GBK编码无法表示的字符，不能写进批处理文件：") + path;
+      return "名字中有 GBK 编码无法表示的字符 " + platform::code_point_name(outcome.character) +
+             "，不能写进批处理文件：" + path;
+    case Outcome::kNotUtf8:
+      return "名字不是 UTF-8 文字（也许是用别的编码写的），不能写进批处理文件：" + path;
     case Outcome::kFolderNotCreated:
-      return gbk("无法创建保存游戏脚本的文件夹（它的上一级文件夹必须已经存在）：") + path;
+      return "无法创建保存游戏脚本的文件夹（它的上一级文件夹必须已经存在）：" + path;
     case Outcome::kProgramMissing:
-      return gbk("找不到程序") + path + gbk("，无法把它复制到脚本所在的文件夹。");
+      return "找不到程序" + path + "，无法把它复制到脚本所在的文件夹。";
     case Outcome::kProgramNotCopied:
-      return gbk("无法把程序复制到脚本所在的文件夹。") + "\n" + path + ": " + outcome.reason;
+      return "无法把程序复制到脚本所在的文件夹。\n" + path + ": " + reason;
     case Outcome::kBatchFileNotWritten:
-      return gbk("无法写入批处理文件。") + "\n" + path + ": " + outcome.reason;
+      return "无法写入批处理文件。\n" + path + ": " + reason;
   }
   return {};
 }
