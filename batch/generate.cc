@@ -43,16 +43,31 @@ bool names_script_folder(const std::string& output_folder, const std::string& sc
   return platform::same_file(output_folder, script_folder);
 }
 
-// A path as GBK text for a batch line; nullopt with the outcome filled when
-// the text holds a double quote or a line end (either breaks the line) or a
-// character GBK cannot hold.
-std::optional<std::string> batch_text(const std::string& path, GenerateOutcome& outcome) {
-  if (path.find_first_of("\"\r\n") != std::string::npos) {
-    outcome = failure(Outcome::kQuoteOrLineEnd, path);
-    return std::nullopt;
+// The first control character of a name, 0 when there is none.
+char32_t first_control_character(std::string_view name) {
+  for (size_t i = 0; i < name.size(); ++i) {
+    const size_t length = control_character_length(name, i);
+    if (length != 0) return static_cast<unsigned char>(name[i + length - 1]);  // C2 xx is U+00xx
   }
+  return 0;
+}
+
+// A path as GBK text for a batch line; nullopt with the outcome filled when
+// the text is no UTF-8, holds a control character or a double quote (which
+// would act on the terminal or break the line), or holds a character GBK
+// cannot hold.
+std::optional<std::string> batch_text(const std::string& path, GenerateOutcome& outcome) {
   if (!platform::is_valid_utf8(path)) {
     outcome = failure(Outcome::kNotUtf8, path);
+    return std::nullopt;
+  }
+  if (char32_t control = first_control_character(path); control != 0) {
+    outcome = failure(Outcome::kControlCharacter, path);
+    outcome.character = control;
+    return std::nullopt;
+  }
+  if (path.find('"') != std::string::npos) {
+    outcome = failure(Outcome::kDoubleQuote, path);
     return std::nullopt;
   }
   auto text = platform::path_to_gbk(path);
@@ -154,6 +169,14 @@ std::optional<GenerateOutcome> place_programs(const GenerateRequest& request) {
 }
 
 }  // namespace
+
+size_t control_character_length(std::string_view name, size_t pos) {
+  const auto byte = [&name](size_t at) { return static_cast<unsigned char>(name[at]); };
+  if ((byte(pos) < 0x20 && byte(pos) != '\t') || byte(pos) == 0x7F) return 1;
+  // C1: U+0080 to U+009F, C2 80 to C2 9F in UTF-8.
+  if (byte(pos) == 0xC2 && pos + 1 < name.size() && byte(pos + 1) >= 0x80 && byte(pos + 1) <= 0x9F) return 2;
+  return 0;
+}
 
 fs::path batch_file_path(const std::string& script_folder) {
   return fs::path(script_folder) / fs::path(std::string(kBatchFileNameUtf8));

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "batch/script_name.h"
@@ -35,7 +36,8 @@ struct GenerateOutcome {
     kNoOutputFolder,       // the output folder's text is empty
     kSameFolder,           // the output folder is the scripts' folder
     kBadName,              // the script `path` breaks the naming rule: `name` says how
-    kQuoteOrLineEnd,       // the name `path` holds a double quote or a line end
+    kControlCharacter,     // the name `path` holds a control character: `character`
+    kDoubleQuote,          // the name `path` holds a double quote
     kOutsideGbk,           // the name `path` holds a character GBK cannot hold: `character`
     kNotUtf8,              // the name `path` is no UTF-8 text (written in another encoding)
     kFolderNotCreated,     // the output folder `path` is missing and cannot be made
@@ -46,7 +48,7 @@ struct GenerateOutcome {
   Outcome outcome = Outcome::kWritten;
   std::filesystem::path path;  // the file or folder the outcome is about
   ScriptName name;             // kBadName: the checked name
-  char32_t character = 0;      // kOutsideGbk: the first character GBK cannot hold
+  char32_t character = 0;      // kControlCharacter, kOutsideGbk: the first such character
   std::string reason;          // GBK: why a file operation failed
   // The output folder's text once a separator was added to it (empty when
   // the generation stopped before that): the window shows it.
@@ -58,6 +60,12 @@ struct GenerateOutcome {
 };
 
 GenerateOutcome generate_batch_file(const GenerateRequest& request);
+
+// Control characters in a name (C0 but TAB, DEL, and C1 as UTF-8) would act
+// on the terminal that shows the batch file's lines, and hide in a message:
+// the length in bytes of the one that starts at `pos` of `name`, 0 when none
+// starts there.
+size_t control_character_length(std::string_view name, size_t pos);
 
 // The batch file's path in a scripts' folder.
 std::filesystem::path batch_file_path(const std::string& script_folder);

@@ -30,11 +30,27 @@ std::string name_fault_message(const batch::ScriptName& name, const std::string&
   return {};
 }
 
+// A name with its control characters named ("<U+001B>") instead of acting
+// on the message or hiding in it.
+std::string escaped(const std::string& name) {
+  std::string text;
+  for (size_t i = 0; i < name.size();) {
+    const size_t length = batch::control_character_length(name, i);
+    if (length == 0) {
+      text += name[i++];
+      continue;
+    }
+    text += "<" + platform::code_point_name(static_cast<unsigned char>(name[i + length - 1])) + ">";
+    i += length;
+  }
+  return text;
+}
+
 }  // namespace
 
 std::string generate_message(const batch::GenerateOutcome& outcome) {
   // The name as the file system spells it; the reason as the system gives it.
-  const std::string path = outcome.path.string();
+  const std::string path = escaped(outcome.path.string());
   const std::string reason = platform::gbk_to_utf8_lossy(outcome.reason);
   switch (outcome.outcome) {
     case Outcome::kWritten:
@@ -47,8 +63,10 @@ std::string generate_message(const batch::GenerateOutcome& outcome) {
       return "编译文件的保存路径不能与原始文件的路径相同，请重新设置！";
     case Outcome::kBadName:
       return name_fault_message(outcome.name, path);
-    case Outcome::kQuoteOrLineEnd:
-      return "名字中有双引号或换行符，不能写进批处理文件：" + path;
+    case Outcome::kControlCharacter:
+      return "名字中有控制字符 " + platform::code_point_name(outcome.character) + "，不能写进批处理文件：" + path;
+    case Outcome::kDoubleQuote:
+      return "名字中有双引号，不能写进批处理文件：" + path;
     case Outcome::kOutsideGbk:
       return "名字中有 GBK 编码无法表示的字符 " + platform::code_point_name(outcome.character) +
              "，不能写进批处理文件：" + path;

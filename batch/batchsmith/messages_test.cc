@@ -57,6 +57,12 @@ TEST(MessagesTest, RefusedNamesShowAsTheyAreOnDisk) {
   EXPECT_EQ("名字中有 GBK 编码无法表示的字符 U+1F600，不能写进批处理文件：/s/5-1@😀.txt", generate_message(emoji));
   EXPECT_EQ("名字不是 UTF-8 文字（也许是用别的编码写的），不能写进批处理文件：/s/\xD3\xCE-1.txt",
             generate_message(stopped(Outcome::kNotUtf8, "/s/\xD3\xCE-1.txt")));  // 游 in GBK
+
+  // Control characters are named, never shown raw.
+  batch::GenerateOutcome control = stopped(Outcome::kControlCharacter, "/s/5-1@\x1B]2;x\x07\xC2\x9B\t.txt");
+  control.character = 0x1B;
+  EXPECT_EQ("名字中有控制字符 U+001B，不能写进批处理文件：/s/5-1@<U+001B>]2;x<U+0007><U+009B>\t.txt",
+            generate_message(control));
 }
 
 }  // namespace
