@@ -35,6 +35,19 @@ std::string without_separator(std::string folder) {
   return folder;
 }
 
+// The output folder as an absolute path ending in a separator. A relative
+// one is taken from the working folder once, here, so that the folder made
+// is the one the batch file names wherever it runs.
+std::string absolute_output_folder(const GenerateRequest& request) {
+  fs::path folder(request.output_folder);
+  if (folder.is_relative()) {
+    std::error_code ec;
+    const fs::path working = request.working_folder.empty() ? fs::current_path(ec) : request.working_folder;
+    folder = (working / folder).lexically_normal();
+  }
+  return with_separator(folder.string());
+}
+
 // The output folder names the scripts' folder: the same text, or (when both
 // exist) the same folder under another spelling. The batch file deletes every
 // compiled image of the scripts' folder at its end, stamped ones included.
@@ -185,7 +198,7 @@ fs::path batch_file_path(const std::string& script_folder) {
 GenerateOutcome generate_batch_file(const GenerateRequest& request) {
   if (request.items.empty()) return failure(Outcome::kNoFiles);
   if (request.output_folder.empty()) return failure(Outcome::kNoOutputFolder);
-  const std::string output_folder = with_separator(request.output_folder);
+  const std::string output_folder = absolute_output_folder(request);
   auto with_output = [&output_folder](GenerateOutcome outcome) {
     outcome.output_folder = output_folder;
     return outcome;

@@ -22,6 +22,9 @@ struct GenerateRequest {
   std::vector<std::filesystem::path> items;  // the scripts, full paths in list order
   std::string script_folder;                 // the folder of the latest pick, as the window keeps it
   std::string output_folder;                 // the output folder's text as typed (a path)
+  // The folder a relative output folder lies in: Batchsmith's own working
+  // folder, where the user expects it (empty: the current folder).
+  std::filesystem::path working_folder;
   bool delete_programs = false;              // the batch file also deletes test and stamphead
   std::filesystem::path program_folder;      // where test and stamphead are taken from
   // The per-user data folder, home of the default output folder: it is made
@@ -50,8 +53,9 @@ struct GenerateOutcome {
   ScriptName name;             // kBadName: the checked name
   char32_t character = 0;      // kControlCharacter, kOutsideGbk: the first such character
   std::string reason;          // GBK: why a file operation failed
-  // The output folder's text once a separator was added to it (empty when
-  // the generation stopped before that): the window shows it.
+  // The output folder as the batch file names it, absolute and ending in a
+  // separator (empty when the generation stopped before that): the window
+  // shows it.
   std::string output_folder;
   // The item the list's selection moves to: the failing one, or the last.
   std::optional<size_t> selected_item;

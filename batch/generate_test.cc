@@ -43,6 +43,14 @@ class GenerateTest : public ::testing::Test {
   void pick(std::initializer_list<const char*> names) {
     for (const char* name : names) request.items.push_back(scripts / name);
   }
+  // Runs the batch file through the interpreter with the real test and
+  // stamphead, hidden, its pauses answered by the end of its input.
+  void run_batch(const GenerateOutcome& outcome) {
+    platform::StartResult run = platform::start_hidden("\"" + *platform::path_to_gbk(outcome.batch_file) + "\"",
+                                                       scripts, program_path("batchrun"));
+    ASSERT_TRUE(run.started()) << run.error;
+    run.child->wait();
+  }
 
   TempDir dir;
   fs::path scripts = dir / "我的 脚本";
@@ -189,19 +197,14 @@ TEST_F(GenerateTest, FailedFileOperationsSayWhatFailed) {
   }
 }
 
-// The generated batch file run through the interpreter with the real test and
-// stamphead, hidden, its pauses answered by the end of its input.
+// The generated batch file run with the real test and stamphead.
 TEST_F(GenerateTest, TheBatchFileCompilesStampsAndCleansUp) {
   write_file(scripts / "2 5.txt", "");
   pick({"1-1.txt", "2 5.txt", "3_12@boss.txt", "4-1@a b.txt"});
   request.delete_programs = true;
   GenerateOutcome outcome = generate_batch_file(request);
   ASSERT_TRUE(outcome.ok()) << static_cast<int>(outcome.outcome);
-
-  platform::StartResult run = platform::start_hidden("\"" + *platform::path_to_gbk(outcome.batch_file) + "\"", scripts,
-                                                     program_path("batchrun"));
-  ASSERT_TRUE(run.started()) << run.error;
-  run.child->wait();
+  run_batch(outcome);
 
   const std::string pad10(10, '\0');
   EXPECT_BYTES_EQ(hex("01 01") + kDefaultComment + pad10 + kImage, read_file(out / "1-1.gut"));
@@ -210,6 +213,23 @@ TEST_F(GenerateTest, TheBatchFileCompilesStampsAndCleansUp) {
   EXPECT_BYTES_EQ(hex("04 01") + "a b" + std::string(19, '\0') + kImage, read_file(out / "4-1@a b.gut"));
   EXPECT_EQ((std::vector<std::string>{"1-1.gut", "2 5.gut", "3_12@boss.gut", "4-1@a b.gut"}), names_in(out));
   EXPECT_EQ((std::vector<std::string>{"1-1.txt", "2 5.txt", "3_12@boss.txt", "4-1@a b.txt"}), names_in(scripts));
+}
+
+// A relative output folder lies in Batchsmith's working folder, where it is
+// created, and the batch file names it absolutely: it runs in the scripts'
+// folder.
+TEST_F(GenerateTest, ARelativeOutputFolderIsTakenFromTheWorkingFolder) {
+  pick({"1-1.txt"});
+  fs::create_directory(dir / "work");
+  request.working_folder = dir / "work";
+  request.output_folder = "relout";
+  GenerateOutcome outcome = generate_batch_file(request);
+  ASSERT_TRUE(outcome.ok()) << static_cast<int>(outcome.outcome);
+  const fs::path relout = dir / "work" / "relout";
+  EXPECT_EQ(relout.string() + "/", outcome.output_folder);
+  EXPECT_TRUE(fs::is_directory(relout));
+  run_batch(outcome);
+  EXPECT_BYTES_EQ(hex("01 01") + kDefaultComment + std::string(10, '\0') + kImage, read_file(relout / "1-1.gut"));
 }
 
 }  // namespace
