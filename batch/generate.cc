@@ -9,6 +9,7 @@
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "platform/whole_file.h"
+#include "script/test_program.h"
 
 namespace zadkit::batch {
 namespace {
@@ -100,8 +101,7 @@ struct Planned {
 // outcome filled on the first fault.
 bool plan_item(const fs::path& item, const std::string& script_folder, const std::string& gbk_output, BatchPlan& plan,
                GenerateOutcome& outcome) {
-  auto full_path = batch_text(item.string(), outcome);
-  if (!full_path) return false;
+  if (!batch_text(item.string(), outcome)) return false;
   const auto parts = platform::split_path(item.string());
   const bool elsewhere = without_separator(parts.folder) != without_separator(script_folder);
   const std::string base = *platform::path_to_gbk(item.stem());
@@ -112,8 +112,15 @@ bool plan_item(const fs::path& item, const std::string& script_folder, const std
     outcome.name = std::move(name);
     return false;
   }
+  // test is given the bare file name, in the script's own folder.
+  const std::string file_name = *platform::path_to_gbk(parts.name);
+  if (file_name.size() > script::kMaxScriptNameBytes || script::base_name(file_name).size() > script::kMaxBaseNameBytes) {
+    outcome = failure(Outcome::kNameTooLong, item);
+    return false;
+  }
   BatchItem planned;
-  planned.script = elsewhere ? *full_path : *platform::path_to_gbk(parts.name);
+  if (elsewhere) planned.folder = *platform::path_to_gbk(without_separator(parts.folder));
+  planned.script = file_name;
   planned.image = (elsewhere ? *platform::path_to_gbk(parts.folder) : std::string()) + base + ".gut";
   planned.output = gbk_output + base + ".gut";
   planned.name = std::move(name);

@@ -39,6 +39,7 @@ struct GenerateOutcome {
     kNoOutputFolder,       // the output folder's text is empty
     kSameFolder,           // the output folder is the scripts' folder
     kBadName,              // the script `path` breaks the naming rule: `name` says how
+    kNameTooLong,          // the file name of the script `path` is over test's limits
     kControlCharacter,     // the name `path` holds a control character: `character`
     kDoubleQuote,          // the name `path` holds a double quote
     kOutsideGbk,           // the name `path` holds a character GBK cannot hold: `character`

@@ -99,6 +99,12 @@ TEST_F(GenerateTest, RefusalsTouchNothing) {
        "out\x7F/", std::nullopt},
       {"a name in GBK bytes", [](GenerateRequest& r, const fs::path& s) { r.items.push_back(s / "\xD3\xCE-1.txt"); },
        Outcome::kNotUtf8, "/\xD3\xCE-1.txt", 2},
+      {"a file name over test's 49 bytes",
+       [](GenerateRequest& r, const fs::path& s) { r.items.push_back(s / ("5-1@" + std::string(42, 'x') + ".txt")); },
+       Outcome::kNameTooLong, "x.txt", 2},
+      {"a base name over test's 45 bytes",
+       [](GenerateRequest& r, const fs::path& s) { r.items.push_back(s / ("5-1@" + std::string(43, 'x'))); },
+       Outcome::kNameTooLong, "xxx", 2},
       {"a name GBK cannot hold",
        [](GenerateRequest& r, const fs::path& s) { r.items.push_back(s / "5-1@\xF0\x9F\x98\x80.txt"); },
        Outcome::kOutsideGbk, "/5-1@\xF0\x9F\x98\x80.txt", 2},
@@ -141,11 +147,12 @@ TEST_F(GenerateTest, WritesTheBatchFileAndPlacesThePrograms) {
     EXPECT_EQ(read_file(program_path(program)), read_file(copy));
     EXPECT_EQ(fs::status(program_path(program)).permissions(), fs::status(copy).permissions());
   }
-  // The script of the earlier pick is named by its full path; the others by their names.
+  // The script of the earlier pick is compiled in its own folder; its image is named by its full path.
   const std::string text = read_file(outcome.batch_file);
   const std::string old = (dir / "old").string();
   for (const std::string& line :
-       {"test \"1-1.txt\"\r\ntest \"2 5.txt\"\r\ntest \"" + old + "/6-2.txt\"\r\n",
+       {"test \"1-1.txt\"\r\ntest \"2 5.txt\"\r\n@cd \"" + old + "\"\r\ntest \"6-2.txt\"\r\n@cd \"" +
+            *platform::path_to_gbk(scripts) + "\"\r\n",
         "stamphead \"2 5.gut\" \"" + out.string() + "/2 5.gut\" 2 5 " + kDefaultComment + "\r\n",
         "stamphead \"" + old + "/6-2.gut\" \"" + out.string() + "/6-2.gut\" 6 2 " + kDefaultComment + "\r\n"}) {
     EXPECT_NE(std::string::npos, text.find(line)) << line;
@@ -213,6 +220,26 @@ TEST_F(GenerateTest, TheBatchFileCompilesStampsAndCleansUp) {
   EXPECT_BYTES_EQ(hex("04 01") + "a b" + std::string(19, '\0') + kImage, read_file(out / "4-1@a b.gut"));
   EXPECT_EQ((std::vector<std::string>{"1-1.gut", "2 5.gut", "3_12@boss.gut", "4-1@a b.gut"}), names_in(out));
   EXPECT_EQ((std::vector<std::string>{"1-1.txt", "2 5.txt", "3_12@boss.txt", "4-1@a b.txt"}), names_in(scripts));
+}
+
+// A script of an earlier pick, in another folder whose path is longer than
+// test takes, is compiled in its own folder and stamped.
+TEST_F(GenerateTest, ScriptsOfAnotherFolderAreCompiledInTheirOwnFolder) {
+  const fs::path other = dir / "很长的中文文件夹名字用来试一试" / "第二层的文件夹";
+  fs::create_directories(other);
+  write_file(other / "6-2.txt", kScript);
+  ASSERT_GT(platform::path_to_gbk(other / "6-2.txt")->size(), 49u);
+  pick({"1-1.txt"});
+  request.items.push_back(other / "6-2.txt");
+  GenerateOutcome outcome = generate_batch_file(request);
+  ASSERT_TRUE(outcome.ok()) << static_cast<int>(outcome.outcome);
+  run_batch(outcome);
+  EXPECT_BYTES_EQ(hex("06 02") + kDefaultComment + std::string(10, '\0') + kImage, read_file(out / "6-2.gut"));
+  EXPECT_EQ((std::vector<std::string>{"1-1.gut", "6-2.gut"}), names_in(out));
+
+  // The limit counts the file name's GBK bytes: 48 here, 68 in UTF-8.
+  request.items.push_back(other / "7-3@我喜欢做游戏我喜欢做游戏我喜欢做游戏我喜.txt");
+  EXPECT_TRUE(generate_batch_file(request).ok());
 }
 
 // A relative output folder lies in Batchsmith's working folder, where it is

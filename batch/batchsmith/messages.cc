@@ -1,6 +1,7 @@
 #include "batch/batchsmith/messages.h"
 
 #include "platform/codec.h"
+#include "script/test_program.h"
 
 namespace zadkit::batchsmith {
 namespace {
@@ -63,6 +64,9 @@ std::string generate_message(const batch::GenerateOutcome& outcome) {
       return "编译文件的保存路径不能与原始文件的路径相同，请重新设置！";
     case Outcome::kBadName:
       return name_fault_message(outcome.name, path);
+    case Outcome::kNameTooLong:
+      return "脚本的文件名太长，test 无法编译它：" + path + "\n文件名最多 " + std::to_string(script::kMaxScriptNameBytes) +
+             " 个字节，去掉扩展名后最多 " + std::to_string(script::kMaxBaseNameBytes) + " 个字节（一个汉字占两个字节）。";
     case Outcome::kControlCharacter:
       return "名字中有控制字符 " + platform::code_point_name(outcome.character) + "，不能写进批处理文件：" + path;
     case Outcome::kDoubleQuote:

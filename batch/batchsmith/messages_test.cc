@@ -38,6 +38,9 @@ TEST(MessagesTest, NameFaults) {
     EXPECT_EQ(message, generate_message(outcome));
   }
   EXPECT_EQ("", generate_message(batch::GenerateOutcome{}));
+  EXPECT_EQ("脚本的文件名太长，test 无法编译它：/s/1-1@很长.txt\n"
+            "文件名最多 49 个字节，去掉扩展名后最多 45 个字节（一个汉字占两个字节）。",
+            generate_message(stopped(Outcome::kNameTooLong, "/s/1-1@很长.txt")));
 }
 
 TEST(MessagesTest, ChecksOfTheListAndTheOutputFolder) {
