@@ -1,5 +1,6 @@
 #include "batch/generate.h"
 
+#include <set>
 #include <system_error>
 
 #include "batch/batch_file.h"
@@ -49,12 +50,24 @@ std::string absolute_output_folder(const GenerateRequest& request) {
   return with_separator(folder.string());
 }
 
-// The output folder names the scripts' folder: the same text, or (when both
-// exist) the same folder under another spelling. The batch file deletes every
-// compiled image of the scripts' folder at its end, stamped ones included.
-bool names_script_folder(const std::string& output_folder, const std::string& script_folder) {
-  if (output_folder == with_separator(script_folder)) return true;
-  return platform::same_file(output_folder, script_folder);
+// The output folder names the folder of the scripts: the same text, or (when
+// both exist) the same folder under another spelling. The batch file deletes
+// every compiled image of the scripts' folder at its end, stamped ones
+// included, and a script of another folder leaves its compiled image under
+// the stamped name there.
+bool names_folder(const std::string& output_folder, const std::string& folder) {
+  if (output_folder == with_separator(folder)) return true;
+  return platform::same_file(output_folder, folder);
+}
+
+bool names_a_script_folder(const std::string& output_folder, const GenerateRequest& request) {
+  if (names_folder(output_folder, request.script_folder)) return true;
+  std::set<std::string> checked;
+  for (const fs::path& item : request.items) {
+    const std::string folder = platform::split_path(item.string()).folder;
+    if (checked.insert(folder).second && names_folder(output_folder, folder)) return true;
+  }
+  return false;
 }
 
 // The first control character of a name, 0 when there is none.
@@ -210,7 +223,7 @@ GenerateOutcome generate_batch_file(const GenerateRequest& request) {
     outcome.output_folder = output_folder;
     return outcome;
   };
-  if (names_script_folder(output_folder, request.script_folder)) {
+  if (names_a_script_folder(output_folder, request)) {
     return with_output(failure(Outcome::kSameFolder, output_folder));
   }
   Planned planned = plan_batch(request, output_folder);

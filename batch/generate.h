@@ -37,7 +37,7 @@ struct GenerateOutcome {
     kWritten,
     kNoFiles,              // the list is empty
     kNoOutputFolder,       // the output folder's text is empty
-    kSameFolder,           // the output folder is the scripts' folder
+    kSameFolder,           // the output folder is the scripts' folder, or the folder of a listed script
     kBadName,              // the script `path` breaks the naming rule: `name` says how
     kNameTooLong,          // the file name of the script `path` is over test's limits
     kControlCharacter,     // the name `path` holds a control character: `character`

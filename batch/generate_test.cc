@@ -82,6 +82,13 @@ TEST_F(GenerateTest, RefusalsTouchNothing) {
       {"the scripts' folder spelt otherwise",
        [](GenerateRequest& r, const fs::path& s) { r.output_folder = (s / ".." / s.filename()).string(); },
        Outcome::kSameFolder, "/", std::nullopt},
+      {"the folder of a script of an earlier pick",
+       [](GenerateRequest& r, const fs::path& s) {
+         fs::create_directories(s.parent_path() / "old");
+         r.items.push_back(s.parent_path() / "old" / "6-2.txt");
+         r.output_folder = (s.parent_path() / "old" / ".." / "old").string();
+       },
+       Outcome::kSameFolder, "/", std::nullopt},
       {"a bad name after good ones",
        [](GenerateRequest& r, const fs::path& s) { r.items.insert(r.items.begin() + 1, s / "-5.txt"); },
        Outcome::kBadName, "/-5.txt", 1},
