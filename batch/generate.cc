@@ -168,12 +168,10 @@ bool make_output_folder(const std::string& output_folder, const fs::path& data_f
   return !ec && fs::is_directory(folder, ec);
 }
 
-// Copies a program through the atomic writer, then gives the copy the
+// Writes a program's bytes through the atomic writer, then gives the copy the
 // original's permissions (the execute bits above all). `reason` says why it
 // failed (GBK).
-bool copy_program(const fs::path& from, const fs::path& to, std::string* reason) {
-  std::string bytes;
-  if (!platform::read_whole_file(from, &bytes, reason)) return false;
+bool copy_program(const fs::path& from, const std::string& bytes, const fs::path& to, std::string* reason) {
   platform::AtomicFile file;
   if (!file.open(to, platform::TargetName::kDerived) || !file.write(bytes) || !file.commit()) {
     *reason = file.reason();
@@ -187,16 +185,66 @@ bool copy_program(const fs::path& from, const fs::path& to, std::string* reason)
   return false;
 }
 
-std::optional<GenerateOutcome> place_programs(const GenerateRequest& request) {
+// The toolkit's test and stamphead, read from the program's folder.
+struct ToolkitProgram {
+  std::string name;  // the file name
+  std::string bytes;
+};
+
+std::optional<GenerateOutcome> read_toolkit_programs(const GenerateRequest& request,
+                                                     std::vector<ToolkitProgram>& programs) {
   for (const char* program : {"test", "stamphead"}) {
-    const std::string name = platform::executable_name(program);
-    const fs::path target = fs::path(request.script_folder) / name;
-    std::error_code ec;
-    if (fs::exists(fs::symlink_status(target, ec))) continue;
-    const fs::path source = request.program_folder / name;
-    if (!fs::is_regular_file(source, ec)) return failure(Outcome::kProgramMissing, source);
+    ToolkitProgram read{platform::executable_name(program), {}};
+    const fs::path source = request.program_folder / read.name;
+    std::string error;
+    if (!platform::read_whole_file(source, &read.bytes, &error)) return failure(Outcome::kProgramMissing, source);
+    programs.push_back(std::move(read));
+  }
+  return std::nullopt;
+}
+
+bool nothing_at(const fs::path& path) {
+  std::error_code ec;
+  return fs::symlink_status(path, ec).type() == fs::file_type::not_found;
+}
+
+// Whatever lies at `path` is the toolkit's program byte for byte (a link is
+// followed; only a regular file is read, and no more than the program holds).
+bool is_toolkit_program(const fs::path& path, const ToolkitProgram& program) {
+  std::string bytes, error;
+  return platform::read_whole_file(path, &bytes, &error, program.bytes.size()) && bytes == program.bytes;
+}
+
+// The interpreter runs a bare program name from the current folder before the
+// toolkit folder: test from the folder of every script, stamphead from the
+// scripts' folder. Whatever lies there at their names must be the toolkit's
+// own program, or it would run as the user (and be deleted at the end).
+std::optional<GenerateOutcome> check_programs_where_run(const GenerateRequest& request,
+                                                        const std::vector<ToolkitProgram>& programs) {
+  std::vector<std::pair<fs::path, const ToolkitProgram*>> places;
+  for (const ToolkitProgram& program : programs) places.emplace_back(request.script_folder, &program);
+  std::set<std::string> folders{without_separator(request.script_folder)};
+  for (const fs::path& item : request.items) {
+    std::string folder = without_separator(platform::split_path(item.string()).folder);
+    if (folders.insert(folder).second) places.emplace_back(folder, &programs.front());  // test
+  }
+  for (const auto& [folder, program] : places) {
+    const fs::path at = folder / program->name;
+    if (!nothing_at(at) && !is_toolkit_program(at, *program)) return failure(Outcome::kForeignProgram, at);
+  }
+  return std::nullopt;
+}
+
+// Copies the programs into the scripts' folder where they are missing.
+std::optional<GenerateOutcome> place_programs(const GenerateRequest& request,
+                                              const std::vector<ToolkitProgram>& programs) {
+  for (const ToolkitProgram& program : programs) {
+    const fs::path target = fs::path(request.script_folder) / program.name;
+    if (!nothing_at(target)) continue;  // the toolkit's own, checked above
     std::string reason;
-    if (!copy_program(source, target, &reason)) return failure(Outcome::kProgramNotCopied, target, reason);
+    if (!copy_program(request.program_folder / program.name, program.bytes, target, &reason)) {
+      return failure(Outcome::kProgramNotCopied, target, reason);
+    }
   }
   return std::nullopt;
 }
@@ -228,11 +276,14 @@ GenerateOutcome generate_batch_file(const GenerateRequest& request) {
   }
   Planned planned = plan_batch(request, output_folder);
   if (!planned.outcome.ok()) return with_output(std::move(planned.outcome));
+  std::vector<ToolkitProgram> programs;
+  if (auto failed = read_toolkit_programs(request, programs)) return with_output(std::move(*failed));
+  if (auto failed = check_programs_where_run(request, programs)) return with_output(std::move(*failed));
 
   if (!make_output_folder(output_folder, request.data_folder)) {
     return with_output(failure(Outcome::kFolderNotCreated, output_folder));
   }
-  if (auto failed = place_programs(request)) return with_output(std::move(*failed));
+  if (auto failed = place_programs(request, programs)) return with_output(std::move(*failed));
 
   const fs::path batch_file = batch_file_path(request.script_folder);
   platform::AtomicFile file;

@@ -46,6 +46,7 @@ struct GenerateOutcome {
     kNotUtf8,              // the name `path` is no UTF-8 text (written in another encoding)
     kFolderNotCreated,     // the output folder `path` is missing and cannot be made
     kProgramMissing,       // the program `path` beside Batchsmith is missing
+    kForeignProgram,       // `path`, where the batch file runs test or stamphead, is not the toolkit's program
     kProgramNotCopied,     // the copy `path` in the scripts' folder failed: `reason`
     kBatchFileNotWritten,  // the batch file `path` cannot be written: `reason`
   };

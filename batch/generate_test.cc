@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -171,11 +173,79 @@ TEST_F(GenerateTest, WritesTheBatchFileAndPlacesThePrograms) {
   ASSERT_TRUE(generate_batch_file(request).ok());
   EXPECT_TRUE(fs::is_directory(dir / "data" / "zadkit" / "游戏脚本"));
 
-  // Programs already there are kept as they are; an older batch file is replaced.
-  write_file(scripts / "test", "mine");
+  // The toolkit's own programs already there are kept; an older batch file is replaced.
+  const auto copied = fs::last_write_time(scripts / "test");
   request.output_folder = out.string() + "/";
   ASSERT_TRUE(generate_batch_file(request).ok());
-  EXPECT_EQ("mine", read_file(scripts / "test"));
+  EXPECT_EQ(copied, fs::last_write_time(scripts / "test"));
+}
+
+// A file at the name of test or stamphead where the batch file runs it that
+// is not the toolkit's program is refused before anything is written: the
+// interpreter would run it, and with the programs deleted at the end it
+// would be lost.
+TEST_F(GenerateTest, ProgramsThatAreNotTheToolkitsAreRefused) {
+  const fs::path other = dir / "old";
+  const struct {
+    const char* what;
+    std::function<void(const fs::path& scripts, const fs::path& other)> plant;
+    fs::path named;
+  } cases[] = {
+      {"a notes file named test, with the programs deleted at the end",
+       [](const fs::path& s, const fs::path&) { write_file(s / "test", "my notes"); }, scripts / "test"},
+      {"a program named test shipped with the scripts",
+       [](const fs::path& s, const fs::path&) {
+         write_file(s / "test", "#!/bin/sh\ntouch pwned\n");
+         fs::permissions(s / "test", fs::perms::owner_all);
+       },
+       scripts / "test"},
+      {"the toolkit's test with a byte changed",
+       [](const fs::path& s, const fs::path&) { write_file(s / "test", read_file(program_path("test")) + "x"); },
+       scripts / "test"},
+      {"a link at stamphead to the user's notes",
+       [](const fs::path& s, const fs::path& o) { fs::create_symlink(o / "notes.txt", s / "stamphead"); },
+       scripts / "stamphead"},
+      {"a link to nowhere", [](const fs::path& s, const fs::path&) { fs::create_symlink("gone", s / "test"); },
+       scripts / "test"},
+      {"a FIFO", [](const fs::path& s, const fs::path&) { ASSERT_EQ(0, mkfifo((s / "stamphead").c_str(), 0600)); },
+       scripts / "stamphead"},
+      {"a folder", [](const fs::path& s, const fs::path&) { fs::create_directory(s / "test"); }, scripts / "test"},
+      {"a program named test beside a script of an earlier pick",
+       [](const fs::path&, const fs::path& o) { write_file(o / "test", "#!/bin/sh\n"); }, other / "test"},
+  };
+  fs::create_directory(other);
+  write_file(other / "6-2.txt", kScript);
+  write_file(other / "notes.txt", "my notes");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir fresh;
+    request.script_folder = (fresh / "scripts").string();
+    fs::create_directory(request.script_folder);
+    write_file(fresh / "scripts" / "1-1.txt", kScript);
+    request.items = {fresh / "scripts" / "1-1.txt", other / "6-2.txt"};
+    request.output_folder = (fresh / "out").string();
+    request.delete_programs = true;
+    const fs::path planted = c.named.parent_path() == scripts ? fresh / "scripts" / c.named.filename() : c.named;
+    c.plant(fresh / "scripts", other);
+    const auto before = names_in(fresh / "scripts");
+
+    GenerateOutcome outcome = generate_batch_file(request);
+    EXPECT_EQ(Outcome::kForeignProgram, outcome.outcome);
+    EXPECT_EQ(planted, outcome.path);
+    EXPECT_EQ(before, names_in(fresh / "scripts"));
+    EXPECT_FALSE(fs::exists(fresh / "out"));
+    EXPECT_EQ("my notes", read_file(other / "notes.txt"));
+    fs::remove_all(other / "test");
+  }
+  EXPECT_EQ("my notes", read_file(other / "notes.txt"));
+
+  // The toolkit's own programs are welcome anywhere; stamphead runs in the scripts' folder only.
+  fs::copy_file(program_path("test"), other / "test");
+  write_file(other / "stamphead", "not run here");
+  request.script_folder = scripts.string();
+  request.items = {scripts / "1-1.txt", other / "6-2.txt"};
+  request.output_folder = out.string();
+  EXPECT_TRUE(generate_batch_file(request).ok());
 }
 
 TEST_F(GenerateTest, FailedFileOperationsSayWhatFailed) {

@@ -80,6 +80,10 @@ std::string generate_message(const batch::GenerateOutcome& outcome) {
       return "无法创建保存游戏脚本的文件夹（它的上一级文件夹必须已经存在）：" + path;
     case Outcome::kProgramMissing:
       return "找不到程序" + path + "，无法把它复制到脚本所在的文件夹。";
+    case Outcome::kForeignProgram:
+      return "这里有一个名为 " + outcome.path.filename().string() +
+             " 的文件，但它不是本工具包的程序。批处理文件会在这里运行它（最后还可能删除它），"
+             "所以没有产生批处理文件。请先把它移走或改名：" + path;
     case Outcome::kProgramNotCopied:
       return "无法把程序复制到脚本所在的文件夹。\n" + path + ": " + reason;
     case Outcome::kBatchFileNotWritten:

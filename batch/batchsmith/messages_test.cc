@@ -52,6 +52,12 @@ TEST(MessagesTest, ChecksOfTheListAndTheOutputFolder) {
   for (const auto& [outcome, message] : cases) EXPECT_EQ(message, generate_message(stopped(outcome, "/s/out/")));
 }
 
+TEST(MessagesTest, AProgramThatIsNotTheToolkitsIsNamed) {
+  EXPECT_EQ("这里有一个名为 test 的文件，但它不是本工具包的程序。批处理文件会在这里运行它（最后还可能删除它），"
+            "所以没有产生批处理文件。请先把它移走或改名：/s/脚本/test",
+            generate_message(stopped(Outcome::kForeignProgram, "/s/脚本/test")));
+}
+
 // Names show as the file system spells them, not through GBK: an emoji as
 // itself, a name in GBK bytes with its bytes as they are.
 TEST(MessagesTest, RefusedNamesShowAsTheyAreOnDisk) {
