@@ -1,5 +1,6 @@
 #include "batch/generate.h"
 
+#include <cerrno>
 #include <set>
 #include <system_error>
 
@@ -158,14 +159,17 @@ Planned plan_batch(const GenerateRequest& request, const std::string& output_fol
   return planned;
 }
 
-// One level, as chosen; the per-user data folder above it is made when first needed.
-bool make_output_folder(const std::string& output_folder, const fs::path& data_folder) {
+// One level, as chosen; the per-user data folder above it is made when first
+// needed. `reason` gives the system's reason when it cannot be made (GBK).
+bool make_output_folder(const std::string& output_folder, const fs::path& data_folder, std::string* reason) {
   const fs::path folder = fs::path(output_folder).parent_path();  // the text ends with a separator
   std::error_code ec;
   if (fs::is_directory(folder, ec)) return true;
   if (!data_folder.empty() && folder.parent_path() == data_folder) fs::create_directories(data_folder, ec);
-  fs::create_directory(folder, ec);
-  return !ec && fs::is_directory(folder, ec);
+  if (fs::create_directory(folder, ec) && !ec) return true;
+  // Not made and no error: something that is no folder has the name.
+  *reason = platform::system_reason(ec ? ec.value() : EEXIST);
+  return false;
 }
 
 // Writes a program's bytes through the atomic writer, then gives the copy the
@@ -280,8 +284,8 @@ GenerateOutcome generate_batch_file(const GenerateRequest& request) {
   if (auto failed = read_toolkit_programs(request, programs)) return with_output(std::move(*failed));
   if (auto failed = check_programs_where_run(request, programs)) return with_output(std::move(*failed));
 
-  if (!make_output_folder(output_folder, request.data_folder)) {
-    return with_output(failure(Outcome::kFolderNotCreated, output_folder));
+  if (std::string reason; !make_output_folder(output_folder, request.data_folder, &reason)) {
+    return with_output(failure(Outcome::kFolderNotCreated, output_folder, reason));
   }
   if (auto failed = place_programs(request, programs)) return with_output(std::move(*failed));
 

@@ -44,7 +44,7 @@ struct GenerateOutcome {
     kDoubleQuote,          // the name `path` holds a double quote
     kOutsideGbk,           // the name `path` holds a character GBK cannot hold: `character`
     kNotUtf8,              // the name `path` is no UTF-8 text (written in another encoding)
-    kFolderNotCreated,     // the output folder `path` is missing and cannot be made
+    kFolderNotCreated,     // the output folder `path` is missing and cannot be made: `reason`
     kProgramMissing,       // the program `path` beside Batchsmith is missing
     kForeignProgram,       // `path`, where the batch file runs test or stamphead, is not the toolkit's program
     kProgramNotCopied,     // the copy `path` in the scripts' folder failed: `reason`

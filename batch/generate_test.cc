@@ -248,25 +248,47 @@ TEST_F(GenerateTest, ProgramsThatAreNotTheToolkitsAreRefused) {
   EXPECT_TRUE(generate_batch_file(request).ok());
 }
 
+// Each failed file operation names the file and gives the system's reason,
+// or the writer's: the batch file is a name the program made, so a FIFO there
+// is refused (never waited on) and a file the user made read-only is kept.
 TEST_F(GenerateTest, FailedFileOperationsSayWhatFailed) {
   TempDir empty;
+  const std::string not_a_regular_file = hex("B2 BB CA C7 C6 D5 CD A8 CE C4 BC FE");  // 不是普通文件
   const struct {
     const char* what;
     std::function<void(GenerateRequest&)> change;
     Outcome outcome;
+    std::string reason;  // GBK
   } cases[] = {
       {"the output folder's parent is missing",
-       [this](GenerateRequest& r) { r.output_folder = (dir / "no" / "out").string(); }, Outcome::kFolderNotCreated},
+       [this](GenerateRequest& r) { r.output_folder = (dir / "no" / "out").string(); }, Outcome::kFolderNotCreated,
+       "No such file or directory"},
+      {"the output folder's parent is a file",
+       [this](GenerateRequest& r) {
+         write_file(dir / "file", "");
+         r.output_folder = (dir / "file" / "out").string();
+       },
+       Outcome::kFolderNotCreated, "Not a directory"},
       {"the output folder is a file",
        [this](GenerateRequest& r) {
          write_file(dir / "file", "");
          r.output_folder = (dir / "file").string();
        },
-       Outcome::kFolderNotCreated},
+       Outcome::kFolderNotCreated, "File exists"},
       {"no programs beside the program", [&empty](GenerateRequest& r) { r.program_folder = empty.path(); },
-       Outcome::kProgramMissing},
+       Outcome::kProgramMissing, ""},
       {"the batch file's name is taken by a folder",
-       [this](GenerateRequest&) { fs::create_directory(scripts / kBatchName); }, Outcome::kBatchFileNotWritten},
+       [this](GenerateRequest&) { fs::create_directory(scripts / kBatchName); }, Outcome::kBatchFileNotWritten,
+       "Is a directory"},
+      {"a FIFO at the batch file's name",
+       [this](GenerateRequest&) { ASSERT_EQ(0, mkfifo((scripts / kBatchName).c_str(), 0600)); },
+       Outcome::kBatchFileNotWritten, not_a_regular_file},
+      {"a batch file the user made read-only",
+       [this](GenerateRequest&) {
+         write_file(scripts / kBatchName, kOlderBatch);
+         fs::permissions(scripts / kBatchName, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+       },
+       Outcome::kBatchFileNotWritten, "Permission denied"},
   };
   pick({"1-1.txt"});
   for (const auto& c : cases) {
@@ -276,9 +298,23 @@ TEST_F(GenerateTest, FailedFileOperationsSayWhatFailed) {
     GenerateOutcome outcome = generate_batch_file(changed);
     EXPECT_EQ(c.outcome, outcome.outcome);
     EXPECT_FALSE(outcome.path.empty());
+    EXPECT_BYTES_EQ(c.reason, outcome.reason);
     // Nothing half-written stays beside the batch file or the programs.
     for (const auto& name : names_in(scripts)) EXPECT_EQ(std::string::npos, name.find(".part")) << name;
+    fs::remove_all(scripts / kBatchName);
   }
+}
+
+// A link planted at the batch file's name is replaced by the batch file; what
+// it led to is untouched.
+TEST_F(GenerateTest, ALinkAtTheBatchFilesNameIsReplaced) {
+  write_file(dir / "bashrc", "mine");
+  fs::create_symlink(dir / "bashrc", scripts / kBatchName);
+  pick({"1-1.txt"});
+  ASSERT_TRUE(generate_batch_file(request).ok());
+  EXPECT_EQ("mine", read_file(dir / "bashrc"));
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(scripts / kBatchName)));
+  EXPECT_EQ("@echo off\r\n", read_file(scripts / kBatchName).substr(0, 11));
 }
 
 // The generated batch file run with the real test and stamphead.

@@ -77,7 +77,7 @@ std::string generate_message(const batch::GenerateOutcome& outcome) {
     case Outcome::kNotUtf8:
       return "名字不是 UTF-8 文字（也许是用别的编码写的），不能写进批处理文件：" + path;
     case Outcome::kFolderNotCreated:
-      return "无法创建保存游戏脚本的文件夹（它的上一级文件夹必须已经存在）：" + path;
+      return "无法创建保存游戏脚本的文件夹：" + path + "\n" + reason;
     case Outcome::kProgramMissing:
       return "找不到程序" + path + "，无法把它复制到脚本所在的文件夹。";
     case Outcome::kForeignProgram:

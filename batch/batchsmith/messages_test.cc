@@ -50,6 +50,11 @@ TEST(MessagesTest, ChecksOfTheListAndTheOutputFolder) {
       {Outcome::kSameFolder, "编译文件的保存路径不能与原始文件的路径相同，请重新设置！"},
   };
   for (const auto& [outcome, message] : cases) EXPECT_EQ(message, generate_message(stopped(outcome, "/s/out/")));
+
+  // The system's reason, not a guess at it.
+  batch::GenerateOutcome not_made = stopped(Outcome::kFolderNotCreated, "/s/游戏脚本/");
+  not_made.reason = "Permission denied";
+  EXPECT_EQ("无法创建保存游戏脚本的文件夹：/s/游戏脚本/\nPermission denied", generate_message(not_made));
 }
 
 TEST(MessagesTest, AProgramThatIsNotTheToolkitsIsNamed) {
