@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <chrono>
+#include <functional>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -324,6 +325,45 @@ TEST_F(BatchsmithTest, HelpTextsOpenInTheTextEditor) {
                            hex("B7 D6 B8 F4 B7 FB 28 40 BB F2 3B BB F2 27 BB F2 2C 29 2B D7 A2 CA CD");
   EXPECT_EQ(dialogs.messages(), std::vector<std::string>{rule});
   EXPECT_EQ(dialogs.shown().back().title, kTitle);
+}
+
+// With no handler for the file, xdg-open ends at once with a failure: the
+// view and help items say so, with the reason; without xdg-open they say that.
+TEST_F(BatchsmithTest, AFailingOrMissingOpenerIsReported) {
+  write_file(desktop / "bin" / "xdg-open", "#!/bin/sh\nexit 4\n");
+  fs::permissions(desktop / "bin" / "xdg-open", fs::perms::owner_all);
+  write_file(scripts / "1-1.txt", kScript);
+  pick_folder(scripts);
+  wt::find<QCheckBox>(form.get(), "Check1")->setChecked(false);
+  wt::find<platform::window::TextArea>(form.get(), "Text1")->set_text(platform::window::path_text(dir / "out"));
+  wt::click(form.get(), "Command3");
+  ASSERT_TRUE(dialogs.messages().empty());
+
+  // 无法打开文件：<path>\nxdg-open 失败（退出码 4：打开失败，也许没有能打开这种文件的程序）
+  const std::string failed = hex("0A 78 64 67 2D 6F 70 65 6E 20 CA A7 B0 DC A3 A8 CD CB B3 F6 C2 EB 20 34 A3 BA B4 F2 BF"
+                                 "AA CA A7 B0 DC A3 AC D2 B2 D0 ED C3 BB D3 D0 C4 DC B4 F2 BF AA D5 E2 D6 D6 CE C4 BC FE B5"
+                                 "C4 B3 CC D0 F2 A3 A9");
+  const std::string cannot_open = hex("CE DE B7 A8 B4 F2 BF AA CE C4 BC FE A3 BA");
+  const std::pair<std::function<void()>, fs::path> items[] = {
+      {[this] { wt::click(form.get(), "Command1"); }, scripts / kBatchName},
+      {[this] { wt::press_shortcut(form.get(), QKeySequence("Ctrl+R")); }, kToolkit / "使用说明.txt"},
+      {[this] { wt::trigger_menu(form.get(), "menu3_aboutsoft"); }, kToolkit / "关于 Kilnbatch.txt"},
+  };
+  for (const auto& [open, file] : items) {
+    dialogs.clear_shown();
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !dialogs.messages().empty(); }, 5000)) << file;
+    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{cannot_open + *platform::path_to_gbk(file) + failed});
+    EXPECT_EQ(dialogs.shown().back().title, kTitle);
+  }
+
+  fs::remove(desktop / "bin" / "xdg-open");
+  dialogs.clear_shown();
+  wt::press_shortcut(form.get(), QKeySequence("Ctrl+R"));
+  ASSERT_EQ(dialogs.messages().size(), 1u);
+  // 找不到 xdg-open，无法用文本编辑器打开文件：
+  EXPECT_EQ(dialogs.messages()[0].substr(0, 43), hex("D5 D2 B2 BB B5 BD 20 78 64 67 2D 6F 70 65 6E A3 AC CE DE B7 A8 D3 C3"
+                                                     "CE C4 B1 BE B1 E0 BC AD C6 F7 B4 F2 BF AA CE C4 BC FE A3 BA"));
 }
 
 TEST_F(BatchsmithTest, TheShippedTextsAreGbkWithCrLf) {

@@ -102,4 +102,22 @@ StartResult open_in_text_editor(const fs::path& file) {
   return start_detached({opener->string(), target.string()}, {});
 }
 
+std::optional<std::string> opener_failure(ChildProcess& opener, const fs::path& file) {
+  if (opener.running()) return std::nullopt;
+  const int code = opener.exit_code().value_or(0);
+  if (code == 0) return std::nullopt;
+  // xdg-open's exit codes.
+  std::string why;
+  switch (code) {
+    case 1: why = gbk("：命令行有误"); break;
+    case 2: why = gbk("：文件不存在"); break;
+    case 3: why = gbk("：找不到所需的程序，也许没有能打开这种文件的程序"); break;
+    case 4: why = gbk("：打开失败，也许没有能打开这种文件的程序"); break;
+    default: break;
+  }
+  std::error_code ec;
+  return gbk("无法打开文件：") + path_for_message(fs::absolute(file, ec)) + "\n" + gbk("xdg-open 失败（退出码 ") +
+         std::to_string(code) + why + gbk("）");
+}
+
 }  // namespace zadkit::platform
