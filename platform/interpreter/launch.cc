@@ -41,6 +41,19 @@ StartResult start_detached(const std::vector<std::string>& argv, const fs::path&
   return result;
 }
 
+// xterm's own bitmap fonts show Chinese as blanks: as the terminal (also
+// behind x-terminal-emulator, lxterm or uxterm) it gets a font that holds
+// Chinese, the CJK font the toolkit needs at run time.
+constexpr const char* kXtermFont = "WenQuanYi Micro Hei Mono,Noto Sans Mono CJK SC";
+constexpr const char* kXtermFontSize = "11";
+
+bool is_xterm(const fs::path& terminal) {
+  std::error_code ec;
+  const fs::path program = fs::canonical(terminal, ec);
+  const std::string name = (ec ? terminal : program).filename().string();
+  return name == "xterm" || name == "lxterm" || name == "uxterm";
+}
+
 std::optional<std::string> interpreter_missing(const fs::path& interpreter) {
   if (is_executable_file(interpreter)) return std::nullopt;
   return gbk("找不到命令解释程序：") + path_for_message(interpreter);
@@ -90,7 +103,10 @@ StartResult start_in_terminal(const fs::path& batch_file, const fs::path& folder
   if (!terminal) {
     return failure(gbk("找不到终端程序（$TERMINAL、x-terminal-emulator 或 xterm），无法在控制台窗口中运行批处理文件。"));
   }
-  return start_detached({terminal->string(), "-e", interpreter.string(), batch.string()}, folder);
+  std::vector<std::string> argv{terminal->string()};
+  if (is_xterm(*terminal)) argv.insert(argv.end(), {"-fa", kXtermFont, "-fs", kXtermFontSize});
+  argv.insert(argv.end(), {"-e", interpreter.string(), batch.string()});
+  return start_detached(argv, folder);
 }
 
 StartResult open_in_text_editor(const fs::path& file) {

@@ -29,7 +29,8 @@ StartResult start_hidden(std::string_view gbk_line, const std::filesystem::path&
 
 // Runs a batch file in a visible terminal window: the first of $TERMINAL,
 // x-terminal-emulator and xterm that exists (the desktop's programs, looked up
-// on PATH) runs `batchrun FILE` with "-e", in `folder`.
+// on PATH) runs `batchrun FILE` with "-e", in `folder`. xterm (by any of its
+// names) is given a font that shows Chinese.
 StartResult start_in_terminal(const std::filesystem::path& batch_file, const std::filesystem::path& folder,
                               const std::filesystem::path& interpreter = interpreter_program());
 

@@ -75,14 +75,27 @@ TEST_F(LaunchTest, TerminalIsLookedUpOnPathInOrder) {
   write_file(work_ / "run.bat", "");
   probe("xterm");
   ScopedEnv path("PATH", bin_.path().string());
+  // xterm, by its own name or behind x-terminal-emulator, gets a font that shows Chinese.
+  const std::string xterm_run = "cwd=" + work_.path().string() +
+                                "\n[-fa]\n[WenQuanYi Micro Hei Mono,Noto Sans Mono CJK SC]\n[-fs]\n[11]\n[-e]\n[" +
+                                batchrun().string() + "]\n[" + (work_ / "run.bat").string() + "]\n";
   {
     ScopedEnv terminal("TERMINAL", "not-installed");
     StartResult run = start_in_terminal(work_ / "run.bat", work_.path(), batchrun());
     ASSERT_TRUE(run.started()) << run.error;
     run.child->wait();
+    EXPECT_EQ(xterm_run, record());
+    fs::remove(work_ / "record");
   }
-  fs::remove(bin_.path() / "xterm");
+  fs::create_symlink(bin_ / "xterm", bin_ / "x-terminal-emulator");
   ScopedEnv terminal("TERMINAL", std::nullopt);
+  StartResult run = start_in_terminal(work_ / "run.bat", work_.path(), batchrun());
+  ASSERT_TRUE(run.started()) << run.error;
+  run.child->wait();
+  EXPECT_EQ(xterm_run, record());
+
+  fs::remove(bin_.path() / "xterm");
+  fs::remove(bin_.path() / "x-terminal-emulator");
   StartResult none = start_in_terminal(work_ / "run.bat", work_.path(), batchrun());
   EXPECT_FALSE(none.started());
   // "找不到终端程序（$TERMINAL、x-terminal-emulator 或 xterm），无法在控制台窗口中运行批处理文件。"
@@ -91,9 +104,6 @@ TEST_F(LaunchTest, TerminalIsLookedUpOnPathInOrder) {
                       "DE B7 A8 D4 DA BF D8 D6 C6 CC A8 B4 B0 BF DA D6 D0 D4 CB D0 D0 C5 FA B4 A6 C0 ED CE C4 BC"
                       "FE A1 A3"),
                   none.error);
-  EXPECT_EQ("cwd=" + work_.path().string() + "\n[-e]\n[" + batchrun().string() + "]\n[" +
-                (work_ / "run.bat").string() + "]\n",
-            record());
 }
 
 TEST_F(LaunchTest, MissingBatchFileIsReportedBeforeAnyWindowOpens) {
