@@ -366,11 +366,14 @@ TEST_F(BatchsmithTest, AFailingOrMissingOpenerIsReported) {
                                                      "CE C4 B1 BE B1 E0 BC AD C6 F7 B4 F2 BF AA CE C4 BC FE A3 BA"));
 }
 
-TEST_F(BatchsmithTest, TheShippedTextsAreGbkWithCrLf) {
-  for (const char* name : {"使用说明.txt", "关于 Kilnbatch.txt"}) {
+// The toolkit never reads them: they are for a desktop text editor, in UTF-8.
+TEST_F(BatchsmithTest, TheShippedTextsAreUtf8WithCrLf) {
+  const std::pair<const char*, std::string> texts[] = {{"使用说明.txt", "Kilnbatch 使用说明\r\n"},
+                                                       {"关于 Kilnbatch.txt", "关于 Kilnbatch\r\n"}};
+  for (const auto& [name, heading] : texts) {
     std::string bytes = read_file(kToolkit / name);
-    ASSERT_GT(bytes.size(), 2u) << name;
-    EXPECT_TRUE(platform::gbk_to_utf8(bytes).has_value()) << name;
+    EXPECT_EQ(bytes.substr(0, heading.size()), heading) << name;
+    EXPECT_TRUE(platform::is_valid_utf8(bytes)) << name;
     EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n") << name;
   }
 }
