@@ -42,10 +42,13 @@ StartResult start_detached(const std::vector<std::string>& argv, const fs::path&
 }
 
 // xterm's own bitmap fonts show Chinese as blanks: as the terminal (also
-// behind x-terminal-emulator, lxterm or uxterm) it gets a font that holds
-// Chinese, the CJK font the toolkit needs at run time.
-constexpr const char* kXtermFont = "WenQuanYi Micro Hei Mono,Noto Sans Mono CJK SC";
-constexpr const char* kXtermFontSize = "11";
+// behind x-terminal-emulator, lxterm or uxterm) it gets the desktop's
+// monospace font for the half-width characters and, for the double-width
+// ones, the CJK font the toolkit needs at run time (or, without it, any font
+// that holds Chinese). One CJK font for both would space out the Latin
+// letters to its full width.
+const std::vector<std::string> kXtermFonts = {"-fa", "monospace", "-fd", "WenQuanYi Micro Hei Mono:lang=zh-cn",
+                                              "-fs", "11"};
 
 bool is_xterm(const fs::path& terminal) {
   std::error_code ec;
@@ -104,7 +107,7 @@ StartResult start_in_terminal(const fs::path& batch_file, const fs::path& folder
     return failure(gbk("找不到终端程序（$TERMINAL、x-terminal-emulator 或 xterm），无法在控制台窗口中运行批处理文件。"));
   }
   std::vector<std::string> argv{terminal->string()};
-  if (is_xterm(*terminal)) argv.insert(argv.end(), {"-fa", kXtermFont, "-fs", kXtermFontSize});
+  if (is_xterm(*terminal)) argv.insert(argv.end(), kXtermFonts.begin(), kXtermFonts.end());
   argv.insert(argv.end(), {"-e", interpreter.string(), batch.string()});
   return start_detached(argv, folder);
 }

@@ -77,7 +77,7 @@ TEST_F(LaunchTest, TerminalIsLookedUpOnPathInOrder) {
   ScopedEnv path("PATH", bin_.path().string());
   // xterm, by its own name or behind x-terminal-emulator, gets a font that shows Chinese.
   const std::string xterm_run = "cwd=" + work_.path().string() +
-                                "\n[-fa]\n[WenQuanYi Micro Hei Mono,Noto Sans Mono CJK SC]\n[-fs]\n[11]\n[-e]\n[" +
+                                "\n[-fa]\n[monospace]\n[-fd]\n[WenQuanYi Micro Hei Mono:lang=zh-cn]\n[-fs]\n[11]\n[-e]\n[" +
                                 batchrun().string() + "]\n[" + (work_ / "run.bat").string() + "]\n";
   {
     ScopedEnv terminal("TERMINAL", "not-installed");
