@@ -51,22 +51,27 @@ std::string absolute_output_folder(const GenerateRequest& request) {
   return with_separator(folder.string());
 }
 
-// The output folder names the folder of the scripts: the same text, or (when
+// The folders the batch file works in: the scripts' folder first, then the
+// folder of every listed script elsewhere, each once, without a separator at
+// the end.
+std::vector<std::string> working_folders(const GenerateRequest& request) {
+  std::vector<std::string> folders{without_separator(request.script_folder)};
+  std::set<std::string> seen(folders.begin(), folders.end());
+  for (const fs::path& item : request.items) {
+    std::string folder = without_separator(platform::split_path(item.string()).folder);
+    if (!folder.empty() && seen.insert(folder).second) folders.push_back(std::move(folder));
+  }
+  return folders;
+}
+
+// The output folder is one the batch file works in: the same text, or (when
 // both exist) the same folder under another spelling. The batch file deletes
 // every compiled image of the scripts' folder at its end, stamped ones
 // included, and a script of another folder leaves its compiled image under
 // the stamped name there.
-bool names_folder(const std::string& output_folder, const std::string& folder) {
-  if (output_folder == with_separator(folder)) return true;
-  return platform::same_file(output_folder, folder);
-}
-
-bool names_a_script_folder(const std::string& output_folder, const GenerateRequest& request) {
-  if (names_folder(output_folder, request.script_folder)) return true;
-  std::set<std::string> checked;
-  for (const fs::path& item : request.items) {
-    const std::string folder = platform::split_path(item.string()).folder;
-    if (checked.insert(folder).second && names_folder(output_folder, folder)) return true;
+bool names_a_working_folder(const std::string& output_folder, const std::vector<std::string>& folders) {
+  for (const std::string& folder : folders) {
+    if (output_folder == with_separator(folder) || platform::same_file(output_folder, folder)) return true;
   }
   return false;
 }
@@ -189,7 +194,7 @@ bool copy_program(const fs::path& from, const std::string& bytes, const fs::path
   return false;
 }
 
-// The toolkit's test and stamphead, read from the program's folder.
+// The toolkit's test and stamphead, in this order, read from the program's folder.
 struct ToolkitProgram {
   std::string name;  // the file name
   std::string bytes;
@@ -223,18 +228,15 @@ bool is_toolkit_program(const fs::path& path, const ToolkitProgram& program) {
 // toolkit folder: test from the folder of every script, stamphead from the
 // scripts' folder. Whatever lies there at their names must be the toolkit's
 // own program, or it would run as the user (and be deleted at the end).
-std::optional<GenerateOutcome> check_programs_where_run(const GenerateRequest& request,
+std::optional<GenerateOutcome> check_programs_where_run(const std::vector<std::string>& folders,
                                                         const std::vector<ToolkitProgram>& programs) {
-  std::vector<std::pair<fs::path, const ToolkitProgram*>> places;
-  for (const ToolkitProgram& program : programs) places.emplace_back(request.script_folder, &program);
-  std::set<std::string> folders{without_separator(request.script_folder)};
-  for (const fs::path& item : request.items) {
-    std::string folder = without_separator(platform::split_path(item.string()).folder);
-    if (folders.insert(folder).second) places.emplace_back(folder, &programs.front());  // test
-  }
-  for (const auto& [folder, program] : places) {
-    const fs::path at = folder / program->name;
-    if (!nothing_at(at) && !is_toolkit_program(at, *program)) return failure(Outcome::kForeignProgram, at);
+  for (size_t f = 0; f < folders.size(); ++f) {
+    // test (the first) runs in every folder, both in the scripts' folder (the first).
+    const size_t run_here = f == 0 ? programs.size() : 1;
+    for (size_t i = 0; i < run_here; ++i) {
+      const fs::path at = fs::path(folders[f]) / programs[i].name;
+      if (!nothing_at(at) && !is_toolkit_program(at, programs[i])) return failure(Outcome::kForeignProgram, at);
+    }
   }
   return std::nullopt;
 }
@@ -275,14 +277,13 @@ GenerateOutcome generate_batch_file(const GenerateRequest& request) {
     outcome.output_folder = output_folder;
     return outcome;
   };
-  if (names_a_script_folder(output_folder, request)) {
-    return with_output(failure(Outcome::kSameFolder, output_folder));
-  }
+  const std::vector<std::string> folders = working_folders(request);
+  if (names_a_working_folder(output_folder, folders)) return with_output(failure(Outcome::kSameFolder, output_folder));
   Planned planned = plan_batch(request, output_folder);
   if (!planned.outcome.ok()) return with_output(std::move(planned.outcome));
   std::vector<ToolkitProgram> programs;
   if (auto failed = read_toolkit_programs(request, programs)) return with_output(std::move(*failed));
-  if (auto failed = check_programs_where_run(request, programs)) return with_output(std::move(*failed));
+  if (auto failed = check_programs_where_run(folders, programs)) return with_output(std::move(*failed));
 
   if (std::string reason; !make_output_folder(output_folder, request.data_folder, &reason)) {
     return with_output(failure(Outcome::kFolderNotCreated, output_folder, reason));

@@ -1,12 +1,16 @@
 #pragma once
 // What the button "产生批处理文件" does to files: checks the list, the output
-// folder and every script name, creates the output folder (one level), copies
-// test and stamphead from the toolkit folder into the scripts' folder when
-// they are missing there, and writes the batch file into the scripts' folder
-// atomically. Every check runs before anything is created, copied or
-// written; a failure leaves an older batch file as it was and never a part
-// of a new one. The outcome says what stopped it and names the file; the
-// window writes the sentence. Starting the batch file is the window's part.
+// folder (absolute from here on; it may be no folder the batch file works
+// in), every script name (the naming rule, test's name limit, and what a
+// batch line can hold) and whatever lies at the names of test and stamphead
+// where the batch file runs them (only the toolkit's own programs may);
+// then creates the output folder (one level), copies test and stamphead from
+// the toolkit folder into the scripts' folder when they are missing there,
+// and writes the batch file into the scripts' folder atomically. Every check
+// runs before anything is created, copied or written; a failure leaves an
+// older batch file as it was and never a part of a new one. The outcome says
+// what stopped it and names the file; the window writes the sentence.
+// Starting the batch file is the window's part.
 #include <cstddef>
 #include <filesystem>
 #include <optional>
