@@ -363,13 +363,16 @@ void Interpreter::color(const std::string& command) {
   }
   error_level_ = 0;
   if (isatty(STDOUT_FILENO) != 1) return;
+  // `cmd` colours the whole window: set the colours, then clear the screen,
+  // which fills it with the background (and puts the cursor at the top).
+  constexpr std::string_view kClearScreen = "\x1b[2J\x1b[H";
   if (reset) {
-    write_stdout("\x1b[0m");
+    write_stdout("\x1b[0m" + std::string(kClearScreen));
     colour_changed_ = false;
     return;
   }
   write_stdout("\x1b[" + std::to_string(ansi_colour(foreground, false)) + ";" +
-               std::to_string(ansi_colour(background, true)) + "m");
+               std::to_string(ansi_colour(background, true)) + "m" + std::string(kClearScreen));
   colour_changed_ = true;
 }
 

@@ -280,7 +280,8 @@ TEST(BatchrunTest, OnATerminalPauseWaitsForAKeyAndColourAndTitleAreShown) {
   }
   std::string seen;
   ASSERT_TRUE(read_until(master, seen, "请按任意键继续. . .")) << seen;
-  EXPECT_NE(std::string::npos, seen.find("\x1b[37;44m"));
+  // The colours fill the whole window: set, then the screen cleared with them.
+  EXPECT_NE(std::string::npos, seen.find("\x1b[37;44m\x1b[2J\x1b[H"));
   EXPECT_NE(std::string::npos, seen.find("\x1b]0;Batchsmith\x07"));
   // Still waiting a moment later: nothing more has been written.
   pollfd ready{master, POLLIN, 0};

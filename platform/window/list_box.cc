@@ -26,8 +26,16 @@ int ListBox::add_item_gbk(std::string_view gbk) {
   QString text = from_gbk(gbk);
   int row = count();
   if (order_ == ListOrder::kSorted) {
-    row = 0;
-    while (row < count() && QString::compare(item(row)->text(), text, Qt::CaseInsensitive) <= 0) ++row;
+    // The items are sorted: after the last one that compares equal or less.
+    int low = 0;
+    while (low < row) {
+      const int middle = low + (row - low) / 2;
+      if (QString::compare(item(middle)->text(), text, Qt::CaseInsensitive) <= 0) {
+        low = middle + 1;
+      } else {
+        row = middle;
+      }
+    }
   }
   auto* entry = new QListWidgetItem(text);  // owned by the list once inserted
   entry->setData(Qt::UserRole, QByteArray(gbk.data(), static_cast<qsizetype>(gbk.size())));
