@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 
 #include "imagelib/test_bmp.h"
 #include "imagelib/test_rlb.h"
@@ -39,15 +38,6 @@ const std::string kRecord40x1 = hex("16 00 00 00  28 00 01 00 00 00 01 00 00 00 
 const std::string kRecord3x5For9188 = hex("00 00 00 12  00 03 00 05 00 00 00 01 00 00 00 00  C7 97 67 37 C7 FF");
 const std::string kRecord40x1For9188 = hex("00 00 00 16  00 28 00 01 00 00 00 01 00 00 00 00") + std::string(10, '\0');
 
-// Points the temporary folder at a test folder for the 9188 intermediate.
-class TempFolder {
- public:
-  explicit TempFolder(const fs::path& path) { setenv("TEMP", path.c_str(), 1); }
-  ~TempFolder() { unsetenv("TEMP"); }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-};
-
 class DeviceLibrary : public ::testing::Test {
  protected:
   fs::path write_rlb(const std::vector<testing::RlbInput>& entries) {
@@ -56,7 +46,8 @@ class DeviceLibrary : public ::testing::Test {
   }
   TempDir dir_;
   TempDir temp_;
-  TempFolder temp_folder_{temp_.path()};
+  // The temporary folder of the 9188 intermediate.
+  zadkit::testing::ScopedEnv temp_folder_{"TEMP", temp_.path().string()};
 };
 
 TEST_F(DeviceLibrary, GreyLibraryInBothByteOrders) {

@@ -21,14 +21,16 @@ void make_opaque(QImage& image) {
 
 constexpr uint32_t kCoreHeaderSize = 12;  // the old header: 16-bit width and height, no compression
 constexpr uint32_t kInfoHeaderSize = 40;
-enum Compression : uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaBitFields = 6 };
+enum class Compression : uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaBitFields = 6 };
+
+Compression compression_of(std::string_view bmp) { return static_cast<Compression>(platform::read_le32(bmp, 30)); }
 
 // Where the decoder starts reading pixels: at the pixel offset, or right
 // after the colour table when the offset points before its end.
-uint64_t pixel_start(std::string_view bmp, uint32_t info_size, int bits, uint32_t compression) {
+uint64_t pixel_start(std::string_view bmp, uint32_t info_size, int bits, Compression compression) {
   uint64_t table = 14 + uint64_t{info_size};
-  if (info_size == kInfoHeaderSize && compression == kBitFields) table += 12;
-  if (info_size == kInfoHeaderSize && compression == kAlphaBitFields) table += 16;
+  if (info_size == kInfoHeaderSize && compression == Compression::kBitFields) table += 12;
+  if (info_size == kInfoHeaderSize && compression == Compression::kAlphaBitFields) table += 16;
   if (bits <= 8) {
     const uint32_t used = info_size >= kInfoHeaderSize ? platform::read_le32(bmp, 46) : 0;
     const uint64_t colours = used != 0 ? used : uint64_t{1} << bits;
@@ -100,7 +102,7 @@ class RunLengthExpander {
 // A run-length BMP rewritten as an uncompressed 8-bit BMP with the same
 // colours, which the decoder then takes as it is.
 std::string expand_run_length_bmp(std::string_view bmp, int width, int height) {
-  const uint32_t compression = platform::read_le32(bmp, 30);
+  const Compression compression = compression_of(bmp);
   const int bits = platform::read_le16(bmp, 28);
   const uint32_t used = platform::read_le32(bmp, 46);
   const uint64_t colours_given = std::min<uint64_t>(used != 0 ? used : uint64_t{1} << std::min(bits, 8), 256);
@@ -109,7 +111,7 @@ std::string expand_run_length_bmp(std::string_view bmp, int width, int height) {
   const uint64_t start = pixel_start(bmp, platform::read_le32(bmp, 14), bits, compression);
   const uint32_t data_size = platform::read_le32(bmp, 34);
   const std::string_view stream = bmp.substr(start, data_size);
-  std::string indices = RunLengthExpander(width, height, compression == kRle4).expand(stream);
+  std::string indices = RunLengthExpander(width, height, compression == Compression::kRle4).expand(stream);
 
   const size_t stride = (static_cast<size_t>(width) + 3) / 4 * 4;
   std::string out(14 + kInfoHeaderSize, '\0');
@@ -118,7 +120,7 @@ std::string expand_run_length_bmp(std::string_view bmp, int width, int height) {
   platform::store_le32(out.data() + 10, static_cast<uint32_t>(14 + kInfoHeaderSize + 4 * colours));
   platform::store_le32(out.data() + 14, kInfoHeaderSize);
   platform::store_le16(out.data() + 28, 8);
-  platform::store_le32(out.data() + 30, kRgb);
+  platform::store_le32(out.data() + 30, static_cast<uint32_t>(Compression::kRgb));
   platform::store_le32(out.data() + 34, static_cast<uint32_t>(stride * static_cast<size_t>(height)));
   platform::store_le32(out.data() + 46, static_cast<uint32_t>(colours));
   std::string palette(bmp.substr(table, 4 * colours_given));
@@ -133,8 +135,8 @@ std::string expand_run_length_bmp(std::string_view bmp, int width, int height) {
 
 bool is_run_length(std::string_view bmp) {
   if (platform::read_le32(bmp, 14) < kInfoHeaderSize) return false;
-  const uint32_t compression = platform::read_le32(bmp, 30);
-  return compression == kRle8 || compression == kRle4;
+  const Compression compression = compression_of(bmp);
+  return compression == Compression::kRle8 || compression == Compression::kRle4;
 }
 
 }  // namespace
@@ -146,7 +148,8 @@ std::optional<BmpSize> read_bmp_size(std::string_view bmp) {
   if (14 + uint64_t{info_size} > bmp.size()) return std::nullopt;
   int64_t width = 0, height = 0;
   int bits = 0;
-  uint32_t compression = kRgb, data_size = 0;
+  Compression compression = Compression::kRgb;
+  uint32_t data_size = 0;
   if (info_size == kCoreHeaderSize) {
     width = platform::read_le16(bmp, 18);
     height = platform::read_le16(bmp, 20);
@@ -155,15 +158,15 @@ std::optional<BmpSize> read_bmp_size(std::string_view bmp) {
     width = static_cast<int32_t>(platform::read_le32(bmp, 18));
     height = std::abs(int64_t{static_cast<int32_t>(platform::read_le32(bmp, 22))});
     bits = platform::read_le16(bmp, 28);
-    compression = platform::read_le32(bmp, 30);
+    compression = compression_of(bmp);
     data_size = platform::read_le32(bmp, 34);
   }
   if (width <= 0 || height <= 0 || width * height > kMaxPicturePixels || bits > 32) return std::nullopt;
   const uint64_t start = pixel_start(bmp, info_size, bits, compression);
   uint64_t needed = 1;  // any picture has at least one byte of pixels
-  if (compression == kRgb || compression == kBitFields || compression == kAlphaBitFields) {
+  if (compression == Compression::kRgb || compression == Compression::kBitFields || compression == Compression::kAlphaBitFields) {
     needed = static_cast<uint64_t>((width * bits + 31) / 32 * 4 * height);
-  } else if (compression == kRle8 || compression == kRle4) {
+  } else if (compression == Compression::kRle8 || compression == Compression::kRle4) {
     needed = std::max<uint64_t>(data_size, 1);
   }
   if (start > bmp.size() || needed > bmp.size() - start) return std::nullopt;

@@ -36,10 +36,4 @@ struct EncodeResult {
 EncodeResult encode_image(const Picture& picture, std::vector<uint8_t>& buffer, int32_t split_height,
                           int32_t split_width, RecordType type);
 
-// Byte order reversal for the big-endian 9188 form.
-constexpr uint32_t swap_bytes32(uint32_t value) {
-  return (value >> 24) | ((value >> 8) & 0xFF00u) | ((value << 8) & 0xFF0000u) | (value << 24);
-}
-constexpr uint16_t swap_bytes16(uint16_t value) { return static_cast<uint16_t>((value >> 8) | (value << 8)); }
-
 }  // namespace zadkit::imagelib

@@ -179,12 +179,5 @@ TEST(EncodeImage, OtherTypesGiveTheHeaderAloneAndLengthZero) {
   }
 }
 
-TEST(SwapBytes, ReverseByteOrder) {
-  EXPECT_EQ(swap_bytes32(2u), 0x02000000u);
-  EXPECT_EQ(swap_bytes32(0x11223344u), 0x44332211u);
-  EXPECT_EQ(swap_bytes16(40), 0x2800);
-  EXPECT_EQ(swap_bytes16(0xA1B2), 0xB2A1);
-}
-
 }  // namespace
 }  // namespace zadkit::imagelib
