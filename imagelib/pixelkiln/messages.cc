@@ -1,0 +1,167 @@
+#include "imagelib/pixelkiln/messages.h"
+
+#include <cstdio>
+
+#include "platform/codec.h"
+#include "platform/paths.h"
+
+namespace zadkit::pixelkiln {
+namespace {
+
+using platform::gbk;
+using LibraryOutcome = imagelib::LibraryResult::Outcome;
+using ConvertOutcome = imagelib::ConvertResult::Outcome;
+using Problem = imagelib::EntryProblem::Kind;
+
+std::string numbered(const char* utf8_format, long long number) {
+  const std::string format = gbk(utf8_format);
+  char text[160];
+  std::snprintf(text, sizeof text, format.c_str(), number);
+  return text;
+}
+
+std::string no_space() { return gbk("空间不足!"); }
+
+std::string damage_message(imagelib::RlbDirectory::Outcome damage, size_t entry) {
+  switch (damage) {
+    case imagelib::RlbDirectory::Outcome::kTooManyEntries:
+      return numbered("资源库文件的条目超过%lld个，无法打开!", imagelib::kMaxEntries);
+    case imagelib::RlbDirectory::Outcome::kBlockPastEnd:
+      return numbered("资源库文件已损坏：第%lld项的数据超出文件末尾!", static_cast<long long>(entry + 1));
+    case imagelib::RlbDirectory::Outcome::kCountMismatch:
+    case imagelib::RlbDirectory::Outcome::kRead:
+      break;
+  }
+  return gbk("资源库文件已损坏：条目数与文件长度不符!");
+}
+
+// Why an entry was left out of a device library; empty for the problems that
+// end the conversion, which get a message box of their own.
+std::string left_out_because(Problem problem) {
+  switch (problem) {
+    case Problem::kNegativeTileSize:
+      return gbk("分割尺寸为负数");
+    case Problem::kTooLargeFor16Bits:
+      return gbk("分割块的宽、高或块数超过65535");
+    case Problem::kTooLargeForBuffer:
+      return gbk("图像记录超过1MB的工作缓冲区");
+    case Problem::kPast4GB:
+      return gbk("目标库超过4GB");
+    case Problem::kNoPicture:
+    case Problem::kNoMemory:
+    case Problem::kCannotRead:
+      break;
+  }
+  return {};
+}
+
+std::string stop_message(Problem problem) {
+  switch (problem) {
+    case Problem::kNoPicture:
+      return gbk("创建HBITMAP对象失败!");
+    case Problem::kNoMemory:
+      return gbk("内存不足！");
+    case Problem::kCannotRead:
+      return gbk("读取PC资源库文件失败！");
+    default:
+      return {};
+  }
+}
+
+std::string outcome_message(const imagelib::ConvertResult& result) {
+  switch (result.outcome) {
+    case ConvertOutcome::kDone:
+      return gbk("转换成功！");
+    case ConvertOutcome::kOutputIsLibrary:
+      return gbk("目标机型库文件不能是PC资源库文件本身！");
+    case ConvertOutcome::kCannotCreateOutput:
+      return gbk("打开目标机型库文件失败！");
+    case ConvertOutcome::kCannotWriteOutput:
+      return gbk("写入目标机型库文件失败！");
+    case ConvertOutcome::kCannotOpenLibrary:
+      return gbk("打开PC资源库文件失败！");
+    case ConvertOutcome::kLibraryDamaged:
+      return damage_message(result.damage, result.damaged_entry);
+    case ConvertOutcome::kNoMemory:
+      return gbk("内存不足！");
+    case ConvertOutcome::kTempFolderUnusable:
+      return gbk("无法使用临时文件夹！") + (result.error.empty() ? "" : "\n" + result.error);
+    case ConvertOutcome::kCannotOpenIntermediate:
+      return gbk("打开中间文件tmp.lib失败！");
+    case ConvertOutcome::kIntermediateDamaged:
+      return gbk("中间文件tmp.lib已损坏！");
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string picture_file_message(const imagelib::LibraryResult& result) {
+  switch (result.outcome) {
+    case LibraryOutcome::kFileTooLarge:
+      return gbk("文件超过4GB，无法放入资源库!");
+    case LibraryOutcome::kCannotRead:
+      return result.error;
+    case LibraryOutcome::kNoMemory:
+      return no_space();
+    case LibraryOutcome::kNameOutsideGbk:
+      return gbk("文件名含有GBK无法表示的字符!");
+    case LibraryOutcome::kLibraryFull:
+      return numbered("资源库最多容纳%lld个条目，无法再添加!", imagelib::kMaxEntries);
+    default:
+      return {};
+  }
+}
+
+std::string open_message(const imagelib::LibraryResult& result) {
+  switch (result.outcome) {
+    case LibraryOutcome::kDamaged:
+      return damage_message(result.damage, result.entry);
+    case LibraryOutcome::kNoMemory:
+    case LibraryOutcome::kLoadedInPart:
+      return no_space();
+    case LibraryOutcome::kCannotRead:
+      return gbk("读取资源库文件失败!");
+    default:
+      return {};
+  }
+}
+
+std::string save_message(const imagelib::LibraryResult& result) {
+  switch (result.outcome) {
+    case LibraryOutcome::kNoMemory:
+      return no_space();
+    case LibraryOutcome::kTooLargeToSave:
+      return gbk("资源库超过4GB，无法保存!");
+    case LibraryOutcome::kCannotWrite:
+      return gbk("保存资源库文件失败!");
+    default:
+      return {};
+  }
+}
+
+std::string export_message(const imagelib::LibraryResult& result) {
+  const std::string file = gbk("文件 ") + platform::path_for_message(result.path);
+  return file + (result.ok() ? gbk("\n导出成功!") : gbk("\n创建失败!"));
+}
+
+Messages convert_messages(const imagelib::ConvertResult& result) {
+  Messages messages;
+  std::string left_out;
+  std::string stop;
+  for (const imagelib::EntryProblem& problem : result.problems) {
+    const std::string why = left_out_because(problem.kind);
+    if (why.empty()) {
+      stop = stop_message(problem.kind);
+      continue;
+    }
+    left_out += (left_out.empty() ? "" : "\n") + numbered("第%lld项(", static_cast<long long>(problem.entry + 1)) +
+                problem.name + gbk(")：") + why + gbk("，未转换!");
+  }
+  if (!left_out.empty()) messages.push_back(left_out);
+  if (!stop.empty()) messages.push_back(stop);
+  messages.push_back(outcome_message(result));
+  return messages;
+}
+
+}  // namespace zadkit::pixelkiln
