@@ -1,6 +1,5 @@
 #include "imagelib/device_library.h"
 
-#include <fstream>
 #include <new>
 #include <sstream>
 
@@ -131,18 +130,20 @@ ConvertResult write_library(ByteSource& rlb, RecordType type, std::ostream& out)
 
 // Steps 4 on of the 9188 conversion: the intermediate type-2 library
 // rewritten into the output.
-Outcome rewrite_intermediate(const fs::path& intermediate, const fs::path& output_path) {
+ConvertResult rewrite_intermediate(const fs::path& intermediate, const fs::path& output_path) {
   FileSource library;
-  if (!library.open(intermediate)) return Outcome::kCannotOpenIntermediate;
+  if (!library.open(intermediate)) return failed(Outcome::kCannotOpenIntermediate);
   platform::AtomicFile output;
-  if (!output.open(output_path, platform::TargetName::kNamedByUser)) return Outcome::kCannotCreateOutput;
-  try {
-    if (!rewrite_9188(library, output.stream())) return Outcome::kIntermediateDamaged;
-  } catch (const std::bad_alloc&) {
-    return Outcome::kNoMemory;
+  if (!output.open(output_path, platform::TargetName::kNamedByUser)) {
+    return failed(Outcome::kCannotCreateOutput, output.error());
   }
-  if (!output.stream().good() || !output.commit()) return Outcome::kCannotCreateOutput;
-  return Outcome::kDone;
+  try {
+    if (!rewrite_9188(library, output.stream())) return failed(Outcome::kIntermediateDamaged);
+  } catch (const std::bad_alloc&) {
+    return failed(Outcome::kNoMemory);
+  }
+  if (!output.commit()) return failed(Outcome::kCannotWriteOutput, output.error());
+  return {};
 }
 
 }  // namespace
@@ -209,25 +210,34 @@ std::optional<std::string> rewrite_9188(std::string_view library) {
   return std::move(out).str();
 }
 
-ConvertResult write_pc_library(const fs::path& output_path, const fs::path& rlb_path, RecordType type) {
+ConvertResult write_pc_library(const fs::path& output_path, const fs::path& rlb_path, RecordType type,
+                               platform::TargetName name) {
   if (platform::same_file(output_path, rlb_path)) return failed(Outcome::kOutputIsLibrary);
-  std::ofstream output(output_path, std::ios::binary | std::ios::trunc);
-  if (!output) return failed(Outcome::kCannotCreateOutput);
+  std::error_code ec;
+  const bool existed = fs::exists(output_path, ec);
+  platform::AtomicFile output;
+  if (!output.open(output_path, name)) return failed(Outcome::kCannotCreateOutput, output.error());
   FileSource rlb;
-  if (!rlb.open(rlb_path)) return failed(Outcome::kCannotOpenLibrary);
-  ConvertResult result = write_library(rlb, type, output);
-  if (!result.done()) return result;
-  output.close();
-  if (output.fail()) return failed(Outcome::kCannotWriteOutput);
+  ConvertResult result =
+      rlb.open(rlb_path) ? write_library(rlb, type, output.stream()) : failed(Outcome::kCannotOpenLibrary);
+  if (!result.done()) {
+    // The output was created before the .rlb file was read: an empty one is
+    // left where there was none, and a file that was there stays as it was.
+    output.discard();
+    std::string ignored;
+    if (!existed) platform::write_file_atomically(output_path, "", name, &ignored);
+    return result;
+  }
+  if (!output.commit()) return failed(Outcome::kCannotWriteOutput, output.error());
   return result;
 }
 
 ConvertResult convert_to_9288(const fs::path& output_path, const fs::path& rlb_path) {
-  return write_pc_library(output_path, rlb_path, RecordType::kGrey2);
+  return write_pc_library(output_path, rlb_path, RecordType::kGrey2, platform::TargetName::kNamedByUser);
 }
 
 ConvertResult convert_to_9388(const fs::path& output_path, const fs::path& rlb_path) {
-  return write_pc_library(output_path, rlb_path, RecordType::kColour16);
+  return write_pc_library(output_path, rlb_path, RecordType::kColour16, platform::TargetName::kNamedByUser);
 }
 
 ConvertResult convert_to_9188(const fs::path& output_path, const fs::path& rlb_path) {
@@ -236,10 +246,12 @@ ConvertResult convert_to_9188(const fs::path& output_path, const fs::path& rlb_p
   auto temp = platform::temp_folder(&problem);
   if (!temp) return failed(Outcome::kTempFolderUnusable, problem);
   const fs::path intermediate = *temp / "tmp.lib";
-  ConvertResult result = write_pc_library(intermediate, rlb_path, RecordType::kGrey2);
+  ConvertResult result = write_pc_library(intermediate, rlb_path, RecordType::kGrey2, platform::TargetName::kDerived);
   if (!result.done()) return result;
   // The entries left out stay listed whatever happens next.
-  result.outcome = rewrite_intermediate(intermediate, output_path);
+  ConvertResult rewritten = rewrite_intermediate(intermediate, output_path);
+  result.outcome = rewritten.outcome;
+  result.error = std::move(rewritten.error);
   return result;
 }
 

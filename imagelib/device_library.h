@@ -18,6 +18,7 @@
 #include "imagelib/byte_source.h"
 #include "imagelib/resource_library.h"
 #include "imagelib/tile_encoder.h"
+#include "platform/atomic_file.h"
 
 namespace zadkit::imagelib {
 
@@ -42,8 +43,8 @@ struct ConvertResult {
   enum class Outcome {
     kDone,                    // the library was written; `problems` lists entries left out
     kOutputIsLibrary,         // nothing written
-    kCannotCreateOutput,      // the output (or the intermediate file) cannot be created
-    kCannotWriteOutput,       // writing it failed
+    kCannotCreateOutput,      // the output (or the intermediate file) cannot be created: `error` says why
+    kCannotWriteOutput,       // writing it failed: `error` says why
     kCannotOpenLibrary,       // the .rlb file cannot be opened
     kLibraryDamaged,          // the .rlb bytes are no library: `damage` and `damaged_entry`
     kNoMemory,
@@ -53,7 +54,7 @@ struct ConvertResult {
   };
   Outcome outcome = Outcome::kDone;
   std::vector<EntryProblem> problems;
-  std::string error;  // GBK
+  std::string error;  // GBK, naming the file and the reason
   RlbDirectory::Outcome damage = RlbDirectory::Outcome::kRead;
   size_t damaged_entry = 0;
   bool done() const { return outcome == Outcome::kDone; }
@@ -78,11 +79,14 @@ std::optional<std::string> rewrite_9188(std::string_view type2_library);
 bool rewrite_9188(ByteSource& type2_library, std::ostream& out);
 
 // Writes the device image library of `type` for the .rlb file at rlb_path into
-// output_path. The output is created first: when the .rlb file cannot be read
-// it stays behind empty. An output that is the .rlb file itself is refused
-// before anything is written.
+// output_path (whole, or not at all) through the platform's writer, which
+// refuses a file the user may not write; `name` says how the program came
+// by output_path. When the .rlb file cannot be read, an empty output is left
+// where no file of that name was, and a file that was there stays as it was.
+// An output that is the .rlb file itself is refused before anything is
+// written.
 ConvertResult write_pc_library(const std::filesystem::path& output_path, const std::filesystem::path& rlb_path,
-                               RecordType type);
+                               RecordType type, platform::TargetName name);
 
 // The commands of the Convert menu (after the window's save dialog). The 9188
 // conversion writes a type-2 library to "tmp.lib" in the temporary folder

@@ -203,6 +203,67 @@ TEST_F(DeviceLibrary, OutputThatCannotBeCreated) {
   EXPECT_FALSE(fs::exists(dir_ / "no-folder"));
 }
 
+using Convert = ConvertResult (*)(const fs::path&, const fs::path&);
+struct Form {
+  const char* name;
+  Convert convert;
+};
+constexpr Form kForms[] = {{"9288", convert_to_9288}, {"9388", convert_to_9388}, {"9188", convert_to_9188}};
+
+TEST_F(DeviceLibrary, OutputTheUserMayNotWriteIsRefusedWithTheReason) {
+  const fs::path rlb = write_rlb({{"a.bmp", 0, 0, grey_bmp_3x5()}});
+  for (const Form& form : kForms) {
+    SCOPED_TRACE(form.name);
+    const fs::path output = dir_ / (std::string(form.name) + ".lib");
+    write_file(output, "old");
+    fs::permissions(output, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    ConvertResult result = form.convert(output, rlb);
+    EXPECT_EQ(result.outcome, Outcome::kCannotCreateOutput);
+    EXPECT_NE(result.error.find(output.string()), std::string::npos) << result.error;
+    EXPECT_NE(result.error.find("Permission denied"), std::string::npos) << result.error;
+    EXPECT_BYTES_EQ("old", read_file(output));
+  }
+}
+
+TEST_F(DeviceLibrary, AFullDiskKeepsTheOldLibraryAndSaysWhy) {
+  zadkit::testing::SmallDisk disk(dir_ / "disk", 64 * 1024);
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small file system here: " << disk.why_not();
+  // Ten records of 16 KiB in either form: more than the disk holds.
+  write_file(dir_ / "big.rlb", testing::shared_block_rlb(10, solid_bmp(256, 256, 0xFFFFFF)));
+  for (const Form& form : kForms) {
+    SCOPED_TRACE(form.name);
+    write_file(dir_ / "disk" / "out.lib", "old");
+    ConvertResult result = form.convert(dir_ / "disk" / "out.lib", dir_ / "big.rlb");
+    EXPECT_EQ(result.outcome, Outcome::kCannotWriteOutput);
+    EXPECT_NE(result.error.find("No space left on device"), std::string::npos) << result.error;
+    EXPECT_BYTES_EQ("old", read_file(dir_ / "disk" / "out.lib"));
+    EXPECT_EQ(zadkit::testing::names_in(dir_ / "disk"), std::vector<std::string>{"out.lib"});
+  }
+  // The 9188 intermediate on the full disk: the output stays as it was.
+  zadkit::testing::ScopedEnv full_temp("TEMP", (dir_ / "disk").string());
+  write_file(dir_ / "out.lib", "old");
+  ConvertResult result = convert_to_9188(dir_ / "out.lib", dir_ / "big.rlb");
+  EXPECT_EQ(result.outcome, Outcome::kCannotWriteOutput);
+  EXPECT_NE(result.error.find("No space left on device"), std::string::npos) << result.error;
+  EXPECT_BYTES_EQ("old", read_file(dir_ / "out.lib"));
+}
+
+TEST_F(DeviceLibrary, EmptyOutputOnlyWhereNoFileWas) {
+  write_file(dir_ / "bad.rlb", hex("05 00 00 00 01 02"));
+  for (const fs::path& rlb : {dir_ / "missing.rlb", dir_ / "bad.rlb"}) {
+    for (const Form& form : {kForms[0], kForms[1]}) {
+      SCOPED_TRACE(form.name);
+      fs::remove(dir_ / "new.lib");
+      EXPECT_FALSE(form.convert(dir_ / "new.lib", rlb).done());
+      EXPECT_EQ(read_file(dir_ / "new.lib"), "");
+      EXPECT_TRUE(fs::exists(dir_ / "new.lib"));
+      write_file(dir_ / "old.lib", "old library");
+      EXPECT_FALSE(form.convert(dir_ / "old.lib", rlb).done());
+      EXPECT_BYTES_EQ("old library", read_file(dir_ / "old.lib"));
+    }
+  }
+}
+
 TEST(Rewrite9188, RefusesIntermediateThatIsNoLibraryOfOurs) {
   const std::string good = hex("01 00 00 00  08 00 00 00") + kRecord3x5;
   EXPECT_TRUE(rewrite_9188(good).has_value());

@@ -197,5 +197,48 @@ TEST(LibraryModel, FailedOpenAndSaveKeepWhatTheUserHas) {
   EXPECT_EQ(model.library_path(), dir / "missing-folder" / "x.rlb");
 }
 
+void make_read_only(const fs::path& file) {
+  fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+}
+
+// What the platform's writer says about a file the user may not write (GBK):
+// 无法写入文件: <path>: Permission denied
+std::string refused(const fs::path& file) {
+  return hex("CE DE B7 A8 D0 B4 C8 EB CE C4 BC FE 3A 20") + file.string() + ": Permission denied";
+}
+
+TEST(LibraryModel, FilesTheUserMadeReadOnlyAreRefusedWithTheReason) {
+  TempDir dir;
+  zadkit::testing::ScopedEnv temp("TEMP", dir.path().string());
+  const std::string library = rlb_bytes({{"pic.bmp", 0, 0, solid_bmp(2, 2, 0xFFFFFF)}});
+  write_file(dir / "in.rlb", library);
+  make_read_only(dir / "in.rlb");
+  LibraryModel model;
+  ASSERT_EQ(model.open_library(dir / "in.rlb"), Messages{});
+
+  // S on the opened library. 保存资源库文件失败!\n…
+  EXPECT_EQ(model.save_library(),
+            Messages{hex("B1 A3 B4 E6 D7 CA D4 B4 BF E2 CE C4 BC FE CA A7 B0 DC 21 0A") + refused(dir / "in.rlb")});
+  EXPECT_BYTES_EQ(library, read_file(dir / "in.rlb"));
+
+  // E onto a read-only file of the entry's name. 文件 <path>\n创建失败!\n…
+  write_file(dir / "pic.bmp", "mine");
+  make_read_only(dir / "pic.bmp");
+  const std::string shown = (dir / "pic.bmp").string();
+  EXPECT_EQ(model.export_entry(), Messages{hex("CE C4 BC FE 20") + shown + hex("0A B4 B4 BD A8 CA A7 B0 DC 21 0A") +
+                                           refused(dir / "pic.bmp")});
+  EXPECT_EQ(read_file(dir / "pic.bmp"), "mine");
+
+  // Every conversion onto a read-only library. 打开目标机型库文件失败！\n…
+  write_file(dir / "out.lib", "old");
+  make_read_only(dir / "out.lib");
+  for (DeviceForm form : {DeviceForm::k9188, DeviceForm::k9288, DeviceForm::k9388}) {
+    EXPECT_EQ(model.convert(form, dir / "out.lib"),
+              Messages{hex("B4 F2 BF AA C4 BF B1 EA BB FA D0 CD BF E2 CE C4 BC FE CA A7 B0 DC A3 A1 0A") +
+                       refused(dir / "out.lib")});
+    EXPECT_EQ(read_file(dir / "out.lib"), "old");
+  }
+}
+
 }  // namespace
 }  // namespace zadkit::pixelkiln

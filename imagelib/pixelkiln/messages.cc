@@ -22,6 +22,11 @@ std::string numbered(const char* utf8_format, long long number) {
 
 std::string no_space() { return gbk("空间不足!"); }
 
+// A text followed on its own line by what the system said (naming the file).
+std::string with_reason(std::string text, const std::string& error) {
+  return error.empty() ? text : text + "\n" + error;
+}
+
 std::string damage_message(imagelib::RlbDirectory::Outcome damage, size_t entry) {
   switch (damage) {
     case imagelib::RlbDirectory::Outcome::kTooManyEntries:
@@ -75,9 +80,9 @@ std::string outcome_message(const imagelib::ConvertResult& result) {
     case ConvertOutcome::kOutputIsLibrary:
       return gbk("目标机型库文件不能是PC资源库文件本身！");
     case ConvertOutcome::kCannotCreateOutput:
-      return gbk("打开目标机型库文件失败！");
+      return with_reason(gbk("打开目标机型库文件失败！"), result.error);
     case ConvertOutcome::kCannotWriteOutput:
-      return gbk("写入目标机型库文件失败！");
+      return with_reason(gbk("写入目标机型库文件失败！"), result.error);
     case ConvertOutcome::kCannotOpenLibrary:
       return gbk("打开PC资源库文件失败！");
     case ConvertOutcome::kLibraryDamaged:
@@ -134,7 +139,7 @@ std::string save_message(const imagelib::LibraryResult& result) {
     case LibraryOutcome::kTooLargeToSave:
       return gbk("资源库超过4GB，无法保存!");
     case LibraryOutcome::kCannotWrite:
-      return gbk("保存资源库文件失败!");
+      return with_reason(gbk("保存资源库文件失败!"), result.error);
     default:
       return {};
   }
@@ -142,7 +147,8 @@ std::string save_message(const imagelib::LibraryResult& result) {
 
 std::string export_message(const imagelib::LibraryResult& result) {
   const std::string file = gbk("文件 ") + platform::path_for_message(result.path);
-  return file + (result.ok() ? gbk("\n导出成功!") : gbk("\n创建失败!"));
+  if (result.ok()) return file + gbk("\n导出成功!");
+  return with_reason(file + gbk("\n创建失败!"), result.error);
 }
 
 Messages convert_messages(const imagelib::ConvertResult& result) {

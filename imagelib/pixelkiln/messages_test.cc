@@ -16,10 +16,12 @@ using zadkit::testing::hex;
 
 const std::string kSuccess = hex("D7 AA BB BB B3 C9 B9 A6 A3 A1");  // 转换成功！
 
-ConvertResult converted(ConvertResult::Outcome outcome, std::vector<EntryProblem> problems = {}) {
+ConvertResult converted(ConvertResult::Outcome outcome, std::vector<EntryProblem> problems = {},
+                        std::string error = {}) {
   ConvertResult result;
   result.outcome = outcome;
   result.problems = std::move(problems);
+  result.error = std::move(error);
   return result;
 }
 
@@ -35,6 +37,8 @@ TEST(ConvertMessages, LeftOutEntriesThenTheStopThenTheEnd) {
       {"done", converted(Outcome::kDone), {kSuccess}},
       {"output cannot be created", converted(Outcome::kCannotCreateOutput),
        {hex("B4 F2 BF AA C4 BF B1 EA BB FA D0 CD BF E2 CE C4 BC FE CA A7 B0 DC A3 A1")}},  // 打开目标机型库文件失败！
+      {"output cannot be written", converted(Outcome::kCannotWriteOutput, {}, "why"),
+       {hex("D0 B4 C8 EB C4 BF B1 EA BB FA D0 CD BF E2 CE C4 BC FE CA A7 B0 DC A3 A1 0A") + "why"}},  // 写入目标机型库文件失败！
       {"no .rlb file", converted(Outcome::kCannotOpenLibrary),
        {hex("B4 F2 BF AA 50 43 D7 CA D4 B4 BF E2 CE C4 BC FE CA A7 B0 DC A3 A1")}},  // 打开PC资源库文件失败！
       {"output is the library", converted(Outcome::kOutputIsLibrary),
