@@ -9,6 +9,7 @@
 #include "platform/byte_order.h"
 #include "platform/file.h"
 #include "platform/paths.h"
+#include "platform/run_folder.h"
 
 namespace zadkit::imagelib {
 namespace fs = std::filesystem;
@@ -245,7 +246,11 @@ ConvertResult convert_to_9188(const fs::path& output_path, const fs::path& rlb_p
   std::string problem;
   auto temp = platform::temp_folder(&problem);
   if (!temp) return failed(Outcome::kTempFolderUnusable, problem);
-  const fs::path intermediate = *temp / "tmp.lib";
+  // The intermediate lies in a folder of this conversion's own, removed with
+  // it, so that two conversions at once never share one.
+  auto run = platform::RunFolder::create(*temp, &problem);
+  if (!run) return failed(Outcome::kTempFolderUnusable, problem);
+  const fs::path intermediate = *run / "tmp.lib";
   ConvertResult result = write_pc_library(intermediate, rlb_path, RecordType::kGrey2, platform::TargetName::kDerived);
   if (!result.done()) return result;
   // The entries left out stay listed whatever happens next.

@@ -89,8 +89,9 @@ ConvertResult write_pc_library(const std::filesystem::path& output_path, const s
                                RecordType type, platform::TargetName name);
 
 // The commands of the Convert menu (after the window's save dialog). The 9188
-// conversion writes a type-2 library to "tmp.lib" in the temporary folder
-// first and leaves it there; its output appears whole or not at all.
+// conversion writes a type-2 library to "tmp.lib" first, in a folder of its
+// own inside the temporary folder that is removed afterwards; its output
+// appears whole or not at all.
 ConvertResult convert_to_9288(const std::filesystem::path& output_path, const std::filesystem::path& rlb_path);
 ConvertResult convert_to_9388(const std::filesystem::path& output_path, const std::filesystem::path& rlb_path);
 ConvertResult convert_to_9188(const std::filesystem::path& output_path, const std::filesystem::path& rlb_path);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <tuple>
 
 
@@ -70,7 +71,7 @@ TEST_F(DeviceLibrary, GreyLibraryInBothByteOrders) {
   EXPECT_TRUE(big.problems.empty());
   EXPECT_BYTES_EQ(hex("00 00 00 02  00 00 00 0C  00 00 00 22") + kRecord3x5For9188 + kRecord40x1For9188,
                   read_file(dir_ / "out9188.lib"));
-  EXPECT_BYTES_EQ(little, read_file(temp_ / "tmp.lib"));  // the intermediate stays
+  EXPECT_TRUE(fs::is_empty(temp_.path()));  // the intermediate is gone
 }
 
 TEST_F(DeviceLibrary, ColourLibrary) {
@@ -166,7 +167,7 @@ TEST_F(DeviceLibrary, LibraryNeverSavedLeavesEmptyOutput) {
   ConvertResult big = convert_to_9188(dir_ / "out9188.lib", dir_ / "missing.rlb");
   EXPECT_EQ(big.outcome, Outcome::kCannotOpenLibrary);
   EXPECT_FALSE(fs::exists(dir_ / "out9188.lib"));
-  EXPECT_EQ(read_file(temp_ / "tmp.lib"), "");
+  EXPECT_TRUE(fs::is_empty(temp_.path()));
 }
 
 TEST_F(DeviceLibrary, OutputThatIsTheLibraryItselfIsRefused) {
@@ -262,6 +263,33 @@ TEST_F(DeviceLibrary, EmptyOutputOnlyWhereNoFileWas) {
       EXPECT_BYTES_EQ("old library", read_file(dir_ / "old.lib"));
     }
   }
+}
+
+TEST_F(DeviceLibrary, EachConversionHasAnIntermediateOfItsOwn) {
+  // A file at the intermediate's name in the temporary folder is nobody's
+  // business of this conversion.
+  write_file(temp_ / "tmp.lib", hex("01 00 00 00  08 00 00 00") + kRecord40x1);
+  const fs::path rlb = write_rlb({{"a.bmp", 0, 0, grey_bmp_3x5()}});
+  ASSERT_TRUE(convert_to_9188(dir_ / "out.lib", rlb).done());
+  EXPECT_BYTES_EQ(hex("00 00 00 01  00 00 00 08") + kRecord3x5For9188, read_file(dir_ / "out.lib"));
+  EXPECT_BYTES_EQ(hex("01 00 00 00  08 00 00 00") + kRecord40x1, read_file(temp_ / "tmp.lib"));
+  EXPECT_EQ(zadkit::testing::names_in(temp_.path()), std::vector<std::string>{"tmp.lib"});
+
+  // Two conversions at once, as from two windows: each output holds its own
+  // library's records.
+  const fs::path other = dir_ / "other.rlb";
+  write_file(other, rlb_bytes({{"b.bmp", 0, 0, solid_bmp(40, 1, 0xFFFFFF)}}));
+  for (int round = 0; round < 5; ++round) {
+    ConvertResult first, second;
+    std::thread a([&] { first = convert_to_9188(dir_ / "a.lib", rlb); });
+    std::thread b([&] { second = convert_to_9188(dir_ / "b.lib", other); });
+    a.join();
+    b.join();
+    ASSERT_TRUE(first.done() && second.done());
+    EXPECT_BYTES_EQ(hex("00 00 00 01  00 00 00 08") + kRecord3x5For9188, read_file(dir_ / "a.lib"));
+    EXPECT_BYTES_EQ(hex("00 00 00 01  00 00 00 08") + kRecord40x1For9188, read_file(dir_ / "b.lib"));
+  }
+  EXPECT_EQ(zadkit::testing::names_in(temp_.path()), std::vector<std::string>{"tmp.lib"});
 }
 
 TEST(Rewrite9188, RefusesIntermediateThatIsNoLibraryOfOurs) {
