@@ -52,6 +52,7 @@ ConvertResult write_records(ByteSource& rlb, RecordType type, std::ostream& out)
     return result;
   }
   const size_t n = directory.records.size();
+  result.entries = n;
   std::vector<uint32_t> offsets;
   std::vector<uint8_t> work;
   try {

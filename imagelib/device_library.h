@@ -41,7 +41,7 @@ struct EntryProblem {
 // Outcome of a conversion.
 struct ConvertResult {
   enum class Outcome {
-    kDone,                    // the library was written; `problems` lists entries left out
+    kDone,                    // the library was written; `problems` lists the entries left out of it
     kOutputIsLibrary,         // nothing written
     kCannotCreateOutput,      // the output (or the intermediate file) cannot be created: `error` says why
     kCannotWriteOutput,       // writing it failed: `error` says why
@@ -53,6 +53,9 @@ struct ConvertResult {
     kIntermediateDamaged,     // the 9188 intermediate file is no library of ours
   };
   Outcome outcome = Outcome::kDone;
+  size_t entries = 0;  // N, the entries of the .rlb file
+  // Entries with BMP data that got no record, in entry order. A problem that
+  // ends the conversion comes last: no entry after it got a record either.
   std::vector<EntryProblem> problems;
   std::string error;  // GBK, naming the file and the reason
   RlbDirectory::Outcome damage = RlbDirectory::Outcome::kRead;

@@ -240,5 +240,43 @@ TEST(LibraryModel, FilesTheUserMadeReadOnlyAreRefusedWithTheReason) {
   }
 }
 
+TEST(LibraryModel, AConversionThatLeftEntriesOutNeverSaysItSucceeded) {
+  TempDir dir;
+  zadkit::testing::ScopedEnv temp("TEMP", dir.path().string());
+  const std::string incomplete = hex("D7 AA BB BB CE B4 CD EA B3 C9 A3 A1");  // 转换未完成！
+  const std::string of = hex("CF EE D6 D0 D3 D0");                       // 项中有
+  const std::string not_converted = hex("CF EE C3 BB D3 D0 D7 AA BB BB A1 A3");  // 项没有转换。
+  const std::string entry = hex("B5 DA");                                 // 第
+
+  // A picture the decoder refuses ends the conversion there, naming it.
+  write_file(dir / "broken.rlb", rlb_bytes({{"a.bmp", 0, 0, solid_bmp(2, 2, 0xFFFFFF)},
+                                            {"bad.bmp", 0, 0, "BM but no bitmap"},
+                                            {"c.bmp", 0, 0, solid_bmp(2, 2, 0xFFFFFF)}}));
+  LibraryModel model;
+  model.open_library(dir / "broken.rlb");
+  for (DeviceForm form : {DeviceForm::k9188, DeviceForm::k9288, DeviceForm::k9388}) {
+    // 创建HBITMAP对象失败!\n第2项(bad.bmp), then 转换未完成！3项中有2项没有转换。
+    EXPECT_EQ(model.convert(form, dir / "out.lib"),
+              (Messages{hex("B4 B4 BD A8 48 42 49 54 4D 41 50 B6 D4 CF F3 CA A7 B0 DC 21 0A") + entry +
+                            hex("32 CF EE 28") + "bad.bmp)",
+                        incomplete + "3" + of + "2" + not_converted}));
+  }
+
+  // Twelve records refused: ten are named, the rest counted.
+  std::vector<RlbInput> refused;
+  for (int i = 0; i < 12; ++i) refused.push_back({"n" + std::to_string(i) + ".bmp", -1, 1, solid_bmp(1, 1, 0)});
+  write_file(dir / "refused.rlb", rlb_bytes(refused));
+  model.open_library(dir / "refused.rlb");
+  std::string lines;
+  for (int i = 0; i < 10; ++i) {
+    // 第N项(nI.bmp)：分割尺寸为负数，未转换!
+    lines += entry + std::to_string(i + 1) + hex("CF EE 28") + "n" + std::to_string(i) + ".bmp" + hex("29 A3 BA") +
+             hex("B7 D6 B8 EE B3 DF B4 E7 CE AA B8 BA CA FD A3 AC CE B4 D7 AA BB BB 21 0A");
+  }
+  lines += hex("A1 AD A1 AD C1 ED D3 D0") + "2" + hex("CF EE CE B4 D7 AA BB BB 21");  // ……另有2项未转换!
+  EXPECT_EQ(model.convert(DeviceForm::k9288, dir / "out.lib"),
+            (Messages{lines, incomplete + "12" + of + "12" + not_converted}));
+}
+
 }  // namespace
 }  // namespace zadkit::pixelkiln

@@ -20,6 +20,10 @@ std::string numbered(const char* utf8_format, long long number) {
   return text;
 }
 
+// The entries left out of a conversion that one message box names; the rest
+// are counted, so that the box fits on the screen.
+constexpr size_t kMaxListedEntries = 10;
+
 std::string no_space() { return gbk("空间不足!"); }
 
 // A text followed on its own line by what the system said (naming the file).
@@ -154,19 +158,33 @@ std::string export_message(const imagelib::LibraryResult& result) {
 Messages convert_messages(const imagelib::ConvertResult& result) {
   Messages messages;
   std::string left_out;
-  std::string stop;
+  size_t listed = 0;
+  size_t not_converted = 0;
   for (const imagelib::EntryProblem& problem : result.problems) {
+    const std::string entry = numbered("第%lld项(", static_cast<long long>(problem.entry + 1)) + problem.name + ")";
     const std::string why = left_out_because(problem.kind);
-    if (why.empty()) {
-      stop = stop_message(problem.kind);
+    if (why.empty()) {  // the conversion stopped here
+      messages.push_back(stop_message(problem.kind) + "\n" + entry);
+      not_converted += result.entries - problem.entry;
       continue;
     }
-    left_out += (left_out.empty() ? "" : "\n") + numbered("第%lld项(", static_cast<long long>(problem.entry + 1)) +
-                problem.name + gbk(")：") + why + gbk("，未转换!");
+    ++not_converted;
+    if (++listed > kMaxListedEntries) continue;
+    left_out += entry + gbk("：") + why + gbk("，未转换!\n");
   }
-  if (!left_out.empty()) messages.push_back(left_out);
-  if (!stop.empty()) messages.push_back(stop);
-  messages.push_back(outcome_message(result));
+  if (listed > kMaxListedEntries) {
+    left_out += numbered("……另有%lld项未转换!", static_cast<long long>(listed - kMaxListedEntries));
+  } else if (!left_out.empty()) {
+    left_out.pop_back();  // the last line end
+  }
+  if (!left_out.empty()) messages.insert(messages.begin(), left_out);
+  if (result.done() && not_converted > 0) {
+    // A library that lacks entries is written, but it is no success.
+    messages.push_back(numbered("转换未完成！%lld", static_cast<long long>(result.entries)) +
+                       numbered("项中有%lld项没有转换。", static_cast<long long>(not_converted)));
+  } else {
+    messages.push_back(outcome_message(result));
+  }
   return messages;
 }
 

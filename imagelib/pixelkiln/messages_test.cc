@@ -15,11 +15,15 @@ using imagelib::RlbDirectory;
 using zadkit::testing::hex;
 
 const std::string kSuccess = hex("D7 AA BB BB B3 C9 B9 A6 A3 A1");  // 转换成功！
+// 转换未完成！3项中有2项没有转换。
+const std::string kTwoOfThreeLeftOut =
+    hex("D7 AA BB BB CE B4 CD EA B3 C9 A3 A1 33 CF EE D6 D0 D3 D0 32 CF EE C3 BB D3 D0 D7 AA BB BB A1 A3");
 
 ConvertResult converted(ConvertResult::Outcome outcome, std::vector<EntryProblem> problems = {},
                         std::string error = {}) {
   ConvertResult result;
   result.outcome = outcome;
+  result.entries = 3;
   result.problems = std::move(problems);
   result.error = std::move(error);
   return result;
@@ -52,7 +56,9 @@ TEST(ConvertMessages, LeftOutEntriesThenTheStopThenTheEnd) {
       {"damaged intermediate", converted(Outcome::kIntermediateDamaged),
        {hex("D6 D0 BC E4 CE C4 BC FE 74 6D 70 2E 6C 69 62 D2 D1 CB F0 BB B5 A3 A1")}},  // 中间文件tmp.lib已损坏！
       {"a picture the decoder refuses", converted(Outcome::kDone, {{Problem::kNoPicture, 1, "bad.bmp"}}),
-       {hex("B4 B4 BD A8 48 42 49 54 4D 41 50 B6 D4 CF F3 CA A7 B0 DC 21"), kSuccess}},  // 创建HBITMAP对象失败!
+       // 创建HBITMAP对象失败!\n第2项(bad.bmp)
+       {hex("B4 B4 BD A8 48 42 49 54 4D 41 50 B6 D4 CF F3 CA A7 B0 DC 21 0A B5 DA 32 CF EE 28") + "bad.bmp)",
+        kTwoOfThreeLeftOut}},
       {"records that do not fit",
        converted(Outcome::kDone, {{Problem::kTooLargeForBuffer, 0, "big.bmp"}, {Problem::kNegativeTileSize, 2, "neg.bmp"}}),
        // 第1项(big.bmp)：图像记录超过1MB的工作缓冲区，未转换! and 第3项(neg.bmp)：分割尺寸为负数，未转换!
@@ -60,7 +66,7 @@ TEST(ConvertMessages, LeftOutEntriesThenTheStopThenTheEnd) {
             "B5 C4 B9 A4 D7 F7 BB BA B3 E5 C7 F8 A3 AC CE B4 D7 AA BB BB 21 0A"
             "B5 DA 33 CF EE 28 6E 65 67 2E 62 6D 70 29 A3 BA B7 D6 B8 EE B3 DF B4 E7 CE AA B8 BA CA FD A3"
             "AC CE B4 D7 AA BB BB 21"),
-        kSuccess}},
+        kTwoOfThreeLeftOut}},
   };
   for (const Case& c : cases) EXPECT_EQ(convert_messages(c.result), c.expected) << c.what;
 }
