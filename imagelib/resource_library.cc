@@ -69,11 +69,17 @@ PictureFile read_picture_file(const fs::path& path) {
   return file;
 }
 
-// The file name part of an entry name: an exported file lands beside the
-// library whatever folder parts a name read from a .rlb file carries.
-std::string bare_name(std::string_view name) {
-  const size_t cut = name.find_last_of("/\\");
-  return std::string(cut == std::string_view::npos ? name : name.substr(cut + 1));
+// True for an entry name that is a plain file name: no path separator in
+// it, not empty and not starting with "." (a hidden file, "." or ".."), so
+// that an exported file lands beside the library as a file anyone sees. The
+// name is walked character by character: the second byte of a GBK
+// character may be the backslash's.
+bool plain_file_name(std::string_view name) {
+  if (name.empty() || name.front() == '.') return false;
+  for (size_t at = 0; at < name.size(); at += platform::gbk_character_length(name, at)) {
+    if (name[at] == '/' || name[at] == '\\') return false;
+  }
+  return true;
 }
 
 // A stretch of the file that holds the data of one or more entries whose
@@ -338,11 +344,10 @@ bool ResourceLibrary::delete_entry(int index) {
 }
 
 LibraryResult ResourceLibrary::export_entry(int index, const fs::path& folder, const fs::path& library_file) const {
-  const std::string bare = valid(index) ? bare_name(entry(index).name) : std::string();
-  const fs::path output = folder / platform::path_from_gbk(bare);
-  if (!valid(index)) return outcome_for(Outcome::kCannotOpen, output);
-  const bool named = !bare.empty() && bare != "." && bare != "..";
-  if (!named) return outcome_for(Outcome::kUnsafeName, output);
+  if (!valid(index)) return outcome_for(Outcome::kCannotOpen, folder);
+  const std::string& name = entry(index).name;
+  const fs::path output = folder / platform::path_from_gbk(name);
+  if (!plain_file_name(name)) return outcome_for(Outcome::kUnsafeName, output);
   if (platform::same_file(output, library_file)) return outcome_for(Outcome::kOutputIsLibrary, output);
   std::string error;
   if (!platform::write_file_atomically(output, entry(index).data(), platform::TargetName::kDerived, &error)) {

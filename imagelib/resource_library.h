@@ -100,7 +100,7 @@ struct LibraryResult {
     kDamaged,          // opening: the file is no library; `damage` and `entry` say how
     kTooLargeToSave,   // the .rlb file would pass 4 GB
     kCannotWrite,      // `error`: the writer's failure text
-    kUnsafeName,       // exporting: the entry's name is no plain file name
+    kUnsafeName,       // exporting: the entry's name is no plain file name; `path` joins it to the folder
     kOutputIsLibrary,  // exporting onto the library's own file
   };
   Outcome outcome = Outcome::kDone;
@@ -158,9 +158,10 @@ class ResourceLibrary {
   // Moves the last entry into the deleted one's place; false for no entry.
   bool delete_entry(int index);
   // Writes the entry's data into `folder` (empty: the current folder) under
-  // the file name part of its name; `path` of the result is that file either
-  // way. A name that leads to `library_file` (the library's own .rlb file) is
-  // refused: it is never written over.
+  // its name; `path` of the result is that file either way. A name that is no
+  // plain file name (a path separator in it, a leading ".", or none) is
+  // refused, and so is a name that leads to `library_file` (the library's
+  // own .rlb file): it is never written over.
   LibraryResult export_entry(int index, const std::filesystem::path& folder,
                               const std::filesystem::path& library_file) const;
 

@@ -320,9 +320,9 @@ TEST(ResourceLibrary, ExportWritesBesideTheLibrary) {
   EXPECT_EQ(exported.path, dir / "lib" / "pic.bmp");
 
   // A name read from a file never leads out of the library's folder.
-  ASSERT_TRUE(library.export_entry(1, dir / "lib", dir / "lib" / "in.rlb").ok());
-  EXPECT_EQ(read_file(dir / "lib" / "escape.bmp"), "up");
+  EXPECT_EQ(library.export_entry(1, dir / "lib", dir / "lib" / "in.rlb").outcome, LibraryResult::Outcome::kUnsafeName);
   EXPECT_FALSE(fs::exists(dir / "escape.bmp"));
+  EXPECT_FALSE(fs::exists(dir / "lib" / "escape.bmp"));
   // Nor over the library itself.
   LibraryResult itself = library.export_entry(2, dir / "lib", dir / "lib" / "in.rlb");
   EXPECT_EQ(itself.outcome, LibraryResult::Outcome::kOutputIsLibrary);
@@ -333,6 +333,42 @@ TEST(ResourceLibrary, ExportWritesBesideTheLibrary) {
   LibraryResult failed = library.export_entry(0, dir / "lib", dir / "lib" / "in.rlb");
   EXPECT_EQ(failed.outcome, LibraryResult::Outcome::kCannotWrite);
   EXPECT_EQ(failed.path, dir / "lib" / "pic.bmp");
+}
+
+TEST(ResourceLibrary, ExportTakesOnlyPlainFileNames) {
+  struct Case {
+    std::string name;  // GBK, as a .rlb file holds it
+    bool exported;
+  };
+  const Case cases[] = {
+      {"../escape.bmp", false},
+      {"sub/pic.bmp", false},
+      {"sub\\pic.bmp", false},
+      {".bashrc", false},
+      {"..", false},
+      {".", false},
+      {"", false},
+      {"a..b.bmp", true},
+      {hex("81 5C 2E 62 6D 70"), true},  // 乗.bmp: its second byte is the backslash's
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    fs::create_directories(dir / "lib" / "sub");
+    write_file(dir / "lib" / "in.rlb", rlb_bytes({{c.name, 0, 0, "BM picture"}}));
+    ResourceLibrary library;
+    ASSERT_TRUE(library.open_library(dir / "lib" / "in.rlb").ok());
+    LibraryResult result = library.export_entry(0, dir / "lib", dir / "lib" / "in.rlb");
+    EXPECT_EQ(result.ok(), c.exported) << c.name;
+    EXPECT_EQ(result.outcome == LibraryResult::Outcome::kUnsafeName, !c.exported) << c.name;
+    std::vector<std::string> written = zadkit::testing::names_in(dir / "lib");
+    if (c.exported) {
+      EXPECT_EQ(read_file(dir / "lib" / platform::path_from_gbk(c.name)), "BM picture") << c.name;
+    } else {
+      EXPECT_EQ(written, (std::vector<std::string>{"in.rlb", "sub"})) << c.name;
+      EXPECT_TRUE(fs::is_empty(dir / "lib" / "sub")) << c.name;
+      EXPECT_EQ(zadkit::testing::names_in(dir.path()), std::vector<std::string>{"lib"}) << c.name;
+    }
+  }
 }
 
 TEST(ResourceLibrary, SaveThatFailsSaysSoAndKeepsTheOldFile) {

@@ -67,7 +67,8 @@ void LibraryModel::delete_entry() {
 
 Messages LibraryModel::export_entry() const {
   if (!library_.valid(selected_)) return {};
-  return message_of(export_message(library_.export_entry(selected_, library_path_.parent_path(), library_path_)));
+  return message_of(export_message(library_.export_entry(selected_, library_path_.parent_path(), library_path_),
+                                   library_.entry(selected_).name));
 }
 
 Messages LibraryModel::open_library(const fs::path& path) {

@@ -165,6 +165,7 @@ TEST(LibraryModel, ExportGoesBesideTheLibraryOrIntoTheCurrentFolder) {
   TempDir dir;
   fs::create_directory(dir / "lib");
   fs::create_directory(dir / "work");
+  fs::create_directory(dir / "home");
   LibraryModel model;
   add_files(model, dir, {"pic.bmp"}, "BM picture");
   {
@@ -179,6 +180,17 @@ TEST(LibraryModel, ExportGoesBesideTheLibraryOrIntoTheCurrentFolder) {
   EXPECT_EQ(read_file(dir / "lib" / "pic.bmp"), "BM picture");
   model.select(-1);
   EXPECT_EQ(model.export_entry(), Messages{});
+
+  // A name that is no plain file name is refused, naming it: 文件 <path>\n创建失败!\n
+  // 条目名“.bashrc”含有路径分隔符、以“.”开头或为空，不能用作文件名。
+  write_file(dir / "home" / "in.rlb", rlb_bytes({{".bashrc", 0, 0, "rm -rf ~"}}));
+  model.open_library(dir / "home" / "in.rlb");
+  EXPECT_EQ(model.export_entry(),
+            Messages{hex("CE C4 BC FE 20") + (dir / "home" / ".bashrc").string() +
+                     hex("0A B4 B4 BD A8 CA A7 B0 DC 21 0A CC F5 C4 BF C3 FB A1 B0") + ".bashrc" +
+                     hex("A1 B1 BA AC D3 D0 C2 B7 BE B6 B7 D6 B8 F4 B7 FB A1 A2 D2 D4 A1 B0 2E A1 B1 BF AA CD B7 BB F2 CE AA"
+                         "BF D5 A3 AC B2 BB C4 DC D3 C3 D7 F7 CE C4 BC FE C3 FB A1 A3")});
+  EXPECT_EQ(zadkit::testing::names_in(dir / "home"), std::vector<std::string>{"in.rlb"});
 }
 
 TEST(LibraryModel, FailedOpenAndSaveKeepWhatTheUserHas) {

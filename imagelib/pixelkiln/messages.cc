@@ -149,10 +149,14 @@ std::string save_message(const imagelib::LibraryResult& result) {
   }
 }
 
-std::string export_message(const imagelib::LibraryResult& result) {
+std::string export_message(const imagelib::LibraryResult& result, std::string_view entry_name) {
   const std::string file = gbk("文件 ") + platform::path_for_message(result.path);
   if (result.ok()) return file + gbk("\n导出成功!");
-  return with_reason(file + gbk("\n创建失败!"), result.error);
+  const std::string failed = file + gbk("\n创建失败!");
+  if (result.outcome == LibraryOutcome::kUnsafeName) {
+    return failed + gbk("\n条目名“") + std::string(entry_name) + gbk("”含有路径分隔符、以“.”开头或为空，不能用作文件名。");
+  }
+  return with_reason(failed, result.error);
 }
 
 Messages convert_messages(const imagelib::ConvertResult& result) {

@@ -3,6 +3,7 @@
 // one GBK text per message box, in the order they are shown. An empty list
 // (or text) shows nothing.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "imagelib/device_library.h"
@@ -18,8 +19,8 @@ std::string picture_file_message(const imagelib::LibraryResult& result);
 std::string open_message(const imagelib::LibraryResult& result);
 // Saving the library.
 std::string save_message(const imagelib::LibraryResult& result);
-// Exporting an entry: said whether it worked or not.
-std::string export_message(const imagelib::LibraryResult& result);
+// Exporting the entry named `entry_name` (GBK): said whether it worked or not.
+std::string export_message(const imagelib::LibraryResult& result, std::string_view entry_name);
 // A conversion: the entries left out, then how it ended.
 Messages convert_messages(const imagelib::ConvertResult& result);
 

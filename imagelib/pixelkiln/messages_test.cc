@@ -117,11 +117,11 @@ TEST(LibraryMessages, ExportNamesTheFileEitherWay) {
   LibraryResult result = outcome(LibraryResult::Outcome::kDone);
   result.path = fs::path("/lib") / "pic.bmp";
   EXPECT_BYTES_EQ("\xCE\xC4\xBC\xFE /lib/pic.bmp" + hex("0A B5 BC B3 F6 B3 C9 B9 A6 21"),  // 文件 …\n导出成功!
-                  export_message(result));
+                  export_message(result, "pic.bmp"));
   for (auto failure : {LibraryResult::Outcome::kCannotWrite, LibraryResult::Outcome::kOutputIsLibrary}) {
     result.outcome = failure;
     EXPECT_BYTES_EQ("\xCE\xC4\xBC\xFE /lib/pic.bmp" + hex("0A B4 B4 BD A8 CA A7 B0 DC 21"),  // 文件 …\n创建失败!
-                    export_message(result));
+                    export_message(result, "pic.bmp"));
   }
 }
 
