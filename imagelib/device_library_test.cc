@@ -292,6 +292,16 @@ TEST_F(DeviceLibrary, EachConversionHasAnIntermediateOfItsOwn) {
   EXPECT_EQ(zadkit::testing::names_in(temp_.path()), std::vector<std::string>{"tmp.lib"});
 }
 
+TEST_F(DeviceLibrary, TemporaryFolderThatCannotBeUsedIsNamedWithTheReason) {
+  const fs::path rlb = write_rlb({{"a.bmp", 0, 0, grey_bmp_3x5()}});
+  zadkit::testing::ScopedEnv missing("TEMP", (dir_ / "missing").string());
+  ConvertResult result = convert_to_9188(dir_ / "out.lib", rlb);
+  EXPECT_EQ(result.outcome, Outcome::kTempFolderUnusable);
+  EXPECT_NE(result.error.find((dir_ / "missing").string() + ": No such file or directory"), std::string::npos)
+      << result.error;
+  EXPECT_FALSE(fs::exists(dir_ / "out.lib"));
+}
+
 TEST(Rewrite9188, RefusesIntermediateThatIsNoLibraryOfOurs) {
   const std::string good = hex("01 00 00 00  08 00 00 00") + kRecord3x5;
   EXPECT_TRUE(rewrite_9188(good).has_value());

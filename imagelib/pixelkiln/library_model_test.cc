@@ -90,6 +90,17 @@ TEST(LibraryModel, AddingSelectsTheLastLine) {
   EXPECT_EQ(model.library().count(), 101);
 }
 
+TEST(LibraryModel, NamesGbkCannotHoldAreRefusedNamingTheFile) {
+  TempDir dir;
+  LibraryModel model;
+  const std::vector<std::string> names = {"smile\xF0\x9F\x98\x80.bmp", "grin\xF0\x9F\x98\x81.bmp"};
+  const Messages messages = add_files(model, dir, names);
+  // 文件名含有GBK无法表示的字符!\n<folder>/smile[U+1F600].bmp, and the same for the other.
+  const std::string text = hex("CE C4 BC FE C3 FB BA AC D3 D0 47 42 4B CE DE B7 A8 B1 ED CA BE B5 C4 D7 D6 B7 FB 21 0A");
+  EXPECT_EQ(messages, (Messages{text + (dir / "smile[U+1F600].bmp").string(), text + (dir / "grin[U+1F601].bmp").string()}));
+  EXPECT_EQ(model.library().count(), 0);
+}
+
 TEST(LibraryModel, FullLibraryStopsTheAddWithOneMessage) {
   TempDir dir;
   std::vector<RlbInput> most(imagelib::kMaxEntries, RlbInput{"x", 0, 0, "d"});

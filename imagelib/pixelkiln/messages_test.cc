@@ -80,6 +80,12 @@ LibraryResult outcome(LibraryResult::Outcome kind, RlbDirectory::Outcome damage 
   return result;
 }
 
+LibraryResult name_outside_gbk(const char* path) {
+  LibraryResult result = outcome(LibraryResult::Outcome::kNameOutsideGbk);
+  result.path = path;
+  return result;
+}
+
 TEST(LibraryMessages, OpenAddAndSave) {
   using Outcome = LibraryResult::Outcome;
   using Damage = RlbDirectory::Outcome;
@@ -104,9 +110,12 @@ TEST(LibraryMessages, OpenAddAndSave) {
        // 资源库最多容纳10000个条目，无法再添加!
        hex("D7 CA D4 B4 BF E2 D7 EE B6 E0 C8 DD C4 C9 31 30 30 30 30 B8 F6 CC F5 C4 BF A3 AC CE DE B7 A8 D4 D9 CC ED"
            "BC D3 21")},
-      {"name outside GBK", picture_file_message(outcome(Outcome::kNameOutsideGbk)),
-       // 文件名含有GBK无法表示的字符!
-       hex("CE C4 BC FE C3 FB BA AC D3 D0 47 42 4B CE DE B7 A8 B1 ED CA BE B5 C4 D7 D6 B7 FB 21")},
+      {"name outside GBK", picture_file_message(name_outside_gbk("/\xE5\x9B\xBE/a\xF0\x9F\x98\x80" "b\xF0\x9F\x98\x80.bmp")),
+       // 文件名含有GBK无法表示的字符!\n/图/a[U+1F600]b[U+1F600].bmp
+       hex("CE C4 BC FE C3 FB BA AC D3 D0 47 42 4B CE DE B7 A8 B1 ED CA BE B5 C4 D7 D6 B7 FB 21 0A 2F CD BC 2F") +
+           "a[U+1F600]b[U+1F600].bmp"},
+      {"name that is no UTF-8", picture_file_message(name_outside_gbk("/a\xFF.bmp")),
+       hex("CE C4 BC FE C3 FB BA AC D3 D0 47 42 4B CE DE B7 A8 B1 ED CA BE B5 C4 D7 D6 B7 FB 21 0A") + "/a\xFF.bmp"},
       {"save fails", save_message(outcome(Outcome::kCannotWrite)),
        hex("B1 A3 B4 E6 D7 CA D4 B4 BF E2 CE C4 BC FE CA A7 B0 DC 21")},  // 保存资源库文件失败!
   };
