@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QWidget>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,9 @@ class LibraryDialog : public QWidget {
  private:
   void build_menu();
   bool handle_key(int key);
+  // `run` as a command of the menu or a letter key: the list has the focus
+  // when it ends.
+  std::function<void()> command(std::function<void()> run);
   // Rebuilds the list from the model and selects the model's line.
   void refresh_list();
   // Draws the selected entry into the pane and updates the status text.

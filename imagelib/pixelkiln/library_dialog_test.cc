@@ -276,6 +276,47 @@ TEST_F(PixelkilnTest, LetterKeysWorkFromTheListWhateverShiftOrCapsLock) {
   EXPECT_TRUE(dialogs_.shown().empty());
 }
 
+TEST_F(PixelkilnTest, AfterTappingAltLettersOpenMenusOnly) {
+  dialogs_.choose_files({picture("one.bmp", "1"), picture("two.bmp", "2")});
+  run(MenuId::kAdd);
+  dialogs_.clear_shown();
+  QWidget* list = wt::find<QWidget>(dialog_.get(), "1000");
+  list->setFocus();
+  ASSERT_TRUE(wt::focus_is_on(dialog_.get(), "1000"));
+  auto tap_alt = [&] {
+    QWidget* focus = QApplication::focusWidget();
+    QTest::sendKeyEvent(QTest::Press, focus, Qt::Key_Alt, QString(), Qt::AltModifier);
+    QTest::sendKeyEvent(QTest::Release, QApplication::focusWidget(), Qt::Key_Alt, QString(), Qt::NoModifier);
+  };
+  tap_alt();
+  QMenuBar* bar = platform::window::menu_bar_of(dialog_.get());
+  EXPECT_EQ(QApplication::focusWidget(), bar);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::NoModifier);
+  EXPECT_EQ(lines(), (QStringList{"0001 one.bmp", "0002 two.bmp"}));  // nothing deleted
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::NoModifier);
+  EXPECT_TRUE(dialogs_.shown().empty());  // no Replace dialog
+  EXPECT_NE(wt::shown_popup_menu(dialog_.get(), "resource"), nullptr);
+  wt::close_popup_menus();
+}
+
+TEST_F(PixelkilnTest, ArrowsMoveTheListAgainAfterACommandsDialogCloses) {
+  dialogs_.choose_files({picture("one.bmp", "1"), picture("two.bmp", "2")});
+  run(MenuId::kAdd);
+  QWidget* list = wt::find<QWidget>(dialog_.get(), "1000");
+  list->setFocus();
+  // A command that runs while the menu bar holds the focus in its keyboard
+  // mode (Alt was tapped) gives the focus back to the list when it ends.
+  QTest::sendKeyEvent(QTest::Press, list, Qt::Key_Alt, QString(), Qt::AltModifier);
+  QTest::sendKeyEvent(QTest::Release, QApplication::focusWidget(), Qt::Key_Alt, QString(), Qt::NoModifier);
+  ASSERT_EQ(QApplication::focusWidget(), platform::window::menu_bar_of(dialog_.get()));
+  dialogs_.cancel();
+  run(MenuId::kReplace);
+  EXPECT_TRUE(wt::focus_is_on(dialog_.get(), "1000"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+  EXPECT_EQ(selected(), 0);
+  wt::close_popup_menus();
+}
+
 TEST_F(PixelkilnTest, MenusAboutWindowAndExit) {
   QMenuBar* bar = platform::window::menu_bar_of(dialog_.get());
   ASSERT_NE(bar, nullptr);
