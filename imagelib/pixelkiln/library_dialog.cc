@@ -98,6 +98,8 @@ LibraryDialog::LibraryDialog(platform::window::Dialogs& dialogs) : dialogs_(dial
   list_->setObjectName("1000");
   list_->setGeometry(platform::window::dialog_units_rect(0, 0, 74, 185, units_));
   list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // A right click opens the window's menu and selects nothing.
+  list_->set_right_click(platform::window::RightClick::kLeavesSelection);
   status_ = new QLabel(platform::window::from_gbk(model_.split_text()), client_);
   status_->setObjectName("1004");
   status_->setTextFormat(Qt::PlainText);

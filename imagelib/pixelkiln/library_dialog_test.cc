@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QLabel>
 #include <QMenu>
@@ -315,6 +316,27 @@ TEST_F(PixelkilnTest, ArrowsMoveTheListAgainAfterACommandsDialogCloses) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
   EXPECT_EQ(selected(), 0);
   wt::close_popup_menus();
+}
+
+TEST_F(PixelkilnTest, RightClickOpensTheWindowsMenuAndLeavesTheSelection) {
+  dialogs_.choose_files({picture("one.bmp", "1"), picture("two.bmp", "2"), picture("three.bmp", "3")});
+  run(MenuId::kAdd);
+  wt::choose_item(dialog_.get(), "1000", 0);
+  auto* list = wt::find<platform::window::ListBox>(dialog_.get(), "1000");
+  const QRect last = list->visualItemRect(list->item(2));
+  for (QPoint at : {list->visualItemRect(list->item(1)).center(), QPoint(5, last.bottom() + 40)}) {
+    wt::right_click(dialog_.get(), "1000", at);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &request);
+    EXPECT_EQ(selected(), 0);
+    QMenu* menu = platform::window::system_menu(dialog_.get());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    menu->close();
+  }
+  // The next D deletes the entry the user chose, not the one clicked on.
+  QTest::keyClick(list, Qt::Key_D);
+  EXPECT_EQ(lines(), (QStringList{"0001 three.bmp", "0002 two.bmp"}));
 }
 
 TEST_F(PixelkilnTest, MenusAboutWindowAndExit) {
