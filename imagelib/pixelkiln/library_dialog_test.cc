@@ -318,7 +318,7 @@ TEST_F(PixelkilnTest, ArrowsMoveTheListAgainAfterACommandsDialogCloses) {
   wt::close_popup_menus();
 }
 
-TEST_F(PixelkilnTest, RightClickOpensTheWindowsMenuAndLeavesTheSelection) {
+TEST_F(PixelkilnTest, RightClickAndShiftF10OpenTheWindowsMenuAndLeaveTheSelection) {
   dialogs_.choose_files({picture("one.bmp", "1"), picture("two.bmp", "2"), picture("three.bmp", "3")});
   run(MenuId::kAdd);
   wt::choose_item(dialog_.get(), "1000", 0);
@@ -334,6 +334,13 @@ TEST_F(PixelkilnTest, RightClickOpensTheWindowsMenuAndLeavesTheSelection) {
     EXPECT_TRUE(menu->isVisible());
     menu->close();
   }
+  // Shift+F10 opens it as well, with the about item.
+  QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+  QMenu* menu = platform::window::system_menu(dialog_.get());
+  EXPECT_TRUE(menu->isVisible());
+  EXPECT_EQ(wt::menu_captions(menu), (QStringList{"-", "关于 Pixelkiln(&A)..."}));
+  menu->close();
+  EXPECT_EQ(selected(), 0);
   // The next D deletes the entry the user chose, not the one clicked on.
   QTest::keyClick(list, Qt::Key_D);
   EXPECT_EQ(lines(), (QStringList{"0001 three.bmp", "0002 two.bmp"}));
