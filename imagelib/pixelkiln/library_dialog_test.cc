@@ -94,6 +94,22 @@ class PixelkilnTest : public ::testing::Test {
   QImage pane() { return wt::find<PreviewPane>(dialog_.get(), "preview")->grab().toImage(); }
   std::string status() { return platform::window::to_gbk_lossy(wt::text_of(dialog_.get(), "1004")); }
   void run(MenuId id) { wt::trigger_menu_id(dialog_.get(), id_of(id)); }
+  // Adds the files one.bmp and two.bmp (holding "1" and "2") and gives the
+  // list the focus, the last line selected.
+  QWidget* two_entries_in_focused_list() {
+    dialogs_.choose_files({picture("one.bmp", "1"), picture("two.bmp", "2")});
+    run(MenuId::kAdd);
+    dialogs_.clear_shown();
+    QWidget* list = wt::find<QWidget>(dialog_.get(), "1000");
+    list->setFocus();
+    return list;
+  }
+  // Alt pressed and released alone, as the keyboard sends it: the menu bar
+  // takes the focus in its keyboard mode.
+  static void tap_alt() {
+    QTest::sendKeyEvent(QTest::Press, QApplication::focusWidget(), Qt::Key_Alt, QString(), Qt::AltModifier);
+    QTest::sendKeyEvent(QTest::Release, QApplication::focusWidget(), Qt::Key_Alt, QString(), Qt::NoModifier);
+  }
 
   TempDir dir_;
   TempDir temp_;
@@ -231,11 +247,7 @@ TEST_F(PixelkilnTest, PicturesOfTheDialogInBothViewModes) {
 }
 
 TEST_F(PixelkilnTest, LetterKeysWorkFromTheListWhateverShiftOrCapsLock) {
-  dialogs_.choose_files({picture("one.bmp", "1"), picture("two.bmp", "2")});
-  run(MenuId::kAdd);
-  dialogs_.clear_shown();
-  QWidget* list = wt::find<QWidget>(dialog_.get(), "1000");
-  list->setFocus();
+  QWidget* list = two_entries_in_focused_list();
   auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text) {
     QTest::sendKeyEvent(QTest::Click, list, key, text, modifiers);
   };
@@ -278,17 +290,8 @@ TEST_F(PixelkilnTest, LetterKeysWorkFromTheListWhateverShiftOrCapsLock) {
 }
 
 TEST_F(PixelkilnTest, AfterTappingAltLettersOpenMenusOnly) {
-  dialogs_.choose_files({picture("one.bmp", "1"), picture("two.bmp", "2")});
-  run(MenuId::kAdd);
-  dialogs_.clear_shown();
-  QWidget* list = wt::find<QWidget>(dialog_.get(), "1000");
-  list->setFocus();
+  two_entries_in_focused_list();
   ASSERT_TRUE(wt::focus_is_on(dialog_.get(), "1000"));
-  auto tap_alt = [&] {
-    QWidget* focus = QApplication::focusWidget();
-    QTest::sendKeyEvent(QTest::Press, focus, Qt::Key_Alt, QString(), Qt::AltModifier);
-    QTest::sendKeyEvent(QTest::Release, QApplication::focusWidget(), Qt::Key_Alt, QString(), Qt::NoModifier);
-  };
   tap_alt();
   QMenuBar* bar = platform::window::menu_bar_of(dialog_.get());
   EXPECT_EQ(QApplication::focusWidget(), bar);
@@ -301,14 +304,10 @@ TEST_F(PixelkilnTest, AfterTappingAltLettersOpenMenusOnly) {
 }
 
 TEST_F(PixelkilnTest, ArrowsMoveTheListAgainAfterACommandsDialogCloses) {
-  dialogs_.choose_files({picture("one.bmp", "1"), picture("two.bmp", "2")});
-  run(MenuId::kAdd);
-  QWidget* list = wt::find<QWidget>(dialog_.get(), "1000");
-  list->setFocus();
+  two_entries_in_focused_list();
   // A command that runs while the menu bar holds the focus in its keyboard
   // mode (Alt was tapped) gives the focus back to the list when it ends.
-  QTest::sendKeyEvent(QTest::Press, list, Qt::Key_Alt, QString(), Qt::AltModifier);
-  QTest::sendKeyEvent(QTest::Release, QApplication::focusWidget(), Qt::Key_Alt, QString(), Qt::NoModifier);
+  tap_alt();
   ASSERT_EQ(QApplication::focusWidget(), platform::window::menu_bar_of(dialog_.get()));
   dialogs_.cancel();
   run(MenuId::kReplace);
