@@ -63,6 +63,8 @@ TEST(Paths, TempIsTakenOnlyWhenNobodyElseCanWriteIntoIt) {
       EXPECT_EQ(*folder, dir / c.name);
     } else {
       EXPECT_NE(error.find(c.name), std::string::npos) << error;
+      // A folder that is not there is not called another user's.
+      EXPECT_EQ(error.find("No such file or directory") != std::string::npos, c.name == "missing") << error;
     }
   }
   unsetenv("TEMP");

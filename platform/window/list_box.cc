@@ -89,6 +89,7 @@ std::optional<ListHit> ListBox::item_from_point(QPoint pixels) const {
 void ListBox::set_hover_selection(bool on) { hover_ = on; }
 void ListBox::set_tooltip_follows_selection(bool on) { tooltip_follows_ = on; }
 void ListBox::set_context_menu(QMenu* menu) { menu_ = menu; }
+void ListBox::set_right_click(RightClick right_click) { right_click_ = right_click; }
 
 void ListBox::select_from_mouse(QPoint pixels) {
   auto hit = item_from_point(pixels);
@@ -118,8 +119,10 @@ bool ListBox::viewportEvent(QEvent* event) {
       QPoint at = mouse->position().toPoint();
       bool handled = true;
       if (mouse->button() == Qt::RightButton) {
-        select_from_mouse(at);
-        if (menu_ && count() > 0 && selected_row() >= 0) show_popup_menu(menu_, viewport(), at);
+        if (right_click_ == RightClick::kSelectsItem) {
+          select_from_mouse(at);
+          if (menu_ && count() > 0 && selected_row() >= 0) show_popup_menu(menu_, viewport(), at);
+        }
       } else {
         handled = QListWidget::viewportEvent(event);
       }
@@ -138,7 +141,9 @@ bool ListBox::viewportEvent(QEvent* event) {
       QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), toolTip(), viewport());
       return true;
     case QEvent::ContextMenu:
-      return menu_ != nullptr;  // the right click has shown it
+      // The right click has shown the list's menu; without one the request
+      // goes on to the window.
+      return menu_ != nullptr && right_click_ == RightClick::kSelectsItem;
     default:
       return QListWidget::viewportEvent(event);
   }
