@@ -99,15 +99,6 @@ std::string trim_blanks(std::string_view text) {
   return std::string(text.substr(begin, end - begin));
 }
 
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 bool is_batch_name(const fs::path& path) {
   std::string name = path.filename().string();
   return name.size() > 4 && equals_ignoring_case(std::string_view(name).substr(name.size() - 4), ".bat");

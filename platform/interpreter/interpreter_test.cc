@@ -270,11 +270,11 @@ TEST(BatchrunTest, OnATerminalPauseWaitsForAKeyAndColourAndTitleAreShown) {
   write_file(dir / "t.bat", "@color 17\r\n@title Batchsmith\r\n@pause\r\n@echo done\r\n");
   std::string program = program_path("batchrun").string();
   int master = -1;
+  ScopedEnv locale("LC_ALL", "C.UTF-8");  // the child's terminal takes UTF-8
   pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
   ASSERT_GE(pid, 0);
   if (pid == 0) {
     if (chdir(dir.path().c_str()) != 0) _exit(126);
-    setenv("LC_ALL", "C.UTF-8", 1);
     execl(program.c_str(), program.c_str(), "t.bat", static_cast<char*>(nullptr));
     _exit(127);
   }
