@@ -10,8 +10,9 @@
 #include <system_error>
 
 #include "platform/codec.h"
-#include "platform/file.h"
 #include "platform/console.h"
+#include "platform/file.h"
+#include "platform/interpreter/terminal_text.h"
 #include "platform/paths.h"
 #include "platform/whole_file.h"
 
@@ -21,9 +22,15 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
+// Outside text (a name, a line of the batch file; UTF-8) as batchrun shows
+// it, in GBK: control characters escaped, so that no name can drive the
+// terminal.
+std::string shown(std::string_view utf8) { return arg_to_gbk(escape_controls(utf8)); }
+std::string shown_path(const fs::path& path) { return shown(path.native()); }
+
 // The messages `cmd` gives on a Chinese Windows, in GBK.
 std::string not_a_command(std::string_view name) {
-  return "'" + arg_to_gbk(name) + "' " + gbk("不是内部或外部命令，也不是可运行的程序") + std::string(kLineEnd) +
+  return "'" + shown(name) + "' " + gbk("不是内部或外部命令，也不是可运行的程序") + std::string(kLineEnd) +
          gbk("或批处理文件。") + std::string(kLineEnd);
 }
 // Far more than the toolkit's batch files hold, even for thousands of scripts.
@@ -32,6 +39,12 @@ constexpr std::uint64_t kBatchFileLimit = 16u << 20;
 std::string path_not_found() { return gbk("系统找不到指定的路径。") + std::string(kLineEnd); }
 std::string access_denied() { return gbk("拒绝访问。") + std::string(kLineEnd); }
 std::string syntax_error() { return gbk("命令语法不正确。") + std::string(kLineEnd); }
+
+// A command's output text (UTF-8) in GBK: escaped where a terminal shows it,
+// as written when it goes into a file or a pipe.
+std::string output_text(std::FILE* out, std::string_view utf8) {
+  return out == stdout && isatty(STDOUT_FILENO) == 1 ? shown(utf8) : arg_to_gbk(utf8);
+}
 
 // Writes GBK text where a command's output goes: the console, a file, or
 // nowhere (the null device).
@@ -86,7 +99,7 @@ bool finish_output(CommandOutput& output) {
   const int reason = errno;
   const bool closed = std::fclose(file) == 0;
   if (written && closed) return true;
-  write_stderr(gbk("写入文件出错 ") + path_for_message(output.target) + gbk("：") +
+  write_stderr(gbk("写入文件出错 ") + shown_path(output.target) + gbk("：") +
                system_reason(written ? errno : reason) + std::string(kLineEnd));
   return false;
 }
@@ -233,7 +246,7 @@ int Interpreter::run_batch_file(const fs::path& file) {
     // Read whole before the first line runs (the batch may delete itself);
     // a device or FIFO named as a batch file is refused, never read on.
     if (!read_whole_file(batch, &bytes, &error, kBatchFileLimit)) {
-      write_stderr(error + std::string(kLineEnd));
+      write_stderr(escape_gbk_controls(error) + std::string(kLineEnd));
       error_level_ = 1;
       break;
     }
@@ -272,10 +285,11 @@ void Interpreter::execute(std::string_view utf8_line, bool in_batch) {
   run_command(line);
 }
 
-// Like cmd: an empty line, the prompt, the line as written and one blank after it.
+// Like cmd: an empty line, the prompt, the line as written and one blank
+// after it; control characters escaped, on a terminal or not, since a log
+// of the run may be shown on one later.
 void Interpreter::show_prompt(const CommandLine& line) {
-  write_stdout(std::string(kLineEnd) + path_for_message(folder_) + ">" + arg_to_gbk(line.shown) + " " +
-               std::string(kLineEnd));
+  write_stdout(std::string(kLineEnd) + shown_path(folder_) + ">" + shown(line.shown) + " " + std::string(kLineEnd));
 }
 
 void Interpreter::run_command(const CommandLine& line) {
@@ -294,7 +308,7 @@ void Interpreter::run_command(const CommandLine& line) {
   } else if (plain && starts_with_word(command, "color")) {
     color(command);
   } else if (plain && starts_with_word(command, "title")) {
-    set_console_title(arg_to_gbk(text_after_word(command, "title")));
+    set_console_title(shown(text_after_word(command, "title")));
     error_level_ = 0;
   } else if (plain && starts_with_word(command, "cd")) {
     change_folder(command, output.stream());
@@ -326,7 +340,7 @@ void Interpreter::echo(const std::string& command, std::FILE* out) {
   } else if (!dot && equals_ignoring_case(trim_blanks(text), "off")) {
     echo_on_ = false;
   } else {
-    write_to(out, arg_to_gbk(text) + std::string(kLineEnd));
+    write_to(out, output_text(out, text) + std::string(kLineEnd));
   }
 }
 
@@ -374,7 +388,7 @@ void Interpreter::change_folder(const std::string& command, std::FILE* out) {
   // in one); those outside were trimmed above.
   std::erase(argument, '"');
   if (argument.empty()) {
-    write_to(out, path_for_message(folder_) + std::string(kLineEnd));
+    write_to(out, output_text(out, folder_.native()) + std::string(kLineEnd));
     error_level_ = 0;
     return;
   }
@@ -406,12 +420,12 @@ void Interpreter::del(const std::string& command) {
   for (const auto& pattern : patterns) {
     PathParts parts = split_path(pattern.text);
     fs::path folder = normal_folder(folder_ / fs::path(parts.folder));
-    fs::path shown = folder / parts.name;
+    fs::path named = folder / parts.name;
     std::vector<fs::path> targets;
     if (parts.name.find_first_of("*?") == std::string::npos) {
       std::error_code ec;
-      if (fs::symlink_status(shown, ec).type() != fs::file_type::not_found && !parts.name.empty()) {
-        targets.push_back(shown);
+      if (fs::symlink_status(named, ec).type() != fs::file_type::not_found && !parts.name.empty()) {
+        targets.push_back(named);
       }
     } else {
       std::error_code ec;
@@ -422,7 +436,7 @@ void Interpreter::del(const std::string& command) {
       }
     }
     if (targets.empty()) {
-      write_stderr(gbk("找不到 ") + path_for_message(shown) + std::string(kLineEnd));
+      write_stderr(gbk("找不到 ") + shown_path(named) + std::string(kLineEnd));
       error_level_ = 1;
       continue;
     }
@@ -430,7 +444,7 @@ void Interpreter::del(const std::string& command) {
       std::error_code ec;
       // A folder is never removed: `del` removes files.
       if (is_folder_here(target) || !fs::remove(target, ec)) {
-        write_stderr(path_for_message(target) + std::string(kLineEnd) + access_denied());
+        write_stderr(shown_path(target) + std::string(kLineEnd) + access_denied());
         error_level_ = 1;
       }
     }
@@ -450,7 +464,7 @@ void Interpreter::nested_interpreter(const std::string& command, const Redirect&
   std::string error;
   auto child = start_process({interpreter.string(), "/c", nested}, options, &error);
   if (!child) {
-    write_stderr(gbk("无法启动程序 ") + path_for_message(interpreter) + gbk("：") + arg_to_gbk(error) +
+    write_stderr(gbk("无法启动程序 ") + shown_path(interpreter) + gbk("：") + arg_to_gbk(error) +
                  std::string(kLineEnd));
     error_level_ = 1;
     return;
@@ -497,7 +511,7 @@ void Interpreter::run_program(const std::vector<Word>& words, const Redirect& ou
   std::string error;
   auto child = start_process(argv, options, &error);
   if (!child) {
-    write_stderr(gbk("无法启动程序 ") + path_for_message(*program) + gbk("：") + arg_to_gbk(error) +
+    write_stderr(gbk("无法启动程序 ") + shown_path(*program) + gbk("：") + arg_to_gbk(error) +
                  std::string(kLineEnd));
     error_level_ = 126;
     return;

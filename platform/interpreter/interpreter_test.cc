@@ -67,6 +67,46 @@ TEST(BatchrunTest, EchoesCommandsAfterThePromptAndWritesEchoFilesWithCrLf) {
   EXPECT_BYTES_EQ(hex("30 20 0D 0A 30 20 0D 0A"), read_file(dir / "a.log"));
 }
 
+// A name holding terminal sequences (one retitles the terminal, one hides
+// what follows) is shown escaped where batchrun shows it, and reaches the
+// program and files as written.
+TEST(BatchrunTest, ShowsControlCharactersEscapedAndPassesThemOnWhole) {
+  TempDir dir;
+  place_probe(dir.path(), "test");
+  const std::string name = "\x1b]2;owned\x07\x1b[8m.txt";
+  const std::string game = hex("D3 CE CF B7");  // "游戏" in GBK
+  std::string batch = "test \"" + game + name + "\" > out.log\r\n"
+                      "@echo " + name + "> echo.log\r\n"
+                      "@echo " + name + "\r\n"
+                      "@\x1b[8mgone\r\n";
+  RunResult run = run_batch(dir, "b.bat", batch);
+  // Echoed commands are always escaped; echo's text goes to a pipe as written.
+  EXPECT_BYTES_EQ(kCrLf + dir.path().string() + ">test \"" + game + "^[]2;owned^G^[[8m.txt\" > out.log \r\n" + name +
+                      kCrLf,
+                  run.out);
+  EXPECT_BYTES_EQ("'^[[8mgone" + kNotACommandTail, run.err);
+  EXPECT_EQ("[游戏" + name + "]\n", read_file(dir / "out.log"));
+  EXPECT_BYTES_EQ(name + kCrLf, read_file(dir / "echo.log"));
+}
+
+// On a terminal, echo's text and the title are escaped too, C1 controls
+// (U+0080 to U+009F) by their code, and the Chinese text around them stays.
+TEST(BatchrunTest, OnATerminalEchoAndTitleShowControlsEscaped) {
+  struct {
+    std::string line;
+    std::string shown;
+  } cases[] = {
+      {"echo \x1b]2;owned\x07 \x1b[8mhidden\x7f", "^[]2;owned^G ^[[8mhidden^?\r\n"},
+      {"echo 游戏\xc2\x9b" "31m\tTAB", "游戏<U+009B>31m\tTAB\r\n"},
+      {"title \x1b]2;x\x07\xc2\x9cy", "\x1b]0;^[]2;x^G<U+009C>y\x07"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    RunResult run = run_in_terminal("batchrun", {"/c", c.line}, "C.UTF-8");
+    EXPECT_BYTES_EQ(c.shown, run.out);
+  }
+}
+
 TEST(BatchrunTest, RunsProgramsWithAnArgumentVector) {
   TempDir dir;
   place_probe(dir.path(), "test");
