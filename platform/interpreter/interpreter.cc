@@ -1,5 +1,7 @@
 #include "platform/interpreter/interpreter.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -68,9 +70,61 @@ struct CommandOutput {
   }
 };
 
+// The message for a redirection's file that is refused for what it is, in
+// the words of the toolkit's writer.
+std::string refused_target(const fs::path& target, std::string_view utf8_reason) {
+  return gbk("无法写入文件: ") + shown_path(target) + ": " + gbk(utf8_reason) + std::string(kLineEnd);
+}
+
+// Why opening a redirection's file failed with `reason` (errno): what stands
+// at the name when it is the cause, else `cmd`'s message.
+std::string open_failure(const fs::path& target, int reason) {
+  struct stat found {};
+  if (::lstat(target.c_str(), &found) == 0) {
+    if (S_ISLNK(found.st_mode)) return refused_target(target, "是符号链接");
+    if (S_ISFIFO(found.st_mode) || S_ISSOCK(found.st_mode)) return refused_target(target, "不是普通文件");
+  }
+  return reason == ENOENT || reason == ENOTDIR ? path_not_found() : access_denied();
+}
+
+// Opens a redirection's file as `cmd` does, created when missing, emptied
+// for ">" and appended to for ">>", but it never writes through a link at
+// the name (one planted there would send the output into another file; the
+// name may be one a program derived, which the interpreter cannot tell) and
+// never blocks: a FIFO, socket or block device is refused, a character
+// device (the null device, a terminal) is written in place. The file is
+// opened once, here; a started program writes into this same open file.
+bool open_redirection_file(const fs::path& target, bool append, File* file, std::string* error) {
+  const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (append ? O_APPEND : 0);
+  const int fd = ::open(target.c_str(), flags | O_NONBLOCK, 0666);
+  if (fd < 0) {
+    *error = open_failure(target, errno);
+    return false;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !(S_ISREG(info.st_mode) || S_ISCHR(info.st_mode))) {
+    ::close(fd);
+    *error = refused_target(target, "不是普通文件");
+    return false;
+  }
+  if ((!append && S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) ||
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    *error = access_denied();
+    ::close(fd);
+    return false;
+  }
+  *file = File(::fdopen(fd, append ? "ab" : "wb"));
+  if (!*file) {
+    *error = access_denied();
+    ::close(fd);
+    return false;
+  }
+  return true;
+}
+
 // Opens every redirection in turn, as `cmd` does (each file is created or
 // emptied), and keeps the last. A file that cannot be opened stops the
-// command with `cmd`'s message.
+// command with a message.
 bool open_redirections(const std::vector<Redirection>& redirections, const fs::path& folder,
                        CommandOutput& output) {
   for (const auto& redirection : redirections) {
@@ -79,20 +133,20 @@ bool open_redirections(const std::vector<Redirection>& redirections, const fs::p
       output.redirect = Redirect::null();
       continue;
     }
-    fs::path target = folder / fs::path(redirection.target);
-    output.file = open_file(target, redirection.append ? "ab" : "wb");
-    output.target = target;
-    if (!output.file) {
-      write_stderr(errno == ENOENT || errno == ENOTDIR ? path_not_found() : access_denied());
+    output.target = folder / fs::path(redirection.target);
+    std::string error;
+    if (!open_redirection_file(output.target, redirection.append, &output.file, &error)) {
+      write_stderr(error);
       return false;
     }
-    output.redirect = Redirect::append_to(target);
+    output.redirect = Redirect::to_descriptor(fileno(output.file.get()));
   }
   return true;
 }
 
-// Closes a built-in command's redirection file. What could not be written
-// (a full disk) is reported, and the command fails.
+// Closes a command's redirection file, once a built-in command wrote its
+// text into it or a program ended. What could not be written (a full disk)
+// is reported, and the command fails.
 bool finish_output(CommandOutput& output) {
   std::FILE* file = output.file.release();
   const bool written = std::fflush(file) == 0 && !std::ferror(file);
@@ -318,10 +372,8 @@ void Interpreter::run_command(const CommandLine& line) {
     del(command);
   } else if (plain && starts_with_word(command, "cmd") && words.size() >= 2 && !words[1].quoted &&
              equals_ignoring_case(words[1].text, "/c")) {
-    output.file.reset();
     nested_interpreter(command, output.redirect);
   } else {
-    output.file.reset();  // the program opens the file itself
     run_program(words, output.redirect);
   }
   if (output.file && !finish_output(output)) error_level_ = 1;

@@ -1,5 +1,6 @@
 // batchrun run as a process, as the window programs and users run it: stdout
 // and stderr bytes, exit codes, files made and removed.
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/stat.h>
@@ -149,6 +150,55 @@ TEST(BatchrunTest, EchoIntoAFullDiskFails) {
   EXPECT_EQ(1, run.exit_code);
   // "写入文件出错 /dev/full：" and the system's reason
   EXPECT_EQ(run.err.rfind(hex("D0 B4 C8 EB CE C4 BC FE B3 F6 B4 ED 20") + "/dev/full" + hex("A3 BA"), 0), 0u) << run.err;
+}
+
+// A redirection never blocks on a FIFO and never writes through a link at
+// its name (one planted there would send the output into another file); the
+// command is then not run. Files and devices are written as before.
+TEST(BatchrunTest, RedirectionRefusesFifosAndLinks) {
+  TempDir dir;
+  place_probe(dir.path(), "test");
+  write_file(dir / "victim", "keep");
+  fs::create_symlink("victim", dir / "link.log");
+  fs::create_symlink("created", dir / "dangling.log");
+  ASSERT_EQ(mkfifo((dir / "fifo.log").c_str(), 0600), 0);
+  const std::string cannot_write = hex("CE DE B7 A8 D0 B4 C8 EB CE C4 BC FE 3A 20");  // "无法写入文件: "
+  const std::string not_regular = hex("B2 BB CA C7 C6 D5 CD A8 CE C4 BC FE");        // "不是普通文件"
+  const std::string a_link = hex("CA C7 B7 FB BA C5 C1 B4 BD D3");                    // "是符号链接"
+  struct {
+    std::string line;
+    std::string target;
+    std::string reason;
+    bool reader = false;  // something holds the FIFO open for reading
+  } cases[] = {
+      {"echo 0 > fifo.log", "fifo.log", not_regular},
+      {"test x >> fifo.log", "fifo.log", not_regular},
+      {"echo 0 > fifo.log", "fifo.log", not_regular, true},
+      {"echo 0 > link.log", "link.log", a_link},
+      {"test x >> link.log", "link.log", a_link},
+      {"cmd /c echo 0 > dangling.log", "dangling.log", a_link},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const int reader = c.reader ? open((dir / "fifo.log").c_str(), O_RDONLY | O_NONBLOCK) : -1;
+    RunResult run = run_line(dir.path(), c.line);
+    EXPECT_EQ(1, run.exit_code);
+    EXPECT_BYTES_EQ(cannot_write + (dir / c.target).string() + ": " + c.reason + kCrLf, run.err);
+    EXPECT_EQ("", run.out);
+    if (reader >= 0) {
+      char byte;
+      EXPECT_LE(read(reader, &byte, 1), 0);  // nothing was written into it
+      close(reader);
+    }
+  }
+  EXPECT_EQ("keep", read_file(dir / "victim"));
+  EXPECT_TRUE(fs::is_symlink(dir / "link.log"));
+  EXPECT_FALSE(fs::exists(dir / "created"));
+  // A program's output replaces and appends as before; a device is written in place.
+  EXPECT_EQ(0, run_line(dir.path(), "test a > p.log").exit_code);
+  EXPECT_EQ(0, run_line(dir.path(), "test b >> p.log").exit_code);
+  EXPECT_EQ("[a]\n[b]\n", read_file(dir / "p.log"));
+  EXPECT_EQ(0, run_line(dir.path(), "test c > /dev/null").exit_code);
 }
 
 TEST(BatchrunTest, ProgramsStartInTheCurrentFolderOfTheBatch) {
