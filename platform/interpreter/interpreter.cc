@@ -123,10 +123,10 @@ bool open_redirection_file(const fs::path& target, bool append, File* file, std:
 }
 
 // Opens every redirection in turn, as `cmd` does (each file is created or
-// emptied), and keeps the last. A file that cannot be opened stops the
-// command with a message.
+// emptied), and keeps the last. False at the first file that cannot be
+// opened, with `error` set (GBK): the command does not run.
 bool open_redirections(const std::vector<Redirection>& redirections, const fs::path& folder,
-                       CommandOutput& output) {
+                       CommandOutput& output, std::string* error) {
   for (const auto& redirection : redirections) {
     output.file.reset();
     if (is_null_device(redirection.target)) {
@@ -134,27 +134,23 @@ bool open_redirections(const std::vector<Redirection>& redirections, const fs::p
       continue;
     }
     output.target = folder / fs::path(redirection.target);
-    std::string error;
-    if (!open_redirection_file(output.target, redirection.append, &output.file, &error)) {
-      write_stderr(error);
-      return false;
-    }
+    if (!open_redirection_file(output.target, redirection.append, &output.file, error)) return false;
     output.redirect = Redirect::to_descriptor(fileno(output.file.get()));
   }
   return true;
 }
 
 // Closes a command's redirection file, once a built-in command wrote its
-// text into it or a program ended. What could not be written (a full disk)
-// is reported, and the command fails.
-bool finish_output(CommandOutput& output) {
+// text into it or a program ended. False when what was written did not all
+// reach the file (a full disk), with `error` set (GBK): the command fails.
+bool finish_output(CommandOutput& output, std::string* error) {
   std::FILE* file = output.file.release();
   const bool written = std::fflush(file) == 0 && !std::ferror(file);
   const int reason = errno;
   const bool closed = std::fclose(file) == 0;
   if (written && closed) return true;
-  write_stderr(gbk("写入文件出错 ") + shown_path(output.target) + gbk("：") +
-               system_reason(written ? errno : reason) + std::string(kLineEnd));
+  *error = gbk("写入文件出错 ") + shown_path(output.target) + gbk("：") + system_reason(written ? errno : reason) +
+           std::string(kLineEnd);
   return false;
 }
 
@@ -293,15 +289,13 @@ int Interpreter::run_batch_file(const fs::path& file) {
     next_batch_.reset();
     std::string bytes, error;
     if (is_folder_here(batch) || !fs::exists(batch)) {
-      write_stderr(is_folder_here(batch) ? access_denied() : not_a_command(file.string()));
-      error_level_ = 1;
+      fail(is_folder_here(batch) ? access_denied() : not_a_command(file.string()));
       break;
     }
     // Read whole before the first line runs (the batch may delete itself);
     // a device or FIFO named as a batch file is refused, never read on.
     if (!read_whole_file(batch, &bytes, &error, kBatchFileLimit)) {
-      write_stderr(escape_gbk_controls(error) + std::string(kLineEnd));
-      error_level_ = 1;
+      fail(escape_gbk_controls(error) + std::string(kLineEnd));
       break;
     }
     for (const auto& line : batch_file_lines(bytes)) {
@@ -332,11 +326,15 @@ void Interpreter::execute(std::string_view utf8_line, bool in_batch) {
   if (line.shown.empty()) return;
   if (in_batch && echo_on_ && !line.quiet) show_prompt(line);
   if (line.syntax_error) {
-    write_stderr(syntax_error());
-    error_level_ = 1;
+    fail(syntax_error());
     return;
   }
   run_command(line);
+}
+
+void Interpreter::fail(std::string_view gbk_message) {
+  write_stderr(gbk_message);
+  error_level_ = 1;
 }
 
 // Like cmd: an empty line, the prompt, the line as written and one blank
@@ -346,10 +344,14 @@ void Interpreter::show_prompt(const CommandLine& line) {
   write_stdout(std::string(kLineEnd) + shown_path(folder_) + ">" + shown(line.shown) + " " + std::string(kLineEnd));
 }
 
+// Runs one command. A built-in command returns whether it succeeded, and
+// its message when not; here that becomes the exit code (0 or 1) and a
+// message on standard error. A program's exit code is its own.
 void Interpreter::run_command(const CommandLine& line) {
   CommandOutput output;
-  if (!open_redirections(line.redirections, folder_, output)) {
-    error_level_ = 1;
+  std::string error;
+  if (!open_redirections(line.redirections, folder_, output, &error)) {
+    fail(error);
     return;
   }
   const std::string& command = line.command;
@@ -359,28 +361,56 @@ void Interpreter::run_command(const CommandLine& line) {
   bool plain = !words[0].quoted;
   if (plain && starts_with_word(command, "echo", true)) {
     echo(command, output.stream());
+    end_built_in(true);
   } else if (plain && starts_with_word(command, "color")) {
     color(command);
   } else if (plain && starts_with_word(command, "title")) {
     set_console_title(shown(text_after_word(command, "title")));
-    error_level_ = 0;
+    end_built_in(true);
   } else if (plain && starts_with_word(command, "cd")) {
-    change_folder(command, output.stream());
+    const bool changed = change_folder(command, output.stream(), &error);
+    end_built_in(changed, error);
   } else if (plain && starts_with_word(command, "pause")) {
     pause(output.stream());
+    end_built_in(true);
   } else if (plain && starts_with_word(command, "del")) {
-    del(command);
+    const bool deleted = del(command, &error);
+    end_built_in(deleted, error);
   } else if (plain && starts_with_word(command, "cmd") && words.size() >= 2 && !words[1].quoted &&
              equals_ignoring_case(words[1].text, "/c")) {
-    nested_interpreter(command, output.redirect);
+    end_program(nested_interpreter(command, output.redirect), words[0].text);
   } else {
-    run_program(words, output.redirect);
+    end_program(run_program(words, output.redirect), words[0].text);
   }
-  if (output.file && !finish_output(output)) error_level_ = 1;
+  if (output.file && !finish_output(output, &error)) fail(error);
+}
+
+void Interpreter::end_built_in(bool succeeded, std::string_view gbk_error) {
+  if (succeeded) {
+    error_level_ = 0;
+  } else {
+    fail(gbk_error);
+  }
+}
+
+void Interpreter::end_program(const ProgramRun& run, std::string_view name) {
+  switch (run.outcome) {
+    case ProgramRun::Outcome::kEnded:
+      break;
+    case ProgramRun::Outcome::kHandedOver:
+      return;  // the batch file runs next; the exit code stays until it does
+    case ProgramRun::Outcome::kNotFound:
+      write_stderr(not_a_command(name));
+      break;
+    case ProgramRun::Outcome::kNotStarted:
+      write_stderr(gbk("无法启动程序 ") + shown_path(run.program) + gbk("：") + arg_to_gbk(run.reason) +
+                   std::string(kLineEnd));
+      break;
+  }
+  error_level_ = run.exit_code;
 }
 
 void Interpreter::echo(const std::string& command, std::FILE* out) {
-  error_level_ = 0;
   std::string text = text_after_word(command, "echo");
   bool dot = command.size() > 4 && command[4] == '.';
   if (command.size() == 4 || (!dot && trim_blanks(text).empty())) {
@@ -430,7 +460,7 @@ void Interpreter::color(const std::string& command) {
   colour_changed_ = true;
 }
 
-void Interpreter::change_folder(const std::string& command, std::FILE* out) {
+bool Interpreter::change_folder(const std::string& command, std::FILE* out, std::string* error) {
   std::string argument = trim_blanks(text_after_word(command, "cd"));
   if (argument.size() >= 2 && equals_ignoring_case(argument.substr(0, 2), "/d") &&
       (argument.size() == 2 || argument[2] == ' ' || argument[2] == '\t')) {
@@ -441,34 +471,31 @@ void Interpreter::change_folder(const std::string& command, std::FILE* out) {
   std::erase(argument, '"');
   if (argument.empty()) {
     write_to(out, output_text(out, folder_.native()) + std::string(kLineEnd));
-    error_level_ = 0;
-    return;
+    return true;
   }
   fs::path target = folder_ / fs::path(argument);
   if (!is_folder_here(target)) {
-    write_stderr(path_not_found());
-    error_level_ = 1;
-    return;
+    *error = path_not_found();
+    return false;
   }
   folder_ = normal_folder(target);
-  error_level_ = 0;
+  return true;
 }
 
 void Interpreter::pause(std::FILE* out) {
   write_to(out, gbk("请按任意键继续. . ."));
   wait_for_key();
   write_to(out, kLineEnd);
-  error_level_ = 0;
 }
 
-void Interpreter::del(const std::string& command) {
+bool Interpreter::del(const std::string& command, std::string* error) {
   std::vector<Word> patterns = split_words(text_after_word(command, "del"));
   if (patterns.empty()) {
-    write_stderr(syntax_error());
-    error_level_ = 1;
-    return;
+    *error = syntax_error();
+    return false;
   }
-  error_level_ = 0;
+  // Every pattern is tried; the messages of all that failed are kept.
+  error->clear();
   for (const auto& pattern : patterns) {
     PathParts parts = split_path(pattern.text);
     fs::path folder = normal_folder(folder_ / fs::path(parts.folder));
@@ -488,22 +515,21 @@ void Interpreter::del(const std::string& command) {
       }
     }
     if (targets.empty()) {
-      write_stderr(gbk("找不到 ") + shown_path(named) + std::string(kLineEnd));
-      error_level_ = 1;
+      *error += gbk("找不到 ") + shown_path(named) + std::string(kLineEnd);
       continue;
     }
     for (const auto& target : targets) {
       std::error_code ec;
       // A folder is never removed: `del` removes files.
       if (is_folder_here(target) || !fs::remove(target, ec)) {
-        write_stderr(shown_path(target) + std::string(kLineEnd) + access_denied());
-        error_level_ = 1;
+        *error += shown_path(target) + std::string(kLineEnd) + access_denied();
       }
     }
   }
+  return error->empty();
 }
 
-void Interpreter::nested_interpreter(const std::string& command, const Redirect& output) {
+Interpreter::ProgramRun Interpreter::nested_interpreter(const std::string& command, const Redirect& output) {
   // The text after "/c" and its blanks is the nested line, its own blanks
   // kept as written (`echo 0 ` writes "0 ").
   size_t slash = command.find_first_not_of(" \t", 3);
@@ -515,13 +541,8 @@ void Interpreter::nested_interpreter(const std::string& command, const Redirect&
   options.output = output;
   std::string error;
   auto child = start_process({interpreter.string(), "/c", nested}, options, &error);
-  if (!child) {
-    write_stderr(gbk("无法启动程序 ") + shown_path(interpreter) + gbk("：") + arg_to_gbk(error) +
-                 std::string(kLineEnd));
-    error_level_ = 1;
-    return;
-  }
-  error_level_ = child->wait() & 0xFF;
+  if (!child) return {ProgramRun::Outcome::kNotStarted, 1, interpreter, error};
+  return {ProgramRun::Outcome::kEnded, child->wait() & 0xFF, interpreter, {}};
 }
 
 std::optional<fs::path> Interpreter::find_program(const std::string& name) const {
@@ -544,16 +565,12 @@ std::optional<fs::path> Interpreter::find_program(const std::string& name) const
   return std::nullopt;
 }
 
-void Interpreter::run_program(const std::vector<Word>& words, const Redirect& output) {
+Interpreter::ProgramRun Interpreter::run_program(const std::vector<Word>& words, const Redirect& output) {
   std::optional<fs::path> program = find_program(words[0].text);
-  if (!program) {
-    write_stderr(not_a_command(words[0].text));
-    error_level_ = 127;
-    return;
-  }
+  if (!program) return {ProgramRun::Outcome::kNotFound, 127, {}, {}};
   if (is_batch_name(*program)) {
     next_batch_ = *program;
-    return;
+    return {ProgramRun::Outcome::kHandedOver, 0, *program, {}};
   }
   std::vector<std::string> argv{program->string()};
   for (size_t i = 1; i < words.size(); ++i) argv.push_back(words[i].text);
@@ -562,13 +579,8 @@ void Interpreter::run_program(const std::vector<Word>& words, const Redirect& ou
   options.output = output;
   std::string error;
   auto child = start_process(argv, options, &error);
-  if (!child) {
-    write_stderr(gbk("无法启动程序 ") + shown_path(*program) + gbk("：") + arg_to_gbk(error) +
-                 std::string(kLineEnd));
-    error_level_ = 126;
-    return;
-  }
-  error_level_ = child->wait() & 0xFF;
+  if (!child) return {ProgramRun::Outcome::kNotStarted, 126, *program, error};
+  return {ProgramRun::Outcome::kEnded, child->wait() & 0xFF, *program, {}};
 }
 
 }  // namespace zadkit::platform
