@@ -314,9 +314,9 @@ TEST(BatchrunTest, CmdSlashCRunsANestedLine) {
   TempDir dir;
   // Talewright's stamp batch file for a name without "-" holds this line.
   write_file(dir / "stamphead.log", "old");
-  std::string line = "cmd /c echo 0 > " + (dir / "stamphead.log").string();
+  std::string line = "cmd /c echo 0 > \"" + (dir / "stamphead.log").string() + "\"";
   write_file(dir / "stamphead.bat", line);
-  RunResult run = run_line(dir.path(), (dir / "stamphead.bat").string());
+  RunResult run = run_line(dir.path(), "\"" + (dir / "stamphead.bat").string() + "\"");
   EXPECT_EQ(0, run.exit_code);
   EXPECT_BYTES_EQ(hex("30 20 0D 0A"), read_file(dir / "stamphead.log"));
   // A batch file named on a line runs with echo on, and from inside a batch
