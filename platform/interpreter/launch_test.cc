@@ -35,7 +35,7 @@ class LaunchTest : public ::testing::Test {
 };
 
 TEST_F(LaunchTest, HiddenStartRunsTheLineInTheFolder) {
-  StartResult prefill = start_hidden("echo 0 > " + (work_ / "test.log").string(), work_.path(), batchrun());
+  StartResult prefill = start_hidden("echo 0 > \"" + (work_ / "test.log").string() + "\"", work_.path(), batchrun());
   ASSERT_TRUE(prefill.started()) << prefill.error;
   EXPECT_EQ(0, prefill.child->wait());
   EXPECT_BYTES_EQ(hex("30 20 0D 0A"), read_file(work_ / "test.log"));
