@@ -87,11 +87,10 @@ TEST_F(PackageWorkflowTest, RunsOnlyItsOwnConverter) {
 TEST_F(PackageWorkflowTest, RefusesATemporaryFolderOthersCanWrite) {
   fs::create_directory(dir / "shared");
   fs::permissions(dir / "shared", fs::perms::all | fs::perms::sticky_bit);
-  setenv("TEMP", (dir / "shared").c_str(), 1);
+  zadkit::testing::ScopedEnv temp("TEMP", (dir / "shared").string());
   auto r = request(dir / "game.bda");
   r.exchange_folder.clear();
   auto result = build(r);
-  unsetenv("TEMP");
   EXPECT_EQ(result.outcome, PackageOutcome::kExchangeFolderUnusable);
   EXPECT_NE(result.folder_problem.find((dir / "shared").string()), std::string::npos) << result.folder_problem;
   EXPECT_TRUE(names_in(dir / "shared").empty());

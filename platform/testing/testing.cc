@@ -1,7 +1,8 @@
 #include "platform/testing/testing.h"
 
-#include <sys/mount.h>
 #include <pty.h>
+#include <signal.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <iterator>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include "platform/paths.h"
 #include "platform/process.h"
@@ -151,7 +153,20 @@ RunResult run_program(std::string_view program, const std::vector<std::string>& 
     result.err = exe.string() + ": " + error;
     return result;
   }
-  result.exit_code = child->wait();
+  const auto deadline = std::chrono::steady_clock::now() + options.time_limit;
+  while (child->running()) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      ::kill(child->pid(), SIGKILL);
+      child->wait();
+      ADD_FAILURE() << exe.string() << " did not end within " << options.time_limit.count()
+                    << " ms and was killed";
+      result.out = read_file(streams / "out");
+      result.err = read_file(streams / "err");
+      return result;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  result.exit_code = *child->exit_code();
   result.out = read_file(streams / "out");
   result.err = read_file(streams / "err");
   return result;

@@ -4,6 +4,7 @@
 // processes.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -97,9 +98,13 @@ struct RunOptions {
   std::filesystem::path working_folder;  // empty: a fresh temporary folder is not made; the caller's is used
   std::string input;                      // standard input, bytes
   bool close_input = false;               // standard input is the null device instead
+  // A program still running after this long is killed and the test fails:
+  // a program that blocks (on a FIFO, say) never hangs the suite.
+  std::chrono::milliseconds time_limit = std::chrono::seconds(20);
 };
 
-// Runs a program (a toolkit program name, or a path) with arguments and waits.
+// Runs a program (a toolkit program name, or a path) with arguments and waits
+// for its end, at most options.time_limit (then exit_code is -1).
 RunResult run_program(std::string_view program, const std::vector<std::string>& args,
                       const RunOptions& options = {});
 
