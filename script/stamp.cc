@@ -72,6 +72,14 @@ StampOutcome stamp_header(const std::vector<std::string>& arguments) {
   if (arguments.size() != 5) return {1, usage_text()};
   const std::string& input_name = arguments[0];
   const std::string& output_name = arguments[1];
+  const std::string& description = arguments[4];
+  // A UTF-8 description goes into the GBK field only when GBK holds every
+  // character of it; bytes that are no UTF-8 are GBK as they stand.
+  if (platform::is_valid_utf8(description)) {
+    if (auto outside = platform::first_character_outside_gbk(description)) {
+      return {1, platform::gbk("说明中的字符 ") + platform::code_point_name(*outside) + platform::gbk(" 无法用GBK表示\n")};
+    }
+  }
 
   File input = platform::open_regular_for_reading(input_name);
   if (!input) return failure("不能打开输入文件", input_name);
@@ -89,7 +97,7 @@ StampOutcome stamp_header(const std::vector<std::string>& arguments) {
   platform::AtomicFile output;
   if (!output.open(output_name, platform::TargetName::kNamedByUser)) return failure("不能打开输出文件", output_name);
   std::string stamped = stamp_script(header_number(arguments[2]), header_number(arguments[3]),
-                                     platform::arg_to_gbk(arguments[4]), image);
+                                     platform::arg_to_gbk(description), image);
   output.stream().write(stamped.data(), static_cast<std::streamsize>(stamped.size()));
   if (!output.commit()) return failure("不能写输出文件", output_name);
   return {0, platform::gbk("完成设置！\n")};

@@ -31,7 +31,16 @@ constexpr std::array<OutputFile, 4> kOutputs{{
     {".gut", "Sec file output error!"},
 }};
 
-File open_script(const std::string& name) { return platform::open_for_reading(name); }
+// The longest UTF-8 form of a name within the limit: a GBK character of two
+// bytes is at most three bytes of UTF-8.
+constexpr size_t kMaxScriptNameUtf8Bytes = kMaxScriptNameBytes / 2 * 3 + kMaxScriptNameBytes % 2;
+
+// A name's length as the limits count it.
+size_t name_length(std::string_view name) { return platform::arg_to_gbk(name).size(); }
+
+// Only a regular file is read: a FIFO would hold the run until someone
+// writes into it, and a device such as /dev/zero never ends.
+File open_script(const std::string& name) { return platform::open_regular_for_reading(name); }
 
 // Reads the script piece by piece, as far as the compiler asks for it: a
 // script refused at an early line is not read on, whatever its size.
@@ -69,12 +78,12 @@ std::string base_name(std::string_view script_name) {
   return std::string(script_name);
 }
 
-std::string read_script_name(std::FILE* in) { return platform::read_word(in, kMaxScriptNameBytes + 1); }
+std::string read_script_name(std::FILE* in) { return platform::read_word(in, kMaxScriptNameUtf8Bytes + 1); }
 
 TestOutcome run_test(const std::string& script_name) {
-  if (script_name.size() > kMaxScriptNameBytes) return {1, platform::gbk("脚本文件名超过49字节!")};
+  if (name_length(script_name) > kMaxScriptNameBytes) return {1, platform::gbk("脚本文件名超过49字节!")};
   const std::string base = base_name(script_name);
-  if (base.size() > kMaxBaseNameBytes) return {1, platform::gbk("脚本文件名去掉扩展名后超过45字节!")};
+  if (name_length(base) > kMaxBaseNameBytes) return {1, platform::gbk("脚本文件名去掉扩展名后超过45字节!")};
 
   File script = open_script(script_name);
   if (!script) return {1, "File input error!"};

@@ -9,6 +9,9 @@
 
 namespace zadkit::script {
 
+// The limits count the GBK form of a name; a name that has none (a character
+// GBK cannot hold, or bytes that are no UTF-8 and so are GBK already) counts
+// its bytes as they stand.
 inline constexpr size_t kMaxScriptNameBytes = 49;
 inline constexpr size_t kMaxBaseNameBytes = 45;
 
@@ -22,7 +25,8 @@ inline constexpr std::string_view kScriptNamePrompt = "\nPlease input the script
 
 // Reads one word from `in`: white space skipped, the word ends at the next
 // white space or the end of input (empty when the input ends first). A word
-// longer than the name limit is kept only up to one byte past it.
+// longer than any name within the limit can be (49 GBK bytes are at most 73
+// bytes of UTF-8) is kept only up to one byte past that.
 std::string read_script_name(std::FILE* in);
 
 struct TestOutcome {
