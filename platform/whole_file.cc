@@ -24,9 +24,12 @@ std::string open_failure(const std::filesystem::path& path) {
 
 std::string read_failure(const std::filesystem::path& path) { return with_reason("无法读取文件: ", path, errno); }
 
+// Leaves errno EFBIG, which tells the caller that the bound refused the file.
 std::string too_large(const std::filesystem::path& path, std::uint64_t limit) {
-  return gbk("文件太大,无法读取: ") + path_for_message(path) + gbk(" (超过 ") + std::to_string(limit) +
-         gbk(" 字节)");
+  std::string text = gbk("文件太大,无法读取: ") + path_for_message(path) + gbk(" (超过 ") + std::to_string(limit) +
+                     gbk(" 字节)");
+  errno = EFBIG;
+  return text;
 }
 
 // The size of an open file as the system reports it, 0 when unknown.
@@ -75,7 +78,7 @@ bool read_whole_file(const std::filesystem::path& path, std::string* bytes, std:
 }
 
 bool read_file_start(const std::filesystem::path& path, std::size_t limit, std::string* bytes, std::string* error) {
-  File file = open_for_reading(path);
+  File file = open_regular_for_reading(path);
   if (!file) {
     *error = open_failure(path);
     return false;
