@@ -56,10 +56,20 @@ class Run {
 std::string shown(std::string_view path) { return platform::arg_to_gbk(path); }
 
 // Reads the input, at most one byte more than the longest stamped script.
-// False when it cannot be opened or read, a folder included.
+// False when it cannot be opened or read. Only a regular file is read: a
+// FIFO would hold the run until someone writes into it, a device may never
+// end.
 bool read_input(const std::string& path, std::string* bytes) {
   std::string error;
   return !path.empty() && platform::read_file_start(path, kLongestStampedScript + 1, bytes, &error);
+}
+
+// True for an input that is there but is no regular file (a folder, a FIFO,
+// a device), which the failure message says.
+bool is_no_file(const std::string& path) {
+  std::error_code error;
+  const auto status = std::filesystem::status(path, error);
+  return !error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
 }
 
 // Every failure of the decompiler after the output was opened leaves the
@@ -157,7 +167,8 @@ int run_unweaver(const std::vector<std::string>& args) {
   std::string input;
   if (!read_input(parsed.input, &input)) {
     run.banner();
-    platform::write_stderr("Open input file fail: " + shown(parsed.input) + "\n");
+    const std::string why = is_no_file(parsed.input) ? ": " + platform::gbk("不是普通文件") : "";
+    platform::write_stderr("Open input file fail: " + shown(parsed.input) + why + "\n");
     return run.fail(kExitFileOpen);
   }
 
@@ -174,7 +185,7 @@ int run_unweaver(const std::vector<std::string>& args) {
   if (!output.open(output_name, !parsed.output ? platform::TargetName::kDerived
                                                       : platform::TargetName::kNamedByUser)) {
     run.banner();
-    platform::write_stderr("Open output file fail: " + shown(output_name) + "\n");
+    platform::write_stderr("Open output file fail: " + shown(output_name) + ": " + output.reason() + "\n");
     return run.fail(kExitFileOpen);
   }
 
