@@ -100,6 +100,8 @@ PackageResult convert_library(const fs::path& game_file, const fs::path& exchang
         return ended(PackageOutcome::kCannotOpenGameFile);
       case Cut::kGameFileTooShort:
         return ended(PackageOutcome::kGameFileTooShort);
+      case Cut::kGameFileTooLarge:
+        return ended(PackageOutcome::kGameFileTooLarge);
       case Cut::kDone:
       case Cut::kCannotWriteTarget:
         break;

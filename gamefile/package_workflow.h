@@ -41,6 +41,7 @@ enum class PackageOutcome {
   kPackageIsGameFile,       // both paths lead to one file (also through links): nothing asked or written
   kDeclined,                // the package exists and the caller said not to replace it
   kTemplateUnusable,        // empty or unreadable
+  kGameFileTooLarge,        // longer than the bound of whole-file reads (64 MiB): not read
   kGameFileTooShort,        // no library part
   kCannotWriteExchange,     // "a.tmp" cannot be written
   kConverterNotStarted,
