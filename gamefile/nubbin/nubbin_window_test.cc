@@ -60,13 +60,6 @@ class NubbinTest : public ::testing::Test {
     wt::click(&form, "Command2");
   }
 
-  std::vector<std::string> temp_files() {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(temp.path())) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
   TempDir dir, data, temp;
   std::string library = paged_library();
   ScriptedDialogs dialogs;
@@ -91,9 +84,8 @@ TEST_F(NubbinTest, BuildsTemplateConvertedLibraryAndTrailer) {
   ASSERT_TRUE(libconvert::convert_library(library, libconvert::Polarity::kNormal, &linear, &error));
   std::string package = read_file(dir / "game.bda");
   EXPECT_BYTES_EQ(template_bytes + linear + hex("03 00 40 00 00 00"), package);
-  // The exchange folder keeps the converter, the template and b.tmp.
-  EXPECT_EQ(temp_files(), (std::vector<std::string>{"6988.dat", "Quillo.dll", "b.tmp"}));
-  EXPECT_EQ(read_file(temp / "b.tmp"), linear);
+  // The run's files were its own and are gone.
+  EXPECT_EQ(zadkit::testing::names_in(temp.path()), std::vector<std::string>{});
 }
 
 TEST_F(NubbinTest, ProposesTheModelsPackageNameAndWantsAModelFirst) {
