@@ -29,13 +29,28 @@ inline constexpr std::string_view kScriptNamePrompt = "\nPlease input the script
 // bytes of UTF-8) is kept only up to one byte past that.
 std::string read_script_name(std::FILE* in);
 
+// The four outputs, in the order test creates them.
+enum class OutputFile { kCodeFile, kListing, kHexDump, kImage };
+
 struct TestOutcome {
-  int exit_code = 0;
-  std::string message;  // GBK, no line end
+  enum class Outcome {
+    kCompiled,
+    kCompileFailed,       // compile_message tells where and why
+    kNameTooLong,         // over kMaxScriptNameBytes; nothing opened
+    kBaseNameTooLong,     // over kMaxBaseNameBytes; nothing opened
+    kCannotOpenScript,    // missing, no regular file (a FIFO, a device), or not readable; nothing written
+    kScriptIsOutput,      // the script is one of its own outputs; nothing written
+    kCannotWriteOutput,   // `output` could not be created or written
+  };
+  Outcome outcome = Outcome::kCompiled;
+  std::string compile_message;  // kCompiled, kCompileFailed: the compiler's result text (GBK, no line end)
+  OutputFile output = OutputFile::kCodeFile;  // kCannotWriteOutput
 };
 
 // One whole run of test on a script name, relative to the current folder or
-// absolute.
+// absolute. The outputs opened before one that cannot be created are left
+// created and empty; an output that cannot be written after a compile that
+// went well makes the run kCannotWriteOutput.
 TestOutcome run_test(const std::string& script_name);
 
 }  // namespace zadkit::script
