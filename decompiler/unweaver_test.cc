@@ -93,7 +93,7 @@ TEST(OutputPathTest, NamesOfAnyLengthStayWhole) {
 
 TEST(ParseArgumentsTest, TakesSwitchesLeftToRight) {
   Arguments parsed = parse_arguments({"a.gut", "--no-splash", "-o", "-x", "b-c.gut", "--output", "o.txt"});
-  EXPECT_FALSE(parsed.error);
+  EXPECT_EQ(parsed.outcome, Arguments::Outcome::kAccepted);
   EXPECT_FALSE(parsed.splash);
   EXPECT_EQ(parsed.input, "b-c.gut");
   EXPECT_EQ(parsed.output, "o.txt");
