@@ -254,10 +254,7 @@ TEST(UnweaverProgramTest, KeepsProtectedFilesAndRefusesInputsThatAreNoFile) {
     Step check;
   } cases[] = {
       {"read-only output",
-       [](const fs::path& dir) {
-         write_file(dir / "1-1.txt", "mine");
-         fs::permissions(dir / "1-1.txt", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-       },
+       [](const fs::path& dir) { zadkit::testing::write_read_only_file(dir / "1-1.txt", "mine"); },
        {"1-1.gut"}, 2, "Open output file fail: 1-1.txt: Permission denied\n", {"1-1.gut", "1-1.txt", "victim"},
        [](const fs::path& dir) { EXPECT_EQ(read_file(dir / "1-1.txt"), "mine"); }},
       {"link at the default output", [](const fs::path& dir) { fs::create_symlink("victim", dir / "1-1.txt"); },

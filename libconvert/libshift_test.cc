@@ -141,10 +141,7 @@ TEST(Libshift, KeepsProtectedFilesAndRefusesInputsThatAreNoFile) {
     Step check;
   } cases[] = {
       {"read-only output",
-       [](const fs::path& dir) {
-         write_file(dir / "Ogame.lib", "mine");
-         fs::permissions(dir / "Ogame.lib", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-       },
+       [](const fs::path& dir) { zadkit::testing::write_read_only_file(dir / "Ogame.lib", "mine"); },
        "game.lib", cannot_write + "Ogame.lib: Permission denied\n", {"Ogame.lib", "game.lib", "victim"},
        [](const fs::path& dir) { EXPECT_EQ(read_file(dir / "Ogame.lib"), "mine"); }},
       {"link at the output", [](const fs::path& dir) { fs::create_symlink("victim", dir / "Ogame.lib"); }, "game.lib",

@@ -202,10 +202,7 @@ TEST(TestProgram, KeepsProtectedFilesAndRefusesScriptsThatAreNoFile) {
     Step check;
   } cases[] = {
       {"read-only listing",
-       [](const fs::path& dir) {
-         write_file(dir / "x.lst", "mine");
-         fs::permissions(dir / "x.lst", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-       },
+       [](const fs::path& dir) { zadkit::testing::write_read_only_file(dir / "x.lst", "mine"); },
        "x.txt", "List file output error!", {"victim", "x.bin", "x.lst", "x.txt"},
        [](const fs::path& dir) { EXPECT_EQ(read_file(dir / "x.lst"), "mine"); }},
       {"link at the hex dump", [](const fs::path& dir) { fs::create_symlink("victim", dir / "x.hex"); }, "x.txt",

@@ -75,6 +75,11 @@ void write_file(const fs::path& path, std::string_view bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+void write_read_only_file(const fs::path& path, std::string_view bytes) {
+  write_file(path, bytes);
+  fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+}
+
 std::string hex(std::string_view text) {
   std::string bytes;
   int pending = -1;

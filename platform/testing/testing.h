@@ -75,6 +75,8 @@ std::vector<std::string> names_in(const std::filesystem::path& folder);
 
 std::string read_file(const std::filesystem::path& path);
 void write_file(const std::filesystem::path& path, std::string_view bytes);
+// A file the user made read-only: mode 0444, no write bit for anyone.
+void write_read_only_file(const std::filesystem::path& path, std::string_view bytes);
 
 // Bytes from hex text: "0E 00 01" (blanks, commas and line ends are ignored).
 std::string hex(std::string_view text);
