@@ -74,9 +74,11 @@ TEST(TestProgram, NamesItsOutputsAfterTheBaseName) {
     EXPECT_EQ(run.exit_code, 0) << c.script;
     expect_outputs(dir / c.base, kCode, kListing, kHexDump, kImage);
   }
+  // An absolute name, short whatever TMPDIR is: the working folder of the
+  // program itself.
   TempDir dir;
   write_file(dir / "abs.txt", kScript);
-  auto run = run_program("test", {(dir / "abs.txt").string()});
+  auto run = run_program("test", {"/proc/self/cwd/abs.txt"}, in(dir));
   EXPECT_EQ(run.exit_code, 0);
   expect_outputs(dir / "abs", kCode, kListing, kHexDump, kImage);
 }
