@@ -282,10 +282,20 @@ TEST_F(CompileRoadRunTest, AnswerNoLeavesOnlyTheScript) {
 }
 
 TEST_F(CompileRoadRunTest, AHungCommandHoldsTheRoadOnlyUpToItsLimit) {
-  // test opens the script, a named pipe, and waits there until a writer comes.
+  // A test that waits at a named pipe until a writer comes, then compiles
+  // (test itself refuses a pipe as its script).
   fs::path script = scripts_ / "1-1.txt";
-  ASSERT_EQ(0, mkfifo(script.c_str(), 0600));
-  auto plan = plan_road(setup(script), nullptr);
+  write_file(script, "");
+  fs::path gate = scripts_ / "gate";
+  ASSERT_EQ(0, mkfifo(gate.c_str(), 0600));
+  TempDir programs;
+  write_file(programs / "test", "#!/bin/sh\ncat '" + gate.string() + "' > /dev/null\nexec '" +
+                                    zadkit::testing::program_path("test").string() + "' \"$1\"\n");
+  fs::permissions(programs / "test", fs::perms::owner_all);
+  fs::create_symlink(zadkit::testing::program_path("stamphead"), programs / "stamphead");
+  RoadSetup hung = setup(script);
+  hung.program_folder = programs.path();
+  auto plan = plan_road(hung, nullptr);
   ASSERT_TRUE(plan);
   RoadWaits bounded = waits();
   bounded.command_limit_seconds = 0.3;
@@ -295,7 +305,7 @@ TEST_F(CompileRoadRunTest, AHungCommandHoldsTheRoadOnlyUpToItsLimit) {
   EXPECT_EQ(StepStatus::kDone, steps_.back().status);  // the road went on to the stamp batch file
 
   // Let test go: an empty script compiles, and its log says so.
-  int writer = open(script.c_str(), O_WRONLY);
+  int writer = open(gate.c_str(), O_WRONLY);
   ASSERT_GE(writer, 0);
   close(writer);
   for (int i = 0; i < 500 && read_file(root_ / "test.log") != kDone; ++i) {
