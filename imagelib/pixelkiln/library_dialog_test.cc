@@ -29,6 +29,7 @@ using imagelib::testing::make_bmp;
 using imagelib::testing::solid_bmp;
 using platform::window::DialogKind;
 using platform::window::ScriptedDialogs;
+using zadkit::testing::InFolder;
 using zadkit::testing::hex;
 using zadkit::testing::read_file;
 using zadkit::testing::TempDir;
@@ -61,18 +62,6 @@ const std::string kLibrary9388 = hex("02 00 00 00  0C 00 00 00  3A 00 00 00") +
                                      "00 00 FF FF B2 94  2C 63 B2 94 B2 94  B2 94 2C 63 B2 94"
                                      "FF FF 00 00 B2 94  00 00 FF FF B2 94") +
                                  hex("5C 00 00 00  28 00 01 00 00 00 01 00 00 00 00 00") + std::string(80, '\xFF');
-
-// Runs a test part in another current folder.
-class InFolder {
- public:
-  explicit InFolder(const fs::path& folder) : before_(fs::current_path()) { fs::current_path(folder); }
-  ~InFolder() { fs::current_path(before_); }
-  InFolder(const InFolder&) = delete;
-  InFolder& operator=(const InFolder&) = delete;
-
- private:
-  fs::path before_;
-};
 
 class PixelkilnTest : public ::testing::Test {
  protected:

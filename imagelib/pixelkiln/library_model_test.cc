@@ -13,6 +13,7 @@ namespace fs = std::filesystem;
 using imagelib::testing::rlb_bytes;
 using imagelib::testing::RlbInput;
 using imagelib::testing::solid_bmp;
+using zadkit::testing::InFolder;
 using zadkit::testing::hex;
 using zadkit::testing::read_file;
 using zadkit::testing::TempDir;
@@ -159,18 +160,6 @@ TEST(LibraryModel, ReplaceResetsTheTileSizeShownAfterDrawing) {
   ASSERT_TRUE(model.draw_preview().has_value());
   EXPECT_BYTES_EQ(hex("B7 D6 B8 EE A3 BA 30 20 2A 20 30"), model.split_text());  // 分割：0 * 0
 }
-
-// Runs a test part in another current folder.
-class InFolder {
- public:
-  explicit InFolder(const fs::path& folder) : before_(fs::current_path()) { fs::current_path(folder); }
-  ~InFolder() { fs::current_path(before_); }
-  InFolder(const InFolder&) = delete;
-  InFolder& operator=(const InFolder&) = delete;
-
- private:
-  fs::path before_;
-};
 
 TEST(LibraryModel, ExportGoesBesideTheLibraryOrIntoTheCurrentFolder) {
   TempDir dir;
