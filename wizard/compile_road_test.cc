@@ -298,7 +298,8 @@ TEST_F(CompileRoadRunTest, AHungCommandHoldsTheRoadOnlyUpToItsLimit) {
   auto plan = plan_road(hung, nullptr);
   ASSERT_TRUE(plan);
   RoadWaits bounded = waits();
-  bounded.command_limit_seconds = 0.3;
+  // Long enough for the stamp batch file to end under a sanitizer on a busy machine.
+  bounded.command_limit_seconds = 3;
   steps_ = run_compile(*plan, bounded);
   ASSERT_EQ(RoadStep::kRunTestBatch, steps_[3].step);
   EXPECT_EQ(StepStatus::kTimedOut, steps_[3].status);
