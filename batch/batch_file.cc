@@ -34,8 +34,20 @@ void add_banner(Lines& lines) {
   lines.add_utf8("@echo      Batchsmith--Ormsway软件");
 }
 
+// Each script is compiled in its own folder: "@cd" wherever the folder
+// changes, and back into the scripts' folder at the end.
 void add_compile_lines(Lines& lines, const BatchPlan& plan) {
-  for (const auto& item : plan.items) lines.add("test " + in_quotes(item.script));
+  std::string_view current;  // empty: the scripts' folder
+  auto change_into = [&](std::string_view folder) {
+    if (folder == current) return;
+    lines.add("@cd " + in_quotes(folder.empty() ? std::string_view(plan.script_folder) : folder));
+    current = folder;
+  };
+  for (const auto& item : plan.items) {
+    change_into(item.folder);
+    lines.add("test " + in_quotes(item.script));
+  }
+  change_into({});
 }
 
 void add_stamp_lines(Lines& lines, const BatchPlan& plan) {

@@ -4,6 +4,9 @@
 // dumps and code files, runs `stamphead` on every compiled image into the
 // output folder, deletes the compiled images (and on request the two
 // programs) and finally itself, waiting for a key between the stages.
+// `test` always gets a bare file name, so that its name limit counts the
+// file name alone: for a script of another folder the batch file changes into
+// that folder for its line, and back before the scripts' folder's next line.
 // GBK text, every line ended by CR LF.
 #include <string>
 #include <string_view>
@@ -19,7 +22,8 @@ inline constexpr std::string_view kBatchFileNameUtf8 = "游戏脚本编译文件
 // One script as its lines name it; every text is GBK and holds no double
 // quote and no line end.
 struct BatchItem {
-  std::string script;  // for `test`: the file name, or the full path of a script in another folder
+  std::string folder;  // the script's folder when it is not the scripts' folder, else empty
+  std::string script;  // for `test`: the file name
   std::string image;   // for `stamphead`: the compiled image beside the script (b.gut, or its full path)
   std::string output;  // the stamped script: the output folder, b and ".gut"
   ScriptName name;     // type, index and comment, checked

@@ -17,8 +17,10 @@ const std::string kStars = std::string(46, '*');
 BatchPlan two_scripts() {
   BatchPlan plan;
   plan.script_folder = "/s/scripts";
-  plan.items.push_back({"1-1.txt", "1-1.gut", "/s/out/1-1.gut", {NameFault::kNone, false, "1", "1", kDefaultComment}});
-  plan.items.push_back({"/s/old/3_12@a b.txt", "/s/old/3_12@a b.gut", "/s/out/3_12@a b.gut",
+  plan.items.push_back(
+      {"", "1-1.txt", "1-1.gut", "/s/out/1-1.gut", {NameFault::kNone, false, "1", "1", kDefaultComment}});
+  // From an earlier pick in another folder: compiled in its own folder.
+  plan.items.push_back({"/s/old", "3_12@a b.txt", "/s/old/3_12@a b.gut", "/s/out/3_12@a b.gut",
                         {NameFault::kNone, true, "3", "12", "a b"}});
   return plan;
 }
@@ -34,7 +36,9 @@ std::string expected_file(const std::string& program_lines) {
          "@cd \"/s/scripts\"\r\n"
          "@echo on\r\n"
          "test \"1-1.txt\"\r\n"
-         "test \"/s/old/3_12@a b.txt\"\r\n"
+         "@cd \"/s/old\"\r\n"
+         "test \"3_12@a b.txt\"\r\n"
+         "@cd \"/s/scripts\"\r\n"
          "@echo off\r\n"
          "@echo.\r\n@echo.\r\n@echo.\r\n"
          // 游戏脚本已经编译完成，按任意键后删除垃圾文件(建议等待几秒钟后再按)……

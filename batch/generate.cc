@@ -1,26 +1,30 @@
 #include "batch/generate.h"
 
+#include <cerrno>
+#include <set>
 #include <system_error>
 
 #include "batch/batch_file.h"
 #include "batch/script_name.h"
 #include "platform/atomic_file.h"
 #include "platform/codec.h"
+#include "platform/file.h"
 #include "platform/paths.h"
 #include "platform/whole_file.h"
+#include "script/test_program.h"
 
 namespace zadkit::batch {
 namespace {
 
 namespace fs = std::filesystem;
-using platform::gbk;
 
 using Outcome = GenerateOutcome::Outcome;
 
-GenerateOutcome failure(Outcome outcome, std::string gbk_message) {
+GenerateOutcome failure(Outcome outcome, fs::path path = {}, std::string gbk_reason = {}) {
   GenerateOutcome result;
   result.outcome = outcome;
-  result.message = std::move(gbk_message);
+  result.path = std::move(path);
+  result.reason = std::move(gbk_reason);
   return result;
 }
 
@@ -34,24 +38,76 @@ std::string without_separator(std::string folder) {
   return folder;
 }
 
-// The output folder names the scripts' folder: the same text, or (when both
-// exist) the same folder under another spelling. The batch file deletes every
-// compiled image of the scripts' folder at its end, stamped ones included.
-bool names_script_folder(const std::string& output_folder, const std::string& script_folder) {
-  if (output_folder == with_separator(script_folder)) return true;
-  return platform::same_file(output_folder, script_folder);
+// The output folder as an absolute path ending in a separator. A relative
+// one is taken from the working folder once, here, so that the folder made
+// is the one the batch file names wherever it runs.
+std::string absolute_output_folder(const GenerateRequest& request) {
+  fs::path folder(request.output_folder);
+  if (folder.is_relative()) {
+    std::error_code ec;
+    const fs::path working = request.working_folder.empty() ? fs::current_path(ec) : request.working_folder;
+    folder = (working / folder).lexically_normal();
+  }
+  return with_separator(folder.string());
 }
 
-// A path as GBK text for a batch line: nullopt with the reason in `message`
-// when the text holds a double quote or a line end (either breaks the line)
-// or a character GBK cannot hold.
-std::optional<std::string> batch_text(const std::string& path, std::string* message) {
-  if (path.find_first_of("\"\r\n") != std::string::npos) {
-    *message = gbk("名字中有双引号或换行符，不能写进批处理文件：") + platform::path_for_message(path);
+// The folders the batch file works in: the scripts' folder first, then the
+// folder of every listed script elsewhere, each once, without a separator at
+// the end.
+std::vector<std::string> working_folders(const GenerateRequest& request) {
+  std::vector<std::string> folders{without_separator(request.script_folder)};
+  std::set<std::string> seen(folders.begin(), folders.end());
+  for (const fs::path& item : request.items) {
+    std::string folder = without_separator(platform::split_path(item.string()).folder);
+    if (!folder.empty() && seen.insert(folder).second) folders.push_back(std::move(folder));
+  }
+  return folders;
+}
+
+// The output folder is one the batch file works in: the same text, or (when
+// both exist) the same folder under another spelling. The batch file deletes
+// every compiled image of the scripts' folder at its end, stamped ones
+// included, and a script of another folder leaves its compiled image under
+// the stamped name there.
+bool names_a_working_folder(const std::string& output_folder, const std::vector<std::string>& folders) {
+  for (const std::string& folder : folders) {
+    if (output_folder == with_separator(folder) || platform::same_file(output_folder, folder)) return true;
+  }
+  return false;
+}
+
+// The first control character of a name, 0 when there is none.
+char32_t first_control_character(std::string_view name) {
+  for (size_t i = 0; i < name.size(); ++i) {
+    const size_t length = control_character_length(name, i);
+    if (length != 0) return static_cast<unsigned char>(name[i + length - 1]);  // C2 xx is U+00xx
+  }
+  return 0;
+}
+
+// A path as GBK text for a batch line; nullopt with the outcome filled when
+// the text is no UTF-8, holds a control character or a double quote (which
+// would act on the terminal or break the line), or holds a character GBK
+// cannot hold.
+std::optional<std::string> batch_text(const std::string& path, GenerateOutcome& outcome) {
+  if (!platform::is_valid_utf8(path)) {
+    outcome = failure(Outcome::kNotUtf8, path);
+    return std::nullopt;
+  }
+  if (char32_t control = first_control_character(path); control != 0) {
+    outcome = failure(Outcome::kControlCharacter, path);
+    outcome.character = control;
+    return std::nullopt;
+  }
+  if (path.find('"') != std::string::npos) {
+    outcome = failure(Outcome::kDoubleQuote, path);
     return std::nullopt;
   }
   auto text = platform::path_to_gbk(path);
-  if (!text) *message = gbk("名字中有GBK编码无法表示的字符，不能写进批处理文件：") + platform::path_for_message(path);
+  if (!text) {
+    outcome = failure(Outcome::kOutsideGbk, path);
+    outcome.character = platform::first_character_outside_gbk(path).value_or(0);
+  }
   return text;
 }
 
@@ -64,23 +120,26 @@ struct Planned {
 // outcome filled on the first fault.
 bool plan_item(const fs::path& item, const std::string& script_folder, const std::string& gbk_output, BatchPlan& plan,
                GenerateOutcome& outcome) {
-  std::string message;
-  auto full_path = batch_text(item.string(), &message);
-  if (!full_path) {
-    outcome = failure(Outcome::kUnwritableName, message);
-    return false;
-  }
+  if (!batch_text(item.string(), outcome)) return false;
   const auto parts = platform::split_path(item.string());
   const bool elsewhere = without_separator(parts.folder) != without_separator(script_folder);
   const std::string base = *platform::path_to_gbk(item.stem());
 
   ScriptName name = check_script_name(base);
   if (name.fault != NameFault::kNone) {
-    outcome = failure(Outcome::kBadName, name_fault_message(name, *full_path));
+    outcome = failure(Outcome::kBadName, item);
+    outcome.name = std::move(name);
+    return false;
+  }
+  // test is given the bare file name, in the script's own folder.
+  const std::string file_name = *platform::path_to_gbk(parts.name);
+  if (file_name.size() > script::kMaxScriptNameBytes || script::base_name(file_name).size() > script::kMaxBaseNameBytes) {
+    outcome = failure(Outcome::kNameTooLong, item);
     return false;
   }
   BatchItem planned;
-  planned.script = elsewhere ? *full_path : *platform::path_to_gbk(parts.name);
+  if (elsewhere) planned.folder = *platform::path_to_gbk(without_separator(parts.folder));
+  planned.script = file_name;
   planned.image = (elsewhere ? *platform::path_to_gbk(parts.folder) : std::string()) + base + ".gut";
   planned.output = gbk_output + base + ".gut";
   planned.name = std::move(name);
@@ -91,13 +150,10 @@ bool plan_item(const fs::path& item, const std::string& script_folder, const std
 Planned plan_batch(const GenerateRequest& request, const std::string& output_folder) {
   Planned planned;
   planned.plan.delete_programs = request.delete_programs;
-  std::string message;
-  auto folder = batch_text(request.script_folder, &message);
-  auto output = batch_text(output_folder, &message);
-  if (!folder || !output) {
-    planned.outcome = failure(Outcome::kUnwritableName, message);
-    return planned;
-  }
+  auto folder = batch_text(request.script_folder, planned.outcome);
+  if (!folder) return planned;
+  auto output = batch_text(output_folder, planned.outcome);
+  if (!output) return planned;
   planned.plan.script_folder = *folder;
   for (size_t i = 0; i < request.items.size(); ++i) {
     if (!plan_item(request.items[i], request.script_folder, *output, planned.plan, planned.outcome)) {
@@ -108,46 +164,92 @@ Planned plan_batch(const GenerateRequest& request, const std::string& output_fol
   return planned;
 }
 
-// One level, as chosen; the per-user data folder above it is made when first needed.
-bool make_output_folder(const std::string& output_folder, const fs::path& data_folder) {
+// One level, as chosen; the per-user data folder above it is made when first
+// needed. `reason` gives the system's reason when it cannot be made (GBK).
+bool make_output_folder(const std::string& output_folder, const fs::path& data_folder, std::string* reason) {
   const fs::path folder = fs::path(output_folder).parent_path();  // the text ends with a separator
   std::error_code ec;
   if (fs::is_directory(folder, ec)) return true;
   if (!data_folder.empty() && folder.parent_path() == data_folder) fs::create_directories(data_folder, ec);
-  fs::create_directory(folder, ec);
-  return !ec && fs::is_directory(folder, ec);
+  if (fs::create_directory(folder, ec) && !ec) return true;
+  // Not made and no error: something that is no folder has the name.
+  *reason = platform::system_reason(ec ? ec.value() : EEXIST);
+  return false;
 }
 
-// Copies a program through the atomic writer, then gives the copy the
-// original's permissions (the execute bits above all). `error` names the
-// file and the reason.
-bool copy_program(const fs::path& from, const fs::path& to, std::string* error) {
-  std::string bytes;
-  if (!platform::read_whole_file(from, &bytes, error) || !platform::write_file_atomically(to, bytes, platform::TargetName::kDerived, error)) {
+// Writes a program's bytes through the atomic writer, then gives the copy the
+// original's permissions (the execute bits above all). `reason` says why it
+// failed (GBK).
+bool copy_program(const fs::path& from, const std::string& bytes, const fs::path& to, std::string* reason) {
+  platform::AtomicFile file;
+  if (!file.open(to, platform::TargetName::kDerived) || !file.write(bytes) || !file.commit()) {
+    *reason = file.reason();
     return false;
   }
   std::error_code ec;
   fs::permissions(to, fs::status(from, ec).permissions(), ec);
   if (!ec) return true;
-  *error = gbk("无法设置文件权限: ") + platform::path_for_message(to);
+  *reason = platform::system_reason(ec.value());
   fs::remove(to, ec);
   return false;
 }
 
-std::optional<GenerateOutcome> place_programs(const GenerateRequest& request) {
+// The toolkit's test and stamphead, in this order, read from the program's folder.
+struct ToolkitProgram {
+  std::string name;  // the file name
+  std::string bytes;
+};
+
+std::optional<GenerateOutcome> read_toolkit_programs(const GenerateRequest& request,
+                                                     std::vector<ToolkitProgram>& programs) {
   for (const char* program : {"test", "stamphead"}) {
-    const std::string name = platform::executable_name(program);
-    const fs::path target = fs::path(request.script_folder) / name;
-    std::error_code ec;
-    if (fs::exists(fs::symlink_status(target, ec))) continue;
-    const fs::path source = request.program_folder / name;
-    if (!fs::is_regular_file(source, ec)) {
-      return failure(Outcome::kProgramMissing, gbk("找不到程序") + platform::path_for_message(source) +
-                                                   gbk("，无法把它复制到脚本所在的文件夹。"));
-    }
+    ToolkitProgram read{platform::executable_name(program), {}};
+    const fs::path source = request.program_folder / read.name;
     std::string error;
-    if (!copy_program(source, target, &error)) {
-      return failure(Outcome::kProgramNotCopied, gbk("无法把程序复制到脚本所在的文件夹。") + "\n" + error);
+    if (!platform::read_whole_file(source, &read.bytes, &error)) return failure(Outcome::kProgramMissing, source);
+    programs.push_back(std::move(read));
+  }
+  return std::nullopt;
+}
+
+bool nothing_at(const fs::path& path) {
+  std::error_code ec;
+  return fs::symlink_status(path, ec).type() == fs::file_type::not_found;
+}
+
+// Whatever lies at `path` is the toolkit's program byte for byte (a link is
+// followed; only a regular file is read, and no more than the program holds).
+bool is_toolkit_program(const fs::path& path, const ToolkitProgram& program) {
+  std::string bytes, error;
+  return platform::read_whole_file(path, &bytes, &error, program.bytes.size()) && bytes == program.bytes;
+}
+
+// The interpreter runs a bare program name from the current folder before the
+// toolkit folder: test from the folder of every script, stamphead from the
+// scripts' folder. Whatever lies there at their names must be the toolkit's
+// own program, or it would run as the user (and be deleted at the end).
+std::optional<GenerateOutcome> check_programs_where_run(const std::vector<std::string>& folders,
+                                                        const std::vector<ToolkitProgram>& programs) {
+  for (size_t f = 0; f < folders.size(); ++f) {
+    // test (the first) runs in every folder, both in the scripts' folder (the first).
+    const size_t run_here = f == 0 ? programs.size() : 1;
+    for (size_t i = 0; i < run_here; ++i) {
+      const fs::path at = fs::path(folders[f]) / programs[i].name;
+      if (!nothing_at(at) && !is_toolkit_program(at, programs[i])) return failure(Outcome::kForeignProgram, at);
+    }
+  }
+  return std::nullopt;
+}
+
+// Copies the programs into the scripts' folder where they are missing.
+std::optional<GenerateOutcome> place_programs(const GenerateRequest& request,
+                                              const std::vector<ToolkitProgram>& programs) {
+  for (const ToolkitProgram& program : programs) {
+    const fs::path target = fs::path(request.script_folder) / program.name;
+    if (!nothing_at(target)) continue;  // the toolkit's own, checked above
+    std::string reason;
+    if (!copy_program(request.program_folder / program.name, program.bytes, target, &reason)) {
+      return failure(Outcome::kProgramNotCopied, target, reason);
     }
   }
   return std::nullopt;
@@ -155,37 +257,44 @@ std::optional<GenerateOutcome> place_programs(const GenerateRequest& request) {
 
 }  // namespace
 
+size_t control_character_length(std::string_view name, size_t pos) {
+  const auto byte = [&name](size_t at) { return static_cast<unsigned char>(name[at]); };
+  if ((byte(pos) < 0x20 && byte(pos) != '\t') || byte(pos) == 0x7F) return 1;
+  // C1: U+0080 to U+009F, C2 80 to C2 9F in UTF-8.
+  if (byte(pos) == 0xC2 && pos + 1 < name.size() && byte(pos + 1) >= 0x80 && byte(pos + 1) <= 0x9F) return 2;
+  return 0;
+}
+
 fs::path batch_file_path(const std::string& script_folder) {
   return fs::path(script_folder) / fs::path(std::string(kBatchFileNameUtf8));
 }
 
 GenerateOutcome generate_batch_file(const GenerateRequest& request) {
-  if (request.items.empty()) return failure(Outcome::kNoFiles, gbk("你没有选择文件！"));
-  if (request.output_folder.empty()) {
-    return failure(Outcome::kNoOutputFolder, gbk("脚本文件的保存路径为空，请重新设置！"));
-  }
-  const std::string output_folder = with_separator(request.output_folder);
+  if (request.items.empty()) return failure(Outcome::kNoFiles);
+  if (request.output_folder.empty()) return failure(Outcome::kNoOutputFolder);
+  const std::string output_folder = absolute_output_folder(request);
   auto with_output = [&output_folder](GenerateOutcome outcome) {
     outcome.output_folder = output_folder;
     return outcome;
   };
-  if (names_script_folder(output_folder, request.script_folder)) {
-    return with_output(failure(Outcome::kSameFolder, gbk("编译文件的保存路径不能与原始文件的路径相同，请重新设置！")));
-  }
+  const std::vector<std::string> folders = working_folders(request);
+  if (names_a_working_folder(output_folder, folders)) return with_output(failure(Outcome::kSameFolder, output_folder));
   Planned planned = plan_batch(request, output_folder);
   if (!planned.outcome.ok()) return with_output(std::move(planned.outcome));
+  std::vector<ToolkitProgram> programs;
+  if (auto failed = read_toolkit_programs(request, programs)) return with_output(std::move(*failed));
+  if (auto failed = check_programs_where_run(folders, programs)) return with_output(std::move(*failed));
 
-  if (!make_output_folder(output_folder, request.data_folder)) {
-    return with_output(
-        failure(Outcome::kFolderNotCreated, gbk("无法创建保存游戏脚本的文件夹（它的上一级文件夹必须已经存在）：") +
-                                                platform::path_for_message(output_folder)));
+  if (std::string reason; !make_output_folder(output_folder, request.data_folder, &reason)) {
+    return with_output(failure(Outcome::kFolderNotCreated, output_folder, reason));
   }
-  if (auto failed = place_programs(request)) return with_output(std::move(*failed));
+  if (auto failed = place_programs(request, programs)) return with_output(std::move(*failed));
 
   const fs::path batch_file = batch_file_path(request.script_folder);
-  std::string error;
-  if (!platform::write_file_atomically(batch_file, batch_file_text(planned.plan), platform::TargetName::kDerived, &error)) {
-    return with_output(failure(Outcome::kBatchFileNotWritten, gbk("无法写入批处理文件。") + "\n" + error));
+  platform::AtomicFile file;
+  if (!file.open(batch_file, platform::TargetName::kDerived) || !file.write(batch_file_text(planned.plan)) ||
+      !file.commit()) {
+    return with_output(failure(Outcome::kBatchFileNotWritten, batch_file, file.reason()));
   }
   GenerateOutcome outcome;
   outcome.output_folder = output_folder;

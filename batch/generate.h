@@ -1,16 +1,24 @@
 #pragma once
 // What the button "产生批处理文件" does to files: checks the list, the output
-// folder and every script name, creates the output folder (one level), copies
-// test and stamphead from the toolkit folder into the scripts' folder when
-// they are missing there, and writes the batch file into the scripts' folder
-// atomically. Every check runs before anything is created, copied or
-// written; a failure leaves an older batch file as it was and never a part
-// of a new one. Starting the batch file is the window's part.
+// folder (absolute from here on; it may be no folder the batch file works
+// in), every script name (the naming rule, test's name limit, and what a
+// batch line can hold) and whatever lies at the names of test and stamphead
+// where the batch file runs them (only the toolkit's own programs may);
+// then creates the output folder (one level), copies test and stamphead from
+// the toolkit folder into the scripts' folder when they are missing there,
+// and writes the batch file into the scripts' folder atomically. Every check
+// runs before anything is created, copied or written; a failure leaves an
+// older batch file as it was and never a part of a new one. The outcome says
+// what stopped it and names the file; the window writes the sentence.
+// Starting the batch file is the window's part.
 #include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "batch/script_name.h"
 
 namespace zadkit::batch {
 
@@ -18,6 +26,9 @@ struct GenerateRequest {
   std::vector<std::filesystem::path> items;  // the scripts, full paths in list order
   std::string script_folder;                 // the folder of the latest pick, as the window keeps it
   std::string output_folder;                 // the output folder's text as typed (a path)
+  // The folder a relative output folder lies in: Batchsmith's own working
+  // folder, where the user expects it (empty: the current folder).
+  std::filesystem::path working_folder;
   bool delete_programs = false;              // the batch file also deletes test and stamphead
   std::filesystem::path program_folder;      // where test and stamphead are taken from
   // The per-user data folder, home of the default output folder: it is made
@@ -30,18 +41,27 @@ struct GenerateOutcome {
     kWritten,
     kNoFiles,              // the list is empty
     kNoOutputFolder,       // the output folder's text is empty
-    kSameFolder,           // the output folder is the scripts' folder
-    kBadName,              // a script name breaks the naming rule
-    kUnwritableName,       // a name holds a double quote or a line end, or GBK cannot hold it
-    kFolderNotCreated,     // the output folder is missing and cannot be made
-    kProgramMissing,       // test or stamphead is missing beside the program
-    kProgramNotCopied,     // copying test or stamphead into the scripts' folder failed
-    kBatchFileNotWritten,  // the batch file cannot be written
+    kSameFolder,           // the output folder is the scripts' folder, or the folder of a listed script
+    kBadName,              // the script `path` breaks the naming rule: `name` says how
+    kNameTooLong,          // the file name of the script `path` is over test's limits
+    kControlCharacter,     // the name `path` holds a control character: `character`
+    kDoubleQuote,          // the name `path` holds a double quote
+    kOutsideGbk,           // the name `path` holds a character GBK cannot hold: `character`
+    kNotUtf8,              // the name `path` is no UTF-8 text (written in another encoding)
+    kFolderNotCreated,     // the output folder `path` is missing and cannot be made: `reason`
+    kProgramMissing,       // the program `path` beside Batchsmith is missing
+    kForeignProgram,       // `path`, where the batch file runs test or stamphead, is not the toolkit's program
+    kProgramNotCopied,     // the copy `path` in the scripts' folder failed: `reason`
+    kBatchFileNotWritten,  // the batch file `path` cannot be written: `reason`
   };
   Outcome outcome = Outcome::kWritten;
-  std::string message;  // GBK, for a message box; empty when written
-  // The output folder's text once a separator was added to it (empty when
-  // the generation stopped before that): the window shows it.
+  std::filesystem::path path;  // the file or folder the outcome is about
+  ScriptName name;             // kBadName: the checked name
+  char32_t character = 0;      // kControlCharacter, kOutsideGbk: the first such character
+  std::string reason;          // GBK: why a file operation failed
+  // The output folder as the batch file names it, absolute and ending in a
+  // separator (empty when the generation stopped before that): the window
+  // shows it.
   std::string output_folder;
   // The item the list's selection moves to: the failing one, or the last.
   std::optional<size_t> selected_item;
@@ -50,6 +70,12 @@ struct GenerateOutcome {
 };
 
 GenerateOutcome generate_batch_file(const GenerateRequest& request);
+
+// Control characters in a name (C0 but TAB, DEL, and C1 as UTF-8) would act
+// on the terminal that shows the batch file's lines, and hide in a message:
+// the length in bytes of the one that starts at `pos` of `name`, 0 when none
+// starts there.
+size_t control_character_length(std::string_view name, size_t pos);
 
 // The batch file's path in a scripts' folder.
 std::filesystem::path batch_file_path(const std::string& script_folder);

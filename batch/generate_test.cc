@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -43,6 +45,14 @@ class GenerateTest : public ::testing::Test {
   void pick(std::initializer_list<const char*> names) {
     for (const char* name : names) request.items.push_back(scripts / name);
   }
+  // Runs the batch file through the interpreter with the real test and
+  // stamphead, hidden, its pauses answered by the end of its input.
+  void run_batch(const GenerateOutcome& outcome) {
+    platform::StartResult run = platform::start_hidden("\"" + *platform::path_to_gbk(outcome.batch_file) + "\"",
+                                                       scripts, program_path("batchrun"));
+    ASSERT_TRUE(run.started()) << run.error;
+    run.child->wait();
+  }
 
   TempDir dir;
   fs::path scripts = dir / "我的 脚本";
@@ -54,49 +64,62 @@ struct RefusalCase {
   const char* what;
   std::function<void(GenerateRequest&, const fs::path& scripts)> change;
   Outcome outcome;
-  std::string message;  // GBK; empty: a message of our own, not compared
+  std::string named;  // the end of the path the outcome names
   std::optional<size_t> selected;
 };
 
 TEST_F(GenerateTest, RefusalsTouchNothing) {
-  const std::string same_folder = hex(  // 编译文件的保存路径不能与原始文件的路径相同，请重新设置！
-      "B1 E0 D2 EB CE C4 BC FE B5 C4 B1 A3 B4 E6 C2 B7 BE B6 B2 BB C4 DC D3 EB D4 AD CA BC CE C4 BC FE B5 C4 C2 B7"
-      "BE B6 CF E0 CD AC A3 AC C7 EB D6 D8 D0 C2 C9 E8 D6 C3 A3 A1");
-  const std::string no_type = hex(  // 你的脚本名有问题，缺少类型号（type）！
-      "C4 E3 B5 C4 BD C5 B1 BE C3 FB D3 D0 CE CA CC E2 A3 AC C8 B1 C9 D9 C0 E0 D0 CD BA C5 A3 A8 74 79 70 65 A3 A9"
-      "A3 A1");
   const RefusalCase cases[] = {
-      {"no files", [](GenerateRequest& r, const fs::path&) { r.items.clear(); }, Outcome::kNoFiles,
-       hex("C4 E3 C3 BB D3 D0 D1 A1 D4 F1 CE C4 BC FE A3 A1"), std::nullopt},  // 你没有选择文件！
+      {"no files", [](GenerateRequest& r, const fs::path&) { r.items.clear(); }, Outcome::kNoFiles, "", std::nullopt},
       {"no output folder", [](GenerateRequest& r, const fs::path&) { r.output_folder.clear(); },
-       Outcome::kNoOutputFolder,
-       hex("BD C5 B1 BE CE C4 BC FE B5 C4 B1 A3 B4 E6 C2 B7 BE B6 CE AA BF D5 A3 AC C7 EB D6 D8 D0 C2 C9 E8 D6 C3"
-           "A3 A1"),  // 脚本文件的保存路径为空，请重新设置！
-       std::nullopt},
+       Outcome::kNoOutputFolder, "", std::nullopt},
       {"the scripts' folder", [](GenerateRequest& r, const fs::path& s) { r.output_folder = s.string(); },
-       Outcome::kSameFolder, same_folder, std::nullopt},
+       Outcome::kSameFolder, "/", std::nullopt},
       {"the scripts' folder picked with a separator",
        [](GenerateRequest& r, const fs::path& s) {
          r.script_folder = s.string() + "/";
          r.output_folder = s.string();
        },
-       Outcome::kSameFolder, same_folder, std::nullopt},
+       Outcome::kSameFolder, "/", std::nullopt},
       {"the scripts' folder spelt otherwise",
        [](GenerateRequest& r, const fs::path& s) { r.output_folder = (s / ".." / s.filename()).string(); },
-       Outcome::kSameFolder, same_folder, std::nullopt},
+       Outcome::kSameFolder, "/", std::nullopt},
+      {"the folder of a script of an earlier pick",
+       [](GenerateRequest& r, const fs::path& s) {
+         fs::create_directories(s.parent_path() / "old");
+         r.items.push_back(s.parent_path() / "old" / "6-2.txt");
+         r.output_folder = (s.parent_path() / "old" / ".." / "old").string();
+       },
+       Outcome::kSameFolder, "/", std::nullopt},
       {"a bad name after good ones",
        [](GenerateRequest& r, const fs::path& s) { r.items.insert(r.items.begin() + 1, s / "-5.txt"); },
-       Outcome::kBadName, no_type, 1},
+       Outcome::kBadName, "/-5.txt", 1},
       {"a double quote", [](GenerateRequest& r, const fs::path& s) { r.items.push_back(s / "5-1@a\"b.txt"); },
-       Outcome::kUnwritableName, "", 2},
+       Outcome::kDoubleQuote, "/5-1@a\"b.txt", 2},
       {"a line end", [](GenerateRequest& r, const fs::path& s) { r.items.push_back(s / "5-1@a\nb.txt"); },
-       Outcome::kUnwritableName, "", 2},
+       Outcome::kControlCharacter, "/5-1@a\nb.txt", 2},
+      {"a terminal's title sequence",
+       [](GenerateRequest& r, const fs::path& s) { r.items.push_back(s / "5-1@\x1B]2;x\x07.txt"); },
+       Outcome::kControlCharacter, "/5-1@\x1B]2;x\x07.txt", 2},
+      {"a C1 control (U+009B)", [](GenerateRequest& r, const fs::path& s) { r.items.push_back(s / "5-1@\xC2\x9B" "8m.txt"); },
+       Outcome::kControlCharacter, "/5-1@\xC2\x9B" "8m.txt", 2},
+      {"a control character in the output folder",
+       [](GenerateRequest& r, const fs::path&) { r.output_folder += "\x7F"; }, Outcome::kControlCharacter,
+       "out\x7F/", std::nullopt},
+      {"a name in GBK bytes", [](GenerateRequest& r, const fs::path& s) { r.items.push_back(s / "\xD3\xCE-1.txt"); },
+       Outcome::kNotUtf8, "/\xD3\xCE-1.txt", 2},
+      {"a file name over test's 49 bytes",
+       [](GenerateRequest& r, const fs::path& s) { r.items.push_back(s / ("5-1@" + std::string(42, 'x') + ".txt")); },
+       Outcome::kNameTooLong, "x.txt", 2},
+      {"a base name over test's 45 bytes",
+       [](GenerateRequest& r, const fs::path& s) { r.items.push_back(s / ("5-1@" + std::string(43, 'x'))); },
+       Outcome::kNameTooLong, "xxx", 2},
       {"a name GBK cannot hold",
        [](GenerateRequest& r, const fs::path& s) { r.items.push_back(s / "5-1@\xF0\x9F\x98\x80.txt"); },
-       Outcome::kUnwritableName, "", 2},
+       Outcome::kOutsideGbk, "/5-1@\xF0\x9F\x98\x80.txt", 2},
       {"an output folder GBK cannot hold",
        [](GenerateRequest& r, const fs::path&) { r.output_folder += "\xE2\x82\xA9"; },  // ₩
-       Outcome::kUnwritableName, "", std::nullopt},
+       Outcome::kOutsideGbk, "out\xE2\x82\xA9/", std::nullopt},
   };
   write_file(scripts / kBatchName, kOlderBatch);
   for (const auto& c : cases) {
@@ -106,10 +129,9 @@ TEST_F(GenerateTest, RefusalsTouchNothing) {
     c.change(changed, scripts);
     GenerateOutcome outcome = generate_batch_file(changed);
     EXPECT_EQ(c.outcome, outcome.outcome);
-    if (!c.message.empty()) {
-      EXPECT_BYTES_EQ(c.message, outcome.message);
-    }
-    EXPECT_FALSE(outcome.message.empty());
+    const std::string named = outcome.path.string();
+    EXPECT_TRUE(named.ends_with(c.named)) << named;
+    EXPECT_EQ(c.named.empty(), named.empty()) << named;
     EXPECT_EQ(c.selected, outcome.selected_item);
     EXPECT_FALSE(fs::exists(out));
     EXPECT_EQ(kOlderBatch, read_file(scripts / kBatchName));
@@ -124,7 +146,7 @@ TEST_F(GenerateTest, WritesTheBatchFileAndPlacesThePrograms) {
   write_file(dir / "old" / "6-2.txt", kScript);
   request.items.push_back(dir / "old" / "6-2.txt");  // from an earlier pick
   GenerateOutcome outcome = generate_batch_file(request);
-  ASSERT_TRUE(outcome.ok()) << outcome.message;
+  ASSERT_TRUE(outcome.ok()) << static_cast<int>(outcome.outcome);
   EXPECT_EQ(out.string() + "/", outcome.output_folder);
   EXPECT_EQ(std::optional<size_t>(2), outcome.selected_item);
   EXPECT_EQ(scripts / kBatchName, outcome.batch_file);
@@ -134,11 +156,12 @@ TEST_F(GenerateTest, WritesTheBatchFileAndPlacesThePrograms) {
     EXPECT_EQ(read_file(program_path(program)), read_file(copy));
     EXPECT_EQ(fs::status(program_path(program)).permissions(), fs::status(copy).permissions());
   }
-  // The script of the earlier pick is named by its full path; the others by their names.
+  // The script of the earlier pick is compiled in its own folder; its image is named by its full path.
   const std::string text = read_file(outcome.batch_file);
   const std::string old = (dir / "old").string();
   for (const std::string& line :
-       {"test \"1-1.txt\"\r\ntest \"2 5.txt\"\r\ntest \"" + old + "/6-2.txt\"\r\n",
+       {"test \"1-1.txt\"\r\ntest \"2 5.txt\"\r\n@cd \"" + old + "\"\r\ntest \"6-2.txt\"\r\n@cd \"" +
+            *platform::path_to_gbk(scripts) + "\"\r\n",
         "stamphead \"2 5.gut\" \"" + out.string() + "/2 5.gut\" 2 5 " + kDefaultComment + "\r\n",
         "stamphead \"" + old + "/6-2.gut\" \"" + out.string() + "/6-2.gut\" 6 2 " + kDefaultComment + "\r\n"}) {
     EXPECT_NE(std::string::npos, text.find(line)) << line;
@@ -150,32 +173,122 @@ TEST_F(GenerateTest, WritesTheBatchFileAndPlacesThePrograms) {
   ASSERT_TRUE(generate_batch_file(request).ok());
   EXPECT_TRUE(fs::is_directory(dir / "data" / "zadkit" / "游戏脚本"));
 
-  // Programs already there are kept as they are; an older batch file is replaced.
-  write_file(scripts / "test", "mine");
+  // The toolkit's own programs already there are kept; an older batch file is replaced.
+  const auto copied = fs::last_write_time(scripts / "test");
   request.output_folder = out.string() + "/";
   ASSERT_TRUE(generate_batch_file(request).ok());
-  EXPECT_EQ("mine", read_file(scripts / "test"));
+  EXPECT_EQ(copied, fs::last_write_time(scripts / "test"));
 }
 
+// A file at the name of test or stamphead where the batch file runs it that
+// is not the toolkit's program is refused before anything is written: the
+// interpreter would run it, and with the programs deleted at the end it
+// would be lost.
+TEST_F(GenerateTest, ProgramsThatAreNotTheToolkitsAreRefused) {
+  const fs::path other = dir / "old";
+  const struct {
+    const char* what;
+    std::function<void(const fs::path& scripts, const fs::path& other)> plant;
+    fs::path named;
+  } cases[] = {
+      {"a notes file named test, with the programs deleted at the end",
+       [](const fs::path& s, const fs::path&) { write_file(s / "test", "my notes"); }, scripts / "test"},
+      {"a program named test shipped with the scripts",
+       [](const fs::path& s, const fs::path&) {
+         write_file(s / "test", "#!/bin/sh\ntouch pwned\n");
+         fs::permissions(s / "test", fs::perms::owner_all);
+       },
+       scripts / "test"},
+      {"the toolkit's test with a byte changed",
+       [](const fs::path& s, const fs::path&) { write_file(s / "test", read_file(program_path("test")) + "x"); },
+       scripts / "test"},
+      {"a link at stamphead to the user's notes",
+       [](const fs::path& s, const fs::path& o) { fs::create_symlink(o / "notes.txt", s / "stamphead"); },
+       scripts / "stamphead"},
+      {"a link to nowhere", [](const fs::path& s, const fs::path&) { fs::create_symlink("gone", s / "test"); },
+       scripts / "test"},
+      {"a FIFO", [](const fs::path& s, const fs::path&) { ASSERT_EQ(0, mkfifo((s / "stamphead").c_str(), 0600)); },
+       scripts / "stamphead"},
+      {"a folder", [](const fs::path& s, const fs::path&) { fs::create_directory(s / "test"); }, scripts / "test"},
+      {"a program named test beside a script of an earlier pick",
+       [](const fs::path&, const fs::path& o) { write_file(o / "test", "#!/bin/sh\n"); }, other / "test"},
+  };
+  fs::create_directory(other);
+  write_file(other / "6-2.txt", kScript);
+  write_file(other / "notes.txt", "my notes");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir fresh;
+    request.script_folder = (fresh / "scripts").string();
+    fs::create_directory(request.script_folder);
+    write_file(fresh / "scripts" / "1-1.txt", kScript);
+    request.items = {fresh / "scripts" / "1-1.txt", other / "6-2.txt"};
+    request.output_folder = (fresh / "out").string();
+    request.delete_programs = true;
+    const fs::path planted = c.named.parent_path() == scripts ? fresh / "scripts" / c.named.filename() : c.named;
+    c.plant(fresh / "scripts", other);
+    const auto before = names_in(fresh / "scripts");
+
+    GenerateOutcome outcome = generate_batch_file(request);
+    EXPECT_EQ(Outcome::kForeignProgram, outcome.outcome);
+    EXPECT_EQ(planted, outcome.path);
+    EXPECT_EQ(before, names_in(fresh / "scripts"));
+    EXPECT_FALSE(fs::exists(fresh / "out"));
+    EXPECT_EQ("my notes", read_file(other / "notes.txt"));
+    fs::remove_all(other / "test");
+  }
+  EXPECT_EQ("my notes", read_file(other / "notes.txt"));
+
+  // The toolkit's own programs are welcome anywhere; stamphead runs in the scripts' folder only.
+  fs::copy_file(program_path("test"), other / "test");
+  write_file(other / "stamphead", "not run here");
+  request.script_folder = scripts.string();
+  request.items = {scripts / "1-1.txt", other / "6-2.txt"};
+  request.output_folder = out.string();
+  EXPECT_TRUE(generate_batch_file(request).ok());
+}
+
+// Each failed file operation names the file and gives the system's reason,
+// or the writer's: the batch file is a name the program made, so a FIFO there
+// is refused (never waited on) and a file the user made read-only is kept.
 TEST_F(GenerateTest, FailedFileOperationsSayWhatFailed) {
   TempDir empty;
+  const std::string not_a_regular_file = hex("B2 BB CA C7 C6 D5 CD A8 CE C4 BC FE");  // 不是普通文件
   const struct {
     const char* what;
     std::function<void(GenerateRequest&)> change;
     Outcome outcome;
+    std::string reason;  // GBK
   } cases[] = {
       {"the output folder's parent is missing",
-       [this](GenerateRequest& r) { r.output_folder = (dir / "no" / "out").string(); }, Outcome::kFolderNotCreated},
+       [this](GenerateRequest& r) { r.output_folder = (dir / "no" / "out").string(); }, Outcome::kFolderNotCreated,
+       "No such file or directory"},
+      {"the output folder's parent is a file",
+       [this](GenerateRequest& r) {
+         write_file(dir / "file", "");
+         r.output_folder = (dir / "file" / "out").string();
+       },
+       Outcome::kFolderNotCreated, "Not a directory"},
       {"the output folder is a file",
        [this](GenerateRequest& r) {
          write_file(dir / "file", "");
          r.output_folder = (dir / "file").string();
        },
-       Outcome::kFolderNotCreated},
+       Outcome::kFolderNotCreated, "File exists"},
       {"no programs beside the program", [&empty](GenerateRequest& r) { r.program_folder = empty.path(); },
-       Outcome::kProgramMissing},
+       Outcome::kProgramMissing, ""},
       {"the batch file's name is taken by a folder",
-       [this](GenerateRequest&) { fs::create_directory(scripts / kBatchName); }, Outcome::kBatchFileNotWritten},
+       [this](GenerateRequest&) { fs::create_directory(scripts / kBatchName); }, Outcome::kBatchFileNotWritten,
+       "Is a directory"},
+      {"a FIFO at the batch file's name",
+       [this](GenerateRequest&) { ASSERT_EQ(0, mkfifo((scripts / kBatchName).c_str(), 0600)); },
+       Outcome::kBatchFileNotWritten, not_a_regular_file},
+      {"a batch file the user made read-only",
+       [this](GenerateRequest&) {
+         write_file(scripts / kBatchName, kOlderBatch);
+         fs::permissions(scripts / kBatchName, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+       },
+       Outcome::kBatchFileNotWritten, "Permission denied"},
   };
   pick({"1-1.txt"});
   for (const auto& c : cases) {
@@ -184,25 +297,34 @@ TEST_F(GenerateTest, FailedFileOperationsSayWhatFailed) {
     c.change(changed);
     GenerateOutcome outcome = generate_batch_file(changed);
     EXPECT_EQ(c.outcome, outcome.outcome);
-    EXPECT_FALSE(outcome.message.empty());
+    EXPECT_FALSE(outcome.path.empty());
+    EXPECT_BYTES_EQ(c.reason, outcome.reason);
     // Nothing half-written stays beside the batch file or the programs.
     for (const auto& name : names_in(scripts)) EXPECT_EQ(std::string::npos, name.find(".part")) << name;
+    fs::remove_all(scripts / kBatchName);
   }
 }
 
-// The generated batch file run through the interpreter with the real test and
-// stamphead, hidden, its pauses answered by the end of its input.
+// A link planted at the batch file's name is replaced by the batch file; what
+// it led to is untouched.
+TEST_F(GenerateTest, ALinkAtTheBatchFilesNameIsReplaced) {
+  write_file(dir / "bashrc", "mine");
+  fs::create_symlink(dir / "bashrc", scripts / kBatchName);
+  pick({"1-1.txt"});
+  ASSERT_TRUE(generate_batch_file(request).ok());
+  EXPECT_EQ("mine", read_file(dir / "bashrc"));
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(scripts / kBatchName)));
+  EXPECT_EQ("@echo off\r\n", read_file(scripts / kBatchName).substr(0, 11));
+}
+
+// The generated batch file run with the real test and stamphead.
 TEST_F(GenerateTest, TheBatchFileCompilesStampsAndCleansUp) {
   write_file(scripts / "2 5.txt", "");
   pick({"1-1.txt", "2 5.txt", "3_12@boss.txt", "4-1@a b.txt"});
   request.delete_programs = true;
   GenerateOutcome outcome = generate_batch_file(request);
-  ASSERT_TRUE(outcome.ok()) << outcome.message;
-
-  platform::StartResult run = platform::start_hidden("\"" + *platform::path_to_gbk(outcome.batch_file) + "\"", scripts,
-                                                     program_path("batchrun"));
-  ASSERT_TRUE(run.started()) << run.error;
-  run.child->wait();
+  ASSERT_TRUE(outcome.ok()) << static_cast<int>(outcome.outcome);
+  run_batch(outcome);
 
   const std::string pad10(10, '\0');
   EXPECT_BYTES_EQ(hex("01 01") + kDefaultComment + pad10 + kImage, read_file(out / "1-1.gut"));
@@ -211,6 +333,43 @@ TEST_F(GenerateTest, TheBatchFileCompilesStampsAndCleansUp) {
   EXPECT_BYTES_EQ(hex("04 01") + "a b" + std::string(19, '\0') + kImage, read_file(out / "4-1@a b.gut"));
   EXPECT_EQ((std::vector<std::string>{"1-1.gut", "2 5.gut", "3_12@boss.gut", "4-1@a b.gut"}), names_in(out));
   EXPECT_EQ((std::vector<std::string>{"1-1.txt", "2 5.txt", "3_12@boss.txt", "4-1@a b.txt"}), names_in(scripts));
+}
+
+// A script of an earlier pick, in another folder whose path is longer than
+// test takes, is compiled in its own folder and stamped.
+TEST_F(GenerateTest, ScriptsOfAnotherFolderAreCompiledInTheirOwnFolder) {
+  const fs::path other = dir / "很长的中文文件夹名字用来试一试" / "第二层的文件夹";
+  fs::create_directories(other);
+  write_file(other / "6-2.txt", kScript);
+  ASSERT_GT(platform::path_to_gbk(other / "6-2.txt")->size(), 49u);
+  pick({"1-1.txt"});
+  request.items.push_back(other / "6-2.txt");
+  GenerateOutcome outcome = generate_batch_file(request);
+  ASSERT_TRUE(outcome.ok()) << static_cast<int>(outcome.outcome);
+  run_batch(outcome);
+  EXPECT_BYTES_EQ(hex("06 02") + kDefaultComment + std::string(10, '\0') + kImage, read_file(out / "6-2.gut"));
+  EXPECT_EQ((std::vector<std::string>{"1-1.gut", "6-2.gut"}), names_in(out));
+
+  // The limit counts the file name's GBK bytes: 48 here, 68 in UTF-8.
+  request.items.push_back(other / "7-3@我喜欢做游戏我喜欢做游戏我喜欢做游戏我喜.txt");
+  EXPECT_TRUE(generate_batch_file(request).ok());
+}
+
+// A relative output folder lies in Batchsmith's working folder, where it is
+// created, and the batch file names it absolutely: it runs in the scripts'
+// folder.
+TEST_F(GenerateTest, ARelativeOutputFolderIsTakenFromTheWorkingFolder) {
+  pick({"1-1.txt"});
+  fs::create_directory(dir / "work");
+  request.working_folder = dir / "work";
+  request.output_folder = "relout";
+  GenerateOutcome outcome = generate_batch_file(request);
+  ASSERT_TRUE(outcome.ok()) << static_cast<int>(outcome.outcome);
+  const fs::path relout = dir / "work" / "relout";
+  EXPECT_EQ(relout.string() + "/", outcome.output_folder);
+  EXPECT_TRUE(fs::is_directory(relout));
+  run_batch(outcome);
+  EXPECT_BYTES_EQ(hex("01 01") + kDefaultComment + std::string(10, '\0') + kImage, read_file(relout / "1-1.gut"));
 }
 
 }  // namespace

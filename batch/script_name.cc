@@ -65,27 +65,4 @@ ScriptName check_script_name(std::string_view b) {
   return name;
 }
 
-std::string name_fault_message(const ScriptName& name, std::string_view gbk_full_path) {
-  using platform::gbk;
-  switch (name.fault) {
-    case NameFault::kNone:
-      return {};
-    case NameFault::kNoSeparator: {
-      std::string text = gbk(
-          "你的脚本名有问题，脚本名要有“-”、“_”、空格这三个字符中的一个作为分隔符来对类型号（type）和索引号（index）"
-          "进行分隔，比如“1-1.txt”、“1_1.txt”、“1 1.txt”。");
-      if (name.has_comment_mark) text += gbk_full_path;
-      return text;
-    }
-    case NameFault::kNoType:
-      return gbk("你的脚本名有问题，缺少类型号（type）！");
-    case NameFault::kNoIndex:
-      return gbk("你的脚本名有问题，缺少索引号（index）！");
-    case NameFault::kTypeNotDigits:
-    case NameFault::kIndexNotDigits:
-      return gbk("你的脚本的类型号（type）不是纯数字！请仔细检查一下！");
-  }
-  return {};
-}
-
 }  // namespace zadkit::batch

@@ -35,8 +35,4 @@ struct ScriptName {
 // extension). Checks stop at the first fault.
 ScriptName check_script_name(std::string_view gbk_base_name);
 
-// The GBK message for a fault (empty for none). The message of a missing
-// separator ends with the item's full path when the name has a comment mark.
-std::string name_fault_message(const ScriptName& name, std::string_view gbk_full_path);
-
 }  // namespace zadkit::batch

@@ -1,80 +1,8 @@
 #include "decompiler/unweaver.h"
 
-#include <filesystem>
-#include <system_error>
-
-#include "decompiler/engine.h"
-#include "platform/atomic_file.h"
-#include "platform/codec.h"
-#include "platform/console.h"
 #include "platform/paths.h"
-#include "platform/whole_file.h"
-#include "script/stamp.h"
 
 namespace zadkit::decompiler {
-namespace {
-
-constexpr std::string_view kBanner =
-    "Unweaver\tVer 1.0\n"
-    "Script decompiler of the RIR's RPG.\n"
-    "\n";
-constexpr std::string_view kUsage =
-    "-s --no-splash\tDon't show the version information\n"
-    "-o --output\tSet the path of output file\n"
-    "\n";
-
-// A stamped script is at most this long (the image length is 16 bits); a
-// longer file fails the size check whatever follows, so no more is read.
-constexpr size_t kLongestStampedScript = script::kScriptHeaderBytes + 0xFFFF;
-
-// The state that the closing lines depend on; every exit goes through Finish.
-class Run {
- public:
-  void set_splash(bool splash) { splash_ = splash; }
-  void set_success(bool success) { success_ = success; }
-  void banner() const {
-    if (splash_) platform::write_stdout(kBanner);
-  }
-  int finish(int exit_code) const {
-    if (splash_) {
-      if (success_) platform::write_stdout("All Done!\n");
-      platform::write_stdout("Thanks for you use!\n");
-    }
-    return exit_code;
-  }
-  int fail(int exit_code) {
-    success_ = false;
-    return finish(exit_code);
-  }
-
- private:
-  bool splash_ = true;
-  bool success_ = false;
-};
-
-// A path as the console shows it (GBK text).
-std::string shown(std::string_view path) { return platform::arg_to_gbk(path); }
-
-// Reads the input, at most one byte more than the longest stamped script.
-// False when it cannot be opened or read, a folder included.
-bool read_input(const std::string& path, std::string* bytes) {
-  std::string error;
-  return !path.empty() && platform::read_file_start(path, kLongestStampedScript + 1, bytes, &error);
-}
-
-// Every failure of the decompiler after the output was opened leaves the
-// target empty.
-void empty_output(platform::AtomicFile* output) { output->commit(); }
-
-void write_engine_failure(const Engine& engine) {
-  std::string text = engine.error();
-  text += '\n';
-  text += kFailLine;
-  text += '\n';
-  platform::write_stderr(text);
-}
-
-}  // namespace
 
 Arguments parse_arguments(const std::vector<std::string>& args) {
   Arguments parsed;
@@ -89,12 +17,13 @@ Arguments parse_arguments(const std::vector<std::string>& args) {
       parsed.splash = false;
     } else if (name == "o" || name == "-output") {
       if (i + 1 >= args.size()) {
-        parsed.error = "Where's the filename?";
+        parsed.outcome = Arguments::Outcome::kMissingFileName;
         return parsed;
       }
       parsed.output = args[++i];
     } else {
-      parsed.error = "Invalid switch \"" + shown(arg) + "\".";
+      parsed.outcome = Arguments::Outcome::kInvalidSwitch;
+      parsed.invalid_switch = arg;
       return parsed;
     }
   }
@@ -133,74 +62,6 @@ std::string with_crlf(std::string_view text) {
     start = end + 1;
   }
   return result;
-}
-
-int run_unweaver(const std::vector<std::string>& args) {
-  platform::set_console_title("Unweaver");
-  Run run;
-  if (args.empty()) {
-    run.banner();
-    platform::write_stdout(kUsage);
-    return run.finish(kExitUsage);
-  }
-
-  Arguments parsed = parse_arguments(args);
-  run.set_splash(parsed.splash);
-  if (parsed.error) {
-    run.banner();
-    platform::write_stderr(*parsed.error + "\n");
-    return run.finish(kExitUsage);
-  }
-  run.banner();
-  run.set_success(true);
-
-  std::string input;
-  if (!read_input(parsed.input, &input)) {
-    run.banner();
-    platform::write_stderr("Open input file fail: " + shown(parsed.input) + "\n");
-    return run.fail(kExitFileOpen);
-  }
-
-  std::string output_name = output_path(parsed.input, parsed.output);
-  // The output would replace the input (named by -o, reached through a link,
-  // or an input that already ends in ".txt"): refused before anything is
-  // opened for writing, so the input stays as it was.
-  if (platform::same_file(parsed.input, output_name)) {
-    run.banner();
-    platform::write_stderr("Output file is the input file: " + shown(output_name) + "\n");
-    return run.fail(kExitFileOpen);
-  }
-  platform::AtomicFile output;
-  if (!output.open(output_name, !parsed.output ? platform::TargetName::kDerived
-                                                      : platform::TargetName::kNamedByUser)) {
-    run.banner();
-    platform::write_stderr("Open output file fail: " + shown(output_name) + "\n");
-    return run.fail(kExitFileOpen);
-  }
-
-  Engine engine(input);
-  if (!engine.valid()) {
-    empty_output(&output);
-    write_engine_failure(engine);
-    return run.fail(kExitEngineFail);
-  }
-  platform::write_stdout("Type: " + std::to_string(engine.type()) + "\tIndex: " + std::to_string(engine.index()) +
-                         "\nLength: " + std::to_string(engine.image_length()) + "\nProcessing...");
-  if (!engine.decompile()) {
-    empty_output(&output);
-    write_engine_failure(engine);
-    return run.fail(kExitEngineFail);
-  }
-  platform::write_stdout("OK!\nOutputting...");
-
-  if (!output.write(with_crlf(engine.output_text())) || !output.commit()) {
-    // A text that did not reach the disk whole is no success, and the file
-    // that was there stays as it was.
-    platform::write_stderr("Write output file fail: " + shown(output_name) + ": " + output.reason() + "\n");
-    return run.fail(kExitFileOpen);
-  }
-  platform::write_stdout("OK!\n");
-  return run.finish(kExitDone);
 }
 
 }  // namespace zadkit::decompiler

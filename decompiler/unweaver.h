@@ -1,6 +1,7 @@
 #pragma once
-// The console program Unweaver: `Unweaver [-s|--no-splash] [-o|--output PATH] INPUT`
-// decompiles one stamped script into a script text file (GBK, CR LF lines).
+// The command line and the output names of the console program Unweaver:
+// `Unweaver [-s|--no-splash] [-o|--output PATH] INPUT` decompiles one stamped
+// script into a script text file (GBK, CR LF lines).
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,19 +9,17 @@
 
 namespace zadkit::decompiler {
 
-// Exit codes of a run.
-inline constexpr int kExitDone = 0;
-inline constexpr int kExitUsage = 1;       // no arguments, an invalid switch, -o without a path
-inline constexpr int kExitFileOpen = 2;    // the input or the output file cannot be opened or written
-inline constexpr int kExitEngineFail = 3;  // the stamped script was refused
-
 struct Arguments {
-  bool splash = true;
+  enum class Outcome {
+    kAccepted,
+    kInvalidSwitch,    // `invalid_switch` holds the argument
+    kMissingFileName,  // -o/--output is the last argument
+  };
+  Outcome outcome = Outcome::kAccepted;
+  bool splash = true;                 // when refused: the flag as it stood at the faulty argument
   std::string input;                  // the last non-switch argument
   std::optional<std::string> output;  // the last -o/--output value
-  // Set when the arguments are refused: the error text (without line end).
-  // `splash` then holds the flag as it stood at the faulty argument.
-  std::optional<std::string> error;
+  std::string invalid_switch;
 };
 
 // Takes the arguments from left to right (not the program name).
@@ -37,9 +36,5 @@ std::string output_path(std::string_view input, const std::optional<std::string>
 
 // The script text as the output file holds it: every line feed as CR LF.
 std::string with_crlf(std::string_view text);
-
-// A whole run: console texts on standard output, error texts on standard
-// error; returns the exit code.
-int run_unweaver(const std::vector<std::string>& args);
 
 }  // namespace zadkit::decompiler

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,7 @@ constexpr std::string_view kUsage =
     "-s --no-splash\tDon't show the version information\n-o --output\tSet the path of output file\n\n";
 constexpr std::string_view kThanks = "Thanks for you use!\n";
 constexpr std::string_view kAllDone = "All Done!\n";
+const std::string kNoFile = hex("B2 BB CA C7 C6 D5 CD A8 CE C4 BC FE");  // 不是普通文件
 
 zadkit::testing::RunOptions in(const TempDir& dir) {
   zadkit::testing::RunOptions options;
@@ -89,7 +93,7 @@ TEST(OutputPathTest, NamesOfAnyLengthStayWhole) {
 
 TEST(ParseArgumentsTest, TakesSwitchesLeftToRight) {
   Arguments parsed = parse_arguments({"a.gut", "--no-splash", "-o", "-x", "b-c.gut", "--output", "o.txt"});
-  EXPECT_FALSE(parsed.error);
+  EXPECT_EQ(parsed.outcome, Arguments::Outcome::kAccepted);
   EXPECT_FALSE(parsed.splash);
   EXPECT_EQ(parsed.input, "b-c.gut");
   EXPECT_EQ(parsed.output, "o.txt");
@@ -122,9 +126,9 @@ TEST(UnweaverProgramTest, ConsoleTextsAndExitCodes) {
       {"-s before the faulty switch", {"-s", "--x"}, 1, "", "Invalid switch \"--x\".\n"},
       {"-o without a path", {"1-1.gut", "-o"}, 1, banner + "" + thanks, "Where's the filename?\n"},
       {"missing input", {"nothing.gut"}, 2, banner + banner + thanks, "Open input file fail: nothing.gut\n"},
-      {"a folder as input", {"sub"}, 2, banner + banner + thanks, "Open input file fail: sub\n"},
+      {"a folder as input", {"sub"}, 2, banner + banner + thanks, "Open input file fail: sub: " + kNoFile + "\n"},
       {"output cannot be created", {"-o", "none/x.txt", "1-1.gut"}, 2, banner + banner + thanks,
-       "Open output file fail: none/x.txt\n"},
+       "Open output file fail: none/x.txt: No such file or directory\n"},
       // The input itself as output, named, through a link, or by default: refused, the input kept.
       {"output is the input", {"-o", "1-1.gut", "1-1.gut"}, 2, banner + banner + thanks,
        "Output file is the input file: 1-1.gut\n"},
@@ -233,6 +237,104 @@ TEST(UnweaverProgramTest, LongLinesReachTheFileWhole) {
   auto result = run_program("Unweaver", {"-s", "long.gut"}, in(dir));
   ASSERT_EQ(result.exit_code, 0) << result.err;
   expect_text_file(dir / "long.txt", "\r\n\r\nMessage \"" + text + "\"\r\n\r\n");
+}
+
+// What the user protected or cannot mean as an input: a read-only output is
+// kept, a link planted at the default output name is replaced (one named by
+// -o is followed), a FIFO or a device is refused without waiting or reading.
+TEST(UnweaverProgramTest, KeepsProtectedFilesAndRefusesInputsThatAreNoFile) {
+  using Step = std::function<void(const fs::path&)>;
+  struct Case {
+    const char* what;
+    Step plant;
+    std::vector<std::string> args;
+    int exit_code;
+    std::string err;
+    std::vector<std::string> names;  // in the folder afterwards
+    Step check;
+  } cases[] = {
+      {"read-only output",
+       [](const fs::path& dir) { zadkit::testing::write_read_only_file(dir / "1-1.txt", "mine"); },
+       {"1-1.gut"}, 2, "Open output file fail: 1-1.txt: Permission denied\n", {"1-1.gut", "1-1.txt", "victim"},
+       [](const fs::path& dir) { EXPECT_EQ(read_file(dir / "1-1.txt"), "mine"); }},
+      {"link at the default output", [](const fs::path& dir) { fs::create_symlink("victim", dir / "1-1.txt"); },
+       {"1-1.gut"}, 0, "", {"1-1.gut", "1-1.txt", "victim"},
+       [](const fs::path& dir) {
+         EXPECT_FALSE(fs::is_symlink(dir / "1-1.txt"));
+         expect_text_file(dir / "1-1.txt", kExampleBody);
+       }},
+      {"link named by -o", [](const fs::path& dir) { fs::create_symlink("victim", dir / "named.txt"); },
+       {"-o", "named.txt", "1-1.gut"}, 0, "", {"1-1.gut", "named.txt", "victim"},
+       [](const fs::path& dir) {
+         EXPECT_TRUE(fs::is_symlink(dir / "named.txt"));
+         expect_text_file(dir / "victim", kExampleBody);
+       }},
+      {"FIFO at the default output", [](const fs::path& dir) { ASSERT_EQ(mkfifo((dir / "1-1.txt").c_str(), 0600), 0); },
+       {"1-1.gut"}, 2, "Open output file fail: 1-1.txt: " + kNoFile + "\n", {"1-1.gut", "1-1.txt", "victim"},
+       [](const fs::path& dir) { EXPECT_TRUE(fs::is_fifo(dir / "1-1.txt")); }},
+      {"FIFO as input", [](const fs::path& dir) { ASSERT_EQ(mkfifo((dir / "fifo.gut").c_str(), 0600), 0); },
+       {"fifo.gut"}, 2, "Open input file fail: fifo.gut: " + kNoFile + "\n", {"1-1.gut", "fifo.gut", "victim"},
+       [](const fs::path&) {}},
+      {"device as input", [](const fs::path& dir) { fs::create_symlink("/dev/zero", dir / "zero.gut"); },
+       {"zero.gut"}, 2, "Open input file fail: zero.gut: " + kNoFile + "\n", {"1-1.gut", "victim", "zero.gut"},
+       [](const fs::path&) {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    write_file(dir / "1-1.gut", example_script());
+    write_file(dir / "victim", "mine");
+    c.plant(dir.path());
+    auto args = c.args;
+    args.insert(args.begin(), "-s");
+    auto result = run_program("Unweaver", args, in(dir));
+    EXPECT_EQ(result.exit_code, c.exit_code);
+    EXPECT_BYTES_EQ(c.err, result.err);
+    EXPECT_EQ(zadkit::testing::names_in(dir.path()), c.names);
+    if (c.what != std::string_view("link named by -o")) {
+      EXPECT_EQ(read_file(dir / "victim"), "mine");
+    }
+    c.check(dir.path());
+  }
+}
+
+// A write that fails keeps the file that was there and says why: a full
+// disk, a name longer than the file system takes.
+TEST(UnweaverProgramTest, AFailedWriteKeepsTheOldOutputAndGivesTheReason) {
+  TempDir dir;
+  zadkit::testing::SmallDisk disk(dir / "disk", 96 * 1024);
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small file system here: " << disk.why_not();
+  // A stamped script of 60 KB on the disk leaves less room than its text takes.
+  std::string bytes = hex("01 01") + std::string(22, '\0') + hex("00 00 00");
+  for (int i = 0; i < 4; ++i) bytes += '\x2F' + std::string(15000, 'q') + '\0';
+  bytes[24] = static_cast<char>((bytes.size() - 24) & 0xFF);
+  bytes[25] = static_cast<char>((bytes.size() - 24) >> 8);
+  write_file(dir / "disk" / "1-1.gut", bytes);
+  write_file(dir / "disk" / "1-1.txt", "old text\r\n");
+  fs::create_directory(dir / "long");
+  write_file(dir / "long" / "1-1.gut", bytes);
+  write_file(dir / "long" / "1-1.txt", "old text\r\n");
+  const std::string long_name = std::string(300, 'n') + ".txt";
+  struct Case {
+    std::vector<std::string> args;
+    fs::path folder;
+    std::string err;
+  } cases[] = {
+      {{"disk/1-1.gut"}, dir / "disk", "Write output file fail: disk/1-1.txt: No space left on device\n"},
+      {{"-o", "long/" + long_name, "long/1-1.gut"}, dir / "long",
+       "Write output file fail: long/" + long_name + ": File name too long\n"},
+  };
+  for (const Case& c : cases) {
+    auto args = c.args;
+    args.insert(args.begin(), "-s");
+    auto result = run_program("Unweaver", args, in(dir));
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_EQ(result.out, "Type: 1\tIndex: 1\nLength: " + std::to_string(bytes.size() - 24) +
+                              "\nProcessing...OK!\nOutputting...");
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(read_file(c.folder / "1-1.txt"), "old text\r\n");
+    EXPECT_EQ(zadkit::testing::names_in(c.folder), (std::vector<std::string>{"1-1.gut", "1-1.txt"}));
+  }
 }
 
 TEST(UnweaverProgramTest, NoTitleEscapeWhenOutputIsNoTerminal) {

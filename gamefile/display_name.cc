@@ -2,7 +2,6 @@
 
 #include "platform/atomic_file.h"
 #include "platform/byte_order.h"
-#include "platform/file.h"
 #include "platform/whole_file.h"
 
 namespace zadkit::gamefile {
@@ -74,11 +73,12 @@ DisplayNameOutcome rewrite_display_name(std::string& package, std::string_view g
 
 DisplayNameFileResult write_display_name(const std::filesystem::path& package, std::string_view gbk_name) {
   DisplayNameFileResult result;
-  // The package must be open for writing as it stands: a file that may not be
-  // written is refused before anything is replaced.
-  if (!platform::open_file(package, "r+b")) {
+  // A package the user may not write (or that is no file) is refused before
+  // it is read.
+  platform::AtomicFile output;
+  if (!output.open(package, platform::TargetName::kNamedByUser)) {
     result.status = DisplayNameFileResult::Status::kCannotOpen;
-    result.error = platform::path_for_message(package);
+    result.error = output.error();
     return result;
   }
   std::string bytes;
@@ -91,9 +91,10 @@ DisplayNameFileResult write_display_name(const std::filesystem::path& package, s
     result.status = DisplayNameFileResult::Status::kRefused;
     return result;
   }
-  // The atomic writer keeps the package's permission bits.
-  if (!platform::write_file_atomically(package, bytes, platform::TargetName::kNamedByUser, &result.error)) {
+  // The writer keeps the package's permission bits.
+  if (!output.write(bytes) || !output.commit()) {
     result.status = DisplayNameFileResult::Status::kCannotWrite;
+    result.error = output.error();
   }
   return result;
 }

@@ -1,6 +1,7 @@
 #include "gamefile/display_name.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "platform/testing/testing.h"
 
@@ -97,8 +98,18 @@ TEST(DisplayName, ReplacesTheFileWholeOrLeavesIt) {
 
   EXPECT_EQ(write_display_name(dir / "none.bda", "A").status, DisplayNameFileResult::Status::kCannotOpen);
   EXPECT_EQ(write_display_name(dir.path(), "A").status, DisplayNameFileResult::Status::kCannotOpen);
+  // A package the user made read-only, and a FIFO, are refused before they are read.
+  write_file(dir / "read-only.bda", original);
+  std::filesystem::permissions(dir / "read-only.bda", std::filesystem::perms::owner_read);
+  ASSERT_EQ(mkfifo((dir / "fifo.bda").c_str(), 0600), 0);
+  for (const char* name : {"read-only.bda", "fifo.bda"}) {
+    result = write_display_name(dir / name, "AB");
+    EXPECT_EQ(result.status, DisplayNameFileResult::Status::kCannotOpen) << name;
+    EXPECT_FALSE(result.error.empty()) << name;
+  }
+  EXPECT_EQ(read_file(dir / "read-only.bda"), original);
   // Nothing is left beside the packages.
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 4);
 }
 
 }  // namespace

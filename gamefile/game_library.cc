@@ -1,6 +1,7 @@
 #include "gamefile/game_library.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 
@@ -8,7 +9,7 @@
 #include "platform/byte_order.h"
 #include "platform/whole_file.h"
 #include "platform/codec.h"
-#include "platform/file.h"
+#include "platform/paths.h"
 
 namespace zadkit::gamefile {
 namespace {
@@ -20,12 +21,6 @@ bool holds(std::string_view bytes, std::size_t at, std::size_t count) {
 std::string missing_entry_text(std::size_t number) {
   return platform::gbk("游戏库不完整: 索引项 ") + std::to_string(number) +
          platform::gbk(" 的索引或地址超出文件末尾");
-}
-
-// Opens `target` for writing without emptying it, creating it when missing.
-bool touch_target(const std::filesystem::path& target) {
-  platform::File file = platform::open_file(target, "ab");
-  return file != nullptr;
 }
 
 }  // namespace
@@ -109,24 +104,30 @@ std::optional<std::string_view> library_part(std::string_view game_file) {
 }
 
 CutResult extract_library_part(const std::filesystem::path& game_file, const std::filesystem::path& target) {
+  using Outcome = CutResult::Outcome;
   CutResult result;
   std::string bytes;
   if (!platform::read_whole_file(game_file, &bytes, &result.error)) {
-    result.outcome = CutResult::Outcome::kCannotOpenGameFile;
+    result.outcome = errno == EFBIG ? Outcome::kGameFileTooLarge : Outcome::kCannotOpenGameFile;
     return result;
   }
-  if (!touch_target(target)) {
-    result.outcome = CutResult::Outcome::kCannotWriteTarget;
-    result.error = platform::gbk("无法写入文件: ") + platform::path_for_message(target);
+  platform::AtomicFile output;
+  if (!output.open(target, platform::TargetName::kNamedByUser)) {
+    result.outcome = Outcome::kCannotWriteTarget;
+    result.error = output.error();
     return result;
   }
   auto part = library_part(bytes);
   if (!part) {
-    result.outcome = CutResult::Outcome::kGameFileTooShort;
+    if (!output.target_existed()) output.commit();
+    result.outcome = Outcome::kGameFileTooShort;
     result.error = platform::gbk("游戏文件不长于 0x48000 字节,没有游戏库部分: ") + platform::path_for_message(game_file);
     return result;
   }
-  if (!platform::write_file_atomically(target, *part, platform::TargetName::kNamedByUser, &result.error)) result.outcome = CutResult::Outcome::kCannotWriteTarget;
+  if (!output.write(*part) || !output.commit()) {
+    result.outcome = Outcome::kCannotWriteTarget;
+    result.error = output.error();
+  }
   return result;
 }
 

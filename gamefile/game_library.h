@@ -82,15 +82,21 @@ ResourceLookup find_resource(std::string_view library, std::uint8_t kind, std::u
 // is not longer than 0x48000 bytes.
 std::optional<std::string_view> library_part(std::string_view game_file);
 
-// Writes the library part of `game_file` into `target`, which afterwards holds
-// exactly those bytes whatever it held before. The target is created first
-// (empty) when it does not exist, also when the game file then turns out too
-// short; an existing target keeps its content on every failure, since the
-// new content is written aside and renamed over it. Nothing is created when
-// the game file cannot be read. Asking before a target is replaced is the
-// caller's part.
+// Writes the library part of `game_file` into `target` (a name the user gave),
+// which afterwards holds exactly those bytes whatever it held before. A
+// target that did not exist is left created and empty when the game file
+// turns out too short; an existing target keeps its content on every
+// failure, since the new content is written aside and renamed over it.
+// Nothing is created when the game file cannot be read. Asking before a
+// target is replaced is the caller's part.
 struct CutResult {
-  enum class Outcome { kDone, kCannotOpenGameFile, kGameFileTooShort, kCannotWriteTarget };
+  enum class Outcome {
+    kDone,
+    kCannotOpenGameFile,
+    kGameFileTooLarge,  // longer than the bound of whole-file reads (64 MiB): not read
+    kGameFileTooShort,
+    kCannotWriteTarget,
+  };
   Outcome outcome = Outcome::kDone;
   std::string error;  // GBK detail naming the file; each caller shows its own message
   bool ok() const { return outcome == Outcome::kDone; }

@@ -22,10 +22,8 @@ LibraryCutOutcome cut_game_library(const fs::path& game_file, const fs::path& li
   if (game_file.empty() || !fs::is_regular_file(game_file, error)) return LibraryCutOutcome::kCannotOpenGameFile;
   if (library.empty()) return LibraryCutOutcome::kNoLibraryChosen;
   if (platform::same_file(game_file, library)) return LibraryCutOutcome::kLibraryIsGameFile;
-  if (path_exists(library)) {
-    if (!delete_existing()) return LibraryCutOutcome::kDeclined;
-    if (!fs::remove(library, error)) return LibraryCutOutcome::kFailed;
-  }
+  // The old library is not deleted before the new one is complete.
+  if (path_exists(library) && !delete_existing()) return LibraryCutOutcome::kDeclined;
   return extract_library_part(game_file, library).ok() ? LibraryCutOutcome::kDone : LibraryCutOutcome::kFailed;
 }
 
@@ -36,18 +34,11 @@ ExtractResult extract_resource_file(const fs::path& library, std::uint8_t kind, 
     result.outcome = ExtractResult::Outcome::kOutputIsLibrary;
     return result;
   }
-  if (path_exists(output)) {
+  // The old output is not deleted first: the writer replaces it.
+  if (path_exists(output) && !overwrite_existing()) {
     ExtractResult result;
-    if (!overwrite_existing()) {
-      result.outcome = ExtractResult::Outcome::kDeclined;
-      return result;
-    }
-    std::error_code error;
-    if (!fs::remove(output, error)) {
-      result.outcome = ExtractResult::Outcome::kCannotWriteOutput;
-      result.error_number = error.value();
-      return result;
-    }
+    result.outcome = ExtractResult::Outcome::kDeclined;
+    return result;
   }
   return extract_resource(library, kind, type, id, output);
 }

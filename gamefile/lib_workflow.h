@@ -16,21 +16,20 @@ enum class LibraryCutOutcome {
   kCannotOpenGameFile,  // the game file path is empty or names no existing file
   kNoLibraryChosen,     // the library path is empty
   kLibraryIsGameFile,   // both paths lead to one file (also through links): nothing asked or deleted
-  kDeclined,            // the library exists and the caller said not to delete it
-  kFailed,              // the existing library could not be deleted, or the cut failed
+  kDeclined,            // the library exists and the caller said not to replace it
+  kFailed,              // the cut failed; an existing library is as it was
 };
 
-// Deletes an existing library after `delete_existing` agreed, then writes the
-// library part of the game file into it. A deleted library stays deleted when
-// the cut fails later.
+// Replaces an existing library after `delete_existing` agreed by the library
+// part of the game file. The old library goes only when the new one is
+// complete: a cut that fails leaves it as it was.
 LibraryCutOutcome cut_game_library(const std::filesystem::path& game_file, const std::filesystem::path& library,
                                    const std::function<bool()>& delete_existing);
 
-// Deletes an existing output after `overwrite_existing` agreed (kDeclined
-// otherwise, nothing written), then extracts the resource into it (see
-// extract_resource). An output that is the library itself is refused
-// (kOutputIsLibrary) before anything is asked. A failed deletion is
-// kCannotWriteOutput with the system's error number.
+// Extracts the resource into `output` (see extract_resource), replacing an
+// existing output after `overwrite_existing` agreed (kDeclined otherwise,
+// nothing written). An output that is the library itself is refused
+// (kOutputIsLibrary) before anything is asked.
 ExtractResult extract_resource_file(const std::filesystem::path& library, std::uint8_t kind, std::uint8_t type,
                                     std::uint8_t id, const std::filesystem::path& output,
                                     const std::function<bool()>& overwrite_existing);

@@ -39,9 +39,11 @@ TEST(LibWorkflow, CutAsksBeforeDeletingAndReportsEachOutcome) {
        LibraryCutOutcome::kCannotOpenGameFile, false, nullptr},
       {"no library chosen", dir / "game.gam", "", Target::kAbsent, true, LibraryCutOutcome::kNoLibraryChosen, false,
        nullptr},
-      // The old library is gone when the cut fails (an empty one is left).
+      // The old library goes only when the new one is complete: a cut that fails keeps it.
       {"no library part", dir / "short.gam", dir / "a.lib", Target::kExists, true, LibraryCutOutcome::kFailed, true,
-       ""},
+       "old"},
+      {"no library part, new library", dir / "short.gam", dir / "a.lib", Target::kAbsent, true,
+       LibraryCutOutcome::kFailed, false, ""},
       {"folder missing", dir / "game.gam", dir / "none" / "a.lib", Target::kAbsent, true, LibraryCutOutcome::kFailed,
        false, nullptr},
       // The game file itself named as the library, also through a link: refused before asking.
@@ -86,7 +88,7 @@ TEST(LibWorkflow, ExtractionAsksBeforeReplacingAnOutput) {
   } cases[] = {
       {"new file", dir / "1-2.mrs", Target::kAbsent, false, Outcome::kDone, false, 0},
       {"replaced", dir / "1-2.mrs", Target::kExists, true, Outcome::kDone, true, 0},
-      {"cannot be deleted", dir / "full", Target::kAbsent, true, Outcome::kCannotWriteOutput, true, ENOTEMPTY},
+      {"a folder in its place", dir / "full", Target::kAbsent, true, Outcome::kCannotWriteOutput, true, EISDIR},
       {"folder missing", dir / "none" / "1-2.mrs", Target::kAbsent, true, Outcome::kCannotWriteOutput, false, ENOENT},
       {"kept", dir / "1-2.mrs", Target::kExists, false, Outcome::kDeclined, true, 0},
   };

@@ -1,6 +1,5 @@
 #include "gamefile/package_workflow.h"
 
-#include <fstream>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -11,6 +10,7 @@
 #include "platform/codec.h"
 #include "platform/paths.h"
 #include "platform/process.h"
+#include "platform/run_folder.h"
 #include "platform/whole_file.h"
 
 namespace zadkit::gamefile {
@@ -23,7 +23,7 @@ PackageResult ended(PackageOutcome outcome) {
 }
 namespace fs = std::filesystem;
 
-// The converter's standard output and error, kept only until they are read.
+// The converter's standard output and error, read when it fails.
 constexpr const char* kConverterOutput = "converter.out";
 
 bool is_file(const fs::path& path) {
@@ -36,42 +36,45 @@ void remove_quietly(const fs::path& path) {
   fs::remove(path, error);
 }
 
-// Copies `name` from the data folder into the exchange folder unless a copy
-// is there already (that copy is used as it is).
-bool copy_when_missing(const fs::path& data, const fs::path& exchange, const std::string& name) {
-  if (is_file(exchange / name)) return true;
-  std::error_code error;
-  return fs::copy_file(data / name, exchange / name, error);
+// Copies `from` into the run folder under `name`, through the writer. A
+// program keeps its owner's right to run it.
+bool copy_into(const fs::path& from, const platform::RunFolder& run, const std::string& name, bool program) {
+  std::string bytes, error;
+  if (!platform::read_whole_file(from, &bytes, &error) ||
+      !platform::write_file_atomically(run / name, bytes, platform::TargetName::kDerived, &error)) {
+    return false;
+  }
+  std::error_code ec;
+  if (program) fs::permissions(run / name, fs::perms::owner_exec, fs::perm_options::add, ec);
+  return !ec;
 }
 
-// Puts our own converter into the exchange folder, replacing whatever has
-// its name there: the program that is run is always the one we ship.
-bool place_converter(const fs::path& data, const fs::path& exchange) {
-  std::error_code error;
-  fs::remove(exchange / kConverterName, error);
-  return fs::copy_file(data / kConverterName, exchange / kConverterName, error) &&
-         fs::is_regular_file(exchange / kConverterName, error);
+// Puts the run's own copies into its folder: our own converter, always, so
+// that only the program we ship is ever run; the model's template from the
+// temporary folder when one is there (used as it is), else from the data
+// folder.
+bool place_copies(const fs::path& data, const fs::path& temp, const platform::RunFolder& run,
+                  const std::string& template_name) {
+  const fs::path template_source = is_file(temp / template_name) ? temp / template_name : data / template_name;
+  return copy_into(data / kConverterName, run, kConverterName, true) &&
+         copy_into(template_source, run, template_name, false);
 }
 
-std::optional<fs::path> exchange_folder(const PackageRequest& request, std::string* problem) {
+std::optional<fs::path> temporary_folder(const PackageRequest& request, std::string* problem) {
   if (!request.exchange_folder.empty()) return request.exchange_folder;
   return platform::temp_folder(problem);
 }
 
-// Starts the converter hidden in the exchange folder, its output going to a
-// file there, and tests every `poll` whether it still runs.
+// Starts the converter hidden in the run's folder, its output going to a file
+// there, and tests every `poll` whether it still runs.
 PackageResult run_converter(const fs::path& exchange, std::chrono::milliseconds poll) {
   const fs::path output = exchange / kConverterOutput;
-  remove_quietly(output);
   auto options = platform::StartOptions::hidden(exchange);
   options.output = platform::Redirect::append_to(output);
   options.error = platform::Redirect::append_to(output);
   std::string error;
   auto child = platform::start_process({(exchange / kConverterName).string()}, options, &error);
-  if (!child) {
-    remove_quietly(output);
-    return ended(PackageOutcome::kConverterNotStarted);
-  }
+  if (!child) return ended(PackageOutcome::kConverterNotStarted);
   while (child->running()) std::this_thread::sleep_for(poll);
   PackageResult result;
   result.exit_code = child->exit_code().value_or(255);
@@ -83,23 +86,21 @@ PackageResult run_converter(const fs::path& exchange, std::chrono::milliseconds 
     platform::read_file_start(output, kConverterReportLimit + 1, &head, &read_error);
     result.converter_report = converter_report(head);
   }
-  remove_quietly(output);
   return result;
 }
 
 // Cuts the library part into "a.tmp", runs the converter and removes "a.tmp".
 PackageResult convert_library(const fs::path& game_file, const fs::path& exchange, std::chrono::milliseconds poll) {
-  remove_quietly(exchange / "a.tmp");
-  remove_quietly(exchange / "b.tmp");
   using Cut = CutResult::Outcome;
   auto cut = extract_library_part(game_file, exchange / "a.tmp");
   if (!cut.ok()) {
-    remove_quietly(exchange / "a.tmp");
     switch (cut.outcome) {
       case Cut::kCannotOpenGameFile:
         return ended(PackageOutcome::kCannotOpenGameFile);
       case Cut::kGameFileTooShort:
         return ended(PackageOutcome::kGameFileTooShort);
+      case Cut::kGameFileTooLarge:
+        return ended(PackageOutcome::kGameFileTooLarge);
       case Cut::kDone:
       case Cut::kCannotWriteTarget:
         break;
@@ -134,12 +135,14 @@ PackageResult build_package_file(const PackageRequest& request, const std::funct
   if (!is_file(data / kConverterName) || !is_file(data / template_name)) {
     return ended(PackageOutcome::kMissingFromDataFolder);
   }
+  // Everything of this run lies in a folder of its own inside the temporary
+  // folder, removed at the end: two runs at once never share a file.
   PackageResult refused = ended(PackageOutcome::kExchangeFolderUnusable);
-  auto exchange = exchange_folder(request, &refused.folder_problem);
-  if (!exchange || !place_converter(data, *exchange) ||
-      !copy_when_missing(data, *exchange, template_name)) {
-    return refused;
-  }
+  auto temp = temporary_folder(request, &refused.folder_problem);
+  if (!temp) return refused;
+  auto run_folder = platform::RunFolder::create(*temp, &refused.folder_problem);
+  if (!run_folder || !place_copies(data, *temp, *run_folder, template_name)) return refused;
+  const fs::path exchange = run_folder->path();
   if (!is_file(request.game_file)) return ended(PackageOutcome::kCannotOpenGameFile);
   if (request.package.empty()) return ended(PackageOutcome::kNoPackageChosen);
   if (platform::same_file(request.game_file, request.package)) return ended(PackageOutcome::kPackageIsGameFile);
@@ -148,13 +151,13 @@ PackageResult build_package_file(const PackageRequest& request, const std::funct
   if (fs::exists(request.package, error) && !replace_existing()) return ended(PackageOutcome::kDeclined);
 
   std::string template_bytes, converted, read_error;
-  if (!platform::read_whole_file(*exchange / template_name, &template_bytes, &read_error) ||
+  if (!platform::read_whole_file(exchange / template_name, &template_bytes, &read_error) ||
       template_bytes.empty()) {
     return ended(PackageOutcome::kTemplateUnusable);
   }
-  auto run = convert_library(request.game_file, *exchange, request.poll);
+  auto run = convert_library(request.game_file, exchange, request.poll);
   if (!run.ok()) return run;
-  if (!platform::read_whole_file(*exchange / "b.tmp", &converted, &read_error) || converted.empty()) {
+  if (!platform::read_whole_file(exchange / "b.tmp", &converted, &read_error) || converted.empty()) {
     return ended(PackageOutcome::kNoConvertedLibrary);
   }
   if (check_package_parts(template_bytes, converted) != PackagePartsProblem::kNone ||

@@ -1,16 +1,17 @@
 #pragma once
 // Building a device package from a game file with the outside converter: the
-// whole run behind Nubbin's "开始", free of windows. The converter and the
-// model templates come from a data folder and are copied into an exchange
-// folder (the converter every time, so that only our own is ever run; a
-// template when it is not there yet); the library part of the game file goes
-// to the converter as "a.tmp" there, the converter is started hidden in that
-// folder and awaited, and its "b.tmp" is wrapped into the package (template,
-// converted library, trailer; see device_package.h).
+// whole run behind Nubbin's "开始", free of windows. Each run works in a
+// folder of its own inside the temporary folder (two runs at once never share
+// a file), removed when the run ends. The converter (always our own, from the
+// data folder) and the model's template (the one in the temporary folder when
+// one is there, else the data folder's) are copied into it; the library part
+// of the game file goes to the converter as "a.tmp" there, the converter is
+// started hidden in that folder and awaited, and its "b.tmp" is wrapped into
+// the package (template, converted library, trailer; see device_package.h).
 //
 // Every failure ends the run with an outcome and leaves any existing package
 // as it was: the package is written whole beside its target and renamed into
-// place. "a.tmp" never stays behind; the copies and "b.tmp" do.
+// place. Nothing of the run stays in the temporary folder.
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
@@ -25,7 +26,7 @@ inline constexpr std::size_t kConverterReportLimit = 600;
 
 struct PackageRequest {
   std::filesystem::path data_folder;      // the converter and the templates; empty: <program folder>/Data
-  std::filesystem::path exchange_folder;  // empty: the temporary folder
+  std::filesystem::path exchange_folder;  // the temporary folder; empty: platform::temp_folder()
   std::size_t model = 0;                  // a position in kDeviceModels
   std::filesystem::path game_file;        // empty: none chosen
   std::filesystem::path package;          // empty: none chosen
@@ -35,12 +36,13 @@ struct PackageRequest {
 enum class PackageOutcome {
   kDone,
   kMissingFromDataFolder,   // the converter or the model's template
-  kExchangeFolderUnusable,  // cannot be made, or the copies cannot be placed there
+  kExchangeFolderUnusable,  // the run's folder cannot be made there, or the copies cannot be placed in it
   kCannotOpenGameFile,      // none chosen, or not an existing file
   kNoPackageChosen,
   kPackageIsGameFile,       // both paths lead to one file (also through links): nothing asked or written
   kDeclined,                // the package exists and the caller said not to replace it
   kTemplateUnusable,        // empty or unreadable
+  kGameFileTooLarge,        // longer than the bound of whole-file reads (64 MiB): not read
   kGameFileTooShort,        // no library part
   kCannotWriteExchange,     // "a.tmp" cannot be written
   kConverterNotStarted,

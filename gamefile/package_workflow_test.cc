@@ -1,6 +1,8 @@
 #include "gamefile/package_workflow.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -65,33 +67,70 @@ TEST_F(PackageWorkflowTest, WrapsTheConvertedLibraryBetweenTemplateAndTrailer) {
   ASSERT_EQ(result.outcome, PackageOutcome::kDone);
   EXPECT_BYTES_EQ("TEMPLATE" "LIBRARY-PART" + hex("03 00 08 00 00 00"), read_file(dir / "game.bda"));
   EXPECT_EQ(questions, 0);
-  // The copies and b.tmp stay; a.tmp and the converter's output do not.
-  EXPECT_EQ(names_in(exchange.path()), (std::vector<std::string>{"6988.dat", "Quillo.dll", "b.tmp"}));
+  // Nothing of the run stays in the temporary folder.
+  EXPECT_EQ(names_in(exchange.path()), std::vector<std::string>{});
 
-  // An existing package is replaced after the question.
-  write_file(data / "6988.dat", "changed, but the copy in the exchange folder is used");
+  // An existing package is replaced after the question; the template is the
+  // data folder's as it is now.
+  write_file(data / "6988.dat", "CHANGED");
   EXPECT_EQ(build(request(dir / "game.bda")).outcome, PackageOutcome::kDone);
   EXPECT_EQ(questions, 1);
-  EXPECT_BYTES_EQ("TEMPLATE" "LIBRARY-PART" + hex("03 00 08 00 00 00"), read_file(dir / "game.bda"));
+  EXPECT_BYTES_EQ("CHANGED" "LIBRARY-PART" + hex("03 00 07 00 00 00"), read_file(dir / "game.bda"));
+
+  // A template the user keeps in the temporary folder is used as it is there.
+  write_file(exchange / "6988.dat", "MINE");
+  EXPECT_EQ(build(request(dir / "game.bda")).outcome, PackageOutcome::kDone);
+  EXPECT_BYTES_EQ("MINE" "LIBRARY-PART" + hex("03 00 04 00 00 00"), read_file(dir / "game.bda"));
+  EXPECT_EQ(names_in(exchange.path()), std::vector<std::string>{"6988.dat"});
 }
 
 TEST_F(PackageWorkflowTest, RunsOnlyItsOwnConverter) {
-  // A converter of someone else's under the same name in the exchange folder
-  // is replaced by ours before anything runs.
-  write_program(exchange / kConverterName, "#!/bin/sh\necho planted > ../planted\ncp a.tmp b.tmp\n");
+  // A converter of someone else's under the same name in the temporary
+  // folder is never run, nor changed.
+  const std::string planted = "#!/bin/sh\necho planted > ../planted\ncp a.tmp b.tmp\n";
+  write_program(exchange / kConverterName, planted);
   ASSERT_EQ(build(request(dir / "game.bda")).outcome, PackageOutcome::kDone);
-  EXPECT_EQ(read_file(exchange / kConverterName), kCopies);
+  EXPECT_EQ(read_file(exchange / kConverterName), planted);
   EXPECT_FALSE(fs::exists(exchange.path().parent_path() / "planted"));
+  EXPECT_FALSE(fs::exists(exchange / "planted"));
+}
+
+// Two runs at once, as two Nubbin windows started together: each builds its
+// own package from its own game file, through files of its own.
+TEST_F(PackageWorkflowTest, TwoRunsAtOnceEachBuildTheirOwnPackage) {
+  // The converter takes its time, so that the runs overlap.
+  write_program(data / kConverterName, "#!/bin/sh\nsleep 0.3\ncp a.tmp b.tmp\n");
+  write_file(dir / "first.gam", make_game_file_with("FIRST-LIBRARY"));
+  write_file(dir / "second.gam", make_game_file_with("SECOND"));
+  std::vector<pid_t> children;
+  for (const char* name : {"first", "second"}) {
+    auto r = request(dir / (std::string(name) + ".bda"));
+    r.game_file = dir / (std::string(name) + ".gam");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const bool done = build_package_file(r, [] { return true; }).ok();
+      _exit(done ? 0 : 1);
+    }
+    children.push_back(child);
+  }
+  for (const pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  EXPECT_BYTES_EQ("TEMPLATE" "FIRST-LIBRARY" + hex("03 00 08 00 00 00"), read_file(dir / "first.bda"));
+  EXPECT_BYTES_EQ("TEMPLATE" "SECOND" + hex("03 00 08 00 00 00"), read_file(dir / "second.bda"));
+  EXPECT_EQ(names_in(exchange.path()), std::vector<std::string>{});
 }
 
 TEST_F(PackageWorkflowTest, RefusesATemporaryFolderOthersCanWrite) {
   fs::create_directory(dir / "shared");
   fs::permissions(dir / "shared", fs::perms::all | fs::perms::sticky_bit);
-  setenv("TEMP", (dir / "shared").c_str(), 1);
+  zadkit::testing::ScopedEnv temp("TEMP", (dir / "shared").string());
   auto r = request(dir / "game.bda");
   r.exchange_folder.clear();
   auto result = build(r);
-  unsetenv("TEMP");
   EXPECT_EQ(result.outcome, PackageOutcome::kExchangeFolderUnusable);
   EXPECT_NE(result.folder_problem.find((dir / "shared").string()), std::string::npos) << result.folder_problem;
   EXPECT_TRUE(names_in(dir / "shared").empty());

@@ -36,7 +36,9 @@ TEST(ExtractResource, WritesTheFirstMatchingBodySizedByItsKind) {
   }
 }
 
-TEST(ExtractResource, LeavesAnEmptyOutputWhenItStopsAfterCreatingIt) {
+// An extraction that stops once the output is open leaves a new output
+// created and empty, and an output that was there as it was.
+TEST(ExtractResource, StopsWithANewOutputEmptyAndAnOldOneAsItWas) {
   TempDir dir;
   write_file(dir / "g.lib", LibraryBuilder()
                                 .add(7, 0, 1, testing::image_resource(8, 1, 1, 1, hex("A5")))
@@ -51,14 +53,20 @@ TEST(ExtractResource, LeavesAnEmptyOutputWhenItStopsAfterCreatingIt) {
                {1, 3, Outcome::kUnreadableBody},  // body past the end of the library
                {4, 9, Outcome::kNotFound}};
   for (const auto& c : cases) {
-    write_file(dir / "out", "old");
-    ExtractResult result = extract_resource(dir / "g.lib", c.kind, 0, c.id, dir / "out");
-    EXPECT_EQ(result.outcome, c.outcome) << int(c.kind);
-    EXPECT_EQ(read_file(dir / "out"), "") << int(c.kind);
-    if (c.outcome == Outcome::kUnreadableBody) {
-      EXPECT_FALSE(result.error.empty());
+    for (const bool existed : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << int(c.kind) << (existed ? " over an old output" : " new output"));
+      std::filesystem::remove(dir / "out");
+      if (existed) write_file(dir / "out", "old");
+      ExtractResult result = extract_resource(dir / "g.lib", c.kind, 0, c.id, dir / "out");
+      EXPECT_EQ(result.outcome, c.outcome);
+      EXPECT_EQ(read_file(dir / "out"), existed ? "old" : "");
+      EXPECT_TRUE(std::filesystem::exists(dir / "out"));
+      if (c.outcome == Outcome::kUnreadableBody) {
+        EXPECT_FALSE(result.error.empty());
+      }
     }
   }
+  EXPECT_EQ(zadkit::testing::names_in(dir.path()), (std::vector<std::string>{"g.lib", "out"}));
 }
 
 TEST(ExtractResource, ReportsTheSystemErrorNumber) {

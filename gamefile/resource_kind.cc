@@ -78,11 +78,17 @@ ResourceSize resource_size(unsigned kind, std::string_view at_start) {
 }
 
 BodyResult read_body(std::string_view library, unsigned kind, std::uint32_t start) {
+  using Outcome = BodyResult::Outcome;
   BodyResult result;
-  if (start >= library.size()) {
-    result.error = platform::gbk("资源起点 ") + hex_offset(start) + platform::gbk(" 超出文件末尾 (文件长 ") +
-                   std::to_string(library.size()) + platform::gbk(" 字节)");
+  auto refuse = [&result](Outcome outcome, std::string error) {
+    result.outcome = outcome;
+    result.error = std::move(error);
     return result;
+  };
+  if (start >= library.size()) {
+    return refuse(Outcome::kStartPastEnd, platform::gbk("资源起点 ") + hex_offset(start) +
+                                              platform::gbk(" 超出文件末尾 (文件长 ") + std::to_string(library.size()) +
+                                              platform::gbk(" 字节)"));
   }
   const std::string_view at_start = library.substr(start);
   result.size = resource_size(kind, at_start);
@@ -90,20 +96,19 @@ BodyResult read_body(std::string_view library, unsigned kind, std::uint32_t star
     case SizeStatus::kSized:
       break;
     case SizeStatus::kNoRule:
-      result.error = platform::gbk("种类 ") + std::to_string(kind) + platform::gbk(" 没有长度规则");
-      return result;
+      return refuse(Outcome::kNoSizeRule, platform::gbk("种类 ") + std::to_string(kind) + platform::gbk(" 没有长度规则"));
     case SizeStatus::kUnknownCharacterKind:
-      result.error = platform::gbk("角色资源的第 0 字节是 ") + std::to_string(platform::byte_at(at_start, 0)) +
-                     platform::gbk(",不是 1 到 4,长度不明");
-      return result;
+      return refuse(Outcome::kUnknownCharacterKind, platform::gbk("角色资源的第 0 字节是 ") +
+                                                        std::to_string(platform::byte_at(at_start, 0)) +
+                                                        platform::gbk(",不是 1 到 4,长度不明"));
     case SizeStatus::kTruncated:
-      result.error = platform::gbk("资源从 ") + hex_offset(start) + platform::gbk(" 起的头部超出文件末尾");
-      return result;
+      return refuse(Outcome::kHeadPastEnd,
+                    platform::gbk("资源从 ") + hex_offset(start) + platform::gbk(" 起的头部超出文件末尾"));
   }
   if (result.size.bytes > at_start.size()) {
-    result.error = platform::gbk("资源长 ") + std::to_string(result.size.bytes) + platform::gbk(" 字节,从 ") +
-                   hex_offset(start) + platform::gbk(" 起超出文件末尾");
-    return result;
+    return refuse(Outcome::kBodyPastEnd, platform::gbk("资源长 ") + std::to_string(result.size.bytes) +
+                                             platform::gbk(" 字节,从 ") + hex_offset(start) +
+                                             platform::gbk(" 起超出文件末尾"));
   }
   result.body = at_start.substr(0, result.size.bytes);
   return result;

@@ -107,10 +107,19 @@ ResourceSize resource_size(unsigned kind, std::string_view at_start);
 // The whole body of a resource of a sized kind at `start` in the library,
 // checked against the library's end.
 struct BodyResult {
-  std::string_view body;  // when ok
+  enum class Outcome {
+    kRead,
+    kStartPastEnd,           // the resource starts at or past the end of the library
+    kNoSizeRule,             // a kind without a size rule
+    kUnknownCharacterKind,   // kind 3 whose byte 0 is not 1 to 4
+    kHeadPastEnd,            // the bytes that the rule reads lie past the end
+    kBodyPastEnd,            // the body runs past the end
+  };
+  Outcome outcome = Outcome::kRead;
+  std::string_view body;  // when read
   ResourceSize size;
-  std::string error;  // GBK, when not ok
-  bool ok() const { return error.empty(); }
+  std::string error;  // GBK detail naming the offsets, when not read
+  bool ok() const { return outcome == Outcome::kRead; }
 };
 BodyResult read_body(std::string_view library, unsigned kind, std::uint32_t start);
 

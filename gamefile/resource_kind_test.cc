@@ -94,11 +94,12 @@ TEST(ReadBody, BodyMustLieWithinTheLibrary) {
   EXPECT_EQ(magic.body.front(), '\xAB');
   EXPECT_EQ(magic.body.back(), '\xCD');
 
-  EXPECT_FALSE(read_body(library, 4, 101).ok());   // one byte short
-  EXPECT_FALSE(read_body(library, 4, 228).ok());   // start at the end
-  EXPECT_FALSE(read_body(library, 6, 100).ok());   // 134 bytes do not fit
-  EXPECT_FALSE(read_body(library, 7, 100).ok());   // no size rule
-  EXPECT_FALSE(read_body(library, 1, 210).ok());   // size bytes past the end
+  using Outcome = BodyResult::Outcome;
+  EXPECT_EQ(read_body(library, 4, 101).outcome, Outcome::kBodyPastEnd);   // one byte short
+  EXPECT_EQ(read_body(library, 4, 228).outcome, Outcome::kStartPastEnd);  // start at the end
+  EXPECT_EQ(read_body(library, 6, 100).outcome, Outcome::kBodyPastEnd);   // 134 bytes do not fit
+  EXPECT_EQ(read_body(library, 7, 100).outcome, Outcome::kNoSizeRule);
+  EXPECT_EQ(read_body(library, 1, 210).outcome, Outcome::kHeadPastEnd);   // size bytes past the end
   std::string character = body(48, {{0, 9}});
   BodyResult unknown = read_body(character, 3, 0);
   EXPECT_EQ(unknown.size.status, SizeStatus::kUnknownCharacterKind);

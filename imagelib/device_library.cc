@@ -1,18 +1,15 @@
 #include "imagelib/device_library.h"
 
-#include <cstdio>
-#include <fstream>
 #include <new>
 #include <sstream>
 
 #include "imagelib/byte_source.h"
 #include "imagelib/picture.h"
-#include "imagelib/resource_library.h"
 #include "platform/atomic_file.h"
 #include "platform/byte_order.h"
-#include "platform/codec.h"
 #include "platform/file.h"
 #include "platform/paths.h"
+#include "platform/run_folder.h"
 
 namespace zadkit::imagelib {
 namespace fs = std::filesystem;
@@ -20,52 +17,61 @@ namespace {
 
 void swap_pair(char* at) { std::swap(at[0], at[1]); }
 
-std::string no_memory_message() { return platform::gbk("内存不足！"); }
-std::string cannot_create_message() { return platform::gbk("打开目标机型库文件失败！"); }
-std::string success_message() { return platform::gbk("转换成功！"); }
+using Outcome = ConvertResult::Outcome;
+using Kind = EntryProblem::Kind;
 
-std::string refusal_line(size_t index, const RlbRecord& record, const std::string& why) {
-  char number[32];
-  std::snprintf(number, sizeof number, "%zu", index + 1);
-  return platform::gbk("第") + number + platform::gbk("项(") + record.name + platform::gbk(")：") + why +
-         platform::gbk("，未转换!");
+ConvertResult failed(Outcome outcome, std::string error = {}) {
+  ConvertResult result;
+  result.outcome = outcome;
+  result.error = std::move(error);
+  return result;
 }
 
-struct WriteOutcome {
-  bool ok = false;  // false: nothing usable was written; see messages
-  Messages messages;
-};
+Kind problem_of(EncodeResult::Outcome outcome) {
+  switch (outcome) {
+    case EncodeResult::Outcome::kNegativeTileSize:
+      return Kind::kNegativeTileSize;
+    case EncodeResult::Outcome::kTooLargeFor16Bits:
+      return Kind::kTooLargeFor16Bits;
+    case EncodeResult::Outcome::kTooLargeForBuffer:
+    case EncodeResult::Outcome::kEncoded:
+      break;
+  }
+  return Kind::kTooLargeForBuffer;
+}
 
 // Writes the device image library for the .rlb `rlb` into `out`: a table of
 // zeros first, the records behind it, then the table again with the offsets.
-WriteOutcome write_records(ByteSource& rlb, RecordType type, std::ostream& out) {
-  WriteOutcome result;
-  RlbContents contents = parse_library(rlb);
-  if (!contents.ok) {
-    result.messages.push_back(contents.message);
+ConvertResult write_records(ByteSource& rlb, RecordType type, std::ostream& out) {
+  ConvertResult result;
+  RlbDirectory directory = parse_library(rlb);
+  if (!directory.ok()) {
+    result.outcome = Outcome::kLibraryDamaged;
+    result.damage = directory.outcome;
+    result.damaged_entry = directory.entry;
     return result;
   }
-  const size_t n = contents.records.size();
+  const size_t n = directory.records.size();
+  result.entries = n;
   std::vector<uint32_t> offsets;
   std::vector<uint8_t> work;
   try {
     offsets.assign(n, 0);
     work.resize(kWorkBufferSize);
   } catch (const std::bad_alloc&) {
-    result.messages.push_back(no_memory_message());
-    return result;
+    return failed(Outcome::kNoMemory);
   }
   const std::string table_space(4 + 4 * n, '\0');
   out.write(table_space.data(), static_cast<std::streamsize>(table_space.size()));
   uint64_t position = table_space.size();
   std::string data;  // one entry's BMP file, reused
-  std::string refusals;
+  auto note = [&](Kind kind, size_t i) { result.problems.push_back({kind, i, directory.records[i].name}); };
   // Entries that point at the same block with the same tile size as the
   // entry before them get the same record, which is in the work buffer still.
   const RlbRecord* encoded_from = nullptr;
   EncodeResult encoded;
   for (size_t i = 0; i < n; ++i) {
-    const RlbRecord& record = contents.records[i];
+    const RlbRecord& record = directory.records[i];
     const bool same_as_before = encoded_from && encoded_from->data_offset == record.data_offset &&
                                 encoded_from->size == record.size &&
                                 encoded_from->split_height == record.split_height &&
@@ -75,26 +81,28 @@ WriteOutcome write_records(ByteSource& rlb, RecordType type, std::ostream& out) 
       try {
         data.resize(record.size);
       } catch (const std::bad_alloc&) {
-        result.messages.push_back(no_memory_message());
+        note(Kind::kNoMemory, i);
         break;
       }
       if (!rlb.read(record.data_offset, record.size, data.data())) {
-        result.messages.push_back(platform::gbk("读取PC资源库文件失败！"));
+        note(Kind::kCannotRead, i);
         break;
       }
       if (!data.starts_with("BM")) continue;
       auto picture = decode_bmp(data);
       if (!picture) {
-        result.messages.push_back(platform::gbk("创建HBITMAP对象失败!"));
+        note(Kind::kNoPicture, i);
         break;
       }
       encoded = encode_image(*picture, work, record.split_height, record.split_width, type);
       encoded_from = &record;
     }
-    std::string refusal = encoded.refusal;
-    if (refusal.empty() && position > UINT32_MAX) refusal = platform::gbk("目标库超过4GB");
-    if (!refusal.empty()) {
-      refusals += (refusals.empty() ? "" : "\n") + refusal_line(i, record, refusal);
+    if (encoded.outcome != EncodeResult::Outcome::kEncoded) {
+      note(problem_of(encoded.outcome), i);
+      continue;
+    }
+    if (position > UINT32_MAX) {
+      note(Kind::kPast4GB, i);
       continue;
     }
     offsets[i] = static_cast<uint32_t>(position);
@@ -109,41 +117,49 @@ WriteOutcome write_records(ByteSource& rlb, RecordType type, std::ostream& out) 
   for (size_t i = 0; i < n; ++i) platform::store_le32(table.data() + 4 + 4 * i, offsets[i]);
   out.seekp(0);
   out.write(table.data(), static_cast<std::streamsize>(table.size()));
-  if (!refusals.empty()) result.messages.insert(result.messages.begin(), refusals);
-  result.ok = true;
   return result;
 }
 
 // write_records for callers outside this file: running out of memory ends the
-// conversion with a message instead of an exception.
-WriteOutcome write_library(ByteSource& rlb, RecordType type, std::ostream& out) {
+// conversion with its outcome instead of an exception.
+ConvertResult write_library(ByteSource& rlb, RecordType type, std::ostream& out) {
   try {
     return write_records(rlb, type, out);
   } catch (const std::bad_alloc&) {
-    return {false, {no_memory_message()}};
+    return failed(Outcome::kNoMemory);
   }
 }
 
-std::string intermediate_damaged() { return platform::gbk("中间文件tmp.lib已损坏！"); }
-
-// Converting into the .rlb file itself would wipe the library before it is read.
-std::string output_is_library_message() { return platform::gbk("目标机型库文件不能是PC资源库文件本身！"); }
+// Steps 4 on of the 9188 conversion: the intermediate type-2 library
+// rewritten into the output.
+ConvertResult rewrite_intermediate(const fs::path& intermediate, const fs::path& output_path) {
+  FileSource library;
+  if (!library.open(intermediate)) return failed(Outcome::kCannotOpenIntermediate);
+  platform::AtomicFile output;
+  if (!output.open(output_path, platform::TargetName::kNamedByUser)) {
+    return failed(Outcome::kCannotCreateOutput, output.error());
+  }
+  try {
+    if (!rewrite_9188(library, output.stream())) return failed(Outcome::kIntermediateDamaged);
+  } catch (const std::bad_alloc&) {
+    return failed(Outcome::kNoMemory);
+  }
+  if (!output.commit()) return failed(Outcome::kCannotWriteOutput, output.error());
+  return {};
+}
 
 }  // namespace
 
 LibraryBytes build_pc_library(std::string_view rlb, RecordType type) {
   MemorySource source(rlb);
   std::ostringstream out;
-  WriteOutcome outcome = write_library(source, type, out);
   LibraryBytes result;
-  result.ok = outcome.ok;
-  result.messages = std::move(outcome.messages);
-  if (outcome.ok) result.bytes = std::move(out).str();
+  result.result = write_library(source, type, out);
+  if (result.result.done()) result.bytes = std::move(out).str();
   return result;
 }
 
-bool rewrite_9188(ByteSource& library, std::ostream& out, std::string& message) {
-  message = intermediate_damaged();
+bool rewrite_9188(ByteSource& library, std::ostream& out) {
   const uint64_t size = library.size();
   char head[4];
   if (!library.read(0, 4, head)) return false;
@@ -186,92 +202,62 @@ bool rewrite_9188(ByteSource& library, std::ostream& out, std::string& message) 
     out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
     copied_to = offset + 4 + length;
   }
-  if (!copy_up_to(size)) return false;
-  message.clear();
-  return true;
+  return copy_up_to(size);
 }
 
-RewriteResult rewrite_9188(std::string_view library) {
+std::optional<std::string> rewrite_9188(std::string_view library) {
   MemorySource source(library);
   std::ostringstream out;
-  RewriteResult result;
-  result.ok = rewrite_9188(source, out, result.message);
-  if (result.ok) result.bytes = std::move(out).str();
-  return result;
+  if (!rewrite_9188(source, out)) return std::nullopt;
+  return std::move(out).str();
 }
 
-ConvertResult write_pc_library(const fs::path& output_path, const fs::path& rlb_path, RecordType type) {
-  ConvertResult result;
-  if (platform::same_file(output_path, rlb_path)) {
-    result.messages.push_back(output_is_library_message());
-    return result;
-  }
-  std::ofstream output(output_path, std::ios::binary | std::ios::trunc);
-  if (!output) {
-    result.messages.push_back(cannot_create_message());
-    return result;
-  }
+ConvertResult write_pc_library(const fs::path& output_path, const fs::path& rlb_path, RecordType type,
+                               platform::TargetName name) {
+  if (platform::same_file(output_path, rlb_path)) return failed(Outcome::kOutputIsLibrary);
+  std::error_code ec;
+  const bool existed = fs::exists(output_path, ec);
+  platform::AtomicFile output;
+  if (!output.open(output_path, name)) return failed(Outcome::kCannotCreateOutput, output.error());
   FileSource rlb;
-  if (!rlb.open(rlb_path)) {
-    result.messages.push_back(platform::gbk("打开PC资源库文件失败！"));
+  ConvertResult result =
+      rlb.open(rlb_path) ? write_library(rlb, type, output.stream()) : failed(Outcome::kCannotOpenLibrary);
+  if (!result.done()) {
+    // The output was created before the .rlb file was read: an empty one is
+    // left where there was none, and a file that was there stays as it was.
+    output.discard();
+    std::string ignored;
+    if (!existed) platform::write_file_atomically(output_path, "", name, &ignored);
     return result;
   }
-  WriteOutcome outcome = write_library(rlb, type, output);
-  result.messages = std::move(outcome.messages);
-  if (!outcome.ok) return result;
-  output.close();
-  if (output.fail()) {
-    result.messages.push_back(platform::gbk("写入目标机型库文件失败！"));
-    return result;
-  }
-  result.done = true;
+  if (!output.commit()) return failed(Outcome::kCannotWriteOutput, output.error());
   return result;
 }
 
 ConvertResult convert_to_9288(const fs::path& output_path, const fs::path& rlb_path) {
-  ConvertResult result = write_pc_library(output_path, rlb_path, RecordType::kGrey2);
-  if (result.done) result.messages.push_back(success_message());
-  return result;
+  return write_pc_library(output_path, rlb_path, RecordType::kGrey2, platform::TargetName::kNamedByUser);
 }
 
 ConvertResult convert_to_9388(const fs::path& output_path, const fs::path& rlb_path) {
-  ConvertResult result = write_pc_library(output_path, rlb_path, RecordType::kColour16);
-  if (result.done) result.messages.push_back(success_message());
-  return result;
+  return write_pc_library(output_path, rlb_path, RecordType::kColour16, platform::TargetName::kNamedByUser);
 }
 
 ConvertResult convert_to_9188(const fs::path& output_path, const fs::path& rlb_path) {
-  if (platform::same_file(output_path, rlb_path)) return {false, {output_is_library_message()}};
+  if (platform::same_file(output_path, rlb_path)) return failed(Outcome::kOutputIsLibrary);
   std::string problem;
   auto temp = platform::temp_folder(&problem);
-  if (!temp) return {false, {platform::gbk("无法使用临时文件夹！") + (problem.empty() ? "" : "\n" + problem)}};
-  const fs::path intermediate = *temp / "tmp.lib";
-  ConvertResult result = write_pc_library(intermediate, rlb_path, RecordType::kGrey2);
-  if (!result.done) return result;
-  result.done = false;
-  FileSource library;
-  if (!library.open(intermediate)) {
-    result.messages.push_back(platform::gbk("打开中间文件tmp.lib失败！"));
-    return result;
-  }
-  std::string damaged;
-  bool created = false;
-  bool written = false;
-  platform::AtomicFile output;
-  if (output.open(output_path, platform::TargetName::kNamedByUser)) {
-    created = true;
-    try {
-      written = rewrite_9188(library, output.stream(), damaged) && output.stream().good() && output.commit();
-    } catch (const std::bad_alloc&) {
-      damaged = no_memory_message();
-    }
-  }
-  if (!written) {
-    result.messages.push_back(created && !damaged.empty() ? damaged : cannot_create_message());
-    return result;
-  }
-  result.done = true;
-  result.messages.push_back(success_message());
+  if (!temp) return failed(Outcome::kTempFolderUnusable, problem);
+  // The intermediate lies in a folder of this conversion's own, removed with
+  // it, so that two conversions at once never share one.
+  auto run = platform::RunFolder::create(*temp, &problem);
+  if (!run) return failed(Outcome::kTempFolderUnusable, problem);
+  const fs::path intermediate = *run / "tmp.lib";
+  ConvertResult result = write_pc_library(intermediate, rlb_path, RecordType::kGrey2, platform::TargetName::kDerived);
+  if (!result.done()) return result;
+  // The entries left out stay listed whatever happens next.
+  ConvertResult rewritten = rewrite_intermediate(intermediate, output_path);
+  result.outcome = rewritten.outcome;
+  result.error = std::move(rewritten.error);
   return result;
 }
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <thread>
+#include <tuple>
+
 
 #include "imagelib/test_bmp.h"
 #include "imagelib/test_rlb.h"
@@ -20,10 +22,15 @@ using zadkit::testing::read_file;
 using zadkit::testing::TempDir;
 using zadkit::testing::write_file;
 
-const std::string kSuccess = hex("D7 AA BB BB B3 C9 B9 A6 A3 A1");                      // 转换成功！
-const std::string kCannotCreate = hex("B4 F2 BF AA C4 BF B1 EA BB FA D0 CD BF E2 CE C4 BC FE CA A7 B0 DC A3 A1");
-const std::string kCannotOpenRlb = hex("B4 F2 BF AA 50 43 D7 CA D4 B4 BF E2 CE C4 BC FE CA A7 B0 DC A3 A1");
-const std::string kNoPicture = hex("B4 B4 BD A8 48 42 49 54 4D 41 50 B6 D4 CF F3 CA A7 B0 DC 21");  // 创建HBITMAP对象失败!
+using Outcome = ConvertResult::Outcome;
+using Problem = EntryProblem::Kind;
+
+// The entries a conversion left out, as (kind, entry, name).
+std::vector<std::tuple<Problem, size_t, std::string>> problems_of(const ConvertResult& result) {
+  std::vector<std::tuple<Problem, size_t, std::string>> problems;
+  for (const EntryProblem& p : result.problems) problems.emplace_back(p.kind, p.entry, p.name);
+  return problems;
+}
 
 // 3 x 5 in four greys: one byte a row, so the record ends with a pad byte.
 std::string grey_bmp_3x5() {
@@ -39,15 +46,6 @@ const std::string kRecord40x1 = hex("16 00 00 00  28 00 01 00 00 00 01 00 00 00 
 const std::string kRecord3x5For9188 = hex("00 00 00 12  00 03 00 05 00 00 00 01 00 00 00 00  C7 97 67 37 C7 FF");
 const std::string kRecord40x1For9188 = hex("00 00 00 16  00 28 00 01 00 00 00 01 00 00 00 00") + std::string(10, '\0');
 
-// Points the temporary folder at a test folder for the 9188 intermediate.
-class TempFolder {
- public:
-  explicit TempFolder(const fs::path& path) { setenv("TEMP", path.c_str(), 1); }
-  ~TempFolder() { unsetenv("TEMP"); }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-};
-
 class DeviceLibrary : public ::testing::Test {
  protected:
   fs::path write_rlb(const std::vector<testing::RlbInput>& entries) {
@@ -56,30 +54,31 @@ class DeviceLibrary : public ::testing::Test {
   }
   TempDir dir_;
   TempDir temp_;
-  TempFolder temp_folder_{temp_.path()};
+  // The temporary folder of the 9188 intermediate.
+  zadkit::testing::ScopedEnv temp_folder_{"TEMP", temp_.path().string()};
 };
 
 TEST_F(DeviceLibrary, GreyLibraryInBothByteOrders) {
   const fs::path rlb = write_rlb({{"a.bmp", 0, 0, grey_bmp_3x5()}, {"b.bmp", 0, 0, solid_bmp(40, 1, 0xFFFFFF)}});
   ConvertResult grey = convert_to_9288(dir_ / "out.lib", rlb);
-  EXPECT_TRUE(grey.done);
-  EXPECT_EQ(grey.messages, std::vector<std::string>{kSuccess});
+  EXPECT_EQ(grey.outcome, Outcome::kDone);
+  EXPECT_TRUE(grey.problems.empty());
   const std::string little = hex("02 00 00 00  0C 00 00 00  22 00 00 00") + kRecord3x5 + kRecord40x1;
   EXPECT_BYTES_EQ(little, read_file(dir_ / "out.lib"));
 
   ConvertResult big = convert_to_9188(dir_ / "out9188.lib", rlb);
-  EXPECT_TRUE(big.done);
-  EXPECT_EQ(big.messages, std::vector<std::string>{kSuccess});
+  EXPECT_EQ(big.outcome, Outcome::kDone);
+  EXPECT_TRUE(big.problems.empty());
   EXPECT_BYTES_EQ(hex("00 00 00 02  00 00 00 0C  00 00 00 22") + kRecord3x5For9188 + kRecord40x1For9188,
                   read_file(dir_ / "out9188.lib"));
-  EXPECT_BYTES_EQ(little, read_file(temp_ / "tmp.lib"));  // the intermediate stays
+  EXPECT_TRUE(fs::is_empty(temp_.path()));  // the intermediate is gone
 }
 
 TEST_F(DeviceLibrary, ColourLibrary) {
   std::vector<uint32_t> rgb = {0xFF00FF, 0xFFFFFF};
   const fs::path rlb = write_rlb({{"c.bmp", 0, 0, make_bmp(2, 1, rgb, {32, true, 0x80})}});
   ConvertResult colour = convert_to_9388(dir_ / "out.lib", rlb);
-  EXPECT_TRUE(colour.done);
+  EXPECT_TRUE(colour.done());
   EXPECT_BYTES_EQ(hex("01 00 00 00  08 00 00 00  10 00 00 00  02 00 01 00 00 01 01 00 00 00 00 00  1F F8 FF FF"),
                   read_file(dir_ / "out.lib"));
 }
@@ -88,10 +87,10 @@ TEST_F(DeviceLibrary, EntriesWithoutRecordHaveOffsetZero) {
   const fs::path rlb = write_rlb({{"a.bmp", 0, 0, grey_bmp_3x5()},
                             {"notes.txt", 0, 0, "no picture"},
                             {"b.bmp", 0, 0, solid_bmp(40, 1, 0xFFFFFF)}});
-  ASSERT_TRUE(convert_to_9288(dir_ / "out.lib", rlb).done);
+  ASSERT_TRUE(convert_to_9288(dir_ / "out.lib", rlb).done());
   EXPECT_BYTES_EQ(hex("03 00 00 00  10 00 00 00  00 00 00 00  26 00 00 00") + kRecord3x5 + kRecord40x1,
                   read_file(dir_ / "out.lib"));
-  ASSERT_TRUE(convert_to_9188(dir_ / "out9188.lib", rlb).done);
+  ASSERT_TRUE(convert_to_9188(dir_ / "out9188.lib", rlb).done());
   EXPECT_BYTES_EQ(hex("00 00 00 03  00 00 00 10  00 00 00 00  00 00 00 26") + kRecord3x5For9188 + kRecord40x1For9188,
                   read_file(dir_ / "out9188.lib"));
 }
@@ -102,8 +101,8 @@ TEST_F(DeviceLibrary, PictureTheDecoderRefusesEndsTheLoop) {
                             {"b.bmp", 0, 0, solid_bmp(40, 1, 0xFFFFFF)}});
   for (bool form9188 : {false, true}) {
     ConvertResult result = form9188 ? convert_to_9188(dir_ / "out.lib", rlb) : convert_to_9288(dir_ / "out.lib", rlb);
-    EXPECT_TRUE(result.done);
-    EXPECT_EQ(result.messages, (std::vector<std::string>{kNoPicture, kSuccess}));
+    EXPECT_TRUE(result.done());
+    EXPECT_EQ(problems_of(result), (std::vector<std::tuple<Problem, size_t, std::string>>{{Problem::kNoPicture, 1, "bad.bmp"}}));
     const std::string head = form9188 ? hex("00 00 00 03  00 00 00 10  00 00 00 00  00 00 00 00") + kRecord3x5For9188
                                       : hex("03 00 00 00  10 00 00 00  00 00 00 00  00 00 00 00") + kRecord3x5;
     EXPECT_BYTES_EQ(head, read_file(dir_ / "out.lib"));
@@ -119,7 +118,8 @@ TEST_F(DeviceLibrary, PicturesTheFileDoesNotHoldAreRefusedTheSameEveryTime) {
     const fs::path rlb = write_rlb({{"a.bmp", 0, 0, bmp}, {"b.bmp", 0, 0, whole}});
     for (int run = 0; run < 2; ++run) {
       ConvertResult result = convert_to_9288(dir_ / "out.lib", rlb);
-      EXPECT_EQ(result.messages, (std::vector<std::string>{kNoPicture, kSuccess}));
+      EXPECT_TRUE(result.done());
+      EXPECT_EQ(problems_of(result), (std::vector<std::tuple<Problem, size_t, std::string>>{{Problem::kNoPicture, 0, "a.bmp"}}));
       EXPECT_BYTES_EQ(hex("02 00 00 00  00 00 00 00  00 00 00 00"), read_file(dir_ / "out.lib"));
     }
   }
@@ -127,7 +127,7 @@ TEST_F(DeviceLibrary, PicturesTheFileDoesNotHoldAreRefusedTheSameEveryTime) {
 
 TEST_F(DeviceLibrary, EntriesSharingOneBlockGetOneRecordEach) {
   write_file(dir_ / "shared.rlb", testing::shared_block_rlb(10000, solid_bmp(40, 1, 0xFFFFFF)));
-  ASSERT_TRUE(convert_to_9288(dir_ / "out.lib", dir_ / "shared.rlb").done);
+  ASSERT_TRUE(convert_to_9288(dir_ / "out.lib", dir_ / "shared.rlb").done());
   const std::string out = read_file(dir_ / "out.lib");
   const size_t table = 4 + 4 * 10000, record = kRecord40x1.size();
   ASSERT_EQ(out.size(), table + 10000 * record);
@@ -145,49 +145,38 @@ TEST_F(DeviceLibrary, RecordsThatDoNotFitAreLeftOutWithAMessage) {
                             {"b.bmp", 0, 0, solid_bmp(40, 1, 0xFFFFFF)},
                             {"neg.bmp", -16, 16, solid_bmp(32, 32, 0xFFFFFF)}});
   ConvertResult colour = convert_to_9388(dir_ / "out.lib", rlb);
-  EXPECT_TRUE(colour.done);
-  ASSERT_EQ(colour.messages.size(), 2u);
-  // 第1项(big.bmp)：图像记录超过1MB的工作缓冲区，未转换! and 第3项(neg.bmp)：分割尺寸为负数，未转换!
-  EXPECT_BYTES_EQ(hex("B5 DA 31 CF EE 28 62 69 67 2E 62 6D 70 29 A3 BA CD BC CF F1 BC C7 C2 BC B3 AC B9 FD 31 4D 42"
-                      "B5 C4 B9 A4 D7 F7 BB BA B3 E5 C7 F8 A3 AC CE B4 D7 AA BB BB 21 0A"
-                      "B5 DA 33 CF EE 28 6E 65 67 2E 62 6D 70 29 A3 BA B7 D6 B8 EE B3 DF B4 E7 CE AA B8 BA CA FD A3"
-                      "AC CE B4 D7 AA BB BB 21"),
-                  colour.messages[0]);
-  EXPECT_EQ(colour.messages[1], kSuccess);
+  EXPECT_TRUE(colour.done());
+  EXPECT_EQ(problems_of(colour), (std::vector<std::tuple<Problem, size_t, std::string>>{
+                                     {Problem::kTooLargeForBuffer, 0, "big.bmp"},
+                                     {Problem::kNegativeTileSize, 2, "neg.bmp"}}));
   const std::string out = read_file(dir_ / "out.lib");
   EXPECT_BYTES_EQ(hex("03 00 00 00  00 00 00 00  10 00 00 00  00 00 00 00  5C 00 00 00  28 00 01 00 00 00 01 00"),
                   out.substr(0, 28));
   EXPECT_EQ(out.size(), 16u + 4u + 92u);
   // The same big picture fits as four greys.
   ConvertResult grey = convert_to_9288(dir_ / "grey.lib", rlb);
-  EXPECT_EQ(grey.messages.size(), 2u);
+  EXPECT_EQ(grey.problems.size(), 1u);
   EXPECT_BYTES_EQ(hex("03 00 00 00  10 00 00 00"), read_file(dir_ / "grey.lib").substr(0, 8));
 }
 
 TEST_F(DeviceLibrary, LibraryNeverSavedLeavesEmptyOutput) {
   ConvertResult result = convert_to_9288(dir_ / "out.lib", "");
-  EXPECT_FALSE(result.done);
-  EXPECT_EQ(result.messages, std::vector<std::string>{kCannotOpenRlb});
+  EXPECT_EQ(result.outcome, Outcome::kCannotOpenLibrary);
   EXPECT_EQ(read_file(dir_ / "out.lib"), "");
 
   ConvertResult big = convert_to_9188(dir_ / "out9188.lib", dir_ / "missing.rlb");
-  EXPECT_EQ(big.messages, std::vector<std::string>{kCannotOpenRlb});
+  EXPECT_EQ(big.outcome, Outcome::kCannotOpenLibrary);
   EXPECT_FALSE(fs::exists(dir_ / "out9188.lib"));
-  EXPECT_EQ(read_file(temp_ / "tmp.lib"), "");
+  EXPECT_TRUE(fs::is_empty(temp_.path()));
 }
 
 TEST_F(DeviceLibrary, OutputThatIsTheLibraryItselfIsRefused) {
   const fs::path rlb = write_rlb({{"a.bmp", 0, 0, grey_bmp_3x5()}});
   const std::string before = read_file(rlb);
   fs::create_symlink(rlb, dir_ / "link.lib");
-  // 目标机型库文件不能是PC资源库文件本身！
-  const std::string refused = hex("C4 BF B1 EA BB FA D0 CD BF E2 CE C4 BC FE B2 BB C4 DC CA C7 50 43 D7 CA D4 B4 BF E2 CE C4"
-                                  "BC FE B1 BE C9 ED A3 A1");
   for (const fs::path& output : {rlb, dir_ / "link.lib"}) {
     for (auto convert : {convert_to_9288, convert_to_9388, convert_to_9188}) {
-      ConvertResult result = convert(output, rlb);
-      EXPECT_FALSE(result.done);
-      EXPECT_EQ(result.messages, std::vector<std::string>{refused});
+      EXPECT_EQ(convert(output, rlb).outcome, Outcome::kOutputIsLibrary);
       EXPECT_EQ(read_file(rlb), before);
     }
   }
@@ -196,37 +185,126 @@ TEST_F(DeviceLibrary, OutputThatIsTheLibraryItselfIsRefused) {
 TEST_F(DeviceLibrary, DamagedRlbIsRefused) {
   write_file(dir_ / "bad.rlb", hex("05 00 00 00 01 02"));
   ConvertResult result = convert_to_9388(dir_ / "out.lib", dir_ / "bad.rlb");
-  EXPECT_FALSE(result.done);
-  ASSERT_EQ(result.messages.size(), 1u);
-  EXPECT_BYTES_EQ(hex("D7 CA D4 B4 BF E2 CE C4 BC FE D2 D1 CB F0 BB B5 A3 BA CC F5 C4 BF CA FD D3 EB CE C4 BC FE B3 A4"
-                      "B6 C8 B2 BB B7 FB 21"),
-                  result.messages[0]);
+  EXPECT_EQ(result.outcome, Outcome::kLibraryDamaged);
+  EXPECT_EQ(result.damage, RlbDirectory::Outcome::kCountMismatch);
   EXPECT_EQ(read_file(dir_ / "out.lib"), "");
 }
 
 TEST_F(DeviceLibrary, OutputThatCannotBeCreated) {
   const fs::path rlb = write_rlb({{"a.bmp", 0, 0, grey_bmp_3x5()}});
-  ConvertResult result = convert_to_9288(dir_ / "no-folder" / "out.lib", rlb);
-  EXPECT_FALSE(result.done);
-  EXPECT_EQ(result.messages, std::vector<std::string>{kCannotCreate});
+  EXPECT_EQ(convert_to_9288(dir_ / "no-folder" / "out.lib", rlb).outcome, Outcome::kCannotCreateOutput);
 
   // The 9188 rewrite: an output it cannot put in place (here a folder holds
   // the name) is reported, and nothing written aside stays behind.
   fs::create_directories(dir_ / "taken" / "out.lib");
-  ConvertResult big = convert_to_9188(dir_ / "taken" / "out.lib", rlb);
-  EXPECT_FALSE(big.done);
-  EXPECT_EQ(big.messages, std::vector<std::string>{kCannotCreate});
+  EXPECT_EQ(convert_to_9188(dir_ / "taken" / "out.lib", rlb).outcome, Outcome::kCannotCreateOutput);
   EXPECT_TRUE(fs::is_directory(dir_ / "taken" / "out.lib"));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "taken"), fs::directory_iterator()), 1);
-  ConvertResult missing = convert_to_9188(dir_ / "no-folder" / "out.lib", rlb);
-  EXPECT_EQ(missing.messages, std::vector<std::string>{kCannotCreate});
+  EXPECT_EQ(convert_to_9188(dir_ / "no-folder" / "out.lib", rlb).outcome, Outcome::kCannotCreateOutput);
   EXPECT_FALSE(fs::exists(dir_ / "no-folder"));
 }
 
+using Convert = ConvertResult (*)(const fs::path&, const fs::path&);
+struct Form {
+  const char* name;
+  Convert convert;
+};
+constexpr Form kForms[] = {{"9288", convert_to_9288}, {"9388", convert_to_9388}, {"9188", convert_to_9188}};
+
+TEST_F(DeviceLibrary, OutputTheUserMayNotWriteIsRefusedWithTheReason) {
+  const fs::path rlb = write_rlb({{"a.bmp", 0, 0, grey_bmp_3x5()}});
+  for (const Form& form : kForms) {
+    SCOPED_TRACE(form.name);
+    const fs::path output = dir_ / (std::string(form.name) + ".lib");
+    write_file(output, "old");
+    fs::permissions(output, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    ConvertResult result = form.convert(output, rlb);
+    EXPECT_EQ(result.outcome, Outcome::kCannotCreateOutput);
+    EXPECT_NE(result.error.find(output.string()), std::string::npos) << result.error;
+    EXPECT_NE(result.error.find("Permission denied"), std::string::npos) << result.error;
+    EXPECT_BYTES_EQ("old", read_file(output));
+  }
+}
+
+TEST_F(DeviceLibrary, AFullDiskKeepsTheOldLibraryAndSaysWhy) {
+  zadkit::testing::SmallDisk disk(dir_ / "disk", 64 * 1024);
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small file system here: " << disk.why_not();
+  // Ten records of 16 KiB in either form: more than the disk holds.
+  write_file(dir_ / "big.rlb", testing::shared_block_rlb(10, solid_bmp(256, 256, 0xFFFFFF)));
+  for (const Form& form : kForms) {
+    SCOPED_TRACE(form.name);
+    write_file(dir_ / "disk" / "out.lib", "old");
+    ConvertResult result = form.convert(dir_ / "disk" / "out.lib", dir_ / "big.rlb");
+    EXPECT_EQ(result.outcome, Outcome::kCannotWriteOutput);
+    EXPECT_NE(result.error.find("No space left on device"), std::string::npos) << result.error;
+    EXPECT_BYTES_EQ("old", read_file(dir_ / "disk" / "out.lib"));
+    EXPECT_EQ(zadkit::testing::names_in(dir_ / "disk"), std::vector<std::string>{"out.lib"});
+  }
+  // The 9188 intermediate on the full disk: the output stays as it was.
+  zadkit::testing::ScopedEnv full_temp("TEMP", (dir_ / "disk").string());
+  write_file(dir_ / "out.lib", "old");
+  ConvertResult result = convert_to_9188(dir_ / "out.lib", dir_ / "big.rlb");
+  EXPECT_EQ(result.outcome, Outcome::kCannotWriteOutput);
+  EXPECT_NE(result.error.find("No space left on device"), std::string::npos) << result.error;
+  EXPECT_BYTES_EQ("old", read_file(dir_ / "out.lib"));
+}
+
+TEST_F(DeviceLibrary, EmptyOutputOnlyWhereNoFileWas) {
+  write_file(dir_ / "bad.rlb", hex("05 00 00 00 01 02"));
+  for (const fs::path& rlb : {dir_ / "missing.rlb", dir_ / "bad.rlb"}) {
+    for (const Form& form : {kForms[0], kForms[1]}) {
+      SCOPED_TRACE(form.name);
+      fs::remove(dir_ / "new.lib");
+      EXPECT_FALSE(form.convert(dir_ / "new.lib", rlb).done());
+      EXPECT_EQ(read_file(dir_ / "new.lib"), "");
+      EXPECT_TRUE(fs::exists(dir_ / "new.lib"));
+      write_file(dir_ / "old.lib", "old library");
+      EXPECT_FALSE(form.convert(dir_ / "old.lib", rlb).done());
+      EXPECT_BYTES_EQ("old library", read_file(dir_ / "old.lib"));
+    }
+  }
+}
+
+TEST_F(DeviceLibrary, EachConversionHasAnIntermediateOfItsOwn) {
+  // A file at the intermediate's name in the temporary folder is nobody's
+  // business of this conversion.
+  write_file(temp_ / "tmp.lib", hex("01 00 00 00  08 00 00 00") + kRecord40x1);
+  const fs::path rlb = write_rlb({{"a.bmp", 0, 0, grey_bmp_3x5()}});
+  ASSERT_TRUE(convert_to_9188(dir_ / "out.lib", rlb).done());
+  EXPECT_BYTES_EQ(hex("00 00 00 01  00 00 00 08") + kRecord3x5For9188, read_file(dir_ / "out.lib"));
+  EXPECT_BYTES_EQ(hex("01 00 00 00  08 00 00 00") + kRecord40x1, read_file(temp_ / "tmp.lib"));
+  EXPECT_EQ(zadkit::testing::names_in(temp_.path()), std::vector<std::string>{"tmp.lib"});
+
+  // Two conversions at once, as from two windows: each output holds its own
+  // library's records.
+  const fs::path other = dir_ / "other.rlb";
+  write_file(other, rlb_bytes({{"b.bmp", 0, 0, solid_bmp(40, 1, 0xFFFFFF)}}));
+  for (int round = 0; round < 5; ++round) {
+    ConvertResult first, second;
+    std::thread a([&] { first = convert_to_9188(dir_ / "a.lib", rlb); });
+    std::thread b([&] { second = convert_to_9188(dir_ / "b.lib", other); });
+    a.join();
+    b.join();
+    ASSERT_TRUE(first.done() && second.done());
+    EXPECT_BYTES_EQ(hex("00 00 00 01  00 00 00 08") + kRecord3x5For9188, read_file(dir_ / "a.lib"));
+    EXPECT_BYTES_EQ(hex("00 00 00 01  00 00 00 08") + kRecord40x1For9188, read_file(dir_ / "b.lib"));
+  }
+  EXPECT_EQ(zadkit::testing::names_in(temp_.path()), std::vector<std::string>{"tmp.lib"});
+}
+
+TEST_F(DeviceLibrary, TemporaryFolderThatCannotBeUsedIsNamedWithTheReason) {
+  const fs::path rlb = write_rlb({{"a.bmp", 0, 0, grey_bmp_3x5()}});
+  zadkit::testing::ScopedEnv missing("TEMP", (dir_ / "missing").string());
+  ConvertResult result = convert_to_9188(dir_ / "out.lib", rlb);
+  EXPECT_EQ(result.outcome, Outcome::kTempFolderUnusable);
+  EXPECT_NE(result.error.find((dir_ / "missing").string() + ": No such file or directory"), std::string::npos)
+      << result.error;
+  EXPECT_FALSE(fs::exists(dir_ / "out.lib"));
+}
+
 TEST(Rewrite9188, RefusesIntermediateThatIsNoLibraryOfOurs) {
-  const std::string damaged = hex("D6 D0 BC E4 CE C4 BC FE 74 6D 70 2E 6C 69 62 D2 D1 CB F0 BB B5 A3 A1");
   const std::string good = hex("01 00 00 00  08 00 00 00") + kRecord3x5;
-  EXPECT_TRUE(rewrite_9188(good).ok);
+  EXPECT_TRUE(rewrite_9188(good).has_value());
   for (const std::string& bytes : {
            std::string(hex("01 00")),
            std::string(hex("02 00 00 00  08 00 00 00")),                                 // table past the end
@@ -235,9 +313,7 @@ TEST(Rewrite9188, RefusesIntermediateThatIsNoLibraryOfOurs) {
            std::string(hex("01 00 00 00  02 00 00 00")) + kRecord3x5,                    // inside the table
            std::string(hex("02 00 00 00  0C 00 00 00  0C 00 00 00")) + kRecord3x5,       // one record twice
        }) {
-    RewriteResult result = rewrite_9188(bytes);
-    EXPECT_FALSE(result.ok);
-    EXPECT_BYTES_EQ(damaged, result.message);
+    EXPECT_FALSE(rewrite_9188(bytes).has_value());
   }
 }
 

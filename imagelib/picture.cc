@@ -21,20 +21,92 @@ void make_opaque(QImage& image) {
 
 constexpr uint32_t kCoreHeaderSize = 12;  // the old header: 16-bit width and height, no compression
 constexpr uint32_t kInfoHeaderSize = 40;
-enum Compression : uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaBitFields = 6 };
+enum class Compression : uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaBitFields = 6 };
 
-// Where the decoder starts reading pixels: at the pixel offset, or right
-// after the colour table when the offset points before its end.
-uint64_t pixel_start(std::string_view bmp, uint32_t info_size, int bits, uint32_t compression) {
-  uint64_t table = 14 + uint64_t{info_size};
-  if (info_size == kInfoHeaderSize && compression == kBitFields) table += 12;
-  if (info_size == kInfoHeaderSize && compression == kAlphaBitFields) table += 16;
-  if (bits <= 8) {
-    const uint32_t used = info_size >= kInfoHeaderSize ? platform::read_le32(bmp, 46) : 0;
-    const uint64_t colours = used != 0 ? used : uint64_t{1} << bits;
-    table += colours * (info_size == kCoreHeaderSize ? 3 : 4);
+Compression compression_of(std::string_view bmp) { return static_cast<Compression>(platform::read_le32(bmp, 30)); }
+
+// What the headers of a BMP file say, and where its colour table and pixel
+// data lie.
+struct BmpLayout {
+  uint32_t info_size = 0;
+  int64_t width = 0;
+  int64_t height = 0;         // rows, whichever order they are stored in
+  int64_t stored_height = 0;  // as the header gives it: negative for rows stored from the top
+  int bits = 0;
+  Compression compression = Compression::kRgb;
+  uint32_t data_size = 0;     // run-length streams: the stream's length
+  uint64_t table_start = 0;
+  uint64_t entry_size = 4;    // bytes of one colour table entry
+  uint64_t colours = 0;       // colour table entries there are (pictures of 8 bits or fewer)
+  bool short_table = false;   // fewer entries than the header gives: the pixels start before its end
+  uint64_t pixel_start = 0;
+};
+
+// The colour table of a picture of 8 bits or fewer holds the entries the
+// header gives (all 2^bits when it gives 0). Some writers store fewer and
+// put the pixels right after them: the table then ends at the pixel offset.
+// A pixel offset at or before the table's start is no such place; the
+// pixels are then taken right after the whole table.
+void place_table_and_pixels(std::string_view bmp, BmpLayout& layout) {
+  layout.table_start = 14 + uint64_t{layout.info_size};
+  if (layout.info_size == kInfoHeaderSize && layout.compression == Compression::kBitFields) layout.table_start += 12;
+  if (layout.info_size == kInfoHeaderSize && layout.compression == Compression::kAlphaBitFields) {
+    layout.table_start += 16;
   }
-  return std::max<uint64_t>(platform::read_le32(bmp, 10), table);
+  layout.entry_size = layout.info_size == kCoreHeaderSize ? 3 : 4;
+  const uint64_t offset = platform::read_le32(bmp, 10);
+  if (layout.bits > 8) {
+    layout.pixel_start = std::max(offset, layout.table_start);
+    return;
+  }
+  const uint32_t used = layout.info_size >= kInfoHeaderSize ? platform::read_le32(bmp, 46) : 0;
+  const uint64_t declared = used != 0 ? used : uint64_t{1} << layout.bits;
+  const uint64_t declared_end = layout.table_start + declared * layout.entry_size;
+  if (offset > layout.table_start && offset < declared_end) {
+    layout.colours = (offset - layout.table_start) / layout.entry_size;
+    layout.short_table = true;
+    layout.pixel_start = offset;
+  } else {
+    layout.colours = declared;
+    layout.pixel_start = std::max(offset, declared_end);
+  }
+}
+
+// The layout of a whole BMP file; nullopt when its headers describe no
+// picture to decode (see read_bmp_size).
+std::optional<BmpLayout> read_layout(std::string_view bmp) {
+  if (bmp.size() < 18 || !bmp.starts_with("BM")) return std::nullopt;
+  BmpLayout layout;
+  layout.info_size = platform::read_le32(bmp, 14);
+  if (layout.info_size != kCoreHeaderSize && layout.info_size < kInfoHeaderSize) return std::nullopt;
+  if (14 + uint64_t{layout.info_size} > bmp.size()) return std::nullopt;
+  if (layout.info_size == kCoreHeaderSize) {
+    layout.width = platform::read_le16(bmp, 18);
+    layout.stored_height = platform::read_le16(bmp, 20);
+    layout.bits = platform::read_le16(bmp, 24);
+  } else {
+    layout.width = static_cast<int32_t>(platform::read_le32(bmp, 18));
+    layout.stored_height = static_cast<int32_t>(platform::read_le32(bmp, 22));
+    layout.bits = platform::read_le16(bmp, 28);
+    layout.compression = compression_of(bmp);
+    layout.data_size = platform::read_le32(bmp, 34);
+  }
+  layout.height = std::abs(layout.stored_height);
+  if (layout.width <= 0 || layout.height <= 0 || layout.width * layout.height > kMaxPicturePixels ||
+      layout.bits > 32) {
+    return std::nullopt;
+  }
+  place_table_and_pixels(bmp, layout);
+  uint64_t needed = 1;  // any picture has at least one byte of pixels
+  const Compression compression = layout.compression;
+  if (compression == Compression::kRgb || compression == Compression::kBitFields ||
+      compression == Compression::kAlphaBitFields) {
+    needed = static_cast<uint64_t>((layout.width * layout.bits + 31) / 32 * 4 * layout.height);
+  } else if (compression == Compression::kRle8 || compression == Compression::kRle4) {
+    needed = std::max<uint64_t>(layout.data_size, 1);
+  }
+  if (layout.pixel_start > bmp.size() || needed > bmp.size() - layout.pixel_start) return std::nullopt;
+  return layout;
 }
 
 // Index pixels of a run-length stream, one byte each, bottom row first as
@@ -97,77 +169,151 @@ class RunLengthExpander {
   std::string pixels_;
 };
 
-// A run-length BMP rewritten as an uncompressed 8-bit BMP with the same
-// colours, which the decoder then takes as it is.
-std::string expand_run_length_bmp(std::string_view bmp, int width, int height) {
-  const uint32_t compression = platform::read_le32(bmp, 30);
-  const int bits = platform::read_le16(bmp, 28);
-  const uint32_t used = platform::read_le32(bmp, 46);
-  const uint64_t colours_given = std::min<uint64_t>(used != 0 ? used : uint64_t{1} << std::min(bits, 8), 256);
-  const uint64_t colours = 256;  // indices past the file's colours show as black, whatever the decoder does
-  const uint64_t table = 14 + uint64_t{platform::read_le32(bmp, 14)};
-  const uint64_t start = pixel_start(bmp, platform::read_le32(bmp, 14), bits, compression);
-  const uint32_t data_size = platform::read_le32(bmp, 34);
-  const std::string_view stream = bmp.substr(start, data_size);
-  std::string indices = RunLengthExpander(width, height, compression == kRle4).expand(stream);
-
-  const size_t stride = (static_cast<size_t>(width) + 3) / 4 * 4;
+// The headers of a new BMP file of `layout`'s size with a 40-byte header,
+// `bits` per pixel, `colours` table entries after it and the rows in the
+// same order.
+std::string bmp_headers(const BmpLayout& layout, int bits, uint32_t colours, size_t pixel_bytes) {
   std::string out(14 + kInfoHeaderSize, '\0');
   out.replace(0, 2, "BM");
-  out.replace(14, kInfoHeaderSize, bmp.substr(14, kInfoHeaderSize));
-  platform::store_le32(out.data() + 10, static_cast<uint32_t>(14 + kInfoHeaderSize + 4 * colours));
+  const auto pixel_start = static_cast<uint32_t>(14 + kInfoHeaderSize + 4 * colours);
+  platform::store_le32(out.data() + 2, static_cast<uint32_t>(pixel_start + pixel_bytes));
+  platform::store_le32(out.data() + 10, pixel_start);
   platform::store_le32(out.data() + 14, kInfoHeaderSize);
-  platform::store_le16(out.data() + 28, 8);
-  platform::store_le32(out.data() + 30, kRgb);
-  platform::store_le32(out.data() + 34, static_cast<uint32_t>(stride * static_cast<size_t>(height)));
-  platform::store_le32(out.data() + 46, static_cast<uint32_t>(colours));
-  std::string palette(bmp.substr(table, 4 * colours_given));
-  palette.resize(4 * colours, '\0');
+  platform::store_le32(out.data() + 18, static_cast<uint32_t>(layout.width));
+  platform::store_le32(out.data() + 22, static_cast<uint32_t>(static_cast<int32_t>(layout.stored_height)));
+  platform::store_le16(out.data() + 26, 1);
+  platform::store_le16(out.data() + 28, static_cast<uint16_t>(bits));
+  platform::store_le32(out.data() + 30, static_cast<uint32_t>(Compression::kRgb));
+  platform::store_le32(out.data() + 34, static_cast<uint32_t>(pixel_bytes));
+  platform::store_le32(out.data() + 46, colours);
+  return out;
+}
+
+// An uncompressed 8-bit BMP of the colour table the file holds and of colour
+// indices, one byte each, rows in the order stored. The table has all 256
+// entries: indices past the file's colours show as black, whatever the
+// decoder would do with them.
+std::string indexed_bmp(std::string_view bmp, const BmpLayout& layout, const std::string& indices) {
+  constexpr uint32_t kColours = 256;
+  const auto width = static_cast<size_t>(layout.width);
+  const size_t stride = (width + 3) / 4 * 4;
+  std::string out = bmp_headers(layout, 8, kColours, stride * static_cast<size_t>(layout.height));
+  std::string palette(4 * kColours, '\0');
+  const uint64_t given = std::min<uint64_t>(layout.colours, kColours);
+  for (uint64_t i = 0; i < given; ++i) {
+    const uint64_t at = layout.table_start + i * layout.entry_size;
+    if (at + 3 > bmp.size()) break;
+    palette.replace(4 * i, 3, bmp.substr(at, 3));  // blue, green, red
+  }
   out += palette;
-  for (int y = 0; y < height; ++y) {
-    out.append(indices, static_cast<size_t>(y) * static_cast<size_t>(width), static_cast<size_t>(width));
-    out.append(stride - static_cast<size_t>(width), '\0');
+  for (int64_t y = 0; y < layout.height; ++y) {
+    out.append(indices, static_cast<size_t>(y) * width, width);
+    out.append(stride - width, '\0');
   }
   return out;
 }
 
-bool is_run_length(std::string_view bmp) {
-  if (platform::read_le32(bmp, 14) < kInfoHeaderSize) return false;
-  const uint32_t compression = platform::read_le32(bmp, 30);
-  return compression == kRle8 || compression == kRle4;
+// The colour indices of an uncompressed picture of 8 bits or fewer, one byte
+// each, rows in the order stored; the leftmost pixel of a byte is in its top
+// bits.
+std::string unpacked_indices(std::string_view bmp, const BmpLayout& layout) {
+  const auto width = static_cast<size_t>(layout.width);
+  const size_t stride = (width * static_cast<size_t>(layout.bits) + 31) / 32 * 4;
+  const size_t per_byte = 8 / static_cast<size_t>(layout.bits);
+  const unsigned mask = (1u << layout.bits) - 1;
+  std::string indices(width * static_cast<size_t>(layout.height), '\0');
+  for (size_t y = 0; y < static_cast<size_t>(layout.height); ++y) {
+    const size_t row = layout.pixel_start + y * stride;
+    for (size_t x = 0; x < width; ++x) {
+      const auto shift = static_cast<unsigned>(8 - layout.bits * static_cast<int>(x % per_byte + 1));
+      indices[y * width + x] = static_cast<char>((platform::byte_at(bmp, row + x / per_byte) >> shift) & mask);
+    }
+  }
+  return indices;
+}
+
+// A run-length BMP rewritten as an uncompressed 8-bit BMP with the same
+// colours, every pixel set.
+std::string expand_run_length_bmp(std::string_view bmp, const BmpLayout& layout) {
+  const std::string_view stream = bmp.substr(layout.pixel_start, layout.data_size);
+  RunLengthExpander expander(static_cast<int>(layout.width), static_cast<int>(layout.height),
+                             layout.compression == Compression::kRle4);
+  return indexed_bmp(bmp, layout, expander.expand(stream));
+}
+
+// One colour channel of a 16-bit pixel: its bits under `mask`, stretched over
+// 0 to 255 so that the largest value is full (31 and 63 become 255), where a
+// shift alone would leave white at 248.
+class Channel {
+ public:
+  explicit Channel(uint32_t mask) : mask_(mask) {
+    if (mask == 0) return;
+    while (((mask >> shift_) & 1u) == 0) ++shift_;
+    max_ = mask >> shift_;
+  }
+  uint32_t of(uint32_t pixel) const {
+    if (max_ == 0) return 0;
+    return static_cast<uint32_t>((uint64_t{(pixel & mask_) >> shift_} * 255 + max_ / 2) / max_);
+  }
+
+ private:
+  uint32_t mask_;
+  unsigned shift_ = 0;
+  uint32_t max_ = 0;
+};
+
+// A 16-bit BMP rewritten as an uncompressed 32-bit one, each channel
+// stretched to the full range. Without bit fields the pixels are 5-5-5.
+std::string expand_16_bit_bmp(std::string_view bmp, const BmpLayout& layout) {
+  // The masks follow a 40-byte header or lie inside a longer one.
+  const bool fields = layout.compression != Compression::kRgb && bmp.size() >= 66;
+  const Channel red(fields ? platform::read_le32(bmp, 54) : 0x7C00);
+  const Channel green(fields ? platform::read_le32(bmp, 58) : 0x03E0);
+  const Channel blue(fields ? platform::read_le32(bmp, 62) : 0x001F);
+  const auto width = static_cast<size_t>(layout.width);
+  const auto height = static_cast<size_t>(layout.height);
+  const size_t stride = (width * 2 + 3) / 4 * 4;
+  std::string out = bmp_headers(layout, 32, 0, 4 * width * height);
+  out.reserve(out.size() + 4 * width * height);
+  for (size_t y = 0; y < height; ++y) {
+    const size_t row = layout.pixel_start + y * stride;
+    for (size_t x = 0; x < width; ++x) {
+      const uint32_t pixel = platform::read_le16(bmp, row + 2 * x);
+      const char bgr0[4] = {static_cast<char>(blue.of(pixel)), static_cast<char>(green.of(pixel)),
+                            static_cast<char>(red.of(pixel)), '\0'};
+      out.append(bgr0, 4);
+    }
+  }
+  return out;
+}
+
+// The file rewritten into a form the decoder reads as the picture it is;
+// empty when the decoder takes the file as it stands.
+std::string rewritten_for_decoder(std::string_view bmp, const BmpLayout& layout) {
+  const Compression compression = layout.compression;
+  // The decoder leaves the pixels that a run-length stream skips undefined.
+  if (compression == Compression::kRle8 || compression == Compression::kRle4) {
+    return expand_run_length_bmp(bmp, layout);
+  }
+  if (compression != Compression::kRgb && compression != Compression::kBitFields &&
+      compression != Compression::kAlphaBitFields) {
+    return {};
+  }
+  // The decoder would read a whole table and take pixels as colours.
+  if (layout.short_table && compression == Compression::kRgb && layout.bits > 0 && 8 % layout.bits == 0) {
+    return indexed_bmp(bmp, layout, unpacked_indices(bmp, layout));
+  }
+  // The decoder stretches 16-bit channels by shifting alone.
+  if (layout.bits == 16) return expand_16_bit_bmp(bmp, layout);
+  return {};
 }
 
 }  // namespace
 
 std::optional<BmpSize> read_bmp_size(std::string_view bmp) {
-  if (bmp.size() < 18 || !bmp.starts_with("BM")) return std::nullopt;
-  const uint32_t info_size = platform::read_le32(bmp, 14);
-  if (info_size != kCoreHeaderSize && info_size < kInfoHeaderSize) return std::nullopt;
-  if (14 + uint64_t{info_size} > bmp.size()) return std::nullopt;
-  int64_t width = 0, height = 0;
-  int bits = 0;
-  uint32_t compression = kRgb, data_size = 0;
-  if (info_size == kCoreHeaderSize) {
-    width = platform::read_le16(bmp, 18);
-    height = platform::read_le16(bmp, 20);
-    bits = platform::read_le16(bmp, 24);
-  } else {
-    width = static_cast<int32_t>(platform::read_le32(bmp, 18));
-    height = std::abs(int64_t{static_cast<int32_t>(platform::read_le32(bmp, 22))});
-    bits = platform::read_le16(bmp, 28);
-    compression = platform::read_le32(bmp, 30);
-    data_size = platform::read_le32(bmp, 34);
-  }
-  if (width <= 0 || height <= 0 || width * height > kMaxPicturePixels || bits > 32) return std::nullopt;
-  const uint64_t start = pixel_start(bmp, info_size, bits, compression);
-  uint64_t needed = 1;  // any picture has at least one byte of pixels
-  if (compression == kRgb || compression == kBitFields || compression == kAlphaBitFields) {
-    needed = static_cast<uint64_t>((width * bits + 31) / 32 * 4 * height);
-  } else if (compression == kRle8 || compression == kRle4) {
-    needed = std::max<uint64_t>(data_size, 1);
-  }
-  if (start > bmp.size() || needed > bmp.size() - start) return std::nullopt;
-  return BmpSize{static_cast<int>(width), static_cast<int>(height)};
+  const auto layout = read_layout(bmp);
+  if (!layout) return std::nullopt;
+  return BmpSize{static_cast<int>(layout->width), static_cast<int>(layout->height)};
 }
 
 Picture Picture::from_pixels(int width, int height, const std::vector<uint32_t>& rgb) {
@@ -188,15 +334,10 @@ std::vector<uint32_t> Picture::pixels() const {
 
 std::optional<Picture> decode_bmp(std::string_view bmp_file) {
   try {
-    const auto size = read_bmp_size(bmp_file);
-    if (bmp_file.size() > static_cast<size_t>(INT32_MAX) || !size) return std::nullopt;
-    // The decoder leaves the pixels that a run-length stream skips undefined:
-    // those are expanded here, every pixel set.
-    std::string expanded;
-    if (is_run_length(bmp_file)) {
-      expanded = expand_run_length_bmp(bmp_file, size->width, size->height);
-      bmp_file = expanded;
-    }
+    const auto layout = read_layout(bmp_file);
+    if (bmp_file.size() > static_cast<size_t>(INT32_MAX) || !layout) return std::nullopt;
+    const std::string rewritten = rewritten_for_decoder(bmp_file, *layout);
+    if (!rewritten.empty()) bmp_file = rewritten;
     QImage image = QImage::fromData(QByteArrayView(bmp_file.data(), static_cast<qsizetype>(bmp_file.size())), "BMP");
     if (image.isNull()) return std::nullopt;
     if (image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_ARGB32_Premultiplied) {

@@ -117,6 +117,87 @@ TEST(DecodeBmp, RefusesPixelsTheFileDoesNotHold) {
   EXPECT_TRUE(decode_bmp(testing::run_length_bmp(2048, 2047, {0, 0xFFFFFF}, rle_stream)).has_value());
 }
 
+// A BMP file from its info header, what lies between it and the pixels (bit
+// fields or a colour table) and the pixel rows.
+std::string raw_bmp(const std::string& info, const std::string& between, const std::string& pixels) {
+  std::string out = "BM";
+  testing::put_le(out, 14 + info.size() + between.size() + pixels.size(), 4);
+  testing::put_le(out, 0, 4);
+  testing::put_le(out, 14 + info.size() + between.size(), 4);
+  return out + info + between + pixels;
+}
+
+// A 40-byte info header (or a longer one padded with zeros).
+std::string info_header(int width, int height, int bits, uint32_t compression, uint32_t colours_used,
+                        size_t size = 40) {
+  std::string out;
+  testing::put_le(out, size, 4);
+  testing::put_le(out, static_cast<uint32_t>(width), 4);
+  testing::put_le(out, static_cast<uint32_t>(height), 4);
+  testing::put_le(out, 1, 2);
+  testing::put_le(out, static_cast<uint64_t>(bits), 2);
+  testing::put_le(out, compression, 4);
+  testing::put_le(out, 0, 4);
+  testing::put_le(out, 2835, 4);
+  testing::put_le(out, 2835, 4);
+  testing::put_le(out, colours_used, 4);
+  testing::put_le(out, 0, 4);
+  out.resize(size, '\0');
+  return out;
+}
+
+TEST(DecodeBmp, SixteenBitChannelsReachTheFullRange) {
+  // A version-4 header whose bit fields hold an alpha bit: ARGB1555.
+  std::string argb1555 = info_header(4, 1, 16, 3, 0, 108);
+  argb1555.replace(40, 16, hex("00 7C 00 00  E0 03 00 00  1F 00 00 00  00 80 00 00"));
+  struct Case {
+    const char* what;
+    std::string bmp;
+  };
+  const Case cases[] = {
+      {"RGB565 in bit fields",
+       raw_bmp(info_header(4, 1, 16, 3, 0), hex("00 F8 00 00  E0 07 00 00  1F 00 00 00"), hex("1F F8 FF FF 00 00 10 84"))},
+      {"5-5-5 without bit fields", raw_bmp(info_header(4, 1, 16, 0, 0), "", hex("1F 7C FF 7F 00 00 10 42"))},
+      {"ARGB1555", raw_bmp(argb1555, "", hex("1F FC FF FF 00 80 10 42"))},
+  };
+  // The key colour stays the key colour, white stays white; 16 of 31 is 132
+  // and 32 of 63 is 130.
+  for (const Case& c : cases) {
+    auto picture = decode_bmp(c.bmp);
+    ASSERT_TRUE(picture.has_value()) << c.what;
+    const uint32_t grey = std::string_view(c.what) == "RGB565 in bit fields" ? 0xFF848284u : 0xFF848484u;
+    EXPECT_EQ(picture->pixels(), (std::vector<uint32_t>{0xFFFF00FFu, 0xFFFFFFFFu, 0xFF000000u, grey})) << c.what;
+  }
+}
+
+TEST(DecodeBmp, ColourTableShorterThanTheBitsAllow) {
+  // Two colours, and the pixels right after them; the header counts 0 colours.
+  const std::string two = hex("56 34 12 00  FF FF FF 00");
+  struct Case {
+    const char* what;
+    std::string bmp;
+    std::vector<uint32_t> pixels;  // 4 x 2, top row first
+  };
+  const uint32_t k0 = 0xFF123456u, k1 = 0xFFFFFFFFu, kBlack = 0xFF000000u;
+  const Case cases[] = {
+      {"8 bits", raw_bmp(info_header(4, 2, 8, 0, 0), two, hex("01 00 00 01  00 01 01 00")),
+       {k0, k1, k1, k0, k1, k0, k0, k1}},
+      {"4 bits", raw_bmp(info_header(4, 2, 4, 0, 0), two, hex("01 10 00 00  10 01 00 00")),
+       {k1, k0, k0, k1, k0, k1, k1, k0}},
+      {"8 bits, an index past the table", raw_bmp(info_header(4, 2, 8, 0, 0), two, hex("05 00 00 01  00 01 01 00")),
+       {k0, k1, k1, k0, kBlack, k0, k0, k1}},
+      {"8 bits, old header", raw_bmp(hex("0C 00 00 00  04 00 02 00  01 00 08 00"), hex("56 34 12  FF FF FF"),
+                                     hex("01 00 00 01  00 01 01 00")),
+       {k0, k1, k1, k0, k1, k0, k0, k1}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(read_bmp_size(c.bmp).has_value()) << c.what;
+    auto picture = decode_bmp(c.bmp);
+    ASSERT_TRUE(picture.has_value()) << c.what;
+    EXPECT_EQ(picture->pixels(), c.pixels) << c.what;
+  }
+}
+
 TEST(DecodeBmp, RunLengthPixelsNeverStayUndefined) {
   constexpr uint32_t kBack = 0xFF112233u;  // colour 0: what a skipped pixel shows
   constexpr uint32_t kWhite = 0xFFFFFFFFu;

@@ -1,7 +1,6 @@
 #include "imagelib/resource_library.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -18,13 +17,14 @@ namespace zadkit::imagelib {
 namespace fs = std::filesystem;
 namespace {
 
-std::string no_space_message() { return platform::gbk("空间不足!"); }
+using Outcome = LibraryResult::Outcome;
 
-std::string numbered_message(const char* utf8_format, long long number) {
-  const std::string format = platform::gbk(utf8_format);
-  char text[160];
-  std::snprintf(text, sizeof text, format.c_str(), number);
-  return text;
+LibraryResult outcome_for(Outcome outcome, const fs::path& path, std::string error = {}) {
+  LibraryResult result;
+  result.outcome = outcome;
+  result.path = path;
+  result.error = std::move(error);
+  return result;
 }
 
 // The name an added file takes in the library; nullopt when GBK cannot hold it.
@@ -35,47 +35,51 @@ std::optional<std::string> entry_name_of(const fs::path& path) {
 }
 
 struct PictureFile {
-  bool ok = false;
+  LibraryResult result;
   std::string name;
   std::string data;
-  std::string message;  // empty when the file could not be opened: nothing is reported
 };
 
 PictureFile read_picture_file(const fs::path& path) {
   PictureFile file;
+  file.result.path = path;
+  auto fail = [&](Outcome outcome) {
+    file.result.outcome = outcome;
+    return std::move(file);
+  };
   std::error_code ec;
   // Only regular files are read: a pipe or a device has no end to go by.
-  if (!platform::open_regular_for_reading(path)) return file;
-  if (const uintmax_t size = fs::file_size(path, ec); !ec && size > UINT32_MAX) {
-    file.message = platform::gbk("文件超过4GB，无法放入资源库!");
-    return file;
-  }
+  if (!platform::open_regular_for_reading(path)) return fail(Outcome::kCannotOpen);
+  if (const uintmax_t size = fs::file_size(path, ec); !ec && size > UINT32_MAX) return fail(Outcome::kFileTooLarge);
   std::string bytes;
   try {
-    if (!platform::read_whole_file(path, &bytes, &file.message)) return file;
+    if (!platform::read_whole_file(path, &bytes, &file.result.error)) return fail(Outcome::kCannotRead);
   } catch (const std::bad_alloc&) {
-    file.message = no_space_message();
-    return file;
+    return fail(Outcome::kNoMemory);
   } catch (const std::length_error&) {
-    file.message = no_space_message();
-    return file;
+    return fail(Outcome::kNoMemory);
   }
   auto name = entry_name_of(path);
   if (!name) {
-    file.message = platform::gbk("文件名含有GBK无法表示的字符!");
-    return file;
+    file.result.character = platform::first_character_outside_gbk(path.filename().string()).value_or(0);
+    return fail(Outcome::kNameOutsideGbk);
   }
-  file.ok = true;
   file.name = std::move(*name);
   file.data = std::move(bytes);
   return file;
 }
 
-// The file name part of an entry name: an exported file lands beside the
-// library whatever folder parts a name read from a .rlb file carries.
-std::string bare_name(std::string_view name) {
-  const size_t cut = name.find_last_of("/\\");
-  return std::string(cut == std::string_view::npos ? name : name.substr(cut + 1));
+// True for an entry name that is a plain file name: no path separator in
+// it, not empty and not starting with "." (a hidden file, "." or ".."), so
+// that an exported file lands beside the library as a file anyone sees. The
+// name is walked character by character: the second byte of a GBK
+// character may be the backslash's.
+bool plain_file_name(std::string_view name) {
+  if (name.empty() || name.front() == '.') return false;
+  for (size_t at = 0; at < name.size(); at += platform::gbk_character_length(name, at)) {
+    if (name[at] == '/' || name[at] == '\\') return false;
+  }
+  return true;
 }
 
 // A stretch of the file that holds the data of one or more entries whose
@@ -118,49 +122,43 @@ void ResourceEntry::share_data(std::shared_ptr<const std::string> buffer, size_t
   size_ = size;
 }
 
-RlbContents parse_library(ByteSource& source) {
-  RlbContents contents;
-  const std::string count_mismatch = platform::gbk("资源库文件已损坏：条目数与文件长度不符!");
+RlbDirectory parse_library(ByteSource& source) {
+  RlbDirectory directory;
+  auto refuse = [&](RlbDirectory::Outcome outcome) {
+    directory.outcome = outcome;
+    directory.records.clear();
+    return std::move(directory);
+  };
   const uint64_t file_size = source.size();
   char count_bytes[4];
-  if (!source.read(0, 4, count_bytes)) {
-    contents.message = count_mismatch;
-    return contents;
-  }
+  if (!source.read(0, 4, count_bytes)) return refuse(RlbDirectory::Outcome::kCountMismatch);
   const auto count = static_cast<int32_t>(platform::read_le32(std::string_view(count_bytes, 4), 0));
-  if (count > kMaxEntries) {
-    contents.message = numbered_message("资源库文件的条目超过%lld个，无法打开!", kMaxEntries);
-    return contents;
-  }
+  if (count > kMaxEntries) return refuse(RlbDirectory::Outcome::kTooManyEntries);
   const uint64_t n = static_cast<uint64_t>(count);
   std::string head(4 + 36 * (count < 0 ? 0 : n), '\0');
   if (count < 0 || head.size() > file_size || !source.read(0, head.size(), head.data())) {
-    contents.message = count_mismatch;
-    return contents;
+    return refuse(RlbDirectory::Outcome::kCountMismatch);
   }
-  contents.records.resize(n);
+  directory.records.resize(n);
   for (uint64_t i = 0; i < n; ++i) {
-    RlbRecord& record = contents.records[i];
-    const uint64_t directory = 4 + 4 * n + kDirectoryRecordSize * i;
-    std::string_view stored = std::string_view(head).substr(directory, kStoredNameBytes);
+    RlbRecord& record = directory.records[i];
+    const uint64_t at = 4 + 4 * n + kDirectoryRecordSize * i;
+    std::string_view stored = std::string_view(head).substr(at, kStoredNameBytes);
     record.name = std::string(stored.substr(0, stored.find('\0')));
-    record.split_height = static_cast<int32_t>(platform::read_le32(head, directory + 24));
-    record.split_width = static_cast<int32_t>(platform::read_le32(head, directory + 28));
+    record.split_height = static_cast<int32_t>(platform::read_le32(head, at + 24));
+    record.split_width = static_cast<int32_t>(platform::read_le32(head, at + 28));
     const uint64_t offset = platform::read_le32(head, 4 + 4 * i);
     char size_bytes[4];
     const bool sized = source.read(offset, 4, size_bytes);
     const uint64_t size = sized ? platform::read_le32(std::string_view(size_bytes, 4), 0) : 0;
     if (!sized || offset + 4 + size > file_size) {
-      contents.records.clear();
-      contents.message =
-          numbered_message("资源库文件已损坏：第%lld项的数据超出文件末尾!", static_cast<long long>(i + 1));
-      return contents;
+      directory.entry = i;
+      return refuse(RlbDirectory::Outcome::kBlockPastEnd);
     }
     record.data_offset = offset + 4;
     record.size = static_cast<uint32_t>(size);
   }
-  contents.ok = true;
-  return contents;
+  return directory;
 }
 
 std::optional<std::string> serialize_library(std::span<const ResourceEntry> entries) {
@@ -196,19 +194,17 @@ std::string fit_entry_name(std::string_view gbk_name) {
 }
 
 Allocation ResourceLibrary::allocate_entry() {
-  if (count_ >= kMaxEntries) {
-    return {-1, numbered_message("资源库最多容纳%lld个条目，无法再添加!", kMaxEntries)};
-  }
+  if (count_ >= kMaxEntries) return {Allocation::Outcome::kLibraryFull};
   const int index = count_;
   ++count_;
-  if (count_ < capacity()) return {index, {}};
+  if (count_ < capacity()) return {Allocation::Outcome::kAllocated, index};
   try {
     slots_.resize(slots_.size() + kTableGrowth);
   } catch (const std::bad_alloc&) {
     count_ = index;
-    return {-1, no_space_message()};
+    return {Allocation::Outcome::kNoMemory};
   }
-  return {index, {}};
+  return {Allocation::Outcome::kAllocated, index};
 }
 
 void ResourceLibrary::clear_library() {
@@ -223,35 +219,44 @@ void ResourceLibrary::build_entry_bitmap(int index) {
   entry.has_picture = read_bmp_size(entry.data()).has_value();
 }
 
-LibraryOutcome ResourceLibrary::open_library(const fs::path& path) {
+LibraryResult ResourceLibrary::open_library(const fs::path& path) {
   FileSource file;
-  if (!file.open(path)) return {};
-  return open_library_source(file);
+  if (!file.open(path)) return outcome_for(Outcome::kCannotOpen, path);
+  LibraryResult result = open_library_source(file);
+  result.path = path;
+  return result;
 }
 
-LibraryOutcome ResourceLibrary::open_library_bytes(std::string_view bytes) {
+LibraryResult ResourceLibrary::open_library_bytes(std::string_view bytes) {
   MemorySource memory(bytes);
   return open_library_source(memory);
 }
 
-LibraryOutcome ResourceLibrary::open_library_source(ByteSource& source) {
-  RlbContents contents;
+LibraryResult ResourceLibrary::open_library_source(ByteSource& source) {
+  RlbDirectory directory;
   std::vector<ByteSpan> spans;
   std::vector<size_t> span_of;
+  LibraryResult result;
   try {
-    contents = parse_library(source);
-    if (contents.ok) span_of = merge_blocks(contents.records, &spans);
+    directory = parse_library(source);
+    if (directory.ok()) span_of = merge_blocks(directory.records, &spans);
   } catch (const std::bad_alloc&) {
-    return {false, no_space_message()};
+    result.outcome = Outcome::kNoMemory;
+    return result;
   }
-  if (!contents.ok) return {false, std::move(contents.message)};
+  if (!directory.ok()) {
+    result.outcome = Outcome::kDamaged;
+    result.damage = directory.outcome;
+    result.entry = directory.entry;
+    return result;
+  }
   ResourceLibrary loaded;
-  LibraryOutcome result{true, {}};
-  for (size_t i = 0; i < contents.records.size(); ++i) {
-    const RlbRecord& record = contents.records[i];
+  for (size_t i = 0; i < directory.records.size(); ++i) {
+    const RlbRecord& record = directory.records[i];
     Allocation allocation = loaded.allocate_entry();
     if (allocation.index < 0) {
-      result.message = std::move(allocation.message);
+      result.outcome = Outcome::kLoadedInPart;
+      result.entry = i;
       break;
     }
     ByteSpan& span = spans[span_of[i]];
@@ -261,10 +266,14 @@ LibraryOutcome ResourceLibrary::open_library_source(ByteSource& source) {
         bytes.resize(span.end - span.begin);
       } catch (const std::exception&) {
         --loaded.count_;
-        result.message = no_space_message();
+        result.outcome = Outcome::kLoadedInPart;
+        result.entry = i;
         break;
       }
-      if (!source.read(span.begin, bytes.size(), bytes.data())) return {false, platform::gbk("读取资源库文件失败!")};
+      if (!source.read(span.begin, bytes.size(), bytes.data())) {
+        result.outcome = Outcome::kCannotRead;
+        return result;
+      }
       span.bytes = std::make_shared<const std::string>(std::move(bytes));
     }
     ResourceEntry& entry = loaded.slot(allocation.index);
@@ -279,44 +288,50 @@ LibraryOutcome ResourceLibrary::open_library_source(ByteSource& source) {
   return result;
 }
 
-LibraryOutcome ResourceLibrary::save_library(const fs::path& path) const {
+LibraryResult ResourceLibrary::save_library(const fs::path& path) const {
   std::optional<std::string> bytes;
   try {
     bytes = serialize_library(entries());
   } catch (const std::bad_alloc&) {
-    return {false, no_space_message()};
+    return outcome_for(Outcome::kNoMemory, path);
   }
-  if (!bytes) return {false, platform::gbk("资源库超过4GB，无法保存!")};
+  if (!bytes) return outcome_for(Outcome::kTooLargeToSave, path);
   std::string error;
-  if (!platform::write_file_atomically(path, *bytes, platform::TargetName::kNamedByUser, &error)) return {false, platform::gbk("保存资源库文件失败!")};
-  return {true, {}};
+  if (!platform::write_file_atomically(path, *bytes, platform::TargetName::kNamedByUser, &error)) {
+    return outcome_for(Outcome::kCannotWrite, path, std::move(error));
+  }
+  return outcome_for(Outcome::kDone, path);
 }
 
-LibraryOutcome ResourceLibrary::add_picture_file(const fs::path& path) {
+LibraryResult ResourceLibrary::add_picture_file(const fs::path& path) {
   Allocation allocation = allocate_entry();
-  if (allocation.index < 0) return {false, std::move(allocation.message)};
+  if (allocation.index < 0) {
+    return outcome_for(allocation.outcome == Allocation::Outcome::kLibraryFull ? Outcome::kLibraryFull
+                                                                                : Outcome::kNoMemory,
+                       path);
+  }
   PictureFile file = read_picture_file(path);
-  if (!file.ok) {
+  if (!file.result.ok()) {
     --count_;  // the slot is given back
-    return {false, std::move(file.message)};
+    return std::move(file.result);
   }
   ResourceEntry& entry = slot(allocation.index);
   entry.name = std::move(file.name);
   entry.set_data(std::move(file.data));
   build_entry_bitmap(allocation.index);
-  return {true, {}};
+  return std::move(file.result);
 }
 
-LibraryOutcome ResourceLibrary::replace_entry(int index, const fs::path& path) {
-  if (!valid(index)) return {};
+LibraryResult ResourceLibrary::replace_entry(int index, const fs::path& path) {
+  if (!valid(index)) return outcome_for(Outcome::kCannotOpen, path);
   PictureFile file = read_picture_file(path);
-  if (!file.ok) return {false, std::move(file.message)};
+  if (!file.result.ok()) return std::move(file.result);
   ResourceEntry& entry = slot(index);
   entry = ResourceEntry{};
   entry.name = std::move(file.name);
   entry.set_data(std::move(file.data));
   build_entry_bitmap(index);
-  return {true, {}};
+  return std::move(file.result);
 }
 
 bool ResourceLibrary::delete_entry(int index) {
@@ -328,18 +343,17 @@ bool ResourceLibrary::delete_entry(int index) {
   return true;
 }
 
-LibraryOutcome ResourceLibrary::export_entry(int index, const fs::path& folder, const fs::path& library_file) const {
-  if (!valid(index)) return {};
-  const ResourceEntry& entry = this->entry(index);
-  const std::string bare = bare_name(entry.name);
-  const fs::path output = folder / platform::path_from_gbk(bare);
-  const std::string shown = platform::path_for_message(output);
-  const bool named = !bare.empty() && bare != "." && bare != ".." && !platform::same_file(output, library_file);
+LibraryResult ResourceLibrary::export_entry(int index, const fs::path& folder, const fs::path& library_file) const {
+  if (!valid(index)) return outcome_for(Outcome::kCannotOpen, folder);
+  const std::string& name = entry(index).name;
+  const fs::path output = folder / platform::path_from_gbk(name);
+  if (!plain_file_name(name)) return outcome_for(Outcome::kUnsafeName, output);
+  if (platform::same_file(output, library_file)) return outcome_for(Outcome::kOutputIsLibrary, output);
   std::string error;
-  if (!named || !platform::write_file_atomically(output, entry.data(), platform::TargetName::kDerived, &error)) {
-    return {false, platform::gbk("文件 ") + shown + platform::gbk("\n创建失败!")};
+  if (!platform::write_file_atomically(output, entry(index).data(), platform::TargetName::kDerived, &error)) {
+    return outcome_for(Outcome::kCannotWrite, output, std::move(error));
   }
-  return {true, platform::gbk("文件 ") + shown + platform::gbk("\n导出成功!")};
+  return outcome_for(Outcome::kDone, output);
 }
 
 }  // namespace zadkit::imagelib

@@ -8,8 +8,7 @@
 // All integers little-endian. Readers take record i at 4 + 4N + 32i and its
 // block at offset[i]; they never walk the blocks.
 //
-// Every operation reports its outcome with a GBK message for the user; a file
-// that cannot be opened is reported with no message at all.
+// Every operation returns an outcome; the program turns it into its message.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -63,16 +62,23 @@ struct RlbRecord {
   uint64_t data_offset = 0;
   uint32_t size = 0;
 };
-struct RlbContents {
-  bool ok = false;
+struct RlbDirectory {
+  enum class Outcome {
+    kRead,
+    kTooManyEntries,  // the count is above kMaxEntries
+    kCountMismatch,   // the count is negative, or the directory runs past the end
+    kBlockPastEnd,    // the block of `entry` runs past the end
+  };
+  Outcome outcome = Outcome::kRead;
   std::vector<RlbRecord> records;
-  std::string message;  // GBK, why the bytes are no usable .rlb file
+  size_t entry = 0;  // kBlockPastEnd: the entry, counted from 0
+  bool ok() const { return outcome == Outcome::kRead; }
 };
 
 // Reads the directory of a .rlb file (not the entries' data). A count that is
 // negative or above kMaxEntries, or a directory, offset or block that runs
-// past the end is refused with a message; nothing outside the file is read.
-RlbContents parse_library(ByteSource& source);
+// past the end is refused; nothing outside the file is read.
+RlbDirectory parse_library(ByteSource& source);
 
 // The .rlb bytes of `entries`; nullopt when the offsets would not fit 32 bits.
 std::optional<std::string> serialize_library(std::span<const ResourceEntry> entries);
@@ -81,14 +87,35 @@ std::optional<std::string> serialize_library(std::span<const ResourceEntry> entr
 std::string fit_entry_name(std::string_view gbk_name);
 
 // Outcome of one operation on the library.
-struct LibraryOutcome {
-  bool ok = false;       // the operation did its work
-  std::string message;   // GBK text for a message box; empty: show nothing
+struct LibraryResult {
+  enum class Outcome {
+    kDone,
+    kCannotOpen,       // the file cannot be opened: it is skipped, and nobody is told
+    kCannotRead,       // `error`: why the file could not be read
+    kFileTooLarge,     // a picture file of more than 4 GB
+    kNameOutsideGbk,   // the file name holds `character`, which GBK cannot hold
+    kNoMemory,         // nothing changed
+    kLoadedInPart,     // opening: memory ran out at `entry`; the entries before it are loaded
+    kLibraryFull,      // the library holds kMaxEntries entries
+    kDamaged,          // opening: the file is no library; `damage` and `entry` say how
+    kTooLargeToSave,   // the .rlb file would pass 4 GB
+    kCannotWrite,      // `error`: the writer's failure text
+    kUnsafeName,       // exporting: the entry's name is no plain file name; `path` joins it to the folder
+    kOutputIsLibrary,  // exporting onto the library's own file
+  };
+  Outcome outcome = Outcome::kDone;
+  std::filesystem::path path;  // the file read or written
+  std::string error;           // GBK
+  char32_t character = 0;
+  RlbDirectory::Outcome damage = RlbDirectory::Outcome::kRead;
+  size_t entry = 0;  // counted from 0
+  bool ok() const { return outcome == Outcome::kDone; }
 };
 
 struct Allocation {
-  int index = -1;        // the new slot, or -1
-  std::string message;   // GBK, why no slot was given
+  enum class Outcome { kAllocated, kLibraryFull, kNoMemory };
+  Outcome outcome = Outcome::kAllocated;
+  int index = -1;  // the new slot, or -1
 };
 
 // The entry table of a library and its capacity.
@@ -114,27 +141,28 @@ class ResourceLibrary {
   void build_entry_bitmap(int index);
 
   // Loads a .rlb file in place of the current library. A file that cannot be
-  // read changes nothing and reports nothing; a damaged one changes nothing
-  // and reports why. Each byte of the file is held once, however many
-  // entries point at it, so a library never takes more memory than its file.
-  LibraryOutcome open_library(const std::filesystem::path& path);
-  LibraryOutcome open_library_bytes(std::string_view bytes);
-  LibraryOutcome open_library_source(ByteSource& source);
+  // opened or read, or a damaged one, changes nothing. Each byte of the file
+  // is held once, however many entries point at it, so a library never takes
+  // more memory than its file.
+  LibraryResult open_library(const std::filesystem::path& path);
+  LibraryResult open_library_bytes(std::string_view bytes);
+  LibraryResult open_library_source(ByteSource& source);
 
   // Writes the library as a .rlb file to `path` (whole or not at all).
-  LibraryOutcome save_library(const std::filesystem::path& path) const;
+  LibraryResult save_library(const std::filesystem::path& path) const;
 
-  // The editing operations. A picture file that cannot be opened changes
-  // nothing and reports nothing.
-  LibraryOutcome add_picture_file(const std::filesystem::path& path);
-  LibraryOutcome replace_entry(int index, const std::filesystem::path& path);
+  // The editing operations. A picture file that cannot be added changes
+  // nothing.
+  LibraryResult add_picture_file(const std::filesystem::path& path);
+  LibraryResult replace_entry(int index, const std::filesystem::path& path);
   // Moves the last entry into the deleted one's place; false for no entry.
   bool delete_entry(int index);
   // Writes the entry's data into `folder` (empty: the current folder) under
-  // the file name part of its name, reporting either way. A name that leads
-  // to `library_file` (the library's own .rlb file) is refused: it is never
-  // written over.
-  LibraryOutcome export_entry(int index, const std::filesystem::path& folder,
+  // its name; `path` of the result is that file either way. A name that is no
+  // plain file name (a path separator in it, a leading ".", or none) is
+  // refused, and so is a name that leads to `library_file` (the library's
+  // own .rlb file): it is never written over.
+  LibraryResult export_entry(int index, const std::filesystem::path& folder,
                               const std::filesystem::path& library_file) const;
 
  private:

@@ -23,12 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
   ResourceLibrary library;
-  LibraryOutcome opened = library.open_library_bytes(bytes);
-  if (opened.ok) {
+  LibraryResult opened = library.open_library_bytes(bytes);
+  if (opened.ok()) {
     auto saved = serialize_library(library.entries());
     if (!saved) std::abort();
     ResourceLibrary reopened;
-    if (!reopened.open_library_bytes(*saved).ok || reopened.count() != library.count()) std::abort();
+    if (!reopened.open_library_bytes(*saved).ok() || reopened.count() != library.count()) std::abort();
     for (int i = 0; i < library.count(); ++i) {
       const ResourceEntry& before = library.entry(i);
       const ResourceEntry& after = reopened.entry(i);
@@ -39,8 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   LibraryBytes grey = build_pc_library(bytes, RecordType::kGrey2);
-  if (grey.ok != opened.ok) std::abort();
-  if (grey.ok && !rewrite_9188(grey.bytes).ok) std::abort();
+  if (grey.result.done() != opened.ok()) std::abort();
+  if (grey.result.done() && !rewrite_9188(grey.bytes)) std::abort();
   (void)build_pc_library(bytes, RecordType::kColour16);
   return 0;
 }

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "platform/byte_order.h"
-#include "platform/codec.h"
 
 namespace zadkit::imagelib {
 namespace {
@@ -92,11 +91,9 @@ void encode_colour(const Picture& picture, const TileLayout& tiles, uint8_t* dat
 EncodeResult encode_image(const Picture& picture, std::vector<uint8_t>& buffer, int32_t split_height,
                           int32_t split_width, RecordType type) {
   const TileLayout tiles = layout_for(picture, split_height, split_width);
-  if (tiles.width < 0 || tiles.height < 0) {
-    return {0, platform::gbk("分割尺寸为负数")};
-  }
+  if (tiles.width < 0 || tiles.height < 0) return {EncodeResult::Outcome::kNegativeTileSize};
   if (tiles.width > 0xFFFF || tiles.height > 0xFFFF || tiles.count > 0xFFFF) {
-    return {0, platform::gbk("分割块的宽、高或块数超过65535")};
+    return {EncodeResult::Outcome::kTooLargeFor16Bits};
   }
   const bool masked = picture.width() > 0 && picture.height() > 0 && rgb_of(picture.pixel(0, 0)) == kKeyColour;
   const bool known_type = type == RecordType::kGrey2 || type == RecordType::kColour16;
@@ -109,9 +106,7 @@ EncodeResult encode_image(const Picture& picture, std::vector<uint8_t>& buffer, 
   }
   const int64_t pad = data_length % 2;
   const int64_t length = static_cast<int64_t>(kRecordHeaderSize) + data_length + pad;
-  if (length > static_cast<int64_t>(kWorkBufferSize)) {
-    return {0, platform::gbk("图像记录超过1MB的工作缓冲区")};
-  }
+  if (length > static_cast<int64_t>(kWorkBufferSize)) return {EncodeResult::Outcome::kTooLargeForBuffer};
 
   if (buffer.size() < kWorkBufferSize) buffer.resize(kWorkBufferSize);
   uint8_t* record = buffer.data();
@@ -121,13 +116,13 @@ EncodeResult encode_image(const Picture& picture, std::vector<uint8_t>& buffer, 
   record[5] = masked ? 1 : 0;
   put_le16(record + 6, tiles.count);
   // Any other type gets the header alone and the length 0.
-  if (!known_type) return {0, {}};
+  if (!known_type) return {};
   if (type == RecordType::kGrey2) {
     encode_grey(picture, tiles, masked, record + kRecordHeaderSize);
   } else {
     encode_colour(picture, tiles, record + kRecordHeaderSize);
   }
-  return {static_cast<uint32_t>(length), {}};
+  return {EncodeResult::Outcome::kEncoded, static_cast<uint32_t>(length)};
 }
 
 }  // namespace zadkit::imagelib

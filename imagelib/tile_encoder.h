@@ -3,7 +3,6 @@
 // picture cut into tiles, as four grey levels with an optional transparency
 // mask (type 2) or as RGB565 colour (type 16).
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "imagelib/picture.h"
@@ -23,23 +22,24 @@ static_assert(kMaxPicturePixels == 4 * static_cast<int64_t>(kWorkBufferSize - kR
               "the largest picture is the most pixels a record holds");
 
 struct EncodeResult {
-  uint32_t length = 0;  // L, the record's length in the buffer
-  std::string refusal;  // GBK text when the picture cannot become a record (length 0)
+  enum class Outcome {
+    kEncoded,
+    kNegativeTileSize,   // a tile height or width below 0
+    kTooLargeFor16Bits,  // the tile width, height or count does not fit its 16-bit field
+    kTooLargeForBuffer,  // the record would not fit the work buffer
+  };
+  Outcome outcome = Outcome::kEncoded;
+  uint32_t length = 0;  // L, the record's length in the buffer; 0 unless encoded
 };
 
 // Encodes `picture` as an image record into the start of `buffer` (resized to
 // kWorkBufferSize when smaller). Tiles are split_height x split_width pixels
 // when both are non-zero, else the whole picture is one tile. A record whose
 // tile width, height or count does not fit 16 bits, whose tile size is
-// negative or that exceeds the work buffer is refused. A type other than
-// kGrey2 and kColour16 writes the header alone and gives the length 0.
+// negative or that exceeds the work buffer is refused with nothing written. A
+// type other than kGrey2 and kColour16 writes the header alone and gives the
+// length 0.
 EncodeResult encode_image(const Picture& picture, std::vector<uint8_t>& buffer, int32_t split_height,
                           int32_t split_width, RecordType type);
-
-// Byte order reversal for the big-endian 9188 form.
-constexpr uint32_t swap_bytes32(uint32_t value) {
-  return (value >> 24) | ((value >> 8) & 0xFF00u) | ((value << 8) & 0xFF0000u) | (value << 24);
-}
-constexpr uint16_t swap_bytes16(uint16_t value) { return static_cast<uint16_t>((value >> 8) | (value << 8)); }
 
 }  // namespace zadkit::imagelib

@@ -27,7 +27,7 @@ Picture paint(int width, int height, const std::function<uint32_t(int x, int y)>
 std::string encode(const Picture& picture, int32_t split_height, int32_t split_width, RecordType type) {
   std::vector<uint8_t> work(kWorkBufferSize);
   EncodeResult result = encode_image(picture, work, split_height, split_width, type);
-  EXPECT_EQ(result.refusal, "");
+  EXPECT_EQ(result.outcome, EncodeResult::Outcome::kEncoded);
   return std::string(reinterpret_cast<const char*>(work.data()), result.length);
 }
 
@@ -142,24 +142,27 @@ TEST(EncodeImage, GreyThresholdsInRecords) {
 }
 
 TEST(EncodeImage, RefusesRecordsThatDoNotFit) {
+  using Outcome = EncodeResult::Outcome;
   struct Case {
     Picture picture;
     int32_t split_height, split_width;
     RecordType type;
+    Outcome refused;
   };
   Picture wide = paint(1024, 512, [](int, int) { return kWhite; });
   std::vector<uint8_t> work(kWorkBufferSize);
   const Case cases[] = {
-      {wide, 0, 0, RecordType::kColour16},                                  // 1 MiB of pixels + header
-      {paint(65536, 1, [](int, int) { return kWhite; }), 0, 0, RecordType::kGrey2},  // width past 16 bits
-      {paint(256, 256, [](int, int) { return kWhite; }), 1, 1, RecordType::kGrey2},  // 65,536 tiles
-      {paint(8, 8, [](int, int) { return kWhite; }), -4, 4, RecordType::kGrey2},     // negative tile size
-      {paint(8, 8, [](int, int) { return kWhite; }), 70000, 1, RecordType::kGrey2},
+      {wide, 0, 0, RecordType::kColour16, Outcome::kTooLargeForBuffer},  // 1 MiB of pixels + header
+      {paint(65536, 1, [](int, int) { return kWhite; }), 0, 0, RecordType::kGrey2, Outcome::kTooLargeFor16Bits},
+      {paint(256, 256, [](int, int) { return kWhite; }), 1, 1, RecordType::kGrey2,
+       Outcome::kTooLargeFor16Bits},  // 65,536 tiles
+      {paint(8, 8, [](int, int) { return kWhite; }), -4, 4, RecordType::kGrey2, Outcome::kNegativeTileSize},
+      {paint(8, 8, [](int, int) { return kWhite; }), 70000, 1, RecordType::kGrey2, Outcome::kTooLargeFor16Bits},
   };
   for (const Case& c : cases) {
     EncodeResult result = encode_image(c.picture, work, c.split_height, c.split_width, c.type);
     EXPECT_EQ(result.length, 0u);
-    EXPECT_FALSE(result.refusal.empty());
+    EXPECT_EQ(result.outcome, c.refused);
   }
   // The widest tile, 8 rows of colour: 12 + 2 x 524,280 bytes still fit.
   EncodeResult fits = encode_image(paint(65535, 8, [](int, int) { return kWhite; }), work, 0, 0, RecordType::kColour16);
@@ -173,17 +176,10 @@ TEST(EncodeImage, OtherTypesGiveTheHeaderAloneAndLengthZero) {
     std::vector<uint8_t> work(kWorkBufferSize, 0xAA);
     EncodeResult result = encode_image(picture, work, 0, 0, static_cast<RecordType>(type));
     EXPECT_EQ(result.length, 0u) << type;
-    EXPECT_EQ(result.refusal, "") << type;
+    EXPECT_EQ(result.outcome, EncodeResult::Outcome::kEncoded) << type;
     EXPECT_BYTES_EQ(hex("02 00 01 00 00 01 01 00 00 00 00 00  AA AA"),
                     std::string(reinterpret_cast<const char*>(work.data()), 14));
   }
-}
-
-TEST(SwapBytes, ReverseByteOrder) {
-  EXPECT_EQ(swap_bytes32(2u), 0x02000000u);
-  EXPECT_EQ(swap_bytes32(0x11223344u), 0x44332211u);
-  EXPECT_EQ(swap_bytes16(40), 0x2800);
-  EXPECT_EQ(swap_bytes16(0xA1B2), 0xB2A1);
 }
 
 }  // namespace

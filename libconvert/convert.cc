@@ -96,6 +96,13 @@ std::string too_long_text(std::uint32_t length) {
   return platform::gbk("转换后长 ") + std::to_string(length) + platform::gbk(" 字节,超过 65535 字节");
 }
 
+Converted refused(Converted::Outcome outcome, std::string error) {
+  Converted result;
+  result.outcome = outcome;
+  result.error = std::move(error);
+  return result;
+}
+
 }  // namespace
 
 std::uint32_t converted_image_length(std::uint8_t width, std::uint8_t height, std::uint8_t frames, std::uint8_t mode) {
@@ -107,8 +114,7 @@ std::uint32_t converted_image_length(std::uint8_t width, std::uint8_t height, st
 Converted convert_image(InputCursor& input, std::string* output, bool write_prefix, Polarity polarity) {
   Converted result;
   if (input.remaining() < kHeaderSize) {
-    result.error = past_end_text(platform::gbk("图像头部"), kHeaderSize, input.remaining());
-    return result;
+    return refused(Converted::Outcome::kPastEnd, past_end_text(platform::gbk("图像头部"), kHeaderSize, input.remaining()));
   }
   const std::string_view header = input.bytes.substr(input.position, kHeaderSize);
   const std::uint8_t width = byte_at(header, 2), height = byte_at(header, 3), frames = byte_at(header, 4),
@@ -118,14 +124,13 @@ Converted convert_image(InputCursor& input, std::string* output, bool write_pref
   const std::size_t out_row = ceil_div(width, 4);
   const std::size_t pixel_bytes = in_row * height * frames;
   if (input.remaining() - kHeaderSize < pixel_bytes) {
-    result.error = past_end_text(platform::gbk("图像像素数据"), pixel_bytes, input.remaining() - kHeaderSize);
-    return result;
+    return refused(Converted::Outcome::kPastEnd,
+                   past_end_text(platform::gbk("图像像素数据"), pixel_bytes, input.remaining() - kHeaderSize));
   }
   result.length = converted_image_length(width, height, frames, mode);
   if (write_prefix) {
     if (result.length > kMaxRecordLength) {
-      result.error = platform::gbk("图像") + too_long_text(result.length);
-      return result;
+      return refused(Converted::Outcome::kTooLong, platform::gbk("图像") + too_long_text(result.length));
     }
     if (output) platform::append_le16(*output, static_cast<std::uint16_t>(result.length));
   }
@@ -154,8 +159,8 @@ Converted convert_image(InputCursor& input, std::string* output, bool write_pref
 Converted convert_compound(InputCursor& input, std::string* output, Polarity polarity) {
   Converted result;
   if (input.remaining() < kHeaderSize) {
-    result.error = past_end_text(platform::gbk("特效资源头部"), kHeaderSize, input.remaining());
-    return result;
+    return refused(Converted::Outcome::kPastEnd,
+                   past_end_text(platform::gbk("特效资源头部"), kHeaderSize, input.remaining()));
   }
   const std::size_t record_offset = output ? output->size() : 0;
   if (output) platform::append_le16(*output, 0);  // the length is written when it is known
@@ -163,8 +168,8 @@ Converted convert_compound(InputCursor& input, std::string* output, Polarity pol
   const std::uint8_t images = byte_at(input.bytes, input.position + 3);
   const std::size_t record_bytes = kEffectRecordSize * records;
   if (input.remaining() - kHeaderSize < record_bytes) {
-    result.error = past_end_text(platform::gbk("特效资源记录"), record_bytes, input.remaining() - kHeaderSize);
-    return result;
+    return refused(Converted::Outcome::kPastEnd,
+                   past_end_text(platform::gbk("特效资源记录"), record_bytes, input.remaining() - kHeaderSize));
   }
   if (output) output->append(input.bytes.substr(input.position, kHeaderSize + record_bytes));
   input.position += kHeaderSize + record_bytes;
@@ -172,14 +177,12 @@ Converted convert_compound(InputCursor& input, std::string* output, Polarity pol
   for (unsigned image = 0; image < images; ++image) {
     Converted converted = convert_image(input, output, false, polarity);
     if (!converted.ok()) {
-      result.error = platform::gbk("特效资源的第 ") + std::to_string(image) + platform::gbk(" 个图像: ") +
-                     converted.error;
-      return result;
+      return refused(converted.outcome, platform::gbk("特效资源的第 ") + std::to_string(image) +
+                                            platform::gbk(" 个图像: ") + converted.error);
     }
     length += converted.length;
     if (length > kMaxRecordLength) {
-      result.error = platform::gbk("特效资源") + too_long_text(length);
-      return result;
+      return refused(Converted::Outcome::kTooLong, platform::gbk("特效资源") + too_long_text(length));
     }
   }
   if (output) {

@@ -34,9 +34,15 @@ struct InputCursor {
 };
 
 struct Converted {
+  enum class Outcome {
+    kConverted,
+    kPastEnd,  // the resource runs past the end of the input
+    kTooLong,  // the converted record would be longer than 65,535 bytes
+  };
+  Outcome outcome = Outcome::kConverted;
   std::uint32_t length = 0;  // converted length, without the prefix
-  std::string error;         // GBK; empty on success
-  bool ok() const { return error.empty(); }
+  std::string error;         // GBK detail, when not converted
+  bool ok() const { return outcome == Outcome::kConverted; }
 };
 
 // The converted length of an image from its header: 6 + ceil(width / 4) *

@@ -91,7 +91,8 @@ TEST(ConvertImage, RefusesImagesPastTheEndOrTooLongForTheirPrefix) {
                                    image_resource(4, 1, 1, 2, hex("1B"))}) {
     InputCursor cursor{input, 0};
     std::string output;
-    EXPECT_FALSE(convert_image(cursor, &output, true, Polarity::kNormal).ok()) << input.size();
+    EXPECT_EQ(convert_image(cursor, &output, true, Polarity::kNormal).outcome, Converted::Outcome::kPastEnd)
+        << input.size();
     EXPECT_EQ(cursor.position, 0u);
   }
   // Two-bit, 255 x 255, three frames: 97,926 bytes converted.
@@ -99,7 +100,7 @@ TEST(ConvertImage, RefusesImagesPastTheEndOrTooLongForTheirPrefix) {
   InputCursor prefixed{big, 0};
   std::string output;
   Converted refused = convert_image(prefixed, &output, true, Polarity::kNormal);
-  EXPECT_FALSE(refused.ok());
+  EXPECT_EQ(refused.outcome, Converted::Outcome::kTooLong);
   EXPECT_TRUE(output.empty());
   InputCursor embedded{big, 0};
   Converted unprefixed = convert_image(embedded, &output, false, Polarity::kNormal);
@@ -153,20 +154,24 @@ TEST(ConvertCompound, RecordCountIsUnsigned) {
 
 TEST(ConvertCompound, RefusesTruncatedOrTooLongEffects) {
   const std::string one_bit = image_resource(255, 255, 1, 1, std::string(32u * 255, '\x0F'));  // 16,326 converted
+  using Outcome = Converted::Outcome;
   const struct {
     const char* name;
     std::string input;
+    Outcome outcome;
   } cases[] = {
-      {"header", hex("00 00 01 00 00")},
-      {"records", hex("00 00 02 00 00 00") + std::string(9, 'r')},
-      {"image", effect_resource("", {image_resource(8, 2, 1, 1, hex("A5"))})},
-      {"second image missing", with_byte(effect_resource("", {image_resource(8, 1, 1, 1, hex("A5"))}), 3, 2)},
-      {"longer than 65,535 bytes", effect_resource("", {one_bit, one_bit, one_bit, one_bit, one_bit})},
+      {"header", hex("00 00 01 00 00"), Outcome::kPastEnd},
+      {"records", hex("00 00 02 00 00 00") + std::string(9, 'r'), Outcome::kPastEnd},
+      {"image", effect_resource("", {image_resource(8, 2, 1, 1, hex("A5"))}), Outcome::kPastEnd},
+      {"second image missing", with_byte(effect_resource("", {image_resource(8, 1, 1, 1, hex("A5"))}), 3, 2),
+       Outcome::kPastEnd},
+      {"longer than 65,535 bytes", effect_resource("", {one_bit, one_bit, one_bit, one_bit, one_bit}),
+       Outcome::kTooLong},
   };
   for (const auto& c : cases) {
     InputCursor cursor{c.input, 0};
     std::string output;
-    EXPECT_FALSE(convert_compound(cursor, &output, Polarity::kNormal).ok()) << c.name;
+    EXPECT_EQ(convert_compound(cursor, &output, Polarity::kNormal).outcome, c.outcome) << c.name;
   }
 }
 

@@ -1,6 +1,9 @@
 // Libshift and Libshiftneg as processes: prompt, standard input, output file,
 // messages and exit codes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
 
 #include "gamefile/testing/library_builder.h"
 #include "platform/testing/testing.h"
@@ -119,6 +122,56 @@ TEST(Libshift, FailuresExitWithOneAndWriteNoOutput) {
   EXPECT_EQ(files_in(dir.path()), 4u);
   EXPECT_EQ(read_file(dir / "Obad.lib"), "earlier output");
   EXPECT_EQ(files_in(dir / "Ogood.lib"), 0u);
+}
+
+// What the user protected or cannot mean as a library: a read-only "O" file
+// is kept, a link planted at the "O" name is replaced and its target kept, a
+// FIFO or a device is refused without waiting or reading.
+TEST(Libshift, KeepsProtectedFilesAndRefusesInputsThatAreNoFile) {
+  namespace fs = std::filesystem;
+  using Step = std::function<void(const fs::path&)>;
+  const std::string cannot_write = hex("CE DE B7 A8 D0 B4 C8 EB CE C4 BC FE 3A 20");  // "无法写入文件: "
+  const std::string no_file = hex("B2 BB CA C7 C6 D5 CD A8 CE C4 BC FE 2C CE DE B7 A8 B6 C1 C8 A1 3A 20");  // "不是普通文件,无法读取: "
+  struct Case {
+    const char* what;
+    Step plant;
+    const char* typed;
+    std::string err;  // empty: converted
+    std::vector<std::string> names;
+    Step check;
+  } cases[] = {
+      {"read-only output",
+       [](const fs::path& dir) { zadkit::testing::write_read_only_file(dir / "Ogame.lib", "mine"); },
+       "game.lib", cannot_write + "Ogame.lib: Permission denied\n", {"Ogame.lib", "game.lib", "victim"},
+       [](const fs::path& dir) { EXPECT_EQ(read_file(dir / "Ogame.lib"), "mine"); }},
+      {"link at the output", [](const fs::path& dir) { fs::create_symlink("victim", dir / "Ogame.lib"); }, "game.lib",
+       "", {"Ogame.lib", "game.lib", "victim"},
+       [](const fs::path& dir) {
+         EXPECT_FALSE(fs::is_symlink(dir / "Ogame.lib"));
+         EXPECT_BYTES_EQ(expected_output("CC 33"), read_file(dir / "Ogame.lib"));
+       }},
+      {"FIFO at the output", [](const fs::path& dir) { ASSERT_EQ(mkfifo((dir / "Ogame.lib").c_str(), 0600), 0); },
+       "game.lib", cannot_write + "Ogame.lib: " + hex("B2 BB CA C7 C6 D5 CD A8 CE C4 BC FE") + "\n",
+       {"Ogame.lib", "game.lib", "victim"}, [](const fs::path& dir) { EXPECT_TRUE(fs::is_fifo(dir / "Ogame.lib")); }},
+      {"FIFO as library", [](const fs::path& dir) { ASSERT_EQ(mkfifo((dir / "fifo.lib").c_str(), 0600), 0); },
+       "fifo.lib", no_file + "fifo.lib\n", {"fifo.lib", "game.lib", "victim"}, [](const fs::path&) {}},
+      {"device as library", [](const fs::path& dir) { fs::create_symlink("/dev/zero", dir / "zero.lib"); }, "zero.lib",
+       no_file + "zero.lib\n", {"game.lib", "victim", "zero.lib"}, [](const fs::path&) {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    write_file(dir / "game.lib", small_library());
+    write_file(dir / "victim", "mine");
+    c.plant(dir.path());
+    auto run = run_program("Libshift", {}, {dir.path(), std::string(c.typed) + "\n"});
+    EXPECT_EQ(run.exit_code, c.err.empty() ? 0 : 1);
+    EXPECT_BYTES_EQ(kPrompt, run.out);
+    EXPECT_BYTES_EQ(c.err, run.err);
+    EXPECT_EQ(zadkit::testing::names_in(dir.path()), c.names);
+    EXPECT_EQ(read_file(dir / "victim"), "mine");
+    c.check(dir.path());
+  }
 }
 
 }  // namespace

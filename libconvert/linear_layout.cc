@@ -24,40 +24,46 @@ std::string hex_offset(std::size_t value) {
 }
 
 // The record of one entry: appended to `output` with its prefix, or only
-// checked and measured when `output` is null. Returns an error text (GBK)
-// when the entry cannot be converted.
-std::string process_record(std::string_view paged, const LibraryEntry& entry, Polarity polarity, std::string* output,
-                           std::uint32_t* length) {
+// checked and measured when `output` is null. False with `error` (GBK, about
+// the record) when the entry cannot be converted.
+bool process_record(std::string_view paged, const LibraryEntry& entry, Polarity polarity, std::string* output,
+                    std::uint32_t* length, std::string* error) {
   const unsigned kind = entry.index.kind;
   const std::uint32_t start = entry.start();
   if (gamefile::has_size_rule(kind)) {
     gamefile::BodyResult body = gamefile::read_body(paged, kind, start);
-    if (!body.ok()) return body.error;
+    if (!body.ok()) {
+      *error = body.error;
+      return false;
+    }
     if (body.body.size() > kMaxRecordLength) {
-      return platform::gbk("资源长 ") + std::to_string(body.body.size()) + platform::gbk(" 字节,超过 65535 字节");
+      *error = platform::gbk("资源长 ") + std::to_string(body.body.size()) + platform::gbk(" 字节,超过 65535 字节");
+      return false;
     }
     *length = static_cast<std::uint32_t>(body.body.size());
     if (output) {
       platform::append_le16(*output, static_cast<std::uint16_t>(body.body.size()));
       output->append(body.body);
     }
-    return {};
+    return true;
   }
   const bool image = gamefile::is_image_kind(kind);
   if (!image && kind != gamefile::kEffectKind) {
     *length = 0;
     if (output) platform::append_le16(*output, 0);
-    return {};
+    return true;
   }
   if (start >= paged.size()) {
-    return platform::gbk("资源起点 ") + hex_offset(start) + platform::gbk(" 超出文件末尾 (文件长 ") +
-           std::to_string(paged.size()) + platform::gbk(" 字节)");
+    *error = platform::gbk("资源起点 ") + hex_offset(start) + platform::gbk(" 超出文件末尾 (文件长 ") +
+             std::to_string(paged.size()) + platform::gbk(" 字节)");
+    return false;
   }
   InputCursor input{paged, start};
   Converted converted =
       image ? convert_image(input, output, true, polarity) : convert_compound(input, output, polarity);
   *length = converted.length;
-  return converted.error;
+  if (!converted.ok()) *error = converted.error;
+  return converted.ok();
 }
 
 }  // namespace
@@ -82,11 +88,13 @@ bool plan_linear_library(std::string_view paged, LinearPlan* plan, std::string* 
   result.record_lengths.reserve(count);
   for (const LibraryEntry& entry : *entries) {
     std::uint32_t length = 0;
-    std::string failure = process_record(paged, entry, Polarity::kNormal, nullptr, &length);
-    if (failure.empty() && result.output_size + 2 + length > kMaxOutputSize) {
+    std::string failure;
+    bool fits = process_record(paged, entry, Polarity::kNormal, nullptr, &length, &failure);
+    if (fits && result.output_size + 2 + length > kMaxOutputSize) {
       failure = platform::gbk("输出文件将超过 16 MiB (记录止于 ") + hex_offset(result.output_size + 2 + length) + ")";
+      fits = false;
     }
-    if (!failure.empty()) {
+    if (!fits) {
       *error = gamefile::describe_entry(entry) + ": " + failure;
       return false;
     }
@@ -115,9 +123,13 @@ bool write_linear_library(std::string_view paged, const LinearPlan& plan, Polari
   piece.reserve(kPieceSize + kMaxRecordLength + 2);
   for (std::size_t i = 0; i < plan.entries.size(); ++i) {
     std::uint32_t length = 0;
-    std::string failure = process_record(paged, plan.entries[i], polarity, &piece, &length);
-    if (failure.empty() && length != plan.record_lengths[i]) failure = platform::gbk("记录长度与计划不符");
-    if (!failure.empty()) {
+    std::string failure;
+    bool written = process_record(paged, plan.entries[i], polarity, &piece, &length, &failure);
+    if (written && length != plan.record_lengths[i]) {
+      failure = platform::gbk("记录长度与计划不符");
+      written = false;
+    }
+    if (!written) {
       *error = gamefile::describe_entry(plan.entries[i]) + ": " + failure;
       return false;
     }

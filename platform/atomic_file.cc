@@ -166,7 +166,8 @@ bool AtomicFile::open(const fs::path& target, TargetName name) {
   name_ = name;
   target_ = name == TargetName::kNamedByUser ? resolve_links(target) : target;
   struct stat existing {};
-  if (look_at(target_, name_, &existing)) {
+  target_existed_ = look_at(target_, name_, &existing);
+  if (target_existed_) {
     if (S_ISDIR(existing.st_mode)) {
       errno = EISDIR;
       return fail();

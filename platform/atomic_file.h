@@ -65,6 +65,11 @@ class AtomicFile {
   // Gives up: removes the file beside the target.
   void discard();
 
+  // True when a file stood at the target when it was opened (for a name the
+  // user gave, where a link there leads). For callers that leave a new
+  // target created but empty after a failure and an old one as it was.
+  bool target_existed() const { return target_existed_; }
+
   // The system's error number of the last failure, 0 when none (or when the
   // target was refused for its kind, which reason() tells).
   int last_error() const;
@@ -90,6 +95,7 @@ class AtomicFile {
   bool anonymous_ = false;     // the file has no name yet
   bool direct_ = false;        // a character device written in place
   bool wrong_kind_ = false;    // refused for what the target is, not by the system
+  bool target_existed_ = false;
   std::unique_ptr<Buffer> buffer_;
   std::ostream out_;
   int error_ = 0;

@@ -51,6 +51,25 @@ TEST(AtomicFile, LeavesNothingWhenNotCommitted) {
   EXPECT_EQ(files_in(dir), 1u);
 }
 
+TEST(AtomicFile, TellsWhetherATargetStoodThere) {
+  TempDir dir;
+  write_file(dir / "old", "old");
+  std::filesystem::create_symlink("old", dir / "link");
+  std::filesystem::create_symlink("none", dir / "dangling");
+  struct Case {
+    const char* name;
+    TargetName target_name;
+    bool existed;
+  } cases[] = {{"old", TargetName::kNamedByUser, true},      {"new", TargetName::kNamedByUser, false},
+               {"link", TargetName::kNamedByUser, true},     {"dangling", TargetName::kNamedByUser, false},
+               {"dangling", TargetName::kDerived, true}};
+  for (const auto& c : cases) {
+    AtomicFile file;
+    ASSERT_TRUE(file.open(dir / c.name, c.target_name)) << c.name;
+    EXPECT_EQ(file.target_existed(), c.existed) << c.name;
+  }
+}
+
 TEST(AtomicFile, TakesTheLongestNamesAndRefusesMissingFolders) {
   TempDir dir;
   const std::string longest(255, 'n');

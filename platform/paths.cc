@@ -23,8 +23,11 @@ std::string not_private(const std::filesystem::path& folder) {
 // back cannot be planted or changed by others.
 bool is_private_folder(const std::filesystem::path& folder, std::string* error) {
   struct stat info {};
-  if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid() ||
-      (info.st_mode & 022) != 0) {
+  if (lstat(folder.c_str(), &info) != 0) {  // missing or out of reach: the system says which
+    if (error) *error = gbk("无法使用文件夹: ") + path_for_message(folder) + ": " + system_reason();
+    return false;
+  }
+  if (!S_ISDIR(info.st_mode) || info.st_uid != geteuid() || (info.st_mode & 022) != 0) {
     if (error) *error = not_private(folder);
     return false;
   }

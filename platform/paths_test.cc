@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
 
 #include "platform/file.h"
 #include "platform/testing/testing.h"
 
 namespace zadkit::platform {
 namespace {
+
+using zadkit::testing::ScopedEnv;
 
 TEST(Paths, SplitsAtTheLastSeparator) {
   struct Case {
@@ -30,15 +31,14 @@ TEST(Paths, SplitsAtTheLastSeparator) {
 
 TEST(Paths, PrivateFolderIsMadeForThisUserOnly) {
   zadkit::testing::TempDir home;
-  setenv("XDG_RUNTIME_DIR", home.path().c_str(), 1);
-  unsetenv("TEMP");
+  ScopedEnv runtime("XDG_RUNTIME_DIR", home.path().string());
+  ScopedEnv temp("TEMP", std::nullopt);
   auto folder = temp_folder();
   ASSERT_TRUE(folder);
   EXPECT_EQ(*folder, home.path() / "zadkit" / "tmp");
   struct stat info {};
   ASSERT_EQ(stat(folder->c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0700u);
-  unsetenv("XDG_RUNTIME_DIR");
 }
 
 TEST(Paths, TempIsTakenOnlyWhenNobodyElseCanWriteIntoIt) {
@@ -55,7 +55,7 @@ TEST(Paths, TempIsTakenOnlyWhenNobodyElseCanWriteIntoIt) {
   } cases[] = {{"own", true}, {"shared", false}, {"group", false}, {"link", false}, {"missing", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    setenv("TEMP", (dir / c.name).c_str(), 1);
+    ScopedEnv temp("TEMP", (dir / c.name).string());
     std::string error;
     auto folder = temp_folder(&error);
     EXPECT_EQ(folder.has_value(), c.taken);
@@ -63,9 +63,10 @@ TEST(Paths, TempIsTakenOnlyWhenNobodyElseCanWriteIntoIt) {
       EXPECT_EQ(*folder, dir / c.name);
     } else {
       EXPECT_NE(error.find(c.name), std::string::npos) << error;
+      // A folder that is not there is not called another user's.
+      EXPECT_EQ(error.find("No such file or directory") != std::string::npos, c.name == "missing") << error;
     }
   }
-  unsetenv("TEMP");
 }
 
 TEST(Paths, GbkNames) {
@@ -95,15 +96,16 @@ TEST(Paths, SameFileThroughLinksAndSpellings) {
 namespace zadkit::platform {
 namespace {
 
+using zadkit::testing::ScopedEnv;
+
 TEST(Paths, UserDataFolderFollowsXdgDataHomeThenHome) {
-  const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
-  setenv("XDG_DATA_HOME", "/data", 1);
-  EXPECT_EQ(user_data_folder(), std::filesystem::path("/data/zadkit"));
-  setenv("XDG_DATA_HOME", "relative", 1);  // not absolute: ignored
-  setenv("HOME", "/home/u", 1);
+  {
+    ScopedEnv data("XDG_DATA_HOME", "/data");
+    EXPECT_EQ(user_data_folder(), std::filesystem::path("/data/zadkit"));
+  }
+  ScopedEnv data("XDG_DATA_HOME", "relative");  // not absolute: ignored
+  ScopedEnv home("HOME", "/home/u");
   EXPECT_EQ(user_data_folder(), std::filesystem::path("/home/u/.local/share/zadkit"));
-  unsetenv("XDG_DATA_HOME");
-  setenv("HOME", home.c_str(), 1);
 }
 
 }  // namespace

@@ -28,6 +28,8 @@ int open_redirect(const Redirect& redirect, bool for_input) {
                        : open(redirect.file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
     case Redirect::Kind::kAppendFile:
       return open(redirect.file.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0666);
+    case Redirect::Kind::kDescriptor:
+      return dup(redirect.descriptor);
   }
   return -1;
 }

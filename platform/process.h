@@ -10,14 +10,19 @@ namespace zadkit::platform {
 
 // Where one standard stream of a started program goes.
 struct Redirect {
-  enum class Kind { kInherit, kNull, kFile, kAppendFile };
+  enum class Kind { kInherit, kNull, kFile, kAppendFile, kDescriptor };
   Kind kind = Kind::kInherit;
   std::filesystem::path file;
+  int descriptor = -1;  // kDescriptor: a file the caller opened and keeps open until the start returns
 
   static Redirect inherit() { return {}; }
-  static Redirect null() { return {Kind::kNull, {}}; }
-  static Redirect to_file(std::filesystem::path path) { return {Kind::kFile, std::move(path)}; }
-  static Redirect append_to(std::filesystem::path path) { return {Kind::kAppendFile, std::move(path)}; }
+  static Redirect null() { return {Kind::kNull, {}, -1}; }
+  static Redirect to_file(std::filesystem::path path) { return {Kind::kFile, std::move(path), -1}; }
+  static Redirect append_to(std::filesystem::path path) { return {Kind::kAppendFile, std::move(path), -1}; }
+  // The program writes into the caller's open file (its offset and append
+  // mode shared), which the caller checked before: nothing is opened again
+  // by name.
+  static Redirect to_descriptor(int fd) { return {Kind::kDescriptor, {}, fd}; }
 };
 
 struct StartOptions {

@@ -24,9 +24,12 @@ std::string open_failure(const std::filesystem::path& path) {
 
 std::string read_failure(const std::filesystem::path& path) { return with_reason("无法读取文件: ", path, errno); }
 
+// Leaves errno EFBIG, which tells the caller that the bound refused the file.
 std::string too_large(const std::filesystem::path& path, std::uint64_t limit) {
-  return gbk("文件太大,无法读取: ") + path_for_message(path) + gbk(" (超过 ") + std::to_string(limit) +
-         gbk(" 字节)");
+  std::string text = gbk("文件太大,无法读取: ") + path_for_message(path) + gbk(" (超过 ") + std::to_string(limit) +
+                     gbk(" 字节)");
+  errno = EFBIG;
+  return text;
 }
 
 // The size of an open file as the system reports it, 0 when unknown.
@@ -46,6 +49,7 @@ File open_bounded(const std::filesystem::path& path, std::uint64_t limit, std::u
   }
   *size = size_of(path);
   if (*size > limit) {
+    file.reset();  // closed before errno is set for the caller
     *error = too_large(path, limit);
     return nullptr;
   }
@@ -53,11 +57,15 @@ File open_bounded(const std::filesystem::path& path, std::uint64_t limit, std::u
 }
 
 // Appends what is left of the file (it may have grown since its size was
-// taken), `room` bytes at most.
-bool read_rest(std::FILE* file, std::string* bytes, std::uint64_t room, const std::filesystem::path& path,
+// taken), `room` bytes at most. The file is closed after a failure, before
+// errno is set for the caller.
+bool read_rest(File& file, std::string* bytes, std::uint64_t room, const std::filesystem::path& path,
                std::uint64_t limit, std::string* error) {
-  if (read_to_end(file, bytes, room)) return true;
-  *error = errno == EFBIG ? too_large(path, limit) : read_failure(path);
+  if (read_to_end(file.get(), bytes, room)) return true;
+  const int reason = errno;
+  file.reset();
+  errno = reason;
+  *error = reason == EFBIG ? too_large(path, limit) : read_failure(path);
   return false;
 }
 
@@ -69,13 +77,13 @@ bool read_whole_file(const std::filesystem::path& path, std::string* bytes, std:
   if (!file) return false;
   std::string content(static_cast<std::size_t>(size), '\0');
   content.resize(std::fread(content.data(), 1, content.size(), file.get()));
-  if (!read_rest(file.get(), &content, limit - content.size(), path, limit, error)) return false;
+  if (!read_rest(file, &content, limit - content.size(), path, limit, error)) return false;
   *bytes = std::move(content);
   return true;
 }
 
 bool read_file_start(const std::filesystem::path& path, std::size_t limit, std::string* bytes, std::string* error) {
-  File file = open_for_reading(path);
+  File file = open_regular_for_reading(path);
   if (!file) {
     *error = open_failure(path);
     return false;
@@ -107,7 +115,7 @@ bool read_whole_file(const std::filesystem::path& path, FileBytes* result, std::
   }
   const std::size_t got = size > 0 ? std::fread(buffer.data(), 1, static_cast<std::size_t>(size), file.get()) : 0;
   std::string grown;
-  if (!read_rest(file.get(), &grown, limit - got, path, limit, error)) return false;
+  if (!read_rest(file, &grown, limit - got, path, limit, error)) return false;
   if (grown.empty()) {
     result->buffer_ = std::move(buffer);
     result->grown_.clear();

@@ -20,13 +20,14 @@ inline constexpr std::uint64_t kDefaultReadLimit = 64u << 20;
 // Reads the whole file. Only regular files are read (a folder, FIFO or device
 // is refused without being read), and at most `limit` bytes: a longer file is
 // refused. On failure returns false and sets `error` to a GBK text that names
-// the file and the reason.
+// the file and the reason; errno is EFBIG when the bound refused the file.
 bool read_whole_file(const std::filesystem::path& path, std::string* bytes, std::string* error,
                      std::uint64_t limit = kDefaultReadLimit);
 
 // Reads the file's first `limit` bytes (all of a shorter file): for a format
 // whose longest valid file is known, one byte more than that tells a file too
-// long without holding the rest. Errors as read_whole_file.
+// long without holding the rest. Only regular files are read; errors as
+// read_whole_file.
 bool read_file_start(const std::filesystem::path& path, std::size_t limit, std::string* bytes, std::string* error);
 
 // A whole file held in memory for reading, in a buffer that is cheap to set up

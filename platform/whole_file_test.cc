@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include "platform/testing/testing.h"
 
 namespace zadkit::platform {
@@ -69,6 +71,19 @@ TEST(WholeFile, ReadsOnlyRegularFilesWithinTheirBound) {
   std::string bytes, error;
   EXPECT_FALSE(read_whole_file(dir / "missing", &bytes, &error));
   EXPECT_NE(error.find(": No such file or directory"), std::string::npos) << error;
+  // The bound's refusal is told apart from every other failure.
+  errno = 0;
+  EXPECT_FALSE(read_whole_file(dir / "five", &bytes, &error, 4));
+  EXPECT_EQ(errno, EFBIG);
+  FileBytes held;
+  errno = 0;
+  EXPECT_FALSE(read_whole_file(dir / "five", &held, &error, 4));
+  EXPECT_EQ(errno, EFBIG);
+  // The start of a file is read on the same terms.
+  for (const std::filesystem::path& path : {dir / "fifo", std::filesystem::path("/dev/zero")}) {
+    EXPECT_FALSE(read_file_start(path, 10, &bytes, &error));
+    EXPECT_EQ(error.rfind(hex("B2 BB CA C7 C6 D5 CD A8 CE C4 BC FE 2C CE DE B7 A8 B6 C1 C8 A1 3A 20"), 0), 0u);
+  }
 }
 
 TEST(WholeFile, FileStartStopsAtTheLimit) {

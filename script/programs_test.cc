@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <functional>
 #include <future>
 
 #include <filesystem>
@@ -73,9 +74,11 @@ TEST(TestProgram, NamesItsOutputsAfterTheBaseName) {
     EXPECT_EQ(run.exit_code, 0) << c.script;
     expect_outputs(dir / c.base, kCode, kListing, kHexDump, kImage);
   }
+  // An absolute name, short whatever TMPDIR is: the working folder of the
+  // program itself.
   TempDir dir;
   write_file(dir / "abs.txt", kScript);
-  auto run = run_program("test", {(dir / "abs.txt").string()});
+  auto run = run_program("test", {"/proc/self/cwd/abs.txt"}, in(dir));
   EXPECT_EQ(run.exit_code, 0);
   expect_outputs(dir / "abs", kCode, kListing, kHexDump, kImage);
 }
@@ -138,6 +141,98 @@ TEST(TestProgram, RefusesNamesOverTheirLimits) {
     // Only the script itself is there after a refused name.
     size_t files = static_cast<size_t>(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()));
     EXPECT_EQ(files, c.exit_code == 0 ? 5u : 1u) << c.name;
+  }
+}
+
+// The limits count a name's GBK form: a Chinese name of 48 GBK bytes is 70
+// bytes of UTF-8. A name GBK cannot hold counts its bytes as they stand.
+TEST(TestProgram, CountsTheNameLimitsOnTheGbkForm) {
+  auto times = [](std::string_view text, int count) {
+    std::string result;
+    for (int i = 0; i < count; ++i) result += text;
+    return result;
+  };
+  const std::string name_too_long = hex("BD C5 B1 BE CE C4 BC FE C3 FB B3 AC B9 FD") + "49" + hex("D7 D6 BD DA 21");
+  const std::string base_too_long =
+      hex("BD C5 B1 BE CE C4 BC FE C3 FB C8 A5 B5 F4 C0 A9 D5 B9 C3 FB BA F3 B3 AC B9 FD") + "45" + hex("D7 D6 BD DA 21");
+  struct Case {
+    std::string folder;  // created before the run
+    std::string name;
+    bool typed;          // on standard input instead of the command line
+    std::string out;
+  } cases[] = {
+      // 41 GBK bytes, 57 of UTF-8: 第一章的剧情脚本/第二节的对话脚本/1-1.txt
+      {"第一章的剧情脚本/第二节的对话脚本", "第一章的剧情脚本/第二节的对话脚本/1-1.txt", false, kDone},
+      {"", times("剧", 22) + ".txt", false, kDone},  // 48 GBK bytes
+      {"", times("剧", 22) + ".txt", true, kPrompt + kDone},
+      {"", times("剧", 23) + ".txt", false, name_too_long},  // 50 GBK bytes
+      {"", times("剧", 22) + "b", false, kDone},             // base name of 45 GBK bytes
+      {"", times("剧", 23), false, base_too_long},           // base name of 46 GBK bytes
+      // No GBK form: 4 bytes each, as they stand.
+      {"", times("\xF0\x9F\x98\x80", 11) + ".txt", false, kDone},
+      {"", times("\xF0\x9F\x98\x80", 12) + ".txt", false, name_too_long},
+      // Bytes that are GBK already (no UTF-8): 48 bytes.
+      {"", times(hex("BD C5"), 22) + ".txt", false, kDone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    if (!c.folder.empty()) fs::create_directories(dir / c.folder);
+    write_file(dir / c.name, kScript);
+    auto run = c.typed ? run_program("test", {}, in(dir, c.name + "\n")) : run_program("test", {c.name}, in(dir));
+    EXPECT_EQ(run.exit_code, c.out.ends_with(kDone) ? 0 : 1);
+    EXPECT_BYTES_EQ(c.out, run.out);
+    const fs::path script = dir / c.name;
+    const size_t files = static_cast<size_t>(
+        std::distance(fs::directory_iterator(script.parent_path()), fs::directory_iterator()));
+    EXPECT_EQ(files, run.exit_code == 0 ? 5u : 1u);
+  }
+}
+
+// What the user protected or cannot mean as a script: a read-only output is
+// kept, a link planted at a derived name is replaced and its target kept, a
+// FIFO or a device is refused without waiting or reading, and no output is
+// written for a refused script.
+TEST(TestProgram, KeepsProtectedFilesAndRefusesScriptsThatAreNoFile) {
+  using Step = std::function<void(const fs::path&)>;
+  struct Case {
+    const char* what;
+    Step plant;
+    const char* script;
+    std::string out;
+    std::vector<std::string> names;  // in the folder afterwards
+    Step check;
+  } cases[] = {
+      {"read-only listing",
+       [](const fs::path& dir) { zadkit::testing::write_read_only_file(dir / "x.lst", "mine"); },
+       "x.txt", "List file output error!", {"victim", "x.bin", "x.lst", "x.txt"},
+       [](const fs::path& dir) { EXPECT_EQ(read_file(dir / "x.lst"), "mine"); }},
+      {"link at the hex dump", [](const fs::path& dir) { fs::create_symlink("victim", dir / "x.hex"); }, "x.txt",
+       kDone, {"victim", "x.bin", "x.gut", "x.hex", "x.lst", "x.txt"},
+       [](const fs::path& dir) {
+         EXPECT_FALSE(fs::is_symlink(dir / "x.hex"));
+         EXPECT_BYTES_EQ(kHexDump, read_file(dir / "x.hex"));
+       }},
+      {"FIFO at the image", [](const fs::path& dir) { ASSERT_EQ(mkfifo((dir / "x.gut").c_str(), 0600), 0); },
+       "x.txt", "Sec file output error!", {"victim", "x.bin", "x.gut", "x.hex", "x.lst", "x.txt"},
+       [](const fs::path& dir) { EXPECT_TRUE(fs::is_fifo(dir / "x.gut")); }},
+      {"FIFO as script", [](const fs::path& dir) { ASSERT_EQ(mkfifo((dir / "fifo.txt").c_str(), 0600), 0); },
+       "fifo.txt", "File input error!", {"fifo.txt", "victim", "x.txt"}, [](const fs::path&) {}},
+      {"device as script", [](const fs::path& dir) { fs::create_symlink("/dev/zero", dir / "zero.txt"); },
+       "zero.txt", "File input error!", {"victim", "x.txt", "zero.txt"}, [](const fs::path&) {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    write_file(dir / "x.txt", kScript);
+    write_file(dir / "victim", "mine");
+    c.plant(dir.path());
+    auto run = run_program("test", {c.script}, in(dir));
+    EXPECT_EQ(run.exit_code, c.out == kDone ? 0 : 1);
+    EXPECT_BYTES_EQ(c.out, run.out);
+    EXPECT_EQ(zadkit::testing::names_in(dir.path()), c.names);
+    EXPECT_EQ(read_file(dir / "victim"), "mine");
+    c.check(dir.path());
   }
 }
 
@@ -353,6 +448,42 @@ TEST(StampheadProgram, RefusesInputsNoCompiledScriptCanBe) {
     EXPECT_BYTES_EQ(c.out, run.out);
   }
   EXPECT_EQ(fs::file_size(dir / "out.gut"), 65535u + 48u);
+}
+
+// A description goes into the GBK field as GBK: a character GBK cannot hold
+// is named and nothing is written; bytes that are no UTF-8 stand as they are.
+TEST(StampheadProgram, RefusesADescriptionGbkCannotHold) {
+  // 说明中的字符 U+... 无法用GBK表示
+  auto refused = [](const char* code) {
+    return hex("CB B5 C3 F7 D6 D0 B5 C4 D7 D6 B7 FB 20") + code + hex("20 CE DE B7 A8 D3 C3 47 42 4B B1 ED CA BE 0A");
+  };
+  const std::string done = hex("CD EA B3 C9 C9 E8 D6 C3 A3 A1 0A");  // 完成设置！
+  struct Case {
+    std::string description;
+    std::string out;
+    std::string field;  // the stored description, when written
+  } cases[] = {
+      {"\xF0\x9F\x98\x80", refused("U+1F600"), ""},                         // 😀
+      {"\xED\x95\x9C\xEA\xB5\xAD", refused("U+D55C"), ""},                 // 한국
+      {"\xE6\xB8\xB8\xE6\x88\x8F\xF0\x9F\x98\x80", refused("U+1F600"), ""},  // 游戏😀
+      {"1-1\xF3\xA0\x81\x81", refused("U+E0041"), ""},                       // a tag character
+      {"\xE6\xB8\xB8\xE6\x88\x8F", done, hex("D3 CE CF B7")},              // 游戏
+      {hex("D3 CE CF B7"), done, hex("D3 CE CF B7")},                          // GBK bytes as they stand
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.out);
+    TempDir dir;
+    write_file(dir / "in.gut", kImage);
+    auto run = run_program("stamphead", {"in.gut", "out.gut", "1", "1", c.description}, in(dir));
+    EXPECT_EQ(run.exit_code, c.out == done ? 0 : 1);
+    EXPECT_BYTES_EQ(c.out, run.out);
+    if (c.out == done) {
+      EXPECT_BYTES_EQ(hex("01 01") + c.field + std::string(22 - c.field.size(), '\0') + kImage,
+                      read_file(dir / "out.gut"));
+    } else {
+      EXPECT_FALSE(fs::exists(dir / "out.gut"));
+    }
+  }
 }
 
 TEST(TestProgram, TwoRunsOnOneBaseNameLeaveOneWholeImage) {

@@ -16,18 +16,12 @@
 namespace zadkit::script {
 namespace {
 
-using platform::File;
+using Outcome = StampOutcome::Outcome;
 
-std::string usage_text() {
-  return platform::gbk(" 参数数目不对!\n") +
-         platform::gbk("格式：\n程序 参数1(输入文件*.gut) 参数2(输出文件*.gut) 参数3(type) 参数4(index) 参数5(说明)\n") +
-         platform::gbk("例：stamphead demo.gut ..\\gut\\demo.gut 1 1 游戏开始\n");
-}
-
-// A failure message: the text, the file name as given (in GBK, like the text
-// around it), the text after it.
-StampOutcome failure(std::string_view before, std::string_view file_name, std::string_view after = "") {
-  return {1, platform::gbk(before) + platform::arg_to_gbk(file_name) + platform::gbk(after) + "\n"};
+StampOutcome ended(Outcome outcome) {
+  StampOutcome result;
+  result.outcome = outcome;
+  return result;
 }
 
 }  // namespace
@@ -69,30 +63,34 @@ uint8_t header_number(std::string_view argument) {
 }
 
 StampOutcome stamp_header(const std::vector<std::string>& arguments) {
-  if (arguments.size() != 5) return {1, usage_text()};
+  if (arguments.size() != 5) return ended(Outcome::kWrongArgumentCount);
   const std::string& input_name = arguments[0];
   const std::string& output_name = arguments[1];
-
-  File input = platform::open_regular_for_reading(input_name);
-  if (!input) return failure("不能打开输入文件", input_name);
-  // Writing the output would replace the input before it is read.
-  if (platform::same_file(input_name, output_name)) {
-    return failure("输出文件", output_name, "就是输入文件，不能写入");
+  const std::string& description = arguments[4];
+  if (platform::is_valid_utf8(description)) {
+    if (auto outside = platform::first_character_outside_gbk(description)) {
+      StampOutcome refused = ended(Outcome::kDescriptionOutsideGbk);
+      refused.character = *outside;
+      return refused;
+    }
   }
+
+  platform::File input = platform::open_regular_for_reading(input_name);
+  if (!input) return ended(Outcome::kCannotOpenInput);
+  // Writing the output would replace the input before it is read.
+  if (platform::same_file(input_name, output_name)) return ended(Outcome::kOutputIsInput);
   // A longer (or endless) input is seen without being read on.
   std::string image;
   if (!platform::read_to_end(input.get(), &image, kMaxStampedScriptBytes)) {
-    if (errno == EFBIG) return failure("输入文件", input_name, "超过65559字节，不是编译后的脚本");
-    return failure("不能读输入文件", input_name);
+    return ended(errno == EFBIG ? Outcome::kInputTooLong : Outcome::kCannotReadInput);
   }
 
   platform::AtomicFile output;
-  if (!output.open(output_name, platform::TargetName::kNamedByUser)) return failure("不能打开输出文件", output_name);
-  std::string stamped = stamp_script(header_number(arguments[2]), header_number(arguments[3]),
-                                     platform::arg_to_gbk(arguments[4]), image);
-  output.stream().write(stamped.data(), static_cast<std::streamsize>(stamped.size()));
-  if (!output.commit()) return failure("不能写输出文件", output_name);
-  return {0, platform::gbk("完成设置！\n")};
+  if (!output.open(output_name, platform::TargetName::kNamedByUser)) return ended(Outcome::kCannotOpenOutput);
+  const std::string stamped = stamp_script(header_number(arguments[2]), header_number(arguments[3]),
+                                           platform::arg_to_gbk(description), image);
+  if (!output.write(stamped) || !output.commit()) return ended(Outcome::kCannotWriteOutput);
+  return ended(Outcome::kStamped);
 }
 
 }  // namespace zadkit::script

@@ -30,13 +30,26 @@ std::string stamp_script(uint8_t type, uint8_t index, std::string_view gbk_descr
 uint8_t header_number(std::string_view argument);
 
 struct StampOutcome {
-  int exit_code = 0;
-  std::string output;  // GBK text for standard output
+  enum class Outcome {
+    kStamped,
+    kWrongArgumentCount,     // not exactly five arguments; no file opened
+    kDescriptionOutsideGbk,  // a UTF-8 description holds `character`, which GBK cannot hold
+    kCannotOpenInput,        // missing, no regular file (a FIFO, a device), or not readable
+    kOutputIsInput,          // both names lead to one file: nothing written
+    kInputTooLong,           // longer than kMaxStampedScriptBytes: no compiled script
+    kCannotReadInput,
+    kCannotOpenOutput,       // the writer refused the output: nothing written
+    kCannotWriteOutput,      // the output could not be written whole: an old one is as it was
+  };
+  Outcome outcome = Outcome::kStamped;
+  char32_t character = 0;
 };
 
-// The whole run of stamphead on its arguments (program name excluded):
-// input file, output file, type, index, description. File names are used and
-// shown as given; the description is taken through arg_to_gbk.
+// The whole work of stamphead on its arguments (program name excluded):
+// input file, output file, type, index, description. The input is read
+// whole before the output (a name the user gave) is written. A description
+// that is valid UTF-8 is stored in GBK, and refused when GBK cannot hold a
+// character of it; other bytes are taken as GBK as they stand.
 StampOutcome stamp_header(const std::vector<std::string>& arguments);
 
 }  // namespace zadkit::script

@@ -56,13 +56,12 @@ TEST(StampHeader, WritesTheStampedScript) {
   write_file(dir / "in.gut", kImage);
   StampOutcome outcome =
       stamp_header({(dir / "in.gut").string(), (dir / "out.gut").string(), "2", "-1", "\xE6\xB8\xB8\xE6\x88\x8F"});
-  EXPECT_EQ(outcome.exit_code, 0);
-  EXPECT_BYTES_EQ(hex("CD EA B3 C9 C9 E8 D6 C3 A3 A1 0A"), outcome.output);  // 完成设置！
+  EXPECT_EQ(outcome.outcome, StampOutcome::Outcome::kStamped);
   EXPECT_BYTES_EQ(hex("02 FF D3 CE CF B7") + std::string(18, '\0') + kImage, read_file(dir / "out.gut"));
 
   write_file(dir / "empty.gut", "");
   outcome = stamp_header({(dir / "empty.gut").string(), (dir / "out.gut").string(), "1", "1", ""});
-  EXPECT_EQ(outcome.exit_code, 0);
+  EXPECT_EQ(outcome.outcome, StampOutcome::Outcome::kStamped);
   EXPECT_BYTES_EQ(hex("01 01") + std::string(22, '\0'), read_file(dir / "out.gut"));
 }
 
@@ -75,11 +74,7 @@ TEST(StampHeader, RefusesAnOutputThatIsTheInput) {
   for (const std::string& output : {input, (dir / "." / "a.gut").string(), (dir / "b.gut").string(),
                                     (dir / "c.gut").string()}) {
     StampOutcome outcome = stamp_header({input, output, "1", "1", "x"});
-    EXPECT_EQ(outcome.exit_code, 1);
-    // 输出文件<name>就是输入文件，不能写入
-    EXPECT_BYTES_EQ(hex("CA E4 B3 F6 CE C4 BC FE") + output +
-                        hex("BE CD CA C7 CA E4 C8 EB CE C4 BC FE A3 AC B2 BB C4 DC D0 B4 C8 EB 0A"),
-                    outcome.output);
+    EXPECT_EQ(outcome.outcome, StampOutcome::Outcome::kOutputIsInput);
     EXPECT_BYTES_EQ(kImage, read_file(dir / "a.gut"));
   }
 }

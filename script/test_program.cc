@@ -18,20 +18,33 @@ namespace {
 
 using platform::File;
 
-struct OutputFile {
-  std::string_view extension;
-  std::string_view open_error;
-};
+using Outcome = TestOutcome::Outcome;
 
-// In the order test creates them.
-constexpr std::array<OutputFile, 4> kOutputs{{
-    {".bin", "Bin file output error!"},
-    {".lst", "List file output error!"},
-    {".hex", "Hex file output error!"},
-    {".gut", "Sec file output error!"},
-}};
+// The extensions of the outputs, in the order of OutputFile.
+constexpr std::array<std::string_view, 4> kExtensions{".bin", ".lst", ".hex", ".gut"};
 
-File open_script(const std::string& name) { return platform::open_for_reading(name); }
+TestOutcome ended(Outcome outcome) {
+  TestOutcome result;
+  result.outcome = outcome;
+  return result;
+}
+
+TestOutcome cannot_write(std::size_t output) {
+  TestOutcome result = ended(Outcome::kCannotWriteOutput);
+  result.output = static_cast<OutputFile>(output);
+  return result;
+}
+
+// The longest UTF-8 form of a name within the limit: a GBK character of two
+// bytes is at most three bytes of UTF-8.
+constexpr size_t kMaxScriptNameUtf8Bytes = kMaxScriptNameBytes / 2 * 3 + kMaxScriptNameBytes % 2;
+
+// A name's length as the limits count it.
+size_t name_length(std::string_view name) { return platform::arg_to_gbk(name).size(); }
+
+// Only a regular file is read: a FIFO would hold the run until someone
+// writes into it, and a device such as /dev/zero never ends.
+File open_script(const std::string& name) { return platform::open_regular_for_reading(name); }
 
 // Reads the script piece by piece, as far as the compiler asks for it: a
 // script refused at an early line is not read on, whatever its size.
@@ -69,41 +82,40 @@ std::string base_name(std::string_view script_name) {
   return std::string(script_name);
 }
 
-std::string read_script_name(std::FILE* in) { return platform::read_word(in, kMaxScriptNameBytes + 1); }
+std::string read_script_name(std::FILE* in) { return platform::read_word(in, kMaxScriptNameUtf8Bytes + 1); }
 
 TestOutcome run_test(const std::string& script_name) {
-  if (script_name.size() > kMaxScriptNameBytes) return {1, platform::gbk("脚本文件名超过49字节!")};
+  if (name_length(script_name) > kMaxScriptNameBytes) return ended(Outcome::kNameTooLong);
   const std::string base = base_name(script_name);
-  if (base.size() > kMaxBaseNameBytes) return {1, platform::gbk("脚本文件名去掉扩展名后超过45字节!")};
+  if (name_length(base) > kMaxBaseNameBytes) return ended(Outcome::kBaseNameTooLong);
 
   File script = open_script(script_name);
-  if (!script) return {1, "File input error!"};
+  if (!script) return ended(Outcome::kCannotOpenScript);
   // A script named like one of its outputs (x.bin, x.gut, ...) would be
   // emptied before it is read.
-  for (const OutputFile& output : kOutputs) {
-    if (platform::same_file(script_name, base + std::string(output.extension))) {
-      return {1, platform::gbk("输出文件与脚本文件相同!")};
-    }
+  for (std::string_view extension : kExtensions) {
+    if (platform::same_file(script_name, base + std::string(extension))) return ended(Outcome::kScriptIsOutput);
   }
-  std::array<platform::AtomicFile, kOutputs.size()> outputs;
-  for (size_t i = 0; i < kOutputs.size(); ++i) {
-    if (!outputs[i].open(base + std::string(kOutputs[i].extension), platform::TargetName::kDerived)) {
+  std::array<platform::AtomicFile, kExtensions.size()> outputs;
+  for (size_t i = 0; i < kExtensions.size(); ++i) {
+    if (!outputs[i].open(base + std::string(kExtensions[i]), platform::TargetName::kDerived)) {
       // The outputs opened before this one are left empty, as a run that
       // stops here has created them.
       for (size_t k = 0; k < i; ++k) outputs[k].commit();
-      return {1, std::string(kOutputs[i].open_error)};
+      return cannot_write(i);
     }
   }
 
   ScriptSource source{ScriptSource::Refill(ScriptReader(script.get()))};
   CompileResult result = compile_script(source);
   script.reset();
-  const std::array<const std::string*, kOutputs.size()> contents{&result.code_file, &result.listing,
-                                                                  &result.hex_dump, &result.image};
-  TestOutcome outcome{result.result_code == ResultCode::kCompiled ? 0 : 1, std::move(result.message)};
-  for (size_t i = 0; i < kOutputs.size(); ++i) {
-    if (!write_and_commit(outputs[i], *contents[i]) && outcome.exit_code == 0) {
-      outcome = {1, std::string(kOutputs[i].open_error)};
+  const std::array<const std::string*, kExtensions.size()> contents{&result.code_file, &result.listing,
+                                                                     &result.hex_dump, &result.image};
+  TestOutcome outcome = ended(result.result_code == ResultCode::kCompiled ? Outcome::kCompiled : Outcome::kCompileFailed);
+  outcome.compile_message = std::move(result.message);
+  for (size_t i = 0; i < kExtensions.size(); ++i) {
+    if (!write_and_commit(outputs[i], *contents[i]) && outcome.outcome == Outcome::kCompiled) {
+      outcome = cannot_write(i);
     }
   }
   return outcome;

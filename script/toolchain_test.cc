@@ -113,7 +113,8 @@ TEST(ToolchainTest, TalewrightLogsHoldWhatTheReportPageReads) {
 
   run_hidden("echo 0 > " + log, rpg.path());
   EXPECT_BYTES_EQ(hex("30 20 0D 0A"), read_file(log));
-  write_file(root / "Test.bat", "\"" + (bin / "test").string() + "\" \"" + (rpg / "1-1.txt").string() + "\" > " + log);
+  // The full path of the script, short whatever TMPDIR is: test runs in rpg.
+  write_file(root / "Test.bat", "\"" + (bin / "test").string() + "\" \"/proc/self/cwd/1-1.txt\" > " + log);
   run_hidden((root / "Test.bat").string(), rpg.path());
   EXPECT_BYTES_EQ(hex("B1 E0 D2 EB C8 AB B2 BF CD EA B3 C9 21"), read_file(log));  // 编译全部完成!
 

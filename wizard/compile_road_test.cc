@@ -280,22 +280,34 @@ TEST_F(CompileRoadRunTest, AnswerNoLeavesOnlyTheScript) {
 }
 
 TEST_F(CompileRoadRunTest, AHungCommandHoldsTheRoadOnlyUpToItsLimit) {
-  // test opens the script, a named pipe, and waits there until a writer comes.
+  // A test that waits at a named pipe until a writer comes, then compiles
+  // (test itself refuses a pipe as its script).
   fs::path script = scripts_ / "1-1.txt";
-  ASSERT_EQ(0, mkfifo(script.c_str(), 0600));
-  RoadPlanning planning = plan_road(setup(script));
+  write_file(script, "");
+  fs::path gate = scripts_ / "gate";
+  ASSERT_EQ(0, mkfifo(gate.c_str(), 0600));
+  TempDir programs;
+  write_file(programs / "test", "#!/bin/sh\ncat '" + gate.string() + "' > /dev/null\nexec '" +
+                                    zadkit::testing::program_path("test").string() + "' \"$1\"\n");
+  fs::permissions(programs / "test", fs::perms::owner_all);
+  fs::create_symlink(zadkit::testing::program_path("stamphead"), programs / "stamphead");
+  RoadSetup hung = setup(script);
+  hung.program_folder = programs.path();
+  RoadPlanning planning = plan_road(hung);
   ASSERT_EQ(RoadPlanning::Outcome::kPlanned, planning.outcome);
   const RoadPlan* plan = &planning.plan;
   RoadWaits bounded = waits();
-  bounded.command_limit_seconds = 0.3;
+  // Long enough for the stamp batch file to end under a sanitizer on a busy machine.
+  bounded.command_limit_seconds = 3;
   steps_ = run_compile(*plan, bounded);
   ASSERT_EQ(RoadStep::kRunTestBatch, steps_[3].step);
   EXPECT_EQ(StepOutcome::Outcome::kTimedOut, steps_[3].outcome);
   EXPECT_EQ(StepOutcome::Outcome::kDone, steps_.back().outcome);  // the road went on to the stamp batch file
 
   // Let test go: an empty script compiles, and its log says so. (Without a
-  // reader, test never opened the script: the test fails instead of waiting.)
-  int writer = open(script.c_str(), O_WRONLY | O_NONBLOCK);
+  // reader, the stand-in never reached its gate: the test fails instead of
+  // waiting.)
+  int writer = open(gate.c_str(), O_WRONLY | O_NONBLOCK);
   ASSERT_GE(writer, 0);
   close(writer);
   for (int i = 0; i < 500 && read_file(root_ / "test.log") != kDone; ++i) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <system_error>
 
+#include "batch/batchsmith/messages.h"
 #include "batch/generate.h"
 #include "batch/pick.h"
 #include "platform/codec.h"
@@ -18,6 +19,7 @@
 #include "platform/window/menu.h"
 #include "platform/window/menu_bar_command.h"
 #include "platform/window/text_area.h"
+#include "platform/window/timer.h"
 
 namespace zadkit::batchsmith {
 namespace {
@@ -25,9 +27,14 @@ namespace {
 namespace fs = std::filesystem;
 using platform::gbk;
 
-// The item's path as the file system spells it (the shown text may have lost
-// characters that GBK cannot hold).
+// The item's path as the file system spells it, byte for byte (the shown
+// text loses bytes that are no UTF-8).
 constexpr int kPathRole = Qt::UserRole + 1;
+
+// How long an opener is watched for a failure (it fails within a fraction of
+// a second when it finds no way to open the file), and how often.
+constexpr auto kOpenerWatch = std::chrono::seconds(5);
+constexpr int kOpenerWatchTickMs = 100;
 
 QLabel* add_song_label(QWidget* parent, std::string_view name, std::string_view utf8_caption, const QRect& twips) {
   QLabel* label = platform::window::add_label(parent, name, gbk(utf8_caption), twips);
@@ -114,6 +121,8 @@ void BatchsmithWindow::build_controls(QWidget* client) {
   run_batch_ = platform::window::add_button(client, "Command2", gbk("运行批处理文件"), QRect(3780, 5160, 1575, 495));
   connect(run_batch_, &QPushButton::clicked, this, [this] { run_batch_file(); });
   set_batch_buttons(false);
+  opener_watch_ = platform::window::add_timer(this, "opener_watch", kOpenerWatchTickMs, [this] { watch_openers(); },
+                                              false);
 }
 
 void BatchsmithWindow::pick_files() {
@@ -158,7 +167,7 @@ void BatchsmithWindow::show_naming_rule() {
   message(gbk("文件命名格式：") + "\r" + gbk("type+分隔符(-或_或空格)+index+分隔符(@或;或'或,)+注释"));
 }
 
-void BatchsmithWindow::open_text(const fs::path& file) { keep_started(platform::open_in_text_editor(file)); }
+void BatchsmithWindow::open_text(const fs::path& file) { keep_started(platform::open_in_text_editor(file), file); }
 
 void BatchsmithWindow::generate() {
   batch::GenerateRequest request;
@@ -172,7 +181,7 @@ void BatchsmithWindow::generate() {
   if (!outcome.output_folder.empty()) output_box_->set_text(platform::window::path_text(outcome.output_folder));
   if (outcome.selected_item) list_->select_row(static_cast<int>(*outcome.selected_item));
   if (!outcome.ok()) {
-    message(outcome.message);
+    dialogs_.message_utf8(this, generate_message(outcome), gbk("Batchsmith"));
     return;
   }
   set_batch_buttons(true);
@@ -189,7 +198,7 @@ std::optional<fs::path> BatchsmithWindow::existing_batch_file() {
 }
 
 void BatchsmithWindow::show_batch_file() {
-  if (auto file = existing_batch_file()) keep_started(platform::open_in_text_editor(*file));
+  if (auto file = existing_batch_file()) keep_started(platform::open_in_text_editor(*file), *file);
 }
 
 void BatchsmithWindow::run_batch_file() {
@@ -211,14 +220,14 @@ void BatchsmithWindow::add_items(const std::vector<fs::path>& paths) {
     int row = list_->add_item_gbk(platform::path_for_message(path));
     QListWidgetItem* item = list_->item(row);
     item->setText(platform::window::path_text(path));
-    item->setData(kPathRole, platform::window::path_text(path));
+    item->setData(kPathRole, QByteArray::fromStdString(path.string()));
   }
 }
 
 std::vector<fs::path> BatchsmithWindow::items() const {
   std::vector<fs::path> paths;
   for (int row = 0; row < list_->count(); ++row) {
-    paths.push_back(platform::window::text_path(list_->item(row)->data(kPathRole).toString()));
+    paths.emplace_back(list_->item(row)->data(kPathRole).toByteArray().toStdString());
   }
   return paths;
 }
@@ -228,14 +237,30 @@ void BatchsmithWindow::set_batch_buttons(bool enabled) {
   run_batch_->setEnabled(enabled);
 }
 
-bool BatchsmithWindow::keep_started(platform::StartResult start) {
-  std::erase_if(started_, [](platform::ChildProcess& child) { return !child.running(); });
+bool BatchsmithWindow::keep_started(platform::StartResult start, const fs::path& opened) {
+  std::erase_if(started_, [](Started& started) { return started.opened.empty() && !started.child.running(); });
   if (!start.started()) {
     message(start.error);
     return false;
   }
-  started_.push_back(*start.child);
+  started_.push_back({*start.child, opened, std::chrono::steady_clock::now() + kOpenerWatch});
+  if (!opened.empty()) opener_watch_->start();
   return true;
+}
+
+void BatchsmithWindow::watch_openers() {
+  const auto now = std::chrono::steady_clock::now();
+  std::vector<std::string> failures;
+  bool watching = false;
+  for (Started& started : started_) {
+    if (started.opened.empty()) continue;
+    if (auto failure = platform::opener_failure(started.child, started.opened)) failures.push_back(*failure);
+    if (!started.child.running() || now >= started.watch_until) started.opened.clear();
+    watching = watching || !started.opened.empty();
+  }
+  std::erase_if(started_, [](Started& started) { return started.opened.empty() && !started.child.running(); });
+  if (!watching) opener_watch_->stop();
+  for (const std::string& failure : failures) message(failure);
 }
 
 void BatchsmithWindow::message(const std::string& gbk_text) { dialogs_.message(this, gbk_text, gbk("Batchsmith")); }

@@ -4,6 +4,7 @@
 // (batch/generate.h does the work on files). Started programs (the text
 // editor, the batch file in a terminal window) are not waited for.
 #include <QWidget>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@ class QPushButton;
 namespace zadkit::platform::window {
 class ListBox;
 class TextArea;
+class Timer;
 }  // namespace zadkit::platform::window
 
 namespace zadkit::batchsmith {
@@ -57,14 +59,23 @@ class BatchsmithWindow : public QWidget {
   std::vector<std::filesystem::path> items() const;
   void set_batch_buttons(bool enabled);
   // Keeps a started program to reap it once it has ended; false (and the
-  // message shown) when it did not start.
-  bool keep_started(platform::StartResult start);
+  // message shown) when it did not start. `opened` names the file of an
+  // opener, which is watched for a while: one that finds no way to open
+  // the file ends at once with a failure, which is then shown.
+  bool keep_started(platform::StartResult start, const std::filesystem::path& opened = {});
+  void watch_openers();  // the tick of the timer opener_watch
   void message(const std::string& gbk_text);
 
   platform::window::Dialogs& dialogs_;
   const std::filesystem::path toolkit_;
   std::string script_folder_;
-  std::vector<platform::ChildProcess> started_;
+  struct Started {
+    platform::ChildProcess child;
+    std::filesystem::path opened;  // an opener's file while it is watched, else empty
+    std::chrono::steady_clock::time_point watch_until;
+  };
+  std::vector<Started> started_;
+  platform::window::Timer* opener_watch_ = nullptr;
   platform::window::ListBox* list_ = nullptr;
   platform::window::TextArea* output_box_ = nullptr;
   QCheckBox* run_at_once_ = nullptr;

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <chrono>
+#include <functional>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -122,8 +123,8 @@ TEST_F(BatchsmithTest, WindowMenusAndStartState) {
 
   // Enter anywhere but on another button clicks the default button.
   wt::press_key(form.get(), "Text1", Qt::Key_Return);
-  EXPECT_EQ(dialogs.messages(), std::vector<std::string>{hex("C4 E3 C3 BB D3 D0 D1 A1 D4 F1 CE C4 BC FE A3 A1")});
-  EXPECT_EQ(dialogs.shown().back().title, kTitle);  // 你没有选择文件！
+  EXPECT_EQ(dialogs.messages(), std::vector<std::string>{"你没有选择文件！"});
+  EXPECT_EQ(dialogs.shown().back().title, kTitle);
 
   wt::trigger_menu(form.get(), "menu1_quit");
   EXPECT_FALSE(form->isVisible());
@@ -266,7 +267,7 @@ TEST_F(BatchsmithTest, AFailingNameLeavesNoBatchFileAndTheButtonsAsTheyWere) {
   wt::click(form.get(), "Command3");
   ASSERT_EQ(dialogs.messages().size(), 1u);
   // The missing-separator message ends with the item's path when the name has a comment mark.
-  const std::string tail = hex("A1 B1 A1 A3") + *platform::path_to_gbk(scripts / "15@a.txt");  // ”。 and the path
+  const std::string tail = "”。" + (scripts / "15@a.txt").string();
   EXPECT_EQ(dialogs.messages()[0].substr(dialogs.messages()[0].size() - tail.size()), tail);
   EXPECT_EQ(wt::selected_row(form.get(), "List1"), 1);
   EXPECT_FALSE(fs::exists(scripts / kBatchName));
@@ -289,6 +290,27 @@ TEST_F(BatchsmithTest, AFailingNameLeavesNoBatchFileAndTheButtonsAsTheyWere) {
   EXPECT_FALSE(enabled("Command2"));
 }
 
+// The list keeps each path byte for byte, and a refused name shows in the
+// message as it is on disk: a file named in GBK bytes with its own bytes, an
+// emoji as itself.
+TEST_F(BatchsmithTest, ARefusedNameShowsAsItIsOnDisk) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"\xD3\xCE-1.txt", "名字不是 UTF-8 文字（也许是用别的编码写的），不能写进批处理文件："},  // 游 in GBK
+      {"5-1@😀.txt", "名字中有 GBK 编码无法表示的字符 U+1F600，不能写进批处理文件："},
+  };
+  wt::find<platform::window::TextArea>(form.get(), "Text1")->set_text(platform::window::path_text(dir / "out"));
+  for (const auto& [name, said] : cases) {
+    TempDir folder;
+    write_file(folder / name, kScript);
+    pick_folder(folder.path());
+    wt::click(form.get(), "Command3");
+    ASSERT_FALSE(dialogs.messages().empty());
+    EXPECT_EQ(dialogs.messages().back(), said + (folder / name).string());
+    EXPECT_TRUE(dialogs.shown().back().text_is_utf8);
+    wt::trigger_menu(form.get(), "qingkong");
+  }
+}
+
 TEST_F(BatchsmithTest, HelpTextsOpenInTheTextEditor) {
   wt::press_shortcut(form.get(), QKeySequence("Ctrl+R"));
   EXPECT_EQ(started(), "cwd=" + fs::current_path().string() + "\n[" + (kToolkit / "使用说明.txt").string() + "]\n");
@@ -305,11 +327,53 @@ TEST_F(BatchsmithTest, HelpTextsOpenInTheTextEditor) {
   EXPECT_EQ(dialogs.shown().back().title, kTitle);
 }
 
-TEST_F(BatchsmithTest, TheShippedTextsAreGbkWithCrLf) {
-  for (const char* name : {"使用说明.txt", "关于 Kilnbatch.txt"}) {
+// With no handler for the file, xdg-open ends at once with a failure: the
+// view and help items say so, with the reason; without xdg-open they say that.
+TEST_F(BatchsmithTest, AFailingOrMissingOpenerIsReported) {
+  write_file(desktop / "bin" / "xdg-open", "#!/bin/sh\nexit 4\n");
+  fs::permissions(desktop / "bin" / "xdg-open", fs::perms::owner_all);
+  write_file(scripts / "1-1.txt", kScript);
+  pick_folder(scripts);
+  wt::find<QCheckBox>(form.get(), "Check1")->setChecked(false);
+  wt::find<platform::window::TextArea>(form.get(), "Text1")->set_text(platform::window::path_text(dir / "out"));
+  wt::click(form.get(), "Command3");
+  ASSERT_TRUE(dialogs.messages().empty());
+
+  // 无法打开文件：<path>\nxdg-open 失败（退出码 4：打开失败，也许没有能打开这种文件的程序）
+  const std::string failed = hex("0A 78 64 67 2D 6F 70 65 6E 20 CA A7 B0 DC A3 A8 CD CB B3 F6 C2 EB 20 34 A3 BA B4 F2 BF"
+                                 "AA CA A7 B0 DC A3 AC D2 B2 D0 ED C3 BB D3 D0 C4 DC B4 F2 BF AA D5 E2 D6 D6 CE C4 BC FE B5"
+                                 "C4 B3 CC D0 F2 A3 A9");
+  const std::string cannot_open = hex("CE DE B7 A8 B4 F2 BF AA CE C4 BC FE A3 BA");
+  const std::pair<std::function<void()>, fs::path> items[] = {
+      {[this] { wt::click(form.get(), "Command1"); }, scripts / kBatchName},
+      {[this] { wt::press_shortcut(form.get(), QKeySequence("Ctrl+R")); }, kToolkit / "使用说明.txt"},
+      {[this] { wt::trigger_menu(form.get(), "menu3_aboutsoft"); }, kToolkit / "关于 Kilnbatch.txt"},
+  };
+  for (const auto& [open, file] : items) {
+    dialogs.clear_shown();
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !dialogs.messages().empty(); }, 5000)) << file;
+    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{cannot_open + *platform::path_to_gbk(file) + failed});
+    EXPECT_EQ(dialogs.shown().back().title, kTitle);
+  }
+
+  fs::remove(desktop / "bin" / "xdg-open");
+  dialogs.clear_shown();
+  wt::press_shortcut(form.get(), QKeySequence("Ctrl+R"));
+  ASSERT_EQ(dialogs.messages().size(), 1u);
+  // 找不到 xdg-open，无法用文本编辑器打开文件：
+  EXPECT_EQ(dialogs.messages()[0].substr(0, 43), hex("D5 D2 B2 BB B5 BD 20 78 64 67 2D 6F 70 65 6E A3 AC CE DE B7 A8 D3 C3"
+                                                     "CE C4 B1 BE B1 E0 BC AD C6 F7 B4 F2 BF AA CE C4 BC FE A3 BA"));
+}
+
+// The toolkit never reads them: they are for a desktop text editor, in UTF-8.
+TEST_F(BatchsmithTest, TheShippedTextsAreUtf8WithCrLf) {
+  const std::pair<const char*, std::string> texts[] = {{"使用说明.txt", "Kilnbatch 使用说明\r\n"},
+                                                       {"关于 Kilnbatch.txt", "关于 Kilnbatch\r\n"}};
+  for (const auto& [name, heading] : texts) {
     std::string bytes = read_file(kToolkit / name);
-    ASSERT_GT(bytes.size(), 2u) << name;
-    EXPECT_TRUE(platform::gbk_to_utf8(bytes).has_value()) << name;
+    EXPECT_EQ(bytes.substr(0, heading.size()), heading) << name;
+    EXPECT_TRUE(platform::is_valid_utf8(bytes)) << name;
     EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n") << name;
   }
 }

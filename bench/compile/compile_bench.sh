@@ -64,13 +64,17 @@ time_pair() {
   echo "$(( total_tool / runs )) $(( total_copy / runs ))"
 }
 
+# report NAME TOOL_US CP_US: prints the line; fails when the tool is over 2x.
 report() {
   awk -v name="$1" -v t="$2" -v c="$3" 'BEGIN {
     printf "%-10s %8.3f ms   cp %8.3f ms   ratio %.2f%s\n", name, t / 1e3, c / 1e3, t / c, (t / c <= 2 ? "" : "  (over 2x)")
+    exit (t / c <= 2 ? 0 : 1)
   }'
 }
 
 echo "$runs runs each, alternating with cp"
-report test $(time_pair "$bin/test" big.txt -- cp big.txt copy.txt)
+status=0
+report test $(time_pair "$bin/test" big.txt -- cp big.txt copy.txt) || status=1
 mkdir out
-report stamphead $(time_pair "$bin/stamphead" big.gut out/big.gut 1 1 bench -- cp big.gut out/copy.gut)
+report stamphead $(time_pair "$bin/stamphead" big.gut out/big.gut 1 1 bench -- cp big.gut out/copy.gut) || status=1
+exit $status

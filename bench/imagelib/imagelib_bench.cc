@@ -110,7 +110,7 @@ int convert(const fs::path& rlb, const fs::path& folder, int runs) {
   };
   for (Form form : {Form{"9288", convert_to_9288}, Form{"9388", convert_to_9388}, Form{"9188", convert_to_9188}}) {
     const fs::path output = folder / (std::string(form.name) + ".lib");
-    const double ms = best_ms(runs, [&] { return form.convert(output, rlb).done; });
+    const double ms = best_ms(runs, [&] { return form.convert(output, rlb).done(); });
     if (ms < 0) {
       std::fprintf(stderr, "conversion %s failed\n", form.name);
       return 1;

@@ -56,4 +56,5 @@ echo "cp:          $((cp_us / runs)) us per run"
 awk -v u="$unweaver_us" -v c="$cp_us" 'BEGIN {
   ratio = u / c
   printf "ratio Unweaver/cp: %.2f (goal: 2.00 or less) %s\n", ratio, (ratio <= 2 ? "ok" : "OVER GOAL")
+  exit (ratio <= 2 ? 0 : 1)
 }'

@@ -72,6 +72,12 @@ void GamsplitWindow::cut() {
     case Outcome::kGameFileTooShort:
       dialogs_.message(this, gbk("请重新打开正确的文件"), gbk("文件不符"), Icon::kExclamation);
       break;
+    case Outcome::kGameFileTooLarge:
+      dialogs_.message(this,
+                       gbk("原文件超过") + std::to_string(platform::kDefaultReadLimit >> 20) +
+                           gbk(" MiB,不是游戏文件,不读取: ") + platform::path_for_message(game_file),
+                       {}, Icon::kExclamation);
+      break;
     case Outcome::kCannotOpenGameFile:
       dialogs_.message(this, gbk("原文件无法打开: ") + platform::path_for_message(game_file), {}, Icon::kExclamation);
       break;

@@ -95,11 +95,21 @@ TEST_F(GamsplitTest, ReportsFilesThatCannotBeOpenedOrCreated) {
   wt::click(&form, "Command2");
   choose(dir / "game.gam", dir / "game.gam");
   wt::click(&form, "Command2");
+  // A file past the read bound is named as such, not as one that cannot be opened.
+  write_file(dir / "huge.gam", "");
+  std::filesystem::resize_file(dir / "huge.gam", (64u << 20) + 1);  // sparse
+  choose(dir / "huge.gam", dir / "a.lib");
+  wt::click(&form, "Command2");
   auto messages = dialogs.messages();
-  ASSERT_EQ(messages.size(), 3u);
+  ASSERT_EQ(messages.size(), 4u);
   EXPECT_EQ(messages[0].rfind(hex("D4 AD CE C4 BC FE CE DE B7 A8 B4 F2 BF AA 3A 20"), 0), 0u);  // 原文件无法打开: 
   EXPECT_EQ(messages[1].rfind(hex("C4 BF B1 EA CE C4 BC FE CE DE B7 A8 C9 FA B3 C9 3A 20"), 0), 0u);  // 目标文件无法生成: 
   EXPECT_EQ(messages[2], hex("C4 BF B1 EA CE C4 BC FE B2 BB C4 DC CA C7 D4 AD CE C4 BC FE 21"));  // 目标文件不能是原文件!
+  // 原文件超过64 MiB,不是游戏文件,不读取: 
+  EXPECT_BYTES_EQ(hex("D4 AD CE C4 BC FE B3 AC B9 FD") + "64" +
+                      hex("20 4D 69 42 2C B2 BB CA C7 D3 CE CF B7 CE C4 BC FE 2C B2 BB B6 C1 C8 A1 3A 20") +
+                      (dir / "huge.gam").string(),
+                  messages[3]);
   EXPECT_EQ(read_file(dir / "game.gam").size(), gamefile::kLibraryOffset + 1);
   EXPECT_FALSE(std::filesystem::exists(dir / "a.lib"));
 }

@@ -132,7 +132,7 @@ void LibWindow::extract() {
       break;
     case Outcome::kCannotReadLibrary:
     case Outcome::kCannotWriteOutput:
-      stop_with_error_number(result.error_number);
+      stop_with_error_number(result.error_number, result.error);
       break;
     case Outcome::kNotFound:
       dialogs_.message(this, gbk("LIB文件中没有该资源!"));
@@ -152,9 +152,13 @@ void LibWindow::extract() {
   }
 }
 
-void LibWindow::stop_with_error_number(int error_number) {
+void LibWindow::stop_with_error_number(int error_number, const std::string& reason) {
   std::string text = gbk("程序中止,错误码:") + std::to_string(error_number);
-  if (error_number != 0) text += " (" + platform::system_reason(error_number) + ")";
+  if (!reason.empty()) {
+    text += " (" + reason + ")";
+  } else if (error_number != 0) {
+    text += " (" + platform::system_reason(error_number) + ")";
+  }
   dialogs_.message(this, text);
 }
 

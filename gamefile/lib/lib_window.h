@@ -27,7 +27,8 @@ class LibWindow : public QWidget {
   void choose_library();    // Command2 "LIB"
   void cut();               // Command3 "Gamsplit"
   void extract();           // Command4 "资源提取"
-  void stop_with_error_number(int error_number);
+  // "程序中止,错误码:" and the number, then the reason (or the system's text of the number).
+  void stop_with_error_number(int error_number, const std::string& reason = {});
 
   platform::window::Dialogs& dialogs_;
   platform::window::CommonDialog dlg_;

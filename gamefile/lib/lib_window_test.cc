@@ -1,6 +1,7 @@
 #include "gamefile/lib/lib_window.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QComboBox>
 
@@ -208,6 +209,23 @@ TEST_F(LibTest, ExtractionStopsWithItsMessages) {
   dialogs.choose_file(dir / "no-folder" / "1-2.ars");
   wt::click(&form, "Command4");
   EXPECT_EQ(dialogs.messages(), std::vector<std::string>{kStopped + "2 (No such file or directory)"});
+
+  // Yes replaces the old output only with a whole new one: an extraction that
+  // stops keeps it. A FIFO under the chosen name is refused without waiting.
+  dialogs.clear_shown();
+  fill(3, "9", "9");
+  dialogs.choose_file(dir / "keep.ars");
+  dialogs.answer(Answer::kYes);
+  wt::click(&form, "Command4");
+  EXPECT_EQ(dialogs.messages().back(), platform::gbk("LIB文件中没有该资源!"));
+  EXPECT_EQ(read_file(dir / "keep.ars"), "keep");
+  dialogs.clear_shown();
+  fill(2, "1", "2");
+  ASSERT_EQ(mkfifo((dir / "fifo.ars").c_str(), 0600), 0);
+  dialogs.choose_file(dir / "fifo.ars");
+  dialogs.answer(Answer::kYes);
+  wt::click(&form, "Command4");
+  EXPECT_EQ(dialogs.messages().back(), kStopped + "0 (" + platform::gbk("不是普通文件") + ")");
 
   // A library path that names no file, or an empty library box.
   dialogs.clear_shown();

@@ -9,6 +9,7 @@
 #include "gamefile/device_package.h"
 #include "gamefile/package_workflow.h"
 #include "platform/codec.h"
+#include "platform/whole_file.h"
 #include "platform/window/form.h"
 
 namespace zadkit::nubbin {
@@ -38,6 +39,8 @@ std::string outcome_message(const gamefile::PackageResult& result) {
       break;
     case Outcome::kTemplateUnusable:
       return gbk("机型模板文件为空或无法读取,转换终止!");
+    case Outcome::kGameFileTooLarge:
+      return gbk("游戏源文件超过") + std::to_string(platform::kDefaultReadLimit >> 20) + gbk(" MiB,不读取,转换终止!");
     case Outcome::kGameFileTooShort:
       return gbk("游戏源文件不大于0x48000字节,不是正确的游戏文件,转换终止!");
     case Outcome::kCannotWriteExchange:

@@ -14,7 +14,7 @@ namespace zadkit::nubbin {
 
 struct NubbinFolders {
   std::filesystem::path data;  // Quillo.dll and the templates; empty: <program folder>/Data
-  std::filesystem::path temp;  // the exchange folder; empty: the private temporary folder
+  std::filesystem::path temp;  // the temporary folder, where each run makes a folder of its own; empty: the private one
 };
 
 class NubbinWindow : public QWidget {

@@ -60,13 +60,6 @@ class NubbinTest : public ::testing::Test {
     wt::click(&form, "Command2");
   }
 
-  std::vector<std::string> temp_files() {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(temp.path())) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
   TempDir dir, data, temp;
   std::string library = paged_library();
   ScriptedDialogs dialogs;
@@ -91,9 +84,8 @@ TEST_F(NubbinTest, BuildsTemplateConvertedLibraryAndTrailer) {
   ASSERT_TRUE(libconvert::convert_library(library, libconvert::Polarity::kNormal, &linear, &error));
   std::string package = read_file(dir / "game.bda");
   EXPECT_BYTES_EQ(template_bytes + linear + hex("03 00 40 00 00 00"), package);
-  // The exchange folder keeps the converter, the template and b.tmp.
-  EXPECT_EQ(temp_files(), (std::vector<std::string>{"6988.dat", "Quillo.dll", "b.tmp"}));
-  EXPECT_EQ(read_file(temp / "b.tmp"), linear);
+  // The run's files were its own and are gone.
+  EXPECT_EQ(zadkit::testing::names_in(temp.path()), std::vector<std::string>{});
 }
 
 TEST_F(NubbinTest, ProposesTheModelsPackageNameAndWantsAModelFirst) {
@@ -165,8 +157,11 @@ TEST_F(NubbinTest, RefusesMissingOrUnusableInputs) {
   EXPECT_TRUE(fs::is_empty(temp.path()));
 
   // A game file without library part, an empty template, a package that
-  // cannot be written, a game file that does not exist.
+  // cannot be written, a game file that does not exist, one past the read
+  // bound.
   write_file(dir / "short.gam", std::string(gamefile::kLibraryOffset, 'g'));
+  write_file(dir / "huge.gam", "");
+  fs::resize_file(dir / "huge.gam", (64u << 20) + 1);  // sparse
   write_file(data / "A5.dat", "");
   struct Case {
     int model;
@@ -177,6 +172,10 @@ TEST_F(NubbinTest, RefusesMissingOrUnusableInputs) {
       {3, dir / "game.gam", dir / "b.bda", platform::gbk("机型模板文件为空或无法读取,转换终止!")},
       {1, dir / "game.gam", dir / "no-folder" / "c.bda", platform::gbk("目标文件无法写入,转换终止!")},
       {1, dir / "none.gam", dir / "d.bda", hex("CE DE B7 A8 B4 F2 BF AA D3 CE CF B7 D4 B4 CE C4 BC FE 21")},
+      // 游戏源文件超过64 MiB,不读取,转换终止!
+      {1, dir / "huge.gam", dir / "e.bda",
+       hex("D3 CE CF B7 D4 B4 CE C4 BC FE B3 AC B9 FD") + "64" +
+           hex("20 4D 69 42 2C B2 BB B6 C1 C8 A1 2C D7 AA BB BB D6 D5 D6 B9 21")},
   };
   for (const auto& c : cases) {
     dialogs.clear_shown();

@@ -98,6 +98,8 @@ LibraryDialog::LibraryDialog(platform::window::Dialogs& dialogs) : dialogs_(dial
   list_->setObjectName("1000");
   list_->setGeometry(platform::window::dialog_units_rect(0, 0, 74, 185, units_));
   list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // A right click opens the window's menu and selects nothing.
+  list_->set_right_click(platform::window::RightClick::kLeavesSelection);
   status_ = new QLabel(platform::window::from_gbk(model_.split_text()), client_);
   status_->setObjectName("1004");
   status_->setTextFormat(Qt::PlainText);
@@ -121,8 +123,8 @@ LibraryDialog::LibraryDialog(platform::window::Dialogs& dialogs) : dialogs_(dial
     return handle_key(key.key);
   });
   platform::window::add_system_menu_separator(this);
-  platform::window::add_system_menu_item(this, "system_about", gbk("关于 Pixelkiln(&A)..."), kIdSystemAbout,
-                                         [this] { show_about(); });
+  platform::window::add_system_menu_item(this, "system_about", gbk("关于 Pixelkiln(&A)..."),
+                                         id_of(MenuId::kSystemAbout), [this] { show_about(); });
 
   platform::window::set_window_shape(this, {.border = platform::window::Border::kFixed, .maximize_box = false});
   platform::window::center_on_screen(this);
@@ -132,57 +134,75 @@ LibraryDialog::LibraryDialog(platform::window::Dialogs& dialogs) : dialogs_(dial
 void LibraryDialog::build_menu() {
   using platform::window::menu;
   using platform::window::menu_item;
+  using enum MenuId;
   std::vector<platform::window::MenuEntry> table = {
       menu("file", gbk("文件(&F)")),
-      menu_item("open", gbk("打开(&O)\tO"), kIdOpen, {}, [this] { open_library(); }),
-      menu_item("save", gbk("保存(&S)\tS"), kIdSave, {}, [this] { save_library(); }),
-      menu_item("save_as", gbk("另存为(&A)..."), kIdSaveAs, {}, [this] { save_library_as(); }),
+      menu_item("open", gbk("打开(&O)\tO"), id_of(kOpen), {}, command([this] { open_library(); })),
+      menu_item("save", gbk("保存(&S)\tS"), id_of(kSave), {}, command([this] { save_library(); })),
+      menu_item("save_as", gbk("另存为(&A)..."), id_of(kSaveAs), {}, command([this] { save_library_as(); })),
       platform::window::menu_separator(),
-      menu_item("exit", gbk("退出(&X)"), kIdExit, {}, [this] { close(); }),
+      menu_item("exit", gbk("退出(&X)"), id_of(kExit), {}, command([this] { close(); })),
       menu("resource", gbk("资源(&R)")),
-      menu_item("add", gbk("添加\t\tA"), kIdAdd, {}, [this] { add_pictures(); }),
-      menu_item("delete", gbk("删除\t\tD"), kIdDelete, {}, [this] { delete_entry(); }),
-      menu_item("replace", gbk("替换\t\tR"), kIdReplace, {}, [this] { replace_entry(); }),
-      menu_item("split", gbk("分割\t\tP"), kIdSplit),
+      menu_item("add", gbk("添加\t\tA"), id_of(kAdd), {}, command([this] { add_pictures(); })),
+      menu_item("delete", gbk("删除\t\tD"), id_of(kDelete), {}, command([this] { delete_entry(); })),
+      menu_item("replace", gbk("替换\t\tR"), id_of(kReplace), {}, command([this] { replace_entry(); })),
+      menu_item("split", gbk("分割\t\tP"), id_of(kSplit)),
       // The item exports as the key E does.
-      menu_item("export", gbk("导出\t\tE"), kIdExport, {}, [this] { export_entry(); }),
+      menu_item("export", gbk("导出\t\tE"), id_of(kExport), {}, command([this] { export_entry(); })),
       menu("convert", gbk("转换(&C)")),
-      menu_item("convert_9188", "9188", kIdConvert9188, {}, [this] { convert(DeviceForm::k9188); }),
-      menu_item("convert_9288", "9288/9288T", kIdConvert9288, {}, [this] { convert(DeviceForm::k9288); }),
-      menu_item("convert_9388", "9388/9688", kIdConvert9388, {}, [this] { convert(DeviceForm::k9388); }),
+      menu_item("convert_9188", "9188", id_of(kConvert9188), {}, command([this] { convert(DeviceForm::k9188); })),
+      menu_item("convert_9288", "9288/9288T", id_of(kConvert9288), {},
+                command([this] { convert(DeviceForm::k9288); })),
+      menu_item("convert_9388", "9388/9688", id_of(kConvert9388), {},
+                command([this] { convert(DeviceForm::k9388); })),
       menu("about", gbk("关于(&A)")),
-      menu_item("about_tool", gbk("关于工具..."), kIdAbout, {}, [this] { show_about(); }),
+      menu_item("about_tool", gbk("关于工具..."), id_of(kAbout), {}, command([this] { show_about(); })),
       menu("view", gbk("查看(&V)")),
-      menu_item("four_grey", gbk("四灰阶"), kIdFourGrey, {}, [this] { set_view_mode(ViewMode::kFourGrey); }),
-      menu_item("true_colour", gbk("真彩色"), kIdTrueColour, {}, [this] { set_view_mode(ViewMode::kTrueColour); }),
+      menu_item("four_grey", gbk("四灰阶"), id_of(kFourGrey), {},
+                command([this] { set_view_mode(ViewMode::kFourGrey); })),
+      menu_item("true_colour", gbk("真彩色"), id_of(kTrueColour), {},
+                command([this] { set_view_mode(ViewMode::kTrueColour); })),
   };
-  for (platform::window::MenuEntry& entry : table) entry.grayed = entry.id == kIdSplit;
+  for (platform::window::MenuEntry& entry : table) entry.grayed = entry.id == id_of(kSplit);
   client_ = platform::window::add_menu_bar(this, table);
 }
 
 bool LibraryDialog::handle_key(int key) {
+  void (LibraryDialog::*run)() = nullptr;
   switch (key) {
     case Qt::Key_A:
-      add_pictures();
-      return true;
+      run = &LibraryDialog::add_pictures;
+      break;
     case Qt::Key_D:
-      delete_entry();
-      return true;
+      run = &LibraryDialog::delete_entry;
+      break;
     case Qt::Key_E:
-      export_entry();
-      return true;
+      run = &LibraryDialog::export_entry;
+      break;
     case Qt::Key_O:
-      open_library();
-      return true;
+      run = &LibraryDialog::open_library;
+      break;
     case Qt::Key_R:
-      replace_entry();
-      return true;
+      run = &LibraryDialog::replace_entry;
+      break;
     case Qt::Key_S:
-      save_library();
-      return true;
+      run = &LibraryDialog::save_library;
+      break;
     default:
       return false;
   }
+  command([this, run] { (this->*run)(); })();
+  return true;
+}
+
+std::function<void()> LibraryDialog::command(std::function<void()> run) {
+  return [this, run = std::move(run)] {
+    run();
+    // The list is the only control that takes the focus: a command run
+    // while the menu bar held it (Alt was tapped) would otherwise leave the
+    // arrow keys to the bar when its dialog closes.
+    list_->setFocus(Qt::OtherFocusReason);
+  };
 }
 
 void LibraryDialog::refresh_list() {

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QWidget>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,24 +24,25 @@ class ListBox;
 namespace zadkit::pixelkiln {
 
 // Command ids of the menu bar and the system menu.
-enum MenuId : int {
-  kIdOpen = 32771,
-  kIdSave = 32772,
-  kIdSaveAs = 32773,
-  kIdExit = 32774,
-  kIdAdd = 32775,
-  kIdDelete = 32776,
-  kIdConvert9188 = 32777,
-  kIdConvert9288 = 32778,
-  kIdAbout = 32780,
-  kIdReplace = 32781,
-  kIdSplit = 32782,
-  kIdExport = 32783,
-  kIdConvert9388 = 32784,
-  kIdFourGrey = 32785,
-  kIdTrueColour = 32786,
-  kIdSystemAbout = 16,
+enum class MenuId : int {
+  kOpen = 32771,
+  kSave = 32772,
+  kSaveAs = 32773,
+  kExit = 32774,
+  kAdd = 32775,
+  kDelete = 32776,
+  kConvert9188 = 32777,
+  kConvert9288 = 32778,
+  kAbout = 32780,
+  kReplace = 32781,
+  kSplit = 32782,
+  kExport = 32783,
+  kConvert9388 = 32784,
+  kFourGrey = 32785,
+  kTrueColour = 32786,
+  kSystemAbout = 16,
 };
+constexpr int id_of(MenuId id) { return static_cast<int>(id); }
 
 // The dark grey of the preview pane where no picture lies.
 inline constexpr QRgb kPaneColour = 0xFF404040;
@@ -84,6 +86,9 @@ class LibraryDialog : public QWidget {
  private:
   void build_menu();
   bool handle_key(int key);
+  // `run` as a command of the menu or a letter key: the list has the focus
+  // when it ends.
+  std::function<void()> command(std::function<void()> run);
   // Rebuilds the list from the model and selects the model's line.
   void refresh_list();
   // Draws the selected entry into the pane and updates the status text.

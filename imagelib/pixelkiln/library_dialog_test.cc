@@ -4,12 +4,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
-#include <cstdlib>
 
 #include "imagelib/test_bmp.h"
 #include "platform/testing/testing.h"
@@ -29,6 +29,7 @@ using imagelib::testing::make_bmp;
 using imagelib::testing::solid_bmp;
 using platform::window::DialogKind;
 using platform::window::ScriptedDialogs;
+using zadkit::testing::InFolder;
 using zadkit::testing::hex;
 using zadkit::testing::read_file;
 using zadkit::testing::TempDir;
@@ -62,27 +63,6 @@ const std::string kLibrary9388 = hex("02 00 00 00  0C 00 00 00  3A 00 00 00") +
                                      "FF FF 00 00 B2 94  00 00 FF FF B2 94") +
                                  hex("5C 00 00 00  28 00 01 00 00 00 01 00 00 00 00 00") + std::string(80, '\xFF');
 
-// Points the temporary folder at a test folder for the 9188 intermediate.
-class TempFolder {
- public:
-  explicit TempFolder(const fs::path& path) { setenv("TEMP", path.c_str(), 1); }
-  ~TempFolder() { unsetenv("TEMP"); }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-};
-
-// Runs a test part in another current folder.
-class InFolder {
- public:
-  explicit InFolder(const fs::path& folder) : before_(fs::current_path()) { fs::current_path(folder); }
-  ~InFolder() { fs::current_path(before_); }
-  InFolder(const InFolder&) = delete;
-  InFolder& operator=(const InFolder&) = delete;
-
- private:
-  fs::path before_;
-};
-
 class PixelkilnTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -102,11 +82,28 @@ class PixelkilnTest : public ::testing::Test {
   int selected() { return wt::selected_row(dialog_.get(), "1000"); }
   QImage pane() { return wt::find<PreviewPane>(dialog_.get(), "preview")->grab().toImage(); }
   std::string status() { return platform::window::to_gbk_lossy(wt::text_of(dialog_.get(), "1004")); }
-  void run(int id) { wt::trigger_menu_id(dialog_.get(), id); }
+  void run(MenuId id) { wt::trigger_menu_id(dialog_.get(), id_of(id)); }
+  // Adds the files one.bmp and two.bmp (holding "1" and "2") and gives the
+  // list the focus, the last line selected.
+  QWidget* two_entries_in_focused_list() {
+    dialogs_.choose_files({picture("one.bmp", "1"), picture("two.bmp", "2")});
+    run(MenuId::kAdd);
+    dialogs_.clear_shown();
+    QWidget* list = wt::find<QWidget>(dialog_.get(), "1000");
+    list->setFocus();
+    return list;
+  }
+  // Alt pressed and released alone, as the keyboard sends it: the menu bar
+  // takes the focus in its keyboard mode.
+  static void tap_alt() {
+    QTest::sendKeyEvent(QTest::Press, QApplication::focusWidget(), Qt::Key_Alt, QString(), Qt::AltModifier);
+    QTest::sendKeyEvent(QTest::Release, QApplication::focusWidget(), Qt::Key_Alt, QString(), Qt::NoModifier);
+  }
 
   TempDir dir_;
   TempDir temp_;
-  TempFolder temp_folder_{temp_.path()};
+  // The temporary folder of the 9188 intermediate.
+  zadkit::testing::ScopedEnv temp_folder_{"TEMP", temp_.path().string()};
   ScriptedDialogs dialogs_;
   std::unique_ptr<LibraryDialog> dialog_;
 };
@@ -117,7 +114,7 @@ TEST_F(PixelkilnTest, EditSaveReopenAndConvertEveryForm) {
   const fs::path x = picture("x.bmp", solid_bmp(1, 1, 0x000000));
   const fs::path c = picture("c.bmp", kWhite40x1);
   dialogs_.choose_files({a, b, x});
-  run(kIdAdd);
+  run(MenuId::kAdd);
   EXPECT_EQ(lines(), (QStringList{"0001 a.bmp", "0002 b.bmp", "0003 x.bmp"}));
   EXPECT_EQ(selected(), 2);
   ASSERT_FALSE(dialogs_.shown().empty());
@@ -129,11 +126,11 @@ TEST_F(PixelkilnTest, EditSaveReopenAndConvertEveryForm) {
   EXPECT_EQ(add.default_extension, "bmp");
 
   wt::choose_item(dialog_.get(), "1000", 1);
-  run(kIdDelete);  // the last entry takes the place of the second
+  run(MenuId::kDelete);  // the last entry takes the place of the second
   EXPECT_EQ(lines(), (QStringList{"0001 a.bmp", "0002 x.bmp"}));
   EXPECT_EQ(selected(), 1);
   dialogs_.choose_file(c);
-  run(kIdReplace);
+  run(MenuId::kReplace);
   EXPECT_EQ(lines(), (QStringList{"0001 a.bmp", "0002 c.bmp"}));
   EXPECT_EQ(selected(), 1);
 
@@ -141,32 +138,33 @@ TEST_F(PixelkilnTest, EditSaveReopenAndConvertEveryForm) {
   fs::create_directory(dir_ / "work");
   {
     InFolder work(dir_ / "work");
-    run(kIdExport);
+    run(MenuId::kExport);
   }
   EXPECT_EQ(read_file(dir_ / "work" / "c.bmp"), kWhite40x1);
 
   fs::create_directory(dir_ / "lib");
   dialogs_.choose_file(dir_ / "lib" / "two.rlb");
-  run(kIdSave);  // no path yet: asks for one
+  run(MenuId::kSave);  // no path yet: asks for one
   EXPECT_EQ(dialogs_.shown().back().kind, DialogKind::kSaveFile);
   EXPECT_TRUE(dialogs_.shown().back().file.overwrite_prompt);
   EXPECT_EQ(dialogs_.shown().back().file.default_extension, "rlb");
   ASSERT_TRUE(fs::exists(dir_ / "lib" / "two.rlb"));
 
   dialogs_.choose_file(dir_ / "lib" / "two.rlb");
-  run(kIdOpen);
+  run(MenuId::kOpen);
   EXPECT_EQ(lines(), (QStringList{"0001 a.bmp", "0002 c.bmp"}));
   EXPECT_EQ(selected(), 0);
-  run(kIdExport);  // beside the library now
+  run(MenuId::kExport);  // beside the library now
   EXPECT_EQ(read_file(dir_ / "lib" / "a.bmp"), grey_bmp_3x5());
 
   struct Case {
-    int id;
+    MenuId id;
     const char* output;
     const std::string& bytes;
   };
-  for (const Case& form : {Case{kIdConvert9288, "9288.lib", kLibrary9288}, Case{kIdConvert9388, "9388.lib", kLibrary9388},
-                           Case{kIdConvert9188, "9188.lib", kLibrary9188}}) {
+  for (const Case& form : {Case{MenuId::kConvert9288, "9288.lib", kLibrary9288},
+                           Case{MenuId::kConvert9388, "9388.lib", kLibrary9388},
+                           Case{MenuId::kConvert9188, "9188.lib", kLibrary9188}}) {
     dialogs_.clear_shown();
     dialogs_.choose_file(dir_ / form.output);
     run(form.id);
@@ -180,7 +178,7 @@ TEST_F(PixelkilnTest, EditSaveReopenAndConvertEveryForm) {
 TEST_F(PixelkilnTest, PreviewInTrueColourAndFourGreys) {
   const std::string dark_grey_status = hex("B7 D6 B8 EE A3 BA 30 20 2A 20 30");  // 分割：0 * 0
   dialogs_.choose_files({picture("wg.bmp", make_bmp(2, 1, {0xFFFFFF, 0x00FF00})), picture("notes.txt", "text")});
-  run(kIdAdd);
+  run(MenuId::kAdd);
   EXPECT_EQ(selected(), 1);
   EXPECT_EQ(pane().pixel(0, 0), kPaneColour);  // no picture: dark grey
   EXPECT_BYTES_EQ(hex("B7 D6 B8 EE A3 BA"), status());  // 分割： as at start
@@ -192,7 +190,7 @@ TEST_F(PixelkilnTest, PreviewInTrueColourAndFourGreys) {
   EXPECT_EQ(colour.pixel(1, 0), 0xFF00FF00u);
   EXPECT_EQ(colour.pixel(2, 0), kPaneColour);
 
-  run(kIdFourGrey);
+  run(MenuId::kFourGrey);
   QImage grey = pane();
   EXPECT_EQ(grey.pixel(0, 0), 0xFFC0C0C0u);  // white
   EXPECT_EQ(grey.pixel(1, 0), 0xFF808080u);  // pure green
@@ -201,7 +199,7 @@ TEST_F(PixelkilnTest, PreviewInTrueColourAndFourGreys) {
   wt::choose_item(dialog_.get(), "1000", 1);  // the text file: the status stays
   EXPECT_EQ(pane().pixel(0, 0), kPaneColour);
   EXPECT_BYTES_EQ(dark_grey_status, status());
-  run(kIdTrueColour);
+  run(MenuId::kTrueColour);
   wt::choose_item(dialog_.get(), "1000", 0);
   EXPECT_EQ(pane().pixel(1, 0), 0xFF00FF00u);
 }
@@ -226,23 +224,19 @@ std::string showcase_bmp() {
 TEST_F(PixelkilnTest, PicturesOfTheDialogInBothViewModes) {
   dialogs_.choose_files({picture("bands.bmp", showcase_bmp()), picture("grey.bmp", solid_bmp(64, 64, 0x808080)),
                          picture("readme.txt", "text")});
-  run(kIdAdd);
+  run(MenuId::kAdd);
   wt::choose_item(dialog_.get(), "1000", 0);
   const QRect pane_place = wt::find<PreviewPane>(dialog_.get(), "preview")->geometry();
   const QRect list_place = wt::find<QWidget>(dialog_.get(), "1000")->geometry();
   EXPECT_GE(pane_place.left(), kPaneLeft);
   EXPECT_GT(pane_place.left(), list_place.right());  // no picture under the list
   EXPECT_FALSE(wt::grab_window(dialog_.get(), "pixelkiln_true_colour").empty());
-  run(kIdFourGrey);
+  run(MenuId::kFourGrey);
   EXPECT_FALSE(wt::grab_window(dialog_.get(), "pixelkiln_four_grey").empty());
 }
 
 TEST_F(PixelkilnTest, LetterKeysWorkFromTheListWhateverShiftOrCapsLock) {
-  dialogs_.choose_files({picture("one.bmp", "1"), picture("two.bmp", "2")});
-  run(kIdAdd);
-  dialogs_.clear_shown();
-  QWidget* list = wt::find<QWidget>(dialog_.get(), "1000");
-  list->setFocus();
+  QWidget* list = two_entries_in_focused_list();
   auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text) {
     QTest::sendKeyEvent(QTest::Click, list, key, text, modifiers);
   };
@@ -284,6 +278,62 @@ TEST_F(PixelkilnTest, LetterKeysWorkFromTheListWhateverShiftOrCapsLock) {
   EXPECT_TRUE(dialogs_.shown().empty());
 }
 
+TEST_F(PixelkilnTest, AfterTappingAltLettersOpenMenusOnly) {
+  two_entries_in_focused_list();
+  ASSERT_TRUE(wt::focus_is_on(dialog_.get(), "1000"));
+  tap_alt();
+  QMenuBar* bar = platform::window::menu_bar_of(dialog_.get());
+  EXPECT_EQ(QApplication::focusWidget(), bar);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::NoModifier);
+  EXPECT_EQ(lines(), (QStringList{"0001 one.bmp", "0002 two.bmp"}));  // nothing deleted
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::NoModifier);
+  EXPECT_TRUE(dialogs_.shown().empty());  // no Replace dialog
+  EXPECT_NE(wt::shown_popup_menu(dialog_.get(), "resource"), nullptr);
+  wt::close_popup_menus();
+}
+
+TEST_F(PixelkilnTest, ArrowsMoveTheListAgainAfterACommandsDialogCloses) {
+  two_entries_in_focused_list();
+  // A command that runs while the menu bar holds the focus in its keyboard
+  // mode (Alt was tapped) gives the focus back to the list when it ends.
+  tap_alt();
+  ASSERT_EQ(QApplication::focusWidget(), platform::window::menu_bar_of(dialog_.get()));
+  dialogs_.cancel();
+  run(MenuId::kReplace);
+  EXPECT_TRUE(wt::focus_is_on(dialog_.get(), "1000"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+  EXPECT_EQ(selected(), 0);
+  wt::close_popup_menus();
+}
+
+TEST_F(PixelkilnTest, RightClickAndShiftF10OpenTheWindowsMenuAndLeaveTheSelection) {
+  dialogs_.choose_files({picture("one.bmp", "1"), picture("two.bmp", "2"), picture("three.bmp", "3")});
+  run(MenuId::kAdd);
+  wt::choose_item(dialog_.get(), "1000", 0);
+  auto* list = wt::find<platform::window::ListBox>(dialog_.get(), "1000");
+  const QRect last = list->visualItemRect(list->item(2));
+  for (QPoint at : {list->visualItemRect(list->item(1)).center(), QPoint(5, last.bottom() + 40)}) {
+    wt::right_click(dialog_.get(), "1000", at);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &request);
+    EXPECT_EQ(selected(), 0);
+    QMenu* menu = platform::window::system_menu(dialog_.get());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    menu->close();
+  }
+  // Shift+F10 opens it as well, with the about item.
+  QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+  QMenu* menu = platform::window::system_menu(dialog_.get());
+  EXPECT_TRUE(menu->isVisible());
+  EXPECT_EQ(wt::menu_captions(menu), (QStringList{"-", "关于 Pixelkiln(&A)..."}));
+  menu->close();
+  EXPECT_EQ(selected(), 0);
+  // The next D deletes the entry the user chose, not the one clicked on.
+  QTest::keyClick(list, Qt::Key_D);
+  EXPECT_EQ(lines(), (QStringList{"0001 three.bmp", "0002 two.bmp"}));
+}
+
 TEST_F(PixelkilnTest, MenusAboutWindowAndExit) {
   QMenuBar* bar = platform::window::menu_bar_of(dialog_.get());
   ASSERT_NE(bar, nullptr);
@@ -292,11 +342,11 @@ TEST_F(PixelkilnTest, MenusAboutWindowAndExit) {
   EXPECT_EQ(titles, (QStringList{"文件(&F)", "资源(&R)", "转换(&C)", "关于(&A)", "查看(&V)"}));
   QMenu* resource = bar->actions()[1]->menu();
   EXPECT_EQ(wt::menu_captions(resource), (QStringList{"添加\t\tA", "删除\t\tD", "替换\t\tR", "分割\t\tP", "导出\t\tE"}));
-  EXPECT_FALSE(platform::window::find_menu_item(dialog_.get(), kIdSplit)->isEnabled());
+  EXPECT_FALSE(platform::window::find_menu_item(dialog_.get(), id_of(MenuId::kSplit))->isEnabled());
   EXPECT_EQ(wt::menu_captions(bar->actions()[0]->menu()),
             (QStringList{"打开(&O)\tO", "保存(&S)\tS", "另存为(&A)...", "-", "退出(&X)"}));
 
-  QAction* system_about = platform::window::find_menu_item(dialog_.get(), kIdSystemAbout);
+  QAction* system_about = platform::window::find_menu_item(dialog_.get(), id_of(MenuId::kSystemAbout));
   ASSERT_NE(system_about, nullptr);
   EXPECT_EQ(system_about->text(), "关于 Pixelkiln(&A)...");
   system_about->trigger();
@@ -311,7 +361,7 @@ TEST_F(PixelkilnTest, MenusAboutWindowAndExit) {
   EXPECT_EQ(dialog_->findChild<QDialog*>("AboutDialog"), nullptr);
 
   wt::grab_window(dialog_.get(), "pixelkiln_empty");
-  run(kIdExit);  // no question
+  run(MenuId::kExit);  // no question
   EXPECT_FALSE(dialog_->isVisible());
   EXPECT_TRUE(dialogs_.shown().empty());
 }

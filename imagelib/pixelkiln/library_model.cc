@@ -47,18 +47,17 @@ std::optional<imagelib::Picture> LibraryModel::draw_preview() {
 Messages LibraryModel::add_pictures(const std::vector<fs::path>& paths) {
   Messages messages;
   for (const fs::path& path : paths) {
-    const bool full = library_.count() >= imagelib::kMaxEntries;
-    imagelib::LibraryOutcome added = library_.add_picture_file(path);
-    if (!added.message.empty()) messages.push_back(std::move(added.message));
-    if (full) break;
-    if (added.ok) selected_ = library_.count() - 1;
+    const imagelib::LibraryResult added = library_.add_picture_file(path);
+    if (std::string text = picture_file_message(added); !text.empty()) messages.push_back(std::move(text));
+    if (added.outcome == imagelib::LibraryResult::Outcome::kLibraryFull) break;
+    if (added.ok()) selected_ = library_.count() - 1;
   }
   return messages;
 }
 
 Messages LibraryModel::replace_entry(const fs::path& path) {
   if (!library_.valid(selected_)) return {};
-  return message_of(library_.replace_entry(selected_, path).message);
+  return message_of(picture_file_message(library_.replace_entry(selected_, path)));
 }
 
 void LibraryModel::delete_entry() {
@@ -68,21 +67,22 @@ void LibraryModel::delete_entry() {
 
 Messages LibraryModel::export_entry() const {
   if (!library_.valid(selected_)) return {};
-  return message_of(library_.export_entry(selected_, library_path_.parent_path(), library_path_).message);
+  return message_of(export_message(library_.export_entry(selected_, library_path_.parent_path(), library_path_),
+                                   library_.entry(selected_).name));
 }
 
 Messages LibraryModel::open_library(const fs::path& path) {
-  imagelib::LibraryOutcome opened = library_.open_library(path);
-  if (opened.ok) {
+  const imagelib::LibraryResult opened = library_.open_library(path);
+  if (opened.ok() || opened.outcome == imagelib::LibraryResult::Outcome::kLoadedInPart) {
     library_path_ = path;
     select(0);
   }
-  return message_of(opened.message);
+  return message_of(open_message(opened));
 }
 
 Messages LibraryModel::save_library() {
   if (needs_path()) return {};
-  return message_of(library_.save_library(library_path_).message);
+  return message_of(save_message(library_.save_library(library_path_)));
 }
 
 Messages LibraryModel::save_library_as(const fs::path& path) {
@@ -93,11 +93,11 @@ Messages LibraryModel::save_library_as(const fs::path& path) {
 Messages LibraryModel::convert(DeviceForm form, const fs::path& output) const {
   switch (form) {
     case DeviceForm::k9188:
-      return imagelib::convert_to_9188(output, library_path_).messages;
+      return convert_messages(imagelib::convert_to_9188(output, library_path_));
     case DeviceForm::k9288:
-      return imagelib::convert_to_9288(output, library_path_).messages;
+      return convert_messages(imagelib::convert_to_9288(output, library_path_));
     case DeviceForm::k9388:
-      return imagelib::convert_to_9388(output, library_path_).messages;
+      return convert_messages(imagelib::convert_to_9388(output, library_path_));
   }
   return {};
 }

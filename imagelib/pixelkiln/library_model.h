@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "imagelib/picture.h"
+#include "imagelib/pixelkiln/messages.h"
 #include "imagelib/resource_library.h"
 
 namespace zadkit::pixelkiln {
@@ -19,8 +20,6 @@ enum class ViewMode { kFourGrey = 2, kTrueColour = 32 };
 
 // The device image libraries of the Convert menu.
 enum class DeviceForm { k9188, k9288, k9388 };
-
-using Messages = std::vector<std::string>;
 
 // The status text before any entry was drawn, "分割：".
 std::string split_text_at_start();

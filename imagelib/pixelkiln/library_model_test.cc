@@ -13,6 +13,7 @@ namespace fs = std::filesystem;
 using imagelib::testing::rlb_bytes;
 using imagelib::testing::RlbInput;
 using imagelib::testing::solid_bmp;
+using zadkit::testing::InFolder;
 using zadkit::testing::hex;
 using zadkit::testing::read_file;
 using zadkit::testing::TempDir;
@@ -90,6 +91,17 @@ TEST(LibraryModel, AddingSelectsTheLastLine) {
   EXPECT_EQ(model.library().count(), 101);
 }
 
+TEST(LibraryModel, NamesGbkCannotHoldAreRefusedNamingTheFile) {
+  TempDir dir;
+  LibraryModel model;
+  const std::vector<std::string> names = {"smile\xF0\x9F\x98\x80.bmp", "grin\xF0\x9F\x98\x81.bmp"};
+  const Messages messages = add_files(model, dir, names);
+  // 文件名含有GBK无法表示的字符!\n<folder>/smile[U+1F600].bmp, and the same for the other.
+  const std::string text = hex("CE C4 BC FE C3 FB BA AC D3 D0 47 42 4B CE DE B7 A8 B1 ED CA BE B5 C4 D7 D6 B7 FB 21 0A");
+  EXPECT_EQ(messages, (Messages{text + (dir / "smile[U+1F600].bmp").string(), text + (dir / "grin[U+1F601].bmp").string()}));
+  EXPECT_EQ(model.library().count(), 0);
+}
+
 TEST(LibraryModel, FullLibraryStopsTheAddWithOneMessage) {
   TempDir dir;
   std::vector<RlbInput> most(imagelib::kMaxEntries, RlbInput{"x", 0, 0, "d"});
@@ -149,22 +161,11 @@ TEST(LibraryModel, ReplaceResetsTheTileSizeShownAfterDrawing) {
   EXPECT_BYTES_EQ(hex("B7 D6 B8 EE A3 BA 30 20 2A 20 30"), model.split_text());  // 分割：0 * 0
 }
 
-// Runs a test part in another current folder.
-class InFolder {
- public:
-  explicit InFolder(const fs::path& folder) : before_(fs::current_path()) { fs::current_path(folder); }
-  ~InFolder() { fs::current_path(before_); }
-  InFolder(const InFolder&) = delete;
-  InFolder& operator=(const InFolder&) = delete;
-
- private:
-  fs::path before_;
-};
-
 TEST(LibraryModel, ExportGoesBesideTheLibraryOrIntoTheCurrentFolder) {
   TempDir dir;
   fs::create_directory(dir / "lib");
   fs::create_directory(dir / "work");
+  fs::create_directory(dir / "home");
   LibraryModel model;
   add_files(model, dir, {"pic.bmp"}, "BM picture");
   {
@@ -179,6 +180,17 @@ TEST(LibraryModel, ExportGoesBesideTheLibraryOrIntoTheCurrentFolder) {
   EXPECT_EQ(read_file(dir / "lib" / "pic.bmp"), "BM picture");
   model.select(-1);
   EXPECT_EQ(model.export_entry(), Messages{});
+
+  // A name that is no plain file name is refused, naming it: 文件 <path>\n创建失败!\n
+  // 条目名“.bashrc”含有路径分隔符、以“.”开头或为空，不能用作文件名。
+  write_file(dir / "home" / "in.rlb", rlb_bytes({{".bashrc", 0, 0, "rm -rf ~"}}));
+  model.open_library(dir / "home" / "in.rlb");
+  EXPECT_EQ(model.export_entry(),
+            Messages{hex("CE C4 BC FE 20") + (dir / "home" / ".bashrc").string() +
+                     hex("0A B4 B4 BD A8 CA A7 B0 DC 21 0A CC F5 C4 BF C3 FB A1 B0") + ".bashrc" +
+                     hex("A1 B1 BA AC D3 D0 C2 B7 BE B6 B7 D6 B8 F4 B7 FB A1 A2 D2 D4 A1 B0 2E A1 B1 BF AA CD B7 BB F2 CE AA"
+                         "BF D5 A3 AC B2 BB C4 DC D3 C3 D7 F7 CE C4 BC FE C3 FB A1 A3")});
+  EXPECT_EQ(zadkit::testing::names_in(dir / "home"), std::vector<std::string>{"in.rlb"});
 }
 
 TEST(LibraryModel, FailedOpenAndSaveKeepWhatTheUserHas) {
@@ -195,6 +207,87 @@ TEST(LibraryModel, FailedOpenAndSaveKeepWhatTheUserHas) {
   // A path that cannot be written is still taken, as the user chose it.
   EXPECT_EQ(model.save_library_as(dir / "missing-folder" / "x.rlb").size(), 1u);
   EXPECT_EQ(model.library_path(), dir / "missing-folder" / "x.rlb");
+}
+
+void make_read_only(const fs::path& file) {
+  fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+}
+
+// What the platform's writer says about a file the user may not write (GBK):
+// 无法写入文件: <path>: Permission denied
+std::string refused(const fs::path& file) {
+  return hex("CE DE B7 A8 D0 B4 C8 EB CE C4 BC FE 3A 20") + file.string() + ": Permission denied";
+}
+
+TEST(LibraryModel, FilesTheUserMadeReadOnlyAreRefusedWithTheReason) {
+  TempDir dir;
+  zadkit::testing::ScopedEnv temp("TEMP", dir.path().string());
+  const std::string library = rlb_bytes({{"pic.bmp", 0, 0, solid_bmp(2, 2, 0xFFFFFF)}});
+  write_file(dir / "in.rlb", library);
+  make_read_only(dir / "in.rlb");
+  LibraryModel model;
+  ASSERT_EQ(model.open_library(dir / "in.rlb"), Messages{});
+
+  // S on the opened library. 保存资源库文件失败!\n…
+  EXPECT_EQ(model.save_library(),
+            Messages{hex("B1 A3 B4 E6 D7 CA D4 B4 BF E2 CE C4 BC FE CA A7 B0 DC 21 0A") + refused(dir / "in.rlb")});
+  EXPECT_BYTES_EQ(library, read_file(dir / "in.rlb"));
+
+  // E onto a read-only file of the entry's name. 文件 <path>\n创建失败!\n…
+  write_file(dir / "pic.bmp", "mine");
+  make_read_only(dir / "pic.bmp");
+  const std::string shown = (dir / "pic.bmp").string();
+  EXPECT_EQ(model.export_entry(), Messages{hex("CE C4 BC FE 20") + shown + hex("0A B4 B4 BD A8 CA A7 B0 DC 21 0A") +
+                                           refused(dir / "pic.bmp")});
+  EXPECT_EQ(read_file(dir / "pic.bmp"), "mine");
+
+  // Every conversion onto a read-only library. 打开目标机型库文件失败！\n…
+  write_file(dir / "out.lib", "old");
+  make_read_only(dir / "out.lib");
+  for (DeviceForm form : {DeviceForm::k9188, DeviceForm::k9288, DeviceForm::k9388}) {
+    EXPECT_EQ(model.convert(form, dir / "out.lib"),
+              Messages{hex("B4 F2 BF AA C4 BF B1 EA BB FA D0 CD BF E2 CE C4 BC FE CA A7 B0 DC A3 A1 0A") +
+                       refused(dir / "out.lib")});
+    EXPECT_EQ(read_file(dir / "out.lib"), "old");
+  }
+}
+
+TEST(LibraryModel, AConversionThatLeftEntriesOutNeverSaysItSucceeded) {
+  TempDir dir;
+  zadkit::testing::ScopedEnv temp("TEMP", dir.path().string());
+  const std::string incomplete = hex("D7 AA BB BB CE B4 CD EA B3 C9 A3 A1");  // 转换未完成！
+  const std::string of = hex("CF EE D6 D0 D3 D0");                       // 项中有
+  const std::string not_converted = hex("CF EE C3 BB D3 D0 D7 AA BB BB A1 A3");  // 项没有转换。
+  const std::string entry = hex("B5 DA");                                 // 第
+
+  // A picture the decoder refuses ends the conversion there, naming it.
+  write_file(dir / "broken.rlb", rlb_bytes({{"a.bmp", 0, 0, solid_bmp(2, 2, 0xFFFFFF)},
+                                            {"bad.bmp", 0, 0, "BM but no bitmap"},
+                                            {"c.bmp", 0, 0, solid_bmp(2, 2, 0xFFFFFF)}}));
+  LibraryModel model;
+  model.open_library(dir / "broken.rlb");
+  for (DeviceForm form : {DeviceForm::k9188, DeviceForm::k9288, DeviceForm::k9388}) {
+    // 创建HBITMAP对象失败!\n第2项(bad.bmp), then 转换未完成！3项中有2项没有转换。
+    EXPECT_EQ(model.convert(form, dir / "out.lib"),
+              (Messages{hex("B4 B4 BD A8 48 42 49 54 4D 41 50 B6 D4 CF F3 CA A7 B0 DC 21 0A") + entry +
+                            hex("32 CF EE 28") + "bad.bmp)",
+                        incomplete + "3" + of + "2" + not_converted}));
+  }
+
+  // Twelve records refused: ten are named, the rest counted.
+  std::vector<RlbInput> refused;
+  for (int i = 0; i < 12; ++i) refused.push_back({"n" + std::to_string(i) + ".bmp", -1, 1, solid_bmp(1, 1, 0)});
+  write_file(dir / "refused.rlb", rlb_bytes(refused));
+  model.open_library(dir / "refused.rlb");
+  std::string lines;
+  for (int i = 0; i < 10; ++i) {
+    // 第N项(nI.bmp)：分割尺寸为负数，未转换!
+    lines += entry + std::to_string(i + 1) + hex("CF EE 28") + "n" + std::to_string(i) + ".bmp" + hex("29 A3 BA") +
+             hex("B7 D6 B8 EE B3 DF B4 E7 CE AA B8 BA CA FD A3 AC CE B4 D7 AA BB BB 21 0A");
+  }
+  lines += hex("A1 AD A1 AD C1 ED D3 D0") + "2" + hex("CF EE CE B4 D7 AA BB BB 21");  // ……另有2项未转换!
+  EXPECT_EQ(model.convert(DeviceForm::k9288, dir / "out.lib"),
+            (Messages{lines, incomplete + "12" + of + "12" + not_converted}));
 }
 
 }  // namespace

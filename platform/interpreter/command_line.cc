@@ -7,14 +7,6 @@ bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
-  }
-  return true;
-}
-
 size_t skip_blanks(std::string_view text, size_t pos) {
   while (pos < text.size() && is_blank(text[pos])) ++pos;
   return pos;
@@ -115,5 +107,13 @@ std::optional<std::string> quote_word(std::string_view word, Quoting quoting) {
 }
 
 bool is_null_device(std::string_view target) { return equals_ignoring_case(target, "nul"); }
+
+bool equals_ignoring_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
+  }
+  return true;
+}
 
 }  // namespace zadkit::platform

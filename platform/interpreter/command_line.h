@@ -61,4 +61,8 @@ bool starts_with_word(std::string_view command, std::string_view name, bool dot_
 // True for a redirection target that names the null device.
 bool is_null_device(std::string_view target);
 
+// Compares two texts as `cmd` compares its words: ASCII letters without regard
+// to case, every other byte as it stands.
+bool equals_ignoring_case(std::string_view a, std::string_view b);
+
 }  // namespace zadkit::platform

@@ -1,5 +1,7 @@
 #include "platform/interpreter/interpreter.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -10,8 +12,9 @@
 #include <system_error>
 
 #include "platform/codec.h"
-#include "platform/file.h"
 #include "platform/console.h"
+#include "platform/file.h"
+#include "platform/interpreter/terminal_text.h"
 #include "platform/paths.h"
 #include "platform/whole_file.h"
 
@@ -21,9 +24,15 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
+// Outside text (a name, a line of the batch file; UTF-8) as batchrun shows
+// it, in GBK: control characters escaped, so that no name can drive the
+// terminal.
+std::string shown(std::string_view utf8) { return arg_to_gbk(escape_controls(utf8)); }
+std::string shown_path(const fs::path& path) { return shown(path.native()); }
+
 // The messages `cmd` gives on a Chinese Windows, in GBK.
 std::string not_a_command(std::string_view name) {
-  return "'" + arg_to_gbk(name) + "' " + gbk("不是内部或外部命令，也不是可运行的程序") + std::string(kLineEnd) +
+  return "'" + shown(name) + "' " + gbk("不是内部或外部命令，也不是可运行的程序") + std::string(kLineEnd) +
          gbk("或批处理文件。") + std::string(kLineEnd);
 }
 // Far more than the toolkit's batch files hold, even for thousands of scripts.
@@ -32,6 +41,12 @@ constexpr std::uint64_t kBatchFileLimit = 16u << 20;
 std::string path_not_found() { return gbk("系统找不到指定的路径。") + std::string(kLineEnd); }
 std::string access_denied() { return gbk("拒绝访问。") + std::string(kLineEnd); }
 std::string syntax_error() { return gbk("命令语法不正确。") + std::string(kLineEnd); }
+
+// A command's output text (UTF-8) in GBK: escaped where a terminal shows it,
+// as written when it goes into a file or a pipe.
+std::string output_text(std::FILE* out, std::string_view utf8) {
+  return out == stdout && isatty(STDOUT_FILENO) == 1 ? shown(utf8) : arg_to_gbk(utf8);
+}
 
 // Writes GBK text where a command's output goes: the console, a file, or
 // nowhere (the null device).
@@ -55,39 +70,87 @@ struct CommandOutput {
   }
 };
 
+// The message for a redirection's file that is refused for what it is, in
+// the words of the toolkit's writer.
+std::string refused_target(const fs::path& target, std::string_view utf8_reason) {
+  return gbk("无法写入文件: ") + shown_path(target) + ": " + gbk(utf8_reason) + std::string(kLineEnd);
+}
+
+// Why opening a redirection's file failed with `reason` (errno): what stands
+// at the name when it is the cause, else `cmd`'s message.
+std::string open_failure(const fs::path& target, int reason) {
+  struct stat found {};
+  if (::lstat(target.c_str(), &found) == 0) {
+    if (S_ISLNK(found.st_mode)) return refused_target(target, "是符号链接");
+    if (S_ISFIFO(found.st_mode) || S_ISSOCK(found.st_mode)) return refused_target(target, "不是普通文件");
+  }
+  return reason == ENOENT || reason == ENOTDIR ? path_not_found() : access_denied();
+}
+
+// Opens a redirection's file as `cmd` does, created when missing, emptied
+// for ">" and appended to for ">>", but it never writes through a link at
+// the name (one planted there would send the output into another file; the
+// name may be one a program derived, which the interpreter cannot tell) and
+// never blocks: a FIFO, socket or block device is refused, a character
+// device (the null device, a terminal) is written in place. The file is
+// opened once, here; a started program writes into this same open file.
+bool open_redirection_file(const fs::path& target, bool append, File* file, std::string* error) {
+  const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (append ? O_APPEND : 0);
+  const int fd = ::open(target.c_str(), flags | O_NONBLOCK, 0666);
+  if (fd < 0) {
+    *error = open_failure(target, errno);
+    return false;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !(S_ISREG(info.st_mode) || S_ISCHR(info.st_mode))) {
+    ::close(fd);
+    *error = refused_target(target, "不是普通文件");
+    return false;
+  }
+  if ((!append && S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) ||
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    *error = access_denied();
+    ::close(fd);
+    return false;
+  }
+  *file = File(::fdopen(fd, append ? "ab" : "wb"));
+  if (!*file) {
+    *error = access_denied();
+    ::close(fd);
+    return false;
+  }
+  return true;
+}
+
 // Opens every redirection in turn, as `cmd` does (each file is created or
-// emptied), and keeps the last. A file that cannot be opened stops the
-// command with `cmd`'s message.
+// emptied), and keeps the last. False at the first file that cannot be
+// opened, with `error` set (GBK): the command does not run.
 bool open_redirections(const std::vector<Redirection>& redirections, const fs::path& folder,
-                       CommandOutput& output) {
+                       CommandOutput& output, std::string* error) {
   for (const auto& redirection : redirections) {
     output.file.reset();
     if (is_null_device(redirection.target)) {
       output.redirect = Redirect::null();
       continue;
     }
-    fs::path target = folder / fs::path(redirection.target);
-    output.file = open_file(target, redirection.append ? "ab" : "wb");
-    output.target = target;
-    if (!output.file) {
-      write_stderr(errno == ENOENT || errno == ENOTDIR ? path_not_found() : access_denied());
-      return false;
-    }
-    output.redirect = Redirect::append_to(target);
+    output.target = folder / fs::path(redirection.target);
+    if (!open_redirection_file(output.target, redirection.append, &output.file, error)) return false;
+    output.redirect = Redirect::to_descriptor(fileno(output.file.get()));
   }
   return true;
 }
 
-// Closes a built-in command's redirection file. What could not be written
-// (a full disk) is reported, and the command fails.
-bool finish_output(CommandOutput& output) {
+// Closes a command's redirection file, once a built-in command wrote its
+// text into it or a program ended. False when what was written did not all
+// reach the file (a full disk), with `error` set (GBK): the command fails.
+bool finish_output(CommandOutput& output, std::string* error) {
   std::FILE* file = output.file.release();
   const bool written = std::fflush(file) == 0 && !std::ferror(file);
   const int reason = errno;
   const bool closed = std::fclose(file) == 0;
   if (written && closed) return true;
-  write_stderr(gbk("写入文件出错 ") + path_for_message(output.target) + gbk("：") +
-               system_reason(written ? errno : reason) + std::string(kLineEnd));
+  *error = gbk("写入文件出错 ") + shown_path(output.target) + gbk("：") + system_reason(written ? errno : reason) +
+           std::string(kLineEnd);
   return false;
 }
 
@@ -97,15 +160,6 @@ std::string trim_blanks(std::string_view text) {
   while (begin < end && (text[begin] == ' ' || text[begin] == '\t')) ++begin;
   while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
   return std::string(text.substr(begin, end - begin));
-}
-
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
 }
 
 bool is_batch_name(const fs::path& path) {
@@ -235,15 +289,13 @@ int Interpreter::run_batch_file(const fs::path& file) {
     next_batch_.reset();
     std::string bytes, error;
     if (is_folder_here(batch) || !fs::exists(batch)) {
-      write_stderr(is_folder_here(batch) ? access_denied() : not_a_command(file.string()));
-      error_level_ = 1;
+      fail(is_folder_here(batch) ? access_denied() : not_a_command(file.string()));
       break;
     }
     // Read whole before the first line runs (the batch may delete itself);
     // a device or FIFO named as a batch file is refused, never read on.
     if (!read_whole_file(batch, &bytes, &error, kBatchFileLimit)) {
-      write_stderr(error + std::string(kLineEnd));
-      error_level_ = 1;
+      fail(escape_gbk_controls(error) + std::string(kLineEnd));
       break;
     }
     for (const auto& line : batch_file_lines(bytes)) {
@@ -274,23 +326,32 @@ void Interpreter::execute(std::string_view utf8_line, bool in_batch) {
   if (line.shown.empty()) return;
   if (in_batch && echo_on_ && !line.quiet) show_prompt(line);
   if (line.syntax_error) {
-    write_stderr(syntax_error());
-    error_level_ = 1;
+    fail(syntax_error());
     return;
   }
   run_command(line);
 }
 
-// Like cmd: an empty line, the prompt, the line as written and one blank after it.
-void Interpreter::show_prompt(const CommandLine& line) {
-  write_stdout(std::string(kLineEnd) + path_for_message(folder_) + ">" + arg_to_gbk(line.shown) + " " +
-               std::string(kLineEnd));
+void Interpreter::fail(std::string_view gbk_message) {
+  write_stderr(gbk_message);
+  error_level_ = 1;
 }
 
+// Like cmd: an empty line, the prompt, the line as written and one blank
+// after it; control characters escaped, on a terminal or not, since a log
+// of the run may be shown on one later.
+void Interpreter::show_prompt(const CommandLine& line) {
+  write_stdout(std::string(kLineEnd) + shown_path(folder_) + ">" + shown(line.shown) + " " + std::string(kLineEnd));
+}
+
+// Runs one command. A built-in command returns whether it succeeded, and
+// its message when not; here that becomes the exit code (0 or 1) and a
+// message on standard error. A program's exit code is its own.
 void Interpreter::run_command(const CommandLine& line) {
   CommandOutput output;
-  if (!open_redirections(line.redirections, folder_, output)) {
-    error_level_ = 1;
+  std::string error;
+  if (!open_redirections(line.redirections, folder_, output, &error)) {
+    fail(error);
     return;
   }
   const std::string& command = line.command;
@@ -300,30 +361,56 @@ void Interpreter::run_command(const CommandLine& line) {
   bool plain = !words[0].quoted;
   if (plain && starts_with_word(command, "echo", true)) {
     echo(command, output.stream());
+    end_built_in(true);
   } else if (plain && starts_with_word(command, "color")) {
     color(command);
   } else if (plain && starts_with_word(command, "title")) {
-    set_console_title(arg_to_gbk(text_after_word(command, "title")));
-    error_level_ = 0;
+    set_console_title(shown(text_after_word(command, "title")));
+    end_built_in(true);
   } else if (plain && starts_with_word(command, "cd")) {
-    change_folder(command, output.stream());
+    const bool changed = change_folder(command, output.stream(), &error);
+    end_built_in(changed, error);
   } else if (plain && starts_with_word(command, "pause")) {
     pause(output.stream());
+    end_built_in(true);
   } else if (plain && starts_with_word(command, "del")) {
-    del(command);
+    const bool deleted = del(command, &error);
+    end_built_in(deleted, error);
   } else if (plain && starts_with_word(command, "cmd") && words.size() >= 2 && !words[1].quoted &&
              equals_ignoring_case(words[1].text, "/c")) {
-    output.file.reset();
-    nested_interpreter(command, output.redirect);
+    end_program(nested_interpreter(command, output.redirect), words[0].text);
   } else {
-    output.file.reset();  // the program opens the file itself
-    run_program(words, output.redirect);
+    end_program(run_program(words, output.redirect), words[0].text);
   }
-  if (output.file && !finish_output(output)) error_level_ = 1;
+  if (output.file && !finish_output(output, &error)) fail(error);
+}
+
+void Interpreter::end_built_in(bool succeeded, std::string_view gbk_error) {
+  if (succeeded) {
+    error_level_ = 0;
+  } else {
+    fail(gbk_error);
+  }
+}
+
+void Interpreter::end_program(const ProgramRun& run, std::string_view name) {
+  switch (run.outcome) {
+    case ProgramRun::Outcome::kEnded:
+      break;
+    case ProgramRun::Outcome::kHandedOver:
+      return;  // the batch file runs next; the exit code stays until it does
+    case ProgramRun::Outcome::kNotFound:
+      write_stderr(not_a_command(name));
+      break;
+    case ProgramRun::Outcome::kNotStarted:
+      write_stderr(gbk("无法启动程序 ") + shown_path(run.program) + gbk("：") + arg_to_gbk(run.reason) +
+                   std::string(kLineEnd));
+      break;
+  }
+  error_level_ = run.exit_code;
 }
 
 void Interpreter::echo(const std::string& command, std::FILE* out) {
-  error_level_ = 0;
   std::string text = text_after_word(command, "echo");
   bool dot = command.size() > 4 && command[4] == '.';
   if (command.size() == 4 || (!dot && trim_blanks(text).empty())) {
@@ -335,7 +422,7 @@ void Interpreter::echo(const std::string& command, std::FILE* out) {
   } else if (!dot && equals_ignoring_case(trim_blanks(text), "off")) {
     echo_on_ = false;
   } else {
-    write_to(out, arg_to_gbk(text) + std::string(kLineEnd));
+    write_to(out, output_text(out, text) + std::string(kLineEnd));
   }
 }
 
@@ -363,17 +450,20 @@ void Interpreter::color(const std::string& command) {
   }
   error_level_ = 0;
   if (isatty(STDOUT_FILENO) != 1) return;
+  // `cmd` colours the whole window: set the colours, then clear the screen,
+  // which fills it with the background (and puts the cursor at the top).
+  constexpr std::string_view kClearScreen = "\x1b[2J\x1b[H";
   if (reset) {
-    write_stdout("\x1b[0m");
+    write_stdout("\x1b[0m" + std::string(kClearScreen));
     colour_changed_ = false;
     return;
   }
   write_stdout("\x1b[" + std::to_string(ansi_colour(foreground, false)) + ";" +
-               std::to_string(ansi_colour(background, true)) + "m");
+               std::to_string(ansi_colour(background, true)) + "m" + std::string(kClearScreen));
   colour_changed_ = true;
 }
 
-void Interpreter::change_folder(const std::string& command, std::FILE* out) {
+bool Interpreter::change_folder(const std::string& command, std::FILE* out, std::string* error) {
   std::string argument = trim_blanks(text_after_word(command, "cd"));
   if (argument.size() >= 2 && equals_ignoring_case(argument.substr(0, 2), "/d") &&
       (argument.size() == 2 || argument[2] == ' ' || argument[2] == '\t')) {
@@ -383,44 +473,41 @@ void Interpreter::change_folder(const std::string& command, std::FILE* out) {
   // in one); those outside were trimmed above.
   std::erase(argument, '"');
   if (argument.empty()) {
-    write_to(out, path_for_message(folder_) + std::string(kLineEnd));
-    error_level_ = 0;
-    return;
+    write_to(out, output_text(out, folder_.native()) + std::string(kLineEnd));
+    return true;
   }
   fs::path target = folder_ / fs::path(argument);
   if (!is_folder_here(target)) {
-    write_stderr(path_not_found());
-    error_level_ = 1;
-    return;
+    *error = path_not_found();
+    return false;
   }
   folder_ = normal_folder(target);
-  error_level_ = 0;
+  return true;
 }
 
 void Interpreter::pause(std::FILE* out) {
   write_to(out, gbk("请按任意键继续. . ."));
   wait_for_key();
   write_to(out, kLineEnd);
-  error_level_ = 0;
 }
 
-void Interpreter::del(const std::string& command) {
+bool Interpreter::del(const std::string& command, std::string* error) {
   std::vector<Word> patterns = split_words(text_after_word(command, "del"));
   if (patterns.empty()) {
-    write_stderr(syntax_error());
-    error_level_ = 1;
-    return;
+    *error = syntax_error();
+    return false;
   }
-  error_level_ = 0;
+  // Every pattern is tried; the messages of all that failed are kept.
+  error->clear();
   for (const auto& pattern : patterns) {
     PathParts parts = split_path(pattern.text);
     fs::path folder = normal_folder(folder_ / fs::path(parts.folder));
-    fs::path shown = folder / parts.name;
+    fs::path named = folder / parts.name;
     std::vector<fs::path> targets;
     if (parts.name.find_first_of("*?") == std::string::npos) {
       std::error_code ec;
-      if (fs::symlink_status(shown, ec).type() != fs::file_type::not_found && !parts.name.empty()) {
-        targets.push_back(shown);
+      if (fs::symlink_status(named, ec).type() != fs::file_type::not_found && !parts.name.empty()) {
+        targets.push_back(named);
       }
     } else {
       std::error_code ec;
@@ -431,22 +518,21 @@ void Interpreter::del(const std::string& command) {
       }
     }
     if (targets.empty()) {
-      write_stderr(gbk("找不到 ") + path_for_message(shown) + std::string(kLineEnd));
-      error_level_ = 1;
+      *error += gbk("找不到 ") + shown_path(named) + std::string(kLineEnd);
       continue;
     }
     for (const auto& target : targets) {
       std::error_code ec;
       // A folder is never removed: `del` removes files.
       if (is_folder_here(target) || !fs::remove(target, ec)) {
-        write_stderr(path_for_message(target) + std::string(kLineEnd) + access_denied());
-        error_level_ = 1;
+        *error += shown_path(target) + std::string(kLineEnd) + access_denied();
       }
     }
   }
+  return error->empty();
 }
 
-void Interpreter::nested_interpreter(const std::string& command, const Redirect& output) {
+Interpreter::ProgramRun Interpreter::nested_interpreter(const std::string& command, const Redirect& output) {
   // The text after "/c" and its blanks is the nested line, its own blanks
   // kept as written (`echo 0 ` writes "0 ").
   size_t slash = command.find_first_not_of(" \t", 3);
@@ -458,13 +544,8 @@ void Interpreter::nested_interpreter(const std::string& command, const Redirect&
   options.output = output;
   std::string error;
   auto child = start_process({interpreter.string(), "/c", nested}, options, &error);
-  if (!child) {
-    write_stderr(gbk("无法启动程序 ") + path_for_message(interpreter) + gbk("：") + arg_to_gbk(error) +
-                 std::string(kLineEnd));
-    error_level_ = 1;
-    return;
-  }
-  error_level_ = child->wait() & 0xFF;
+  if (!child) return {ProgramRun::Outcome::kNotStarted, 1, interpreter, error};
+  return {ProgramRun::Outcome::kEnded, child->wait() & 0xFF, interpreter, {}};
 }
 
 std::optional<fs::path> Interpreter::find_program(const std::string& name) const {
@@ -487,16 +568,12 @@ std::optional<fs::path> Interpreter::find_program(const std::string& name) const
   return std::nullopt;
 }
 
-void Interpreter::run_program(const std::vector<Word>& words, const Redirect& output) {
+Interpreter::ProgramRun Interpreter::run_program(const std::vector<Word>& words, const Redirect& output) {
   std::optional<fs::path> program = find_program(words[0].text);
-  if (!program) {
-    write_stderr(not_a_command(words[0].text));
-    error_level_ = 127;
-    return;
-  }
+  if (!program) return {ProgramRun::Outcome::kNotFound, 127, {}, {}};
   if (is_batch_name(*program)) {
     next_batch_ = *program;
-    return;
+    return {ProgramRun::Outcome::kHandedOver, 0, *program, {}};
   }
   std::vector<std::string> argv{program->string()};
   for (size_t i = 1; i < words.size(); ++i) argv.push_back(words[i].text);
@@ -505,13 +582,8 @@ void Interpreter::run_program(const std::vector<Word>& words, const Redirect& ou
   options.output = output;
   std::string error;
   auto child = start_process(argv, options, &error);
-  if (!child) {
-    write_stderr(gbk("无法启动程序 ") + path_for_message(*program) + gbk("：") + arg_to_gbk(error) +
-                 std::string(kLineEnd));
-    error_level_ = 126;
-    return;
-  }
-  error_level_ = child->wait() & 0xFF;
+  if (!child) return {ProgramRun::Outcome::kNotStarted, 126, *program, error};
+  return {ProgramRun::Outcome::kEnded, child->wait() & 0xFF, *program, {}};
 }
 
 }  // namespace zadkit::platform

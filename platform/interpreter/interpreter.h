@@ -48,17 +48,37 @@ class Interpreter {
   const std::filesystem::path& current_folder() const { return folder_; }
 
  private:
+  // What starting a program (or a nested interpreter) came to.
+  struct ProgramRun {
+    enum class Outcome {
+      kEnded,       // it ran and ended
+      kHandedOver,  // a batch file, which runs next in this interpreter
+      kNotFound,    // no such program
+      kNotStarted,  // found, but it could not be started (`reason`)
+    };
+    Outcome outcome = Outcome::kEnded;
+    int exit_code = 0;  // the command's exit code: the program's, 127 not found, 126 (1 nested) not started
+    std::filesystem::path program;
+    std::string reason;  // the system's reason, for kNotStarted
+  };
+
   void execute(std::string_view utf8_line, bool in_batch);
   void show_prompt(const CommandLine& line);
   void run_command(const CommandLine& line);
+  // A failed command: its message (GBK) on standard error, exit code 1.
+  void fail(std::string_view gbk_message);
+  void end_built_in(bool succeeded, std::string_view gbk_error = {});
+  void end_program(const ProgramRun& run, std::string_view name);
 
+  // Built-in commands; those that can fail return false with `error` set
+  // (GBK), but `color`, which sets the exit code itself and says nothing.
   void echo(const std::string& command, std::FILE* out);
   void color(const std::string& command);
-  void change_folder(const std::string& command, std::FILE* out);
+  bool change_folder(const std::string& command, std::FILE* out, std::string* error);
   void pause(std::FILE* out);
-  void del(const std::string& command);
-  void nested_interpreter(const std::string& command, const Redirect& output);
-  void run_program(const std::vector<Word>& words, const Redirect& output);
+  bool del(const std::string& command, std::string* error);
+  ProgramRun nested_interpreter(const std::string& command, const Redirect& output);
+  ProgramRun run_program(const std::vector<Word>& words, const Redirect& output);
 
   std::optional<std::filesystem::path> find_program(const std::string& name) const;
 

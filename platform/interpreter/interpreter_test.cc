@@ -1,5 +1,6 @@
 // batchrun run as a process, as the window programs and users run it: stdout
 // and stderr bytes, exit codes, files made and removed.
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/stat.h>
@@ -67,6 +68,46 @@ TEST(BatchrunTest, EchoesCommandsAfterThePromptAndWritesEchoFilesWithCrLf) {
   EXPECT_BYTES_EQ(hex("30 20 0D 0A 30 20 0D 0A"), read_file(dir / "a.log"));
 }
 
+// A name holding terminal sequences (one retitles the terminal, one hides
+// what follows) is shown escaped where batchrun shows it, and reaches the
+// program and files as written.
+TEST(BatchrunTest, ShowsControlCharactersEscapedAndPassesThemOnWhole) {
+  TempDir dir;
+  place_probe(dir.path(), "test");
+  const std::string name = "\x1b]2;owned\x07\x1b[8m.txt";
+  const std::string game = hex("D3 CE CF B7");  // "游戏" in GBK
+  std::string batch = "test \"" + game + name + "\" > out.log\r\n"
+                      "@echo " + name + "> echo.log\r\n"
+                      "@echo " + name + "\r\n"
+                      "@\x1b[8mgone\r\n";
+  RunResult run = run_batch(dir, "b.bat", batch);
+  // Echoed commands are always escaped; echo's text goes to a pipe as written.
+  EXPECT_BYTES_EQ(kCrLf + dir.path().string() + ">test \"" + game + "^[]2;owned^G^[[8m.txt\" > out.log \r\n" + name +
+                      kCrLf,
+                  run.out);
+  EXPECT_BYTES_EQ("'^[[8mgone" + kNotACommandTail, run.err);
+  EXPECT_EQ("[游戏" + name + "]\n", read_file(dir / "out.log"));
+  EXPECT_BYTES_EQ(name + kCrLf, read_file(dir / "echo.log"));
+}
+
+// On a terminal, echo's text and the title are escaped too, C1 controls
+// (U+0080 to U+009F) by their code, and the Chinese text around them stays.
+TEST(BatchrunTest, OnATerminalEchoAndTitleShowControlsEscaped) {
+  struct {
+    std::string line;
+    std::string shown;
+  } cases[] = {
+      {"echo \x1b]2;owned\x07 \x1b[8mhidden\x7f", "^[]2;owned^G ^[[8mhidden^?\r\n"},
+      {"echo 游戏\xc2\x9b" "31m\tTAB", "游戏<U+009B>31m\tTAB\r\n"},
+      {"title \x1b]2;x\x07\xc2\x9cy", "\x1b]0;^[]2;x^G<U+009C>y\x07"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    RunResult run = run_in_terminal("batchrun", {"/c", c.line}, "C.UTF-8");
+    EXPECT_BYTES_EQ(c.shown, run.out);
+  }
+}
+
 TEST(BatchrunTest, RunsProgramsWithAnArgumentVector) {
   TempDir dir;
   place_probe(dir.path(), "test");
@@ -109,6 +150,55 @@ TEST(BatchrunTest, EchoIntoAFullDiskFails) {
   EXPECT_EQ(1, run.exit_code);
   // "写入文件出错 /dev/full：" and the system's reason
   EXPECT_EQ(run.err.rfind(hex("D0 B4 C8 EB CE C4 BC FE B3 F6 B4 ED 20") + "/dev/full" + hex("A3 BA"), 0), 0u) << run.err;
+}
+
+// A redirection never blocks on a FIFO and never writes through a link at
+// its name (one planted there would send the output into another file); the
+// command is then not run. Files and devices are written as before.
+TEST(BatchrunTest, RedirectionRefusesFifosAndLinks) {
+  TempDir dir;
+  place_probe(dir.path(), "test");
+  write_file(dir / "victim", "keep");
+  fs::create_symlink("victim", dir / "link.log");
+  fs::create_symlink("created", dir / "dangling.log");
+  ASSERT_EQ(mkfifo((dir / "fifo.log").c_str(), 0600), 0);
+  const std::string cannot_write = hex("CE DE B7 A8 D0 B4 C8 EB CE C4 BC FE 3A 20");  // "无法写入文件: "
+  const std::string not_regular = hex("B2 BB CA C7 C6 D5 CD A8 CE C4 BC FE");        // "不是普通文件"
+  const std::string a_link = hex("CA C7 B7 FB BA C5 C1 B4 BD D3");                    // "是符号链接"
+  struct {
+    std::string line;
+    std::string target;
+    std::string reason;
+    bool reader = false;  // something holds the FIFO open for reading
+  } cases[] = {
+      {"echo 0 > fifo.log", "fifo.log", not_regular},
+      {"test x >> fifo.log", "fifo.log", not_regular},
+      {"echo 0 > fifo.log", "fifo.log", not_regular, true},
+      {"echo 0 > link.log", "link.log", a_link},
+      {"test x >> link.log", "link.log", a_link},
+      {"cmd /c echo 0 > dangling.log", "dangling.log", a_link},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const int reader = c.reader ? open((dir / "fifo.log").c_str(), O_RDONLY | O_NONBLOCK) : -1;
+    RunResult run = run_line(dir.path(), c.line);
+    EXPECT_EQ(1, run.exit_code);
+    EXPECT_BYTES_EQ(cannot_write + (dir / c.target).string() + ": " + c.reason + kCrLf, run.err);
+    EXPECT_EQ("", run.out);
+    if (reader >= 0) {
+      char byte;
+      EXPECT_LE(read(reader, &byte, 1), 0);  // nothing was written into it
+      close(reader);
+    }
+  }
+  EXPECT_EQ("keep", read_file(dir / "victim"));
+  EXPECT_TRUE(fs::is_symlink(dir / "link.log"));
+  EXPECT_FALSE(fs::exists(dir / "created"));
+  // A program's output replaces and appends as before; a device is written in place.
+  EXPECT_EQ(0, run_line(dir.path(), "test a > p.log").exit_code);
+  EXPECT_EQ(0, run_line(dir.path(), "test b >> p.log").exit_code);
+  EXPECT_EQ("[a]\n[b]\n", read_file(dir / "p.log"));
+  EXPECT_EQ(0, run_line(dir.path(), "test c > /dev/null").exit_code);
 }
 
 TEST(BatchrunTest, ProgramsStartInTheCurrentFolderOfTheBatch) {
@@ -224,9 +314,9 @@ TEST(BatchrunTest, CmdSlashCRunsANestedLine) {
   TempDir dir;
   // Talewright's stamp batch file for a name without "-" holds this line.
   write_file(dir / "stamphead.log", "old");
-  std::string line = "cmd /c echo 0 > " + (dir / "stamphead.log").string();
+  std::string line = "cmd /c echo 0 > \"" + (dir / "stamphead.log").string() + "\"";
   write_file(dir / "stamphead.bat", line);
-  RunResult run = run_line(dir.path(), (dir / "stamphead.bat").string());
+  RunResult run = run_line(dir.path(), "\"" + (dir / "stamphead.bat").string() + "\"");
   EXPECT_EQ(0, run.exit_code);
   EXPECT_BYTES_EQ(hex("30 20 0D 0A"), read_file(dir / "stamphead.log"));
   // A batch file named on a line runs with echo on, and from inside a batch
@@ -270,17 +360,18 @@ TEST(BatchrunTest, OnATerminalPauseWaitsForAKeyAndColourAndTitleAreShown) {
   write_file(dir / "t.bat", "@color 17\r\n@title Batchsmith\r\n@pause\r\n@echo done\r\n");
   std::string program = program_path("batchrun").string();
   int master = -1;
+  ScopedEnv locale("LC_ALL", "C.UTF-8");  // the child's terminal takes UTF-8
   pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
   ASSERT_GE(pid, 0);
   if (pid == 0) {
     if (chdir(dir.path().c_str()) != 0) _exit(126);
-    setenv("LC_ALL", "C.UTF-8", 1);
     execl(program.c_str(), program.c_str(), "t.bat", static_cast<char*>(nullptr));
     _exit(127);
   }
   std::string seen;
   ASSERT_TRUE(read_until(master, seen, "请按任意键继续. . .")) << seen;
-  EXPECT_NE(std::string::npos, seen.find("\x1b[37;44m"));
+  // The colours fill the whole window: set, then the screen cleared with them.
+  EXPECT_NE(std::string::npos, seen.find("\x1b[37;44m\x1b[2J\x1b[H"));
   EXPECT_NE(std::string::npos, seen.find("\x1b]0;Batchsmith\x07"));
   // Still waiting a moment later: nothing more has been written.
   pollfd ready{master, POLLIN, 0};

@@ -41,6 +41,22 @@ StartResult start_detached(const std::vector<std::string>& argv, const fs::path&
   return result;
 }
 
+// xterm's own bitmap fonts show Chinese as blanks: as the terminal (also
+// behind x-terminal-emulator, lxterm or uxterm) it gets the desktop's
+// monospace font for the half-width characters and, for the double-width
+// ones, the CJK font the toolkit needs at run time (or, without it, any font
+// that holds Chinese). One CJK font for both would space out the Latin
+// letters to its full width.
+const std::vector<std::string> kXtermFonts = {"-fa", "monospace", "-fd", "WenQuanYi Micro Hei Mono:lang=zh-cn",
+                                              "-fs", "11"};
+
+bool is_xterm(const fs::path& terminal) {
+  std::error_code ec;
+  const fs::path program = fs::canonical(terminal, ec);
+  const std::string name = (ec ? terminal : program).filename().string();
+  return name == "xterm" || name == "lxterm" || name == "uxterm";
+}
+
 std::optional<std::string> interpreter_missing(const fs::path& interpreter) {
   if (is_executable_file(interpreter)) return std::nullopt;
   return gbk("找不到命令解释程序：") + path_for_message(interpreter);
@@ -90,7 +106,10 @@ StartResult start_in_terminal(const fs::path& batch_file, const fs::path& folder
   if (!terminal) {
     return failure(gbk("找不到终端程序（$TERMINAL、x-terminal-emulator 或 xterm），无法在控制台窗口中运行批处理文件。"));
   }
-  return start_detached({terminal->string(), "-e", interpreter.string(), batch.string()}, folder);
+  std::vector<std::string> argv{terminal->string()};
+  if (is_xterm(*terminal)) argv.insert(argv.end(), kXtermFonts.begin(), kXtermFonts.end());
+  argv.insert(argv.end(), {"-e", interpreter.string(), batch.string()});
+  return start_detached(argv, folder);
 }
 
 StartResult open_in_text_editor(const fs::path& file) {
@@ -100,6 +119,24 @@ StartResult open_in_text_editor(const fs::path& file) {
   std::optional<fs::path> opener = find_desktop_program("xdg-open");
   if (!opener) return failure(gbk("找不到 xdg-open，无法用文本编辑器打开文件：") + path_for_message(target));
   return start_detached({opener->string(), target.string()}, {});
+}
+
+std::optional<std::string> opener_failure(ChildProcess& opener, const fs::path& file) {
+  if (opener.running()) return std::nullopt;
+  const int code = opener.exit_code().value_or(0);
+  if (code == 0) return std::nullopt;
+  // xdg-open's exit codes.
+  std::string why;
+  switch (code) {
+    case 1: why = gbk("：命令行有误"); break;
+    case 2: why = gbk("：文件不存在"); break;
+    case 3: why = gbk("：找不到所需的程序，也许没有能打开这种文件的程序"); break;
+    case 4: why = gbk("：打开失败，也许没有能打开这种文件的程序"); break;
+    default: break;
+  }
+  std::error_code ec;
+  return gbk("无法打开文件：") + path_for_message(fs::absolute(file, ec)) + "\n" + gbk("xdg-open 失败（退出码 ") +
+         std::to_string(code) + why + gbk("）");
 }
 
 }  // namespace zadkit::platform

@@ -29,13 +29,22 @@ StartResult start_hidden(std::string_view gbk_line, const std::filesystem::path&
 
 // Runs a batch file in a visible terminal window: the first of $TERMINAL,
 // x-terminal-emulator and xterm that exists (the desktop's programs, looked up
-// on PATH) runs `batchrun FILE` with "-e", in `folder`.
+// on PATH) runs `batchrun FILE` with "-e", in `folder`. xterm (by any of its
+// names) is given a font that shows Chinese.
 StartResult start_in_terminal(const std::filesystem::path& batch_file, const std::filesystem::path& folder,
                               const std::filesystem::path& interpreter = interpreter_program());
 
 // Opens a text file with the desktop's default handler (xdg-open, looked up
-// on PATH).
+// on PATH). xdg-open either hands the file to the desktop and ends, or runs
+// the editor it found until that ends; when it finds no way to open the file
+// it ends at once with a failure, which opener_failure() tells.
 StartResult open_in_text_editor(const std::filesystem::path& file);
+
+// What the end of an opener started by open_in_text_editor() says: nullopt
+// while it runs or when it ended well; otherwise a GBK message that names
+// the file and gives xdg-open's reason (its exit code, as xdg-open documents
+// them). Reaps the opener once it has ended.
+std::optional<std::string> opener_failure(ChildProcess& opener, const std::filesystem::path& file);
 
 // A program of the desktop: `name` itself when it holds a "/", else the first
 // executable file of that name in the folders of PATH (empty entries, which

@@ -35,7 +35,7 @@ class LaunchTest : public ::testing::Test {
 };
 
 TEST_F(LaunchTest, HiddenStartRunsTheLineInTheFolder) {
-  StartResult prefill = start_hidden("echo 0 > " + (work_ / "test.log").string(), work_.path(), batchrun());
+  StartResult prefill = start_hidden("echo 0 > \"" + (work_ / "test.log").string() + "\"", work_.path(), batchrun());
   ASSERT_TRUE(prefill.started()) << prefill.error;
   EXPECT_EQ(0, prefill.child->wait());
   EXPECT_BYTES_EQ(hex("30 20 0D 0A"), read_file(work_ / "test.log"));
@@ -75,14 +75,27 @@ TEST_F(LaunchTest, TerminalIsLookedUpOnPathInOrder) {
   write_file(work_ / "run.bat", "");
   probe("xterm");
   ScopedEnv path("PATH", bin_.path().string());
+  // xterm, by its own name or behind x-terminal-emulator, gets a font that shows Chinese.
+  const std::string xterm_run = "cwd=" + work_.path().string() +
+                                "\n[-fa]\n[monospace]\n[-fd]\n[WenQuanYi Micro Hei Mono:lang=zh-cn]\n[-fs]\n[11]\n[-e]\n[" +
+                                batchrun().string() + "]\n[" + (work_ / "run.bat").string() + "]\n";
   {
     ScopedEnv terminal("TERMINAL", "not-installed");
     StartResult run = start_in_terminal(work_ / "run.bat", work_.path(), batchrun());
     ASSERT_TRUE(run.started()) << run.error;
     run.child->wait();
+    EXPECT_EQ(xterm_run, record());
+    fs::remove(work_ / "record");
   }
-  fs::remove(bin_.path() / "xterm");
+  fs::create_symlink(bin_ / "xterm", bin_ / "x-terminal-emulator");
   ScopedEnv terminal("TERMINAL", std::nullopt);
+  StartResult run = start_in_terminal(work_ / "run.bat", work_.path(), batchrun());
+  ASSERT_TRUE(run.started()) << run.error;
+  run.child->wait();
+  EXPECT_EQ(xterm_run, record());
+
+  fs::remove(bin_.path() / "xterm");
+  fs::remove(bin_.path() / "x-terminal-emulator");
   StartResult none = start_in_terminal(work_ / "run.bat", work_.path(), batchrun());
   EXPECT_FALSE(none.started());
   // "找不到终端程序（$TERMINAL、x-terminal-emulator 或 xterm），无法在控制台窗口中运行批处理文件。"
@@ -91,9 +104,6 @@ TEST_F(LaunchTest, TerminalIsLookedUpOnPathInOrder) {
                       "DE B7 A8 D4 DA BF D8 D6 C6 CC A8 B4 B0 BF DA D6 D0 D4 CB D0 D0 C5 FA B4 A6 C0 ED CE C4 BC"
                       "FE A1 A3"),
                   none.error);
-  EXPECT_EQ("cwd=" + work_.path().string() + "\n[-e]\n[" + batchrun().string() + "]\n[" +
-                (work_ / "run.bat").string() + "]\n",
-            record());
 }
 
 TEST_F(LaunchTest, MissingBatchFileIsReportedBeforeAnyWindowOpens) {
@@ -128,6 +138,42 @@ TEST_F(LaunchTest, TextEditorIsXdgOpen) {
                       "AD C6 F7 B4 F2 BF AA CE C4 BC FE A3 BA") +
                       work_.path().string() + "/" + hex("CA B9 D3 C3 CB B5 C3 F7 2E 74 78 74"),
                   none.error);
+}
+
+// An opener that finds no way to open the file ends at once with a failure:
+// it is reported with the file and xdg-open's reason. One that runs on (the
+// editor it started) or ends well is no failure.
+TEST_F(LaunchTest, AFailingOpenerIsReportedWithItsReason) {
+  write_file(work_ / "a.txt", "text");
+  ScopedEnv path("PATH", bin_.path().string());
+  const std::string cannot_open = hex("CE DE B7 A8 B4 F2 BF AA CE C4 BC FE A3 BA") + (work_ / "a.txt").string() +
+                                  "\n" + hex("78 64 67 2D 6F 70 65 6E 20 CA A7 B0 DC A3 A8 CD CB B3 F6 C2 EB 20");
+  const std::string may_have_no_handler =  // 也许没有能打开这种文件的程序
+      hex("A3 AC D2 B2 D0 ED C3 BB D3 D0 C4 DC B4 F2 BF AA D5 E2 D6 D6 CE C4 BC FE B5 C4 B3 CC D0 F2");
+  const struct {
+    const char* script;
+    std::optional<std::string> failure;
+  } cases[] = {
+      {"exit 0", std::nullopt},
+      // 无法打开文件：<path>\nxdg-open 失败（退出码 3：找不到所需的程序，也许没有能打开这种文件的程序）
+      {"exit 3", cannot_open + "3" + hex("A3 BA D5 D2 B2 BB B5 BD CB F9 D0 E8 B5 C4 B3 CC D0 F2") + may_have_no_handler +
+                     hex("A3 A9")},
+      // ...（退出码 4：打开失败，也许没有能打开这种文件的程序）
+      {"/bin/sleep 0.5; exit 4", cannot_open + "4" + hex("A3 BA B4 F2 BF AA CA A7 B0 DC") + may_have_no_handler + hex("A3 A9")},
+      {"exit 9", cannot_open + "9" + hex("A3 A9")},  // ...（退出码 9）
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    write_file(bin_ / "xdg-open", std::string("#!/bin/sh\n") + c.script + "\n");
+    fs::permissions(bin_ / "xdg-open", fs::perms::owner_all);
+    StartResult open = open_in_text_editor(work_ / "a.txt");
+    ASSERT_TRUE(open.started()) << open.error;
+    if (std::string(c.script).starts_with("/bin/sleep")) {
+      EXPECT_EQ(std::nullopt, opener_failure(*open.child, work_ / "a.txt"));  // still running
+    }
+    open.child->wait();
+    EXPECT_EQ(c.failure, opener_failure(*open.child, work_ / "a.txt"));
+  }
 }
 
 }  // namespace

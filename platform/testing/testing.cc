@@ -1,7 +1,8 @@
 #include "platform/testing/testing.h"
 
-#include <sys/mount.h>
 #include <pty.h>
+#include <signal.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <iterator>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include "platform/paths.h"
 #include "platform/process.h"
@@ -86,6 +88,11 @@ std::string read_file(const fs::path& path) {
 void write_file(const fs::path& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void write_read_only_file(const fs::path& path, std::string_view bytes) {
+  write_file(path, bytes);
+  fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 }
 
 std::string hex(std::string_view text) {
@@ -166,7 +173,20 @@ RunResult run_program(std::string_view program, const std::vector<std::string>& 
     result.err = exe.string() + ": " + error;
     return result;
   }
-  result.exit_code = child->wait();
+  const auto deadline = std::chrono::steady_clock::now() + options.time_limit;
+  while (child->running()) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      ::kill(child->pid(), SIGKILL);
+      child->wait();
+      ADD_FAILURE() << exe.string() << " did not end within " << options.time_limit.count()
+                    << " ms and was killed";
+      result.out = read_file(streams / "out");
+      result.err = read_file(streams / "err");
+      return result;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  result.exit_code = *child->exit_code();
   result.out = read_file(streams / "out");
   result.err = read_file(streams / "err");
   return result;

@@ -4,6 +4,7 @@
 // processes.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -74,11 +75,27 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
+// Runs a part of a test in another current folder and puts the old one back.
+class InFolder {
+ public:
+  explicit InFolder(const std::filesystem::path& folder) : before_(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+  }
+  ~InFolder() { std::filesystem::current_path(before_); }
+  InFolder(const InFolder&) = delete;
+  InFolder& operator=(const InFolder&) = delete;
+
+ private:
+  std::filesystem::path before_;
+};
+
 // The names in a folder, sorted.
 std::vector<std::string> names_in(const std::filesystem::path& folder);
 
 std::string read_file(const std::filesystem::path& path);
 void write_file(const std::filesystem::path& path, std::string_view bytes);
+// A file the user made read-only: mode 0444, no write bit for anyone.
+void write_read_only_file(const std::filesystem::path& path, std::string_view bytes);
 
 // Bytes from hex text: "0E 00 01" (blanks, commas and line ends are ignored).
 std::string hex(std::string_view text);
@@ -102,9 +119,13 @@ struct RunOptions {
   std::filesystem::path working_folder;  // empty: a fresh temporary folder is not made; the caller's is used
   std::string input;                      // standard input, bytes
   bool close_input = false;               // standard input is the null device instead
+  // A program still running after this long is killed and the test fails:
+  // a program that blocks (on a FIFO, say) never hangs the suite.
+  std::chrono::milliseconds time_limit = std::chrono::seconds(20);
 };
 
-// Runs a program (a toolkit program name, or a path) with arguments and waits.
+// Runs a program (a toolkit program name, or a path) with arguments and waits
+// for its end, at most options.time_limit (then exit_code is -1).
 RunResult run_program(std::string_view program, const std::vector<std::string>& args,
                       const RunOptions& options = {});
 

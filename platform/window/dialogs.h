@@ -5,8 +5,9 @@
 // every dialog through ScriptedDialogs and read back what was shown.
 //
 // Texts (messages, titles, prompts, filters) are GBK bytes, as the programs
-// keep them; the Qt implementation converts them when it shows them. Paths
-// are file system paths.
+// keep them; the Qt implementation converts them when it shows them. A
+// message that names a file as the file system spells it may be UTF-8
+// instead, since GBK cannot hold every name. Paths are file system paths.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,11 +22,12 @@ enum class Buttons { kOk, kOkCancel, kYesNo, kYesNoCancel, kRetryCancel, kAbortR
 enum class Answer { kOk, kCancel, kYes, kNo, kRetry, kAbort, kIgnore };
 
 struct MessageBoxRequest {
-  std::string text;   // GBK
+  std::string text;   // GBK, or UTF-8 when text_is_utf8
   std::string title;  // GBK; empty: the box carries the program's title
   Icon icon = Icon::kNone;
   Buttons buttons = Buttons::kOk;
   std::optional<Answer> default_button;  // none: the first button of the set
+  bool text_is_utf8 = false;
 };
 
 struct InputBoxRequest {
@@ -68,6 +70,10 @@ class Dialogs {
   // Shorthands for the common message boxes.
   Answer message(QWidget* owner, std::string text, std::string title = {}, Icon icon = Icon::kNone) {
     return message_box(owner, {std::move(text), std::move(title), icon, Buttons::kOk, std::nullopt});
+  }
+  // The same for a UTF-8 text, one that names a file as it is on disk.
+  Answer message_utf8(QWidget* owner, std::string utf8_text, std::string title = {}, Icon icon = Icon::kNone) {
+    return message_box(owner, {std::move(utf8_text), std::move(title), icon, Buttons::kOk, std::nullopt, true});
   }
   bool ask_yes_no(QWidget* owner, std::string text, std::string title = {}, Icon icon = Icon::kNone) {
     return message_box(owner, {std::move(text), std::move(title), icon, Buttons::kYesNo, std::nullopt}) == Answer::kYes;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QPointer>
 #include <QWidget>
 #include <vector>
@@ -34,6 +35,10 @@ class KeyHooks : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
     auto* widget = static_cast<QWidget*>(watched);
+    // A menu bar that has the focus with an item lit (after Alt was tapped) is
+    // in its keyboard mode: its letters open its menus, and no command of
+    // the window runs.
+    if (auto* bar = qobject_cast<QMenuBar*>(widget); bar != nullptr && bar->activeAction() != nullptr) return false;
     for (const Hook& h : hooks_) {
       if (!h.window || !(h.window == widget || h.window->isAncestorOf(widget))) continue;
       QWidget* focus = h.window->focusWidget();

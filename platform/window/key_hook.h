@@ -3,6 +3,9 @@
 // controls has the focus, is shown to the hook before the control handles
 // it. The hook may consume the key (return true); otherwise the control
 // handles it as usual (a list still moves its selection with the arrows).
+// Keys for a menu bar in its keyboard mode (it has the focus and an item lit
+// after Alt was tapped) are not shown: there a letter opens a menu by its
+// mnemonic and nothing else.
 //
 // Also here: watching a control's keyboard focus.
 #include <QString>

@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMenuBar>
 
 #include <QTest>
+#include <algorithm>
 
 #include "platform/window/form.h"
 #include "platform/window/list_box.h"
+#include "platform/window/menu.h"
 #include "platform/window/testing/control_testing.h"
 #include "platform/window/testing/window_testing.h"
 #include "platform/window/text_area.h"
@@ -43,6 +47,29 @@ TEST(KeyHook, SeesEveryKeyDownOfTheWindowFirstWhicheverControlHasTheFocus) {
   set_key_hook(&form, {});
   wt::press_key(&form, "Text1", Qt::Key_Z);
   EXPECT_EQ(keys.size(), 4u);
+}
+
+TEST(KeyHook, LeavesTheKeysOfAMenuBarInItsKeyboardModeToIt) {
+  QWidget form;
+  QWidget* client = add_menu_bar(&form, {menu("file", "File(&F)"), menu_item("open", "Open")});
+  ListBox* list = add_list_box(client, "List1", QRect(0, 0, 3000, 1500), ListOrder::kUnsorted);
+  std::vector<int> keys;
+  set_key_hook(&form, [&](const KeyDown& key) {
+    keys.push_back(key.key);
+    return false;
+  });
+  form.show();
+  QApplication::setActiveWindow(&form);
+  list->setFocus();
+  // Alt tapped: the bar takes the focus and lights its first menu.
+  QTest::sendKeyEvent(QTest::Press, list, Qt::Key_Alt, QString(), Qt::AltModifier);
+  QTest::sendKeyEvent(QTest::Release, QApplication::focusWidget(), Qt::Key_Alt, QString(), Qt::NoModifier);
+  QMenuBar* bar = menu_bar_of(&form);
+  ASSERT_EQ(QApplication::focusWidget(), bar);
+  QTest::keyClick(bar, Qt::Key_D);
+  EXPECT_EQ(std::count(keys.begin(), keys.end(), Qt::Key_D), 0);
+  QTest::keyClick(bar, Qt::Key_Escape);
+  wt::close_popup_menus();
 }
 
 TEST(WatchFocus, ReportsGainingAndLosingTheFocus) {

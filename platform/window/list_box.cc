@@ -26,8 +26,16 @@ int ListBox::add_item_gbk(std::string_view gbk) {
   QString text = from_gbk(gbk);
   int row = count();
   if (order_ == ListOrder::kSorted) {
-    row = 0;
-    while (row < count() && QString::compare(item(row)->text(), text, Qt::CaseInsensitive) <= 0) ++row;
+    // The items are sorted: after the last one that compares equal or less.
+    int low = 0;
+    while (low < row) {
+      const int middle = low + (row - low) / 2;
+      if (QString::compare(item(middle)->text(), text, Qt::CaseInsensitive) <= 0) {
+        low = middle + 1;
+      } else {
+        row = middle;
+      }
+    }
   }
   auto* entry = new QListWidgetItem(text);  // owned by the list once inserted
   entry->setData(Qt::UserRole, QByteArray(gbk.data(), static_cast<qsizetype>(gbk.size())));
@@ -81,6 +89,7 @@ std::optional<ListHit> ListBox::item_from_point(QPoint pixels) const {
 void ListBox::set_hover_selection(bool on) { hover_ = on; }
 void ListBox::set_tooltip_follows_selection(bool on) { tooltip_follows_ = on; }
 void ListBox::set_context_menu(QMenu* menu) { menu_ = menu; }
+void ListBox::set_right_click(RightClick right_click) { right_click_ = right_click; }
 
 void ListBox::select_from_mouse(QPoint pixels) {
   auto hit = item_from_point(pixels);
@@ -110,8 +119,10 @@ bool ListBox::viewportEvent(QEvent* event) {
       QPoint at = mouse->position().toPoint();
       bool handled = true;
       if (mouse->button() == Qt::RightButton) {
-        select_from_mouse(at);
-        if (menu_ && count() > 0 && selected_row() >= 0) show_popup_menu(menu_, viewport(), at);
+        if (right_click_ == RightClick::kSelectsItem) {
+          select_from_mouse(at);
+          if (menu_ && count() > 0 && selected_row() >= 0) show_popup_menu(menu_, viewport(), at);
+        }
       } else {
         handled = QListWidget::viewportEvent(event);
       }
@@ -130,7 +141,9 @@ bool ListBox::viewportEvent(QEvent* event) {
       QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), toolTip(), viewport());
       return true;
     case QEvent::ContextMenu:
-      return menu_ != nullptr;  // the right click has shown it
+      // The right click has shown the list's menu; without one the request
+      // goes on to the window.
+      return menu_ != nullptr && right_click_ == RightClick::kSelectsItem;
     default:
       return QListWidget::viewportEvent(event);
   }

@@ -1,7 +1,8 @@
 #pragma once
 // List boxes: one selection at a time, items kept sorted or in the order they
 // were added, the item nearest to a point, selection that follows the mouse,
-// a tooltip per list, a right-click menu, and the mouse events of the list.
+// a tooltip per list, a right-click menu or a right click that changes
+// nothing, and the mouse events of the list.
 //
 // Points are pixels in the list's client area (its viewport), the place the
 // mouse events report.
@@ -18,6 +19,12 @@ class QMenu;
 namespace zadkit::platform::window {
 
 enum class ListOrder { kUnsorted, kSorted };
+
+// What a right click does to a list.
+enum class RightClick {
+  kSelectsItem,      // selects the nearest item and shows the list's menu (the default)
+  kLeavesSelection,  // changes nothing: the request for a menu goes on to the window
+};
 
 // The item nearest to a point: `index` is the item whose row lies nearest to
 // the point vertically (the last item for a point below the last row, the
@@ -51,6 +58,7 @@ class ListBox : public QListWidget {
   // A right click selects the nearest item and, when the list has a selected
   // item, shows `menu` at the pointer. Null: no menu.
   void set_context_menu(QMenu* menu);
+  void set_right_click(RightClick right_click);
 
   // Mouse events of the list, after the list's own handling (hover selection,
   // right-click menu); pixels as above.
@@ -69,6 +77,7 @@ class ListBox : public QListWidget {
   bool hover_ = false;
   bool tooltip_follows_ = false;
   QMenu* menu_ = nullptr;
+  RightClick right_click_ = RightClick::kSelectsItem;
 };
 
 // A named list box placed in twips.

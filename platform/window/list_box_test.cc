@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QToolTip>
 
 #include "platform/codec.h"
@@ -95,6 +96,33 @@ TEST_F(ListFixture, RightClickSelectsTheItemAndShowsTheMenuOnlyWithItems) {
   EXPECT_EQ(wt::selected_row(&form, "List1"), 1);
   EXPECT_NE(wt::shown_popup_menu(&form, "lbkyjcd"), nullptr);
   EXPECT_EQ(events, (std::vector<std::string>{"R", "up", "R", "up"}));
+}
+
+TEST_F(ListFixture, RightClickThatLeavesTheSelectionPassesTheMenuRequestOn) {
+  for (const char* item : {"a", "b", "c"}) list->add_item_gbk(item);
+  list->set_hover_selection(false);
+  list->set_right_click(RightClick::kLeavesSelection);
+  list->select_row(0);
+  bool window_asked = false;
+  struct MenuRequests : QObject {
+    explicit MenuRequests(bool* asked) : asked_(asked) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::ContextMenu) *asked_ = true;
+      return false;
+    }
+    bool* asked_;
+  } requests(&window_asked);
+  form.installEventFilter(&requests);
+  const QRect last = list->visualItemRect(list->item(2));
+  for (QPoint at : {row_centre(1), QPoint(5, last.bottom() + 30)}) {
+    wt::right_click(&form, "List1", at);
+    EXPECT_EQ(wt::selected_row(&form, "List1"), 0);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &request);
+    EXPECT_TRUE(window_asked);
+    window_asked = false;
+  }
+  EXPECT_EQ(wt::shown_popup_menu(&form, "lbkyjcd"), nullptr);
 }
 
 }  // namespace

@@ -28,16 +28,7 @@ size_t fill_menu(QWidget* window, QMenu* menu, const std::vector<MenuEntry>& tab
       submenu->menuAction()->setEnabled(!entry.grayed);
       row = fill_menu(window, submenu, table, row + 1, entry.level);
     } else {
-      QAction* action = menu->addAction(from_gbk(entry.caption));
-      action->setObjectName(qt_name(entry.name));
-      action->setData(entry.id);
-      action->setEnabled(!entry.grayed);
-      if (!entry.shortcut.empty()) {
-        action->setShortcut(QKeySequence(QString::fromStdString(entry.shortcut), QKeySequence::PortableText));
-        action->setShortcutContext(Qt::WindowShortcut);
-        window->addAction(action);  // the shortcut works while the menu is closed
-      }
-      if (entry.action) QObject::connect(action, &QAction::triggered, window, [run = entry.action] { run(); });
+      menu->addAction(make_menu_action(window, entry, menu));
       ++row;
     }
   }
@@ -45,6 +36,20 @@ size_t fill_menu(QWidget* window, QMenu* menu, const std::vector<MenuEntry>& tab
 }
 
 }  // namespace
+
+QAction* make_menu_action(QWidget* window, const MenuEntry& entry, QObject* owner) {
+  auto* action = new QAction(from_gbk(entry.caption), owner);  // owned by `owner`
+  action->setObjectName(qt_name(entry.name));
+  action->setData(entry.id);
+  action->setEnabled(!entry.grayed);
+  if (!entry.shortcut.empty()) {
+    action->setShortcut(QKeySequence(QString::fromStdString(entry.shortcut), QKeySequence::PortableText));
+    action->setShortcutContext(Qt::WindowShortcut);
+    window->addAction(action);  // the shortcut works while the menu is closed
+  }
+  if (entry.action) QObject::connect(action, &QAction::triggered, window, [run = entry.action] { run(); });
+  return action;
+}
 
 MenuEntry menu(std::string name, std::string gbk_caption, bool hidden) {
   MenuEntry entry;

@@ -27,6 +27,7 @@
 class QAction;
 class QMenu;
 class QMenuBar;
+class QObject;
 class QWidget;
 
 namespace zadkit::platform::window {
@@ -66,6 +67,11 @@ QWidget* client_area(QWidget* form);
 
 // The menu bar of `form`, or null.
 QMenuBar* menu_bar_of(QWidget* form);
+
+// The QAction of one item (not a separator or submenu), owned by `owner`, as
+// every menu item and bar command is made: its name, command id, grayed
+// state, shortcut (working anywhere in `window`) and action.
+QAction* make_menu_action(QWidget* window, const MenuEntry& entry, QObject* owner);
 
 // A pop-up menu of `owner` built from the table's level-1 (and deeper)
 // entries, outside any bar; `name` names the QMenu.

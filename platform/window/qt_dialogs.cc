@@ -87,8 +87,8 @@ QStringList qt_name_filters(const std::string& filter) {
 }  // namespace
 
 Answer QtDialogs::message_box(QWidget* owner, const MessageBoxRequest& request) {
-  QMessageBox box(qt_icon(request.icon), title_or_program(request.title), from_gbk(request.text),
-                  QMessageBox::NoButton, owner);
+  const QString text = request.text_is_utf8 ? QString::fromStdString(request.text) : from_gbk(request.text);
+  QMessageBox box(qt_icon(request.icon), title_or_program(request.title), text, QMessageBox::NoButton, owner);
   auto set = button_set(request.buttons);
   for (const auto& [answer, button] : set) {
     box.addButton(button);

@@ -42,6 +42,20 @@ TEST(QtDialogs, MessageBoxShowsTheTextIconAndButtonsAndReportsTheClick) {
   EXPECT_EQ(seen_icon, QMessageBox::Question);
 }
 
+// A name GBK cannot hold, or a file named in GBK bytes, shows as it is on disk.
+TEST(QtDialogs, AUtf8MessageShowsNamesAsTheyAreOnDisk) {
+  QtDialogs dialogs;
+  QString seen_text;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    seen_text = box->text();
+    box->button(QMessageBox::Ok)->click();
+  });
+  dialogs.message_utf8(nullptr, "找不到：/s/5-1@😀.txt", "Batchsmith");
+  EXPECT_EQ(seen_text, QString::fromUtf8("找不到：/s/5-1@😀.txt"));
+}
+
 TEST(QtDialogs, AShortMessageStillShowsItsWholeTitle) {
   QtDialogs dialogs;
   for (const char* title : {"提示", "Tavik祝贺您！"}) {

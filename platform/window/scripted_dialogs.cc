@@ -82,9 +82,11 @@ Answer ScriptedDialogs::message_box(QWidget*, const MessageBoxRequest& request) 
   shown.icon = request.icon;
   shown.buttons = request.buttons;
   shown.default_button = request.default_button;
+  shown.text_is_utf8 = request.text_is_utf8;
   shown_.push_back(shown);
   if (request.buttons == Buttons::kOk) return Answer::kOk;
-  std::string what = "the message box \"" + platform::gbk_to_utf8_lossy(request.text) + "\"";
+  const std::string text = request.text_is_utf8 ? request.text : platform::gbk_to_utf8_lossy(request.text);
+  std::string what = "the message box \"" + text + "\"";
   auto reply = take({ReplyKind::kAnswer}, what);
   if (!reply) return cancel_answer(request.buttons);
   if (!offers(request.buttons, reply->answer)) {

@@ -22,6 +22,7 @@ enum class DialogKind { kMessageBox, kInputBox, kOpenFile, kSaveFile, kFolder };
 struct ShownDialog {
   DialogKind kind = DialogKind::kMessageBox;
   std::string text;  // message text, or the input box's prompt (GBK)
+  bool text_is_utf8 = false;  // a message text in UTF-8 instead
   std::string title;
   Icon icon = Icon::kNone;
   Buttons buttons = Buttons::kOk;

@@ -1,7 +1,9 @@
 #include "platform/window/system_menu.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QWidget>
 
@@ -11,19 +13,39 @@ namespace zadkit::platform::window {
 namespace {
 
 // Opens the window's system menu on a context-menu request that no control
-// took for itself (they travel up to the window).
+// took for itself (they travel up to the window). Shift+F10 that no control
+// took asks for one as the Menu key does: at the control with the focus,
+// which may show a menu of its own.
 class SystemMenuOpener : public QObject {
  public:
-  SystemMenuOpener(QWidget* window, QMenu* menu) : QObject(menu), menu_(menu) { window->installEventFilter(this); }
+  SystemMenuOpener(QWidget* window, QMenu* menu) : QObject(menu), window_(window), menu_(menu) {
+    window->installEventFilter(this);
+  }
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress && is_shift_f10(static_cast<QKeyEvent*>(event))) {
+      ask_from_focus();
+      return true;
+    }
     if (event->type() != QEvent::ContextMenu) return false;
     menu_->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
     return true;
   }
 
  private:
+  static bool is_shift_f10(const QKeyEvent* key) {
+    return key->key() == Qt::Key_F10 && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier;
+  }
+
+  void ask_from_focus() {
+    QWidget* focus = window_->focusWidget() ? window_->focusWidget() : window_;
+    const QPoint at = focus->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, at, focus->mapToGlobal(at));
+    QApplication::sendEvent(focus, &request);
+  }
+
+  QWidget* window_;
   QMenu* menu_;
 };
 

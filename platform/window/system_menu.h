@@ -4,8 +4,9 @@
 // On X11 and Wayland the window manager owns the menu of the title bar, and
 // no program can add to it. The layer therefore gives each window a system
 // menu of its own: a context menu that opens on a right click on any place of
-// the window that no control takes for itself, or with the Menu key (or
-// Shift+F10) while the window has the focus. The items and separators that a
+// the window that no control takes for itself, or with the Menu key or
+// Shift+F10 while the window has the focus (unless the control with the focus
+// shows a menu of its own). The items and separators that a
 // program adds go there, in the order added, with their command ids; the
 // window manager's own entries (move, close...) stay in its title-bar menu.
 #include <functional>

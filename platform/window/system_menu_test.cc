@@ -6,8 +6,10 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QTest>
 
 #include "platform/codec.h"
+#include "platform/window/list_box.h"
 #include "platform/window/testing/control_testing.h"
 
 namespace zadkit::platform::window {
@@ -33,6 +35,25 @@ TEST(SystemMenu, ItemsGoIntoTheWindowsOwnContextMenu) {
   wt::trigger_menu_id(&form, 16);
   EXPECT_EQ(about, 1);
   menu->close();
+}
+
+TEST(SystemMenu, ShiftF10OpensItAsTheMenuKeyDoes) {
+  QWidget form;
+  form.resize(300, 200);
+  ListBox* list = add_list_box(&form, "List1", QRect(0, 0, 3000, 1500), ListOrder::kUnsorted);
+  for (const char* item : {"a", "b"}) list->add_item_gbk(item);
+  list->select_row(1);
+  add_system_menu_item(&form, "about_item", gbk("关于 Pixelkiln(&A)..."), 16, {});
+  form.show();
+  QApplication::setActiveWindow(&form);
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+  QMenu* menu = system_menu(&form);
+  EXPECT_TRUE(menu->isVisible());
+  EXPECT_EQ(list->selected_row(), 1);
+  menu->close();
+  QTest::keyClick(list, Qt::Key_F10);  // F10 alone opens nothing
+  EXPECT_FALSE(menu->isVisible());
 }
 
 }  // namespace

@@ -1,0 +1,16 @@
+#pragma once
+// What Batchsmith says when the batch file was not written: one sentence per
+// outcome of the generation, naming the file or folder it is about. The
+// sentences are UTF-8, so that a name shows as the file system spells it,
+// also one that GBK cannot hold.
+#include <string>
+
+#include "batch/generate.h"
+
+namespace zadkit::batchsmith {
+
+// The message box text for an outcome (UTF-8); empty when the batch file was
+// written.
+std::string generate_message(const batch::GenerateOutcome& outcome);
+
+}  // namespace zadkit::batchsmith

@@ -1,0 +1,23 @@
+#pragma once
+// What batchrun shows of outside text (names in echoed commands and messages,
+// echo's text on a terminal, the title): control characters written as
+// visible text, so that a file name holding terminal sequences can neither
+// retitle the terminal nor hide or move what follows.
+#include <string>
+#include <string_view>
+
+namespace zadkit::platform {
+
+// A UTF-8 text with every C0 control but TAB in caret form ("^[" for ESC,
+// "^G" for BEL, "^@" for NUL), DEL as "^?" and every C1 control (U+0080 to
+// U+009F) by its code ("<U+009B>"). It works on whole characters, so the
+// bytes 0x80 to 0x9F inside a Chinese character are never taken for C1
+// controls; bytes that are not UTF-8 stay as they stand.
+std::string escape_controls(std::string_view utf8);
+
+// The same for a GBK text (a message made elsewhere that names a file): C0
+// controls and DEL only, which no GBK character holds. GBK has no C1
+// controls; its bytes 0x80 to 0x9F are parts of characters.
+std::string escape_gbk_controls(std::string_view gbk);
+
+}  // namespace zadkit::platform
