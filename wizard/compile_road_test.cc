@@ -1,17 +1,20 @@
 // The compile road: its names and batch lines as data, the refusals, the
 // save, and whole roads run through the interpreter with the real test and
-// stamphead (fixed pauses recorded instead of slept).
+// stamphead, in a folder whose path is longer than test takes.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <map>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/paths.h"
 #include "platform/testing/testing.h"
 #include "wizard/compile_report.h"
 #include "wizard/compile_road.h"
@@ -33,6 +36,11 @@ const std::string kDescription = hex("C6 F4 B6 AF BD C5 B1 BE");            // �
 const std::string kDone = hex("B1 E0 D2 EB C8 AB B2 BF CD EA B3 C9 21");     // 编译全部完成!
 const std::string kStamped = hex("CD EA B3 C9 C9 E8 D6 C3 A3 A1");          // 完成设置！
 const std::string kBadCount = hex("B5 DA 31 D0 D0 B2 CE CA FD CA FD C4 BF B2 BB B6 D4 21");  // 第1行参数数目不对!
+const std::string kScriptIsOutput = hex("CA E4 B3 F6 CE C4 BC FE D3 EB BD C5 B1 BE CE C4 BC FE CF E0 CD AC 21");  // 输出文件与脚本文件相同!
+// test 这次没有写出 1-1.gut，所以没有运行 stamphead，gut/1-1.gut 保持原样。
+const std::string kNoNewImage = hex("74 65 73 74 20 D5 E2 B4 CE C3 BB D3 D0 D0 B4 B3 F6 20") + "1-1.gut" +
+                                hex("A3 AC CB F9 D2 D4 C3 BB D3 D0 D4 CB D0 D0 20 73 74 61 6D 70 68 65 61 64 A3 AC") +
+                                "gut/1-1.gut" + hex("20 B1 A3 B3 D6 D4 AD D1 F9 A1 A3");
 // The last line of stamphead's usage text: 例：stamphead demo.gut ..\gut\demo.gut 1 1 游戏开始
 const std::string kUsageEnd = hex("C0 FD A3 BA") + "stamphead demo.gut ..\\gut\\demo.gut 1 1 " + hex("D3 CE CF B7 BF AA CA BC");
 
@@ -60,6 +68,8 @@ TEST(CompileRoadNamesTest, StemAsTestDerivesItAndPiecesAtEveryDash) {
       {"/my.game/1-1", "/my.game/", "1-1", "/my.game/1-1", "1-1", {"1", "1"}},     // a dot in a folder
       {"/rpg/a.b.txt", "/rpg/", "a.b.txt", "/rpg/a.b", "a.b", {"a.b"}},
       {"/rpg/ab", "/rpg/", "ab", "/rpg/ab", "ab", {"ab"}},                          // shorter than four
+      {"/rpg/.txt", "/rpg/", ".txt", "/rpg/.txt", ".txt", {".txt"}},               // test keeps a name whole that
+                                                                                    // has its only dot first
       {"1-1.txt", "", "1-1.txt", "1-1", "1-1", {"1", "1"}},
   };
   for (const auto& c : cases) {
@@ -72,32 +82,32 @@ TEST(CompileRoadNamesTest, StemAsTestDerivesItAndPiecesAtEveryDash) {
   }
 }
 
+// test and stamphead run in the script's folder: the lines name the script
+// and the images relative to it, the programs and logs by their full paths.
 TEST(CompileRoadPlanTest, BatchLinesAndPreFills) {
   struct Case {
     std::string script, root;
     std::string test_prefill, test_line, test_start, stamp_prefill, stamp_line, stamp_start;
   };
   const std::vector<Case> cases = {
-      {"/rpg/1-1.txt", "/run/zk", "echo 0 > /run/zk/test.log",
-       "\"/opt/zk/test\" \"/rpg/1-1.txt\" > /run/zk/test.log", "/run/zk/Test.bat",
-       "echo 0 > /run/zk/stamphead.log",
-       "\"/opt/zk/stamphead\" \"/rpg/1-1.gut\" \"/rpg/gut/1-1.gut\" 1 1 " + kDescription + " > /run/zk/stamphead.log",
+      {"/rpg/1-1.txt", "/run/zk", "echo 0 > /run/zk/test.log", "\"/opt/zk/test\" \"1-1.txt\" > /run/zk/test.log",
+       "/run/zk/Test.bat", "echo 0 > /run/zk/stamphead.log",
+       "\"/opt/zk/stamphead\" \"1-1.gut\" \"gut/1-1.gut\" 1 1 " + kDescription + " > /run/zk/stamphead.log",
        "/run/zk/stamphead.bat"},
-      // A blank in the private folder: the log and batch paths are quoted.
+      // A blank in the road's folder: the log and batch paths are quoted.
       {"/my rpg/1-2-3.txt", "/home/a b/zk", "echo 0 > \"/home/a b/zk/test.log\"",
-       "\"/opt/zk/test\" \"/my rpg/1-2-3.txt\" > \"/home/a b/zk/test.log\"", "\"/home/a b/zk/Test.bat\"",
+       "\"/opt/zk/test\" \"1-2-3.txt\" > \"/home/a b/zk/test.log\"", "\"/home/a b/zk/Test.bat\"",
        "echo 0 > \"/home/a b/zk/stamphead.log\"",
-       "\"/opt/zk/stamphead\" \"/my rpg/1-2-3.gut\" \"/my rpg/gut/1-2-3.gut\" 1 2 " + kDescription +
-           " > \"/home/a b/zk/stamphead.log\"",
+       "\"/opt/zk/stamphead\" \"1-2-3.gut\" \"gut/1-2-3.gut\" 1 2 " + kDescription + " > \"/home/a b/zk/stamphead.log\"",
        "\"/home/a b/zk/stamphead.bat\""},
       // No "-": the stamp batch file pre-fills its log again.
-      {"/rpg/abc.txt", "/run/zk", "echo 0 > /run/zk/test.log", "\"/opt/zk/test\" \"/rpg/abc.txt\" > /run/zk/test.log",
+      {"/rpg/abc.txt", "/run/zk", "echo 0 > /run/zk/test.log", "\"/opt/zk/test\" \"abc.txt\" > /run/zk/test.log",
        "/run/zk/Test.bat", "echo 0 > /run/zk/stamphead.log", "cmd /c echo 0 > /run/zk/stamphead.log",
        "/run/zk/stamphead.bat"},
       // An empty index: two blanks in a row, and stamphead gets four arguments.
-      {"/rpg/1-.txt", "/run/zk", "echo 0 > /run/zk/test.log", "\"/opt/zk/test\" \"/rpg/1-.txt\" > /run/zk/test.log",
+      {"/rpg/1-.txt", "/run/zk", "echo 0 > /run/zk/test.log", "\"/opt/zk/test\" \"1-.txt\" > /run/zk/test.log",
        "/run/zk/Test.bat", "echo 0 > /run/zk/stamphead.log",
-       "\"/opt/zk/stamphead\" \"/rpg/1-.gut\" \"/rpg/gut/1-.gut\" 1  " + kDescription + " > /run/zk/stamphead.log",
+       "\"/opt/zk/stamphead\" \"1-.gut\" \"gut/1-.gut\" 1  " + kDescription + " > /run/zk/stamphead.log",
        "/run/zk/stamphead.bat"},
   };
   for (const auto& c : cases) {
@@ -112,14 +122,19 @@ TEST(CompileRoadPlanTest, BatchLinesAndPreFills) {
     EXPECT_EQ(c.stamp_start, plan->stamp_start);
   }
   const RoadPlan plan = plan_road({"/rpg/1-1.txt", "/opt/zk", "/run/zk", "/opt/zk/batchrun"}).plan;
+  EXPECT_EQ(fs::path("/rpg"), plan.working_folder);
   EXPECT_EQ((std::vector<fs::path>{"/rpg/1-1.lst", "/rpg/1-1.hex", "/rpg/1-1.bin", "/rpg/1-1.gut"}), plan.test_outputs);
   EXPECT_EQ(fs::path("/rpg/gut"), plan.gut_folder);
   EXPECT_EQ(fs::path("/rpg/gut/1-1.gut"), plan.stamped_script);
+  EXPECT_EQ(fs::path("/opt/zk/test"), plan.test_program);
 }
 
-TEST(CompileRoadPlanTest, RefusesPathsThatWouldBreakABatchLine) {
+TEST(CompileRoadPlanTest, RefusesNamesItCannotUseBeforeAnythingRuns) {
   using Outcome = RoadPlanning::Outcome;
   using Refused = RoadPlanning::Refused;
+  const std::string kChinese = "\xE8\x84\x9A";  // 脚: two bytes of GBK, three of UTF-8
+  std::string chinese_44;                       // 44 bytes of GBK, 66 of UTF-8
+  for (int i = 0; i < 22; ++i) chinese_44 += kChinese;
   struct Case {
     RoadSetup setup;
     Outcome outcome;
@@ -134,11 +149,24 @@ TEST(CompileRoadPlanTest, RefusesPathsThatWouldBreakABatchLine) {
       {{"/rpg/\xFF-1.txt", "/opt/zk", "/run/zk", ""}, Outcome::kNotGbk, Refused::kScript},              // not UTF-8
       {{"/rpg/1-1.txt", "/opt/z\"k", "/run/zk", ""}, Outcome::kBreaksLine, Refused::kProgramFolder},
       {{"/rpg/1-1.txt", "/opt/zk", "/home/\xF0\x9F\x98\x80/zk", ""}, Outcome::kNotGbk, Refused::kLogFolder},
+      // The script's folder goes into no line: any folder will do, of any length.
+      {{"/a\"b/\xF0\x9F\x98\x80/1-1.txt", "/opt/zk", "/run/zk", ""}, Outcome::kPlanned, Refused::kScript},
+      {{"/home/author/Documents/" + chinese_44 + "/scripts/1-1.txt", "/opt/zk", "/run/zk", ""},
+       Outcome::kPlanned, Refused::kScript},
+      // test's limits count the file name's GBK bytes: 49 in all, 45 without the extension.
+      {{"/rpg/" + std::string(45, 'a') + ".txt", "/opt/zk", "/run/zk", ""}, Outcome::kPlanned, Refused::kScript},
+      {{"/rpg/" + std::string(46, 'a') + ".txt", "/opt/zk", "/run/zk", ""}, Outcome::kNameTooLong, Refused::kScript},
+      {{"/rpg/" + std::string(46, 'a') + ".b", "/opt/zk", "/run/zk", ""}, Outcome::kNameTooLong, Refused::kScript},
+      {{"/rpg/" + chinese_44 + ".txt", "/opt/zk", "/run/zk", ""}, Outcome::kPlanned, Refused::kScript},
+      {{"/rpg/" + chinese_44 + kChinese + ".txt", "/opt/zk", "/run/zk", ""}, Outcome::kNameTooLong, Refused::kScript},
   };
   for (const auto& c : cases) {
     RoadPlanning planning = plan_road(c.setup);
     EXPECT_EQ(c.outcome, planning.outcome) << c.setup.script_path;
     EXPECT_EQ(c.refused, planning.refused) << c.setup.script_path;
+    if (c.outcome == Outcome::kNameTooLong) {
+      EXPECT_EQ(c.setup.script_path, planning.refused_path);
+    }
   }
 }
 
@@ -157,33 +185,44 @@ TEST(CompileRoadSaveTest, WritesTheTextAndOneCrLfOrSaysWhyNot) {
   EXPECT_EQ((std::vector<std::string>{"1-1.txt"}), names_in(dir.path()));
 }
 
-// A whole road in temporary folders: the private folder holds a blank, as a
-// home folder may. Pauses are recorded, not slept.
+// A whole road in temporary folders: the scripts lie in a folder whose path
+// is longer than test takes, and the road's folder holds a blank, as a home
+// folder may.
 class CompileRoadRunTest : public ::testing::Test {
  protected:
-  void SetUp() override { fs::create_directory(root_); }
+  void SetUp() override {
+    fs::create_directories(scripts_);
+    fs::create_directory(root_);
+    ASSERT_GT(scripts_.string().size() + std::string_view("/1-1.txt").size(), 49u);
+  }
 
   RoadSetup setup(const fs::path& script) const {
     return {script, zadkit::testing::program_path("test").parent_path(), root_,
             zadkit::testing::program_path("batchrun")};
   }
 
-  RoadWaits waits() {
-    return {[this](double seconds) { pauses_.push_back(seconds); },
-            [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }, 0.005, 60};
+  static RoadWaits waits(double limit_seconds = 60) {
+    RoadWaits waits;
+    waits.rest = [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); };
+    waits.command_limit_seconds = limit_seconds;
+    return waits;
   }
 
-  // Saves the text, runs the road as the answer Yes does, reads the report
-  // and removes the intermediate files.
+  // Runs the road as the answer Yes does and reads the report.
+  std::string run(const RoadPlan& plan, double limit_seconds = 60) {
+    steps_ = run_compile(plan, waits(limit_seconds));
+    return load_report(root_, steps_, "D", "T");
+  }
+  // Saves the text and runs the road; every step goes as planned.
   std::string compile(const fs::path& script, const std::string& text) {
     EXPECT_TRUE(save_script(script, text, nullptr));
     RoadPlanning planning = plan_road(setup(script));
     EXPECT_EQ(RoadPlanning::Outcome::kPlanned, planning.outcome);
     if (planning.outcome != RoadPlanning::Outcome::kPlanned) return {};
-    steps_ = run_compile(planning.plan, waits());
-    std::string report = load_report(root_, "D", "T");
-    for (const StepOutcome& step : delete_intermediates(planning.plan)) {
-      EXPECT_NE(StepOutcome::Outcome::kFailed, step.outcome) << step.path << " " << step.reason;
+    std::string report = run(planning.plan);
+    for (const StepOutcome& step : steps_) {
+      EXPECT_TRUE(step.outcome == StepOutcome::Outcome::kDone || step.outcome == StepOutcome::Outcome::kPassedOver)
+          << step.path << " " << step.reason;
     }
     return report;
   }
@@ -198,11 +237,10 @@ class CompileRoadRunTest : public ::testing::Test {
     return {report.substr(test, stamp - test), report.substr(stamp + stamp_banner.size(), end - stamp - stamp_banner.size())};
   }
 
-  // test takes a script path of at most 49 bytes: room for "/a b/3-4.txt".
-  TempDir scripts_{36};
   TempDir base_;
+  // The scripts of a game in an author's documents: "一个游戏" in the path.
+  fs::path scripts_ = base_ / "Documents" / "\xE4\xB8\x80\xE4\xB8\xAA\xE6\xB8\xB8\xE6\x88\x8F" / "scripts";
   fs::path root_ = base_ / "log dir";
-  std::vector<double> pauses_;
   std::vector<StepOutcome> steps_;
 };
 
@@ -224,15 +262,9 @@ TEST_F(CompileRoadRunTest, NamesEndToEnd) {
     SCOPED_TRACE(c.name);
     fs::path script = scripts_ / c.name;
     fs::create_directories(script.parent_path());
-    pauses_.clear();
     auto [test_section, stamp_section] = sections(compile(script, c.text));
     EXPECT_BYTES_EQ(c.test_line + "\r\n\r\n\r\n", test_section);
     EXPECT_BYTES_EQ(c.stamp_line + "\r\n\r\n\r\n", stamp_section);
-    EXPECT_EQ((std::vector<double>{2, 2, 2}), pauses_);
-    for (const StepOutcome& step : steps_) {
-      EXPECT_TRUE(step.outcome == StepOutcome::Outcome::kDone || step.step == RoadStep::kCreateGutFolder)
-          << step.path << " " << step.reason;
-    }
 
     fs::path gut = script.parent_path() / "gut";
     if (c.stamped_name.empty()) {
@@ -244,7 +276,8 @@ TEST_F(CompileRoadRunTest, NamesEndToEnd) {
     // Beside the script only the script and the gut folder; the logs stay, the batch files are gone.
     EXPECT_EQ((std::vector<std::string>{c.name.substr(c.name.rfind('/') + 1), "gut"}), names_in(script.parent_path()));
     EXPECT_EQ((std::vector<std::string>{"stamphead.log", "test.log"}), names_in(root_));
-    delete_logs(root_);
+    fs::remove(root_ / "test.log");
+    fs::remove(root_ / "stamphead.log");
     fs::remove_all(gut);
     fs::remove(script);
   }
@@ -275,16 +308,119 @@ TEST_F(CompileRoadRunTest, AnswerNoLeavesOnlyTheScript) {
   fs::path script = scripts_ / "1-1.txt";
   ASSERT_TRUE(save_script(script, kScript, nullptr));
   ASSERT_EQ(RoadPlanning::Outcome::kPlanned, plan_road(setup(script)).outcome);
-  EXPECT_EQ((std::vector<std::string>{"1-1.txt"}), names_in(scripts_.path()));
+  EXPECT_EQ((std::vector<std::string>{"1-1.txt"}), names_in(scripts_));
   EXPECT_EQ(std::vector<std::string>{}, names_in(root_));
 }
 
-TEST_F(CompileRoadRunTest, AHungCommandHoldsTheRoadOnlyUpToItsLimit) {
-  // A test that waits at a named pipe until a writer comes, then compiles
-  // (test itself refuses a pipe as its script).
+// The road deletes only the outputs that this run of test wrote, and stamps
+// only an image that this run wrote: the author's own files of those names,
+// and the last good stamped script, stay when test writes nothing.
+TEST_F(CompileRoadRunTest, OnlyWhatThisRunOfTestWroteIsDeletedOrStamped) {
+  const std::string kMine = "the author's own";
+  const std::string kLastGood = header(1, 1) + kImage;
+  struct Case {
+    const char* name;
+    std::string script_name;
+    std::vector<std::string> planted_files;    // beside the script, holding kMine
+    std::vector<std::string> planted_folders;  // beside the script
+    std::string test_section, stamp_section;
+    std::vector<std::string> beside_after;  // besides the script and gut
+    std::string stamped;
+  };
+  const std::vector<Case> cases = {
+      {"compiled: test replaced all four, and they go",
+       "1-1.txt", {"1-1.lst", "1-1.hex", "1-1.bin", "1-1.gut"}, {}, kDone + "\r\n", kStamped + "\r\n", {},
+       header(1, 1) + kImage},
+      {"refused: the script is one of its own outputs, so test writes nothing",
+       "1-1.gut", {"1-1.lst", "1-1.hex", "1-1.bin"}, {}, kScriptIsOutput + "\r\n", "0 \r\n" + kNoNewImage + "\r\n",
+       {"1-1.bin", "1-1.hex", "1-1.lst"}, kLastGood},
+      {"stopped: a folder at the hex dump's name; the code file and listing test made empty go",
+       "1-1.txt", {"1-1.gut"}, {"1-1.hex"}, "Hex file output error!\r\n", "0 \r\n" + kNoNewImage + "\r\n",
+       {"1-1.gut", "1-1.hex"}, kLastGood},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(scripts_);
+    fs::create_directories(scripts_ / "gut");
+    write_file(scripts_ / "gut" / "1-1.gut", kLastGood);
+    for (const std::string& name : c.planted_files) write_file(scripts_ / name, kMine);
+    for (const std::string& name : c.planted_folders) fs::create_directory(scripts_ / name);
+    fs::path script = scripts_ / c.script_name;
+    write_file(script, kScript);
+    RoadPlanning planning = plan_road(setup(script));
+    ASSERT_EQ(RoadPlanning::Outcome::kPlanned, planning.outcome);
+
+    auto [test_section, stamp_section] = sections(run(planning.plan));
+    EXPECT_BYTES_EQ(c.test_section + "\r\n\r\n", test_section);
+    EXPECT_BYTES_EQ(c.stamp_section + "\r\n\r\n", stamp_section);
+    std::vector<std::string> beside = c.beside_after;
+    beside.push_back(c.script_name);
+    beside.push_back("gut");
+    std::sort(beside.begin(), beside.end());
+    beside.erase(std::unique(beside.begin(), beside.end()), beside.end());
+    EXPECT_EQ(beside, names_in(scripts_));
+    for (const std::string& name : c.beside_after) {
+      if (fs::is_regular_file(scripts_ / name)) {
+        EXPECT_EQ(kMine, read_file(scripts_ / name)) << name;
+      }
+    }
+    EXPECT_BYTES_EQ(kScript, read_file(script));
+    EXPECT_BYTES_EQ(c.stamped, read_file(scripts_ / "gut" / "1-1.gut"));
+  }
+}
+
+// What goes wrong is told under the program it concerns, and the road goes on.
+TEST_F(CompileRoadRunTest, EveryOutcomeIsInTheReport) {
   fs::path script = scripts_ / "1-1.txt";
-  write_file(script, "");
-  fs::path gate = scripts_ / "gate";
+  write_file(script, kScript);
+  TempDir programs;  // holds no test and no stamphead
+  struct Case {
+    const char* name;
+    std::function<void(RoadSetup&)> arrange;
+    std::string test_section, stamp_section;
+  };
+  // 无法写入批处理文件: <root>/Test.bat: 不是普通文件
+  const std::string fifo_refused = hex("CE DE B7 A8 D0 B4 C8 EB C5 FA B4 A6 C0 ED CE C4 BC FE 3A 20") +
+                                   (root_ / "Test.bat").string() + ": " + hex("B2 BB CA C7 C6 D5 CD A8 CE C4 BC FE");
+  const std::string missing_test = hex("D5 D2 B2 BB B5 BD B3 CC D0 F2 3A 20") + (programs / "test").string();  // 找不到程序:
+  const std::string gbk_scripts = *platform::path_to_gbk(scripts_);
+  // 无法建立文件夹: <scripts>/gut: File exists
+  const std::string gut_refused =
+      hex("CE DE B7 A8 BD A8 C1 A2 CE C4 BC FE BC D0 3A 20") + gbk_scripts + "/gut: File exists";
+  const std::vector<Case> cases = {
+      {"the test batch file cannot be written: nothing runs in its place",
+       [&](RoadSetup&) { ASSERT_EQ(0, mkfifo((root_ / "Test.bat").c_str(), 0600)); },
+       "0 \r\n" + fifo_refused + "\r\n", "0 \r\n" + kNoNewImage + "\r\n"},
+      {"test is not in the program folder",
+       [&](RoadSetup& road) { road.program_folder = programs.path(); }, missing_test + "\r\n",
+       "0 \r\n" + kNoNewImage + "\r\n"},
+      {"a file stands where the gut folder goes: stamphead cannot write there",
+       [&](RoadSetup&) { write_file(scripts_ / "gut", ""); }, kDone + "\r\n",
+       // 不能打开输出文件gut/1-1.gut
+       hex("B2 BB C4 DC B4 F2 BF AA CA E4 B3 F6 CE C4 BC FE") + "gut/1-1.gut\r\n" + gut_refused + "\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RoadSetup road = setup(script);
+    c.arrange(road);
+    RoadPlanning planning = plan_road(road);
+    ASSERT_EQ(RoadPlanning::Outcome::kPlanned, planning.outcome);
+    auto [test_section, stamp_section] = sections(run(planning.plan));
+    EXPECT_BYTES_EQ(c.test_section + "\r\n\r\n", test_section);
+    EXPECT_BYTES_EQ(c.stamp_section + "\r\n\r\n", stamp_section);
+    EXPECT_EQ((std::vector<std::string>{"1-1.txt", "gut"}), names_in(scripts_));
+    fs::remove_all(root_);
+    fs::create_directory(root_);
+    fs::remove_all(scripts_ / "gut");
+  }
+}
+
+TEST_F(CompileRoadRunTest, AHungCommandIsEndedAtItsBoundAndLeavesNothing) {
+  // A test that waits at a named pipe for a writer that never comes, then
+  // would compile and write its four outputs beside the script.
+  fs::path script = scripts_ / "1-1.txt";
+  write_file(script, kScript);
+  fs::path gate = base_ / "gate";
   ASSERT_EQ(0, mkfifo(gate.c_str(), 0600));
   TempDir programs;
   write_file(programs / "test", "#!/bin/sh\ncat '" + gate.string() + "' > /dev/null\nexec '" +
@@ -295,41 +431,25 @@ TEST_F(CompileRoadRunTest, AHungCommandHoldsTheRoadOnlyUpToItsLimit) {
   hung.program_folder = programs.path();
   RoadPlanning planning = plan_road(hung);
   ASSERT_EQ(RoadPlanning::Outcome::kPlanned, planning.outcome);
-  const RoadPlan* plan = &planning.plan;
-  RoadWaits bounded = waits();
-  // Long enough for the stamp batch file to end under a sanitizer on a busy machine.
-  bounded.command_limit_seconds = 3;
-  steps_ = run_compile(*plan, bounded);
+
+  const auto began = std::chrono::steady_clock::now();
+  auto [test_section, stamp_section] = sections(run(planning.plan, 0.5));
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(5));
   ASSERT_EQ(RoadStep::kRunTestBatch, steps_[3].step);
   EXPECT_EQ(StepOutcome::Outcome::kTimedOut, steps_[3].outcome);
-  EXPECT_EQ(StepOutcome::Outcome::kDone, steps_.back().outcome);  // the road went on to the stamp batch file
+  // test 运行超过 0.5 秒仍未结束，已将它和它启动的程序一并终止。
+  EXPECT_BYTES_EQ("test" + hex("20 D4 CB D0 D0 B3 AC B9 FD 20") + "0.5" +
+                      hex("20 C3 EB C8 D4 CE B4 BD E1 CA F8 A3 AC D2 D1 BD AB CB FC BA CD CB FC C6 F4 B6 AF B5 C4 B3"
+                          "CC D0 F2 D2 BB B2 A2 D6 D5 D6 B9 A1 A3") +
+                      "\r\n\r\n\r\n",
+                  test_section);
+  EXPECT_BYTES_EQ("0 \r\n" + kNoNewImage + "\r\n\r\n\r\n", stamp_section);
 
-  // Let test go: an empty script compiles, and its log says so. (Without a
-  // reader, the stand-in never reached its gate: the test fails instead of
-  // waiting.)
-  int writer = open(gate.c_str(), O_WRONLY | O_NONBLOCK);
-  ASSERT_GE(writer, 0);
-  close(writer);
-  for (int i = 0; i < 500 && read_file(root_ / "test.log") != kDone; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  EXPECT_BYTES_EQ(kDone, read_file(root_ / "test.log"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  delete_intermediates(*plan);
-}
-
-TEST(CompileRoadDeleteTest, NeverDeletesTheScriptItself) {
-  TempDir dir;
-  write_file(dir / "1-1.gut", "script");  // a script named like test's image
-  write_file(dir / "1-1.lst", "");
-  RoadPlanning planning = plan_road({dir / "1-1.gut", dir.path(), dir.path(), ""});
-  ASSERT_EQ(RoadPlanning::Outcome::kPlanned, planning.outcome);
-  std::vector<StepOutcome> steps = delete_intermediates(planning.plan);
-  ASSERT_EQ(6u, steps.size());
-  EXPECT_EQ(StepOutcome::Outcome::kDone, steps[0].outcome);        // .lst
-  EXPECT_EQ(StepOutcome::Outcome::kPassedOver, steps[1].outcome);  // .hex was not there
-  EXPECT_EQ(StepOutcome::Outcome::kScriptKept, steps[3].outcome);  // .gut is the script
-  EXPECT_EQ((std::vector<std::string>{"1-1.gut"}), names_in(dir.path()));
+  // Nobody waits at the pipe any more: the hung program is gone, and nothing
+  // of it can appear beside the script afterwards.
+  EXPECT_LT(open(gate.c_str(), O_WRONLY | O_NONBLOCK), 0);
+  EXPECT_EQ(ENXIO, errno);
+  EXPECT_EQ((std::vector<std::string>{"1-1.txt", "gut"}), names_in(scripts_));
 }
 
 }  // namespace

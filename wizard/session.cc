@@ -101,9 +101,9 @@ bool Session::would_write_over_unread(const std::filesystem::path& target) const
   return target == script_path_ || platform::same_file(target, script_path_);
 }
 
-std::optional<std::filesystem::path> Session::drive_root(std::string* reason) {
-  if (!places_.drive_root) places_.drive_root = platform::private_folder(reason);
-  return places_.drive_root;
+std::optional<std::filesystem::path> Session::private_folder(std::string* reason) {
+  if (!places_.private_folder) places_.private_folder = platform::private_folder(reason);
+  return places_.private_folder;
 }
 
 RoadStart Session::start_road(std::string_view gbk_text) { return start_road_as(script_path_, gbk_text); }
@@ -125,15 +125,21 @@ RoadStart Session::start_road_as(const std::filesystem::path& target, std::strin
   script_path_ = target;
   script_loaded_ = true;
   script_saved_ = true;
-  // A path that cannot go into a batch line is refused before anything runs.
+  // The file holds the author's text now: an editor opened again reads it,
+  // never an older text of the wizard's.
+  opened_existing_ = true;
+  // A name the road cannot use is refused before anything runs.
   plan_.reset();
-  std::optional<std::filesystem::path> root = drive_root(&start.reason);
-  if (!root) {
+  road_folder_.reset();
+  std::optional<std::filesystem::path> parent = private_folder(&start.reason);
+  if (parent) road_folder_ = platform::RunFolder::create(*parent, &start.reason);
+  if (!road_folder_) {
     start.outcome = RoadStart::Outcome::kNoLogFolder;
     return start;
   }
-  start.planning = plan_road({script_path_, places_.toolkit_folder, *root, places_.interpreter});
+  start.planning = plan_road({script_path_, places_.toolkit_folder, road_folder_->path(), places_.interpreter});
   if (start.planning.outcome != RoadPlanning::Outcome::kPlanned) {
+    road_folder_.reset();
     start.outcome = RoadStart::Outcome::kPlanRefused;
     return start;
   }
@@ -145,6 +151,7 @@ RoadStart Session::start_road_as(const std::filesystem::path& target, std::strin
 
 Page Session::decline_road() {
   road_under_way_ = false;
+  road_folder_.reset();
   return Page::kFinish;
 }
 
@@ -154,23 +161,16 @@ const std::vector<StepOutcome>& Session::compile(const RoadWaits& waits) {
 }
 
 const std::vector<StepOutcome>& Session::finish_road() {
-  if (plan_) {
-    for (StepOutcome& step : delete_intermediates(*plan_)) road_steps_.push_back(std::move(step));
-  }
   road_under_way_ = false;
   return road_steps_;
 }
 
 std::string Session::report(std::string_view date, std::string_view time) {
-  report_root_ = drive_root();
   // Without the folder there are no logs to read: both sections show an empty line.
-  if (!report_root_) return report_text(std::nullopt, std::nullopt, date, time);
-  return load_report(*report_root_, date, time);
+  if (!road_folder_) return report_text(std::nullopt, std::nullopt, report_notes(road_steps_), date, time);
+  return load_report(road_folder_->path(), road_steps_, date, time);
 }
 
-void Session::leave_report() {
-  if (report_root_) delete_logs(*report_root_);
-  report_root_.reset();
-}
+void Session::leave_report() { road_folder_.reset(); }
 
 }  // namespace zadkit::wizard

@@ -15,6 +15,7 @@
 
 #include "platform/interpreter/launch.h"
 #include "platform/paths.h"
+#include "platform/run_folder.h"
 #include "wizard/compile_road.h"
 #include "wizard/editor_text.h"
 #include "wizard/event_dialogs.h"
@@ -34,9 +35,9 @@ struct Places {
   std::optional<std::filesystem::path> notes_file = notes_path();     // note.dat; nullopt: no user data folder
   std::filesystem::path toolkit_folder = platform::program_folder();  // test and stamphead lie here
   std::filesystem::path interpreter = platform::interpreter_program();
-  // The road's batch files and logs; nullopt: the private folder, made when
-  // the road first needs it.
-  std::optional<std::filesystem::path> drive_root;
+  // Where each road makes a folder of its own for its batch files and logs;
+  // nullopt: the private folder, made when the road first needs it.
+  std::optional<std::filesystem::path> private_folder;
 };
 
 // How "完  成" began the compile road.
@@ -46,8 +47,8 @@ struct RoadStart {
     kUnderWay,     // a road has begun already and waits for its question
     kNotLoaded,    // the file is the script that the editor could not read: it is not written over
     kSaveFailed,   // the script could not be saved; nothing else happened
-    kNoLogFolder,  // saved, but the folder of the logs cannot be made; nothing runs
-    kPlanRefused,  // saved, but a path cannot go into a batch line; nothing runs
+    kNoLogFolder,  // saved, but the road's folder for its logs cannot be made; nothing runs
+    kPlanRefused,  // saved, but a name cannot go into a batch line or is over test's limits; nothing runs
   };
   Outcome outcome = Outcome::kAsk;
   std::string reason;     // GBK: the system's reason, for kSaveFailed and kNoLogFolder
@@ -102,33 +103,35 @@ class Session {
   TextRead editor_text();
 
   // The compile road, started by "完  成" with the editor's text: saves the
-  // script, plans the road, and leaves the question to the windows. A file
-  // whose content the editor did not read is never written over (kNotLoaded).
+  // script, makes the road's own folder, plans the road, and leaves the
+  // question to the windows. A file whose content the editor did not read is
+  // never written over (kNotLoaded). From the save on, the editor opens on
+  // the script file: its text is the author's.
   RoadStart start_road(std::string_view gbk_text);
   // The same with the text saved as another file (the author chose it in the
   // save dialog); once saved, that file is the session's script.
   RoadStart start_road_as(const std::filesystem::path& target, std::string_view gbk_text);
-  // The answer No: the road ends and the finish page follows.
+  // The answer No: the road ends (its folder goes) and the finish page follows.
   Page decline_road();
-  // The answer Yes: creates the gut folder and runs both batch files; gives
-  // their steps. The windows then show the report page and call finish_road().
+  // The answer Yes: runs the whole road (run_compile()) and gives its steps.
+  // The windows then show the report page and call finish_road().
   const std::vector<StepOutcome>& compile(const RoadWaits& waits);
-  // Removes test's outputs beside the script and both batch files; the road
-  // is over. Gives every step of the road.
+  // The road has shown its page and is over. Gives every step of the road.
   const std::vector<StepOutcome>& finish_road();
+  // From "完  成" until the road has shown its page (or was declined).
   bool road_under_way() const { return road_under_way_; }
   const std::vector<StepOutcome>& road_steps() const { return road_steps_; }
 
-  // The report page: the report from both logs, and the logs removed when
-  // the page is left. Without the folder of the logs the report shows both
-  // sections empty.
+  // The report page: the report from both logs of the road and its own
+  // lines; the road's folder, logs and all, goes when the page is left.
+  // Without the folder the report shows both sections empty.
   std::string report(std::string_view date, std::string_view time);
   void leave_report();
 
  private:
-  // The folder of the road's batch files and logs, made when first needed;
+  // The folder in which roads make their own, made when first needed;
   // nullopt and the reason (GBK) when it cannot be made.
-  std::optional<std::filesystem::path> drive_root(std::string* reason = nullptr);
+  std::optional<std::filesystem::path> private_folder(std::string* reason);
   // Writing `target` would replace the script file that the editor could not read.
   bool would_write_over_unread(const std::filesystem::path& target) const;
 
@@ -143,7 +146,8 @@ class Session {
   bool road_under_way_ = false;
   std::optional<RoadPlan> plan_;
   std::vector<StepOutcome> road_steps_;
-  std::optional<std::filesystem::path> report_root_;  // the logs the open report page read
+  // The road's batch files and logs: from the save until the report page is left.
+  std::optional<platform::RunFolder> road_folder_;
 };
 
 }  // namespace zadkit::wizard

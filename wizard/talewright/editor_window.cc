@@ -159,6 +159,12 @@ void EditorWindow::exit_question() {
 }
 
 bool EditorWindow::close_question() {
+  // During the compile road the request waits for the report, at which the
+  // road hides the editor, text and all, for "上 一 步" to show again.
+  if (program_.session().road_under_way()) {
+    program_.write_notes_file(notes_->text_gbk(), this);
+    return false;
+  }
   bool refused = false;
   if (!program_.session().script_saved()) {
     platform::window::Answer answer = program_.dialogs().message_box(

@@ -3,7 +3,8 @@
 // Text1 and the notes pad Text2, the caret's line and column, and the script's
 // length in the title. "退  出" ends the program after the quit question; any
 // other request to close the window asks "您真的要退出吗?" until the script has
-// been saved. The notes pad is read from note.dat when the window loads and
+// been saved; during the compile road it waits for the road's page, which
+// hides the window. The notes pad is read from note.dat when the window loads and
 // written back at every close request and after a yes to the quit question.
 #include <QWidget>
 #include <functional>

@@ -202,7 +202,7 @@ TEST_F(EditorTest, CloseRequestAsksUntilTheScriptIsSaved) {
 
 TEST_F(EditorTest, OnceSavedACloseAsksNothingAndTheLastCloseEndsTheProgram) {
   open("GOTO a\r\n");
-  program.session().places().drive_root = dir.path();
+  program.session().places().private_folder = dir.path();
   ASSERT_EQ(program.session().start_road("GOTO a").outcome, wizard::RoadStart::Outcome::kAsk);
   program.session().decline_road();
   dialogs.clear_shown();

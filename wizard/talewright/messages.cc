@@ -2,6 +2,7 @@
 
 #include "platform/codec.h"
 #include "platform/paths.h"
+#include "script/test_program.h"
 
 namespace zadkit::talewright {
 namespace {
@@ -18,10 +19,15 @@ std::string file_and_reason(const std::filesystem::path& file, std::string_view 
 }
 
 std::string refused_path_message(const RoadPlanning& planning) {
+  if (planning.outcome == RoadPlanning::Outcome::kNameTooLong) {
+    return gbk("脚本文件名太长，无法编译：文件名最多 ") + std::to_string(script::kMaxScriptNameBytes) +
+           gbk(" 字节，去掉扩展名后最多 ") + std::to_string(script::kMaxBaseNameBytes) +
+           gbk(" 字节（一个汉字占 2 字节）：") + platform::path_for_message(planning.refused_path);
+  }
   std::string what;
   switch (planning.refused) {
     case RoadPlanning::Refused::kScript:
-      what = gbk("脚本文件的路径");
+      what = gbk("脚本文件名");
       break;
     case RoadPlanning::Refused::kProgramFolder:
       what = gbk("程序文件夹的路径");

@@ -32,7 +32,7 @@ TEST(Messages, ScriptThatCannotBeRead) {
 }
 
 TEST(Messages, RoadThatStopsBeforeItsQuestion) {
-  const std::string script_path = hex("BD C5 B1 BE CE C4 BC FE B5 C4 C2 B7 BE B6");            // 脚本文件的路径
+  const std::string script_name = hex("BD C5 B1 BE CE C4 BC FE C3 FB");                        // 脚本文件名
   const std::string log_folder_path = hex("C8 D5 D6 BE CE C4 BC FE BC D0 B5 C4 C2 B7 BE B6");  // 日志文件夹的路径
   // 中含有双引号、“>”或换行符，无法编译：
   const std::string breaks_line =
@@ -63,7 +63,15 @@ TEST(Messages, RoadThatStopsBeforeItsQuestion) {
       {{RoadStart::Outcome::kPlanRefused,
         "",
         {RoadPlanning::Outcome::kBreaksLine, RoadPlanning::Refused::kScript, "/rpg/a\"b-1.txt", {}}},
-       script_path + breaks_line + "/rpg/a\"b-1.txt"},
+       script_name + breaks_line + "/rpg/a\"b-1.txt"},
+      // 脚本文件名太长，无法编译：文件名最多 49 字节，去掉扩展名后最多 45 字节（一个汉字占 2 字节）：
+      {{RoadStart::Outcome::kPlanRefused,
+        "",
+        {RoadPlanning::Outcome::kNameTooLong, RoadPlanning::Refused::kScript, "/rpg/1-1.txt", {}}},
+       hex("BD C5 B1 BE CE C4 BC FE C3 FB CC AB B3 A4 A3 AC CE DE B7 A8 B1 E0 D2 EB A3 BA CE C4 BC FE C3 FB D7 EE"
+           "B6 E0 20") +
+           "49" + hex("20 D7 D6 BD DA A3 AC C8 A5 B5 F4 C0 A9 D5 B9 C3 FB BA F3 D7 EE B6 E0 20") + "45" +
+           hex("20 D7 D6 BD DA A3 A8 D2 BB B8 F6 BA BA D7 D6 D5 BC 20 32 20 D7 D6 BD DA A3 A9 A3 BA") + "/rpg/1-1.txt"},
       {{RoadStart::Outcome::kPlanRefused,
         "",
         {RoadPlanning::Outcome::kNotGbk, RoadPlanning::Refused::kLogFolder, "/run/zk", {}}},

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QToolButton>
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -41,36 +42,48 @@ class ReportPage : public QWidget {
     report->set_text_gbk(program_.session().report(date_text(), time_text()));
 
     connect(back, &QToolButton::clicked, this, [this] {
-      program_.session().leave_report();
+      leave();
       // The editor comes back as it was, without loading anything.
       program_.windows().show(window_of(wizard::Session::back(Page::kReport)));
       program_.windows().close(kReportWindow);
     });
     connect(next, &QToolButton::clicked, this, [this] {
-      program_.session().leave_report();
+      leave();
       program_.windows().close(kEditorWindow);
       program_.windows().show(window_of(wizard::Session::next(Page::kReport)));
       program_.windows().close(kReportWindow);
     });
     connect(quit, &QToolButton::clicked, this, [this] {
-      program_.session().leave_report();
+      leave();
       program_.end_program();
     });
   }
-  // However the page is left, the logs go with it, before anything else can
-  // start a new road.
-  ~ReportPage() override { program_.session().leave_report(); }
+  // However the page is left, the road's folder goes with it, before
+  // anything else can start a new road.
+  ~ReportPage() override { leave(); }
 
  private:
+  // Once only: a page discarded later than it was left must not take the
+  // folder of a road that began since.
+  void leave() {
+    if (left_) return;
+    left_ = true;
+    program_.session().leave_report();
+  }
+
   Talewright& program_;
+  bool left_ = false;
 };
 
+// The road waits for each command's end, keeping the windows alive: the
+// notice shows and a close request is heard while the programs run.
 wizard::RoadWaits road_waits() {
-  return {[](double seconds) { platform::window::pause_seconds(seconds); },
-          [](double seconds) {
-            platform::window::pause_clock().rest(std::chrono::milliseconds(static_cast<int>(seconds * 1000)));
-          },
-          0.05, 60};
+  wizard::RoadWaits waits;
+  waits.rest = [](double seconds) {
+    platform::window::pause_clock().rest(
+        std::chrono::milliseconds(std::max(1, static_cast<int>(seconds * 1000))));
+  };
+  return waits;
 }
 
 void compile_and_report(Talewright& program, EditorWindow* editor) {
@@ -93,8 +106,8 @@ void compile_and_report(Talewright& program, EditorWindow* editor) {
   }
   program.windows().close(kNoticeWindow);
   program.windows().show(kReportWindow);
-  program.session().finish_road();
   program.windows().hide(kEditorWindow);
+  program.session().finish_road();
 }
 
 // Saves the editor's text and plans the road. Where the text cannot go into

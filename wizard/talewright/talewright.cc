@@ -98,8 +98,11 @@ AnswerCode Talewright::ask(std::string_view window) {
   AnswerCode& code = answer_of(window);
   code = AnswerCode::kWaiting;
   windows_.show(window);
-  // The answer arrives through a click that one of the pauses lets through.
-  while (code == AnswerCode::kWaiting && !windows_.ended()) platform::window::pause_seconds(1);
+  // The answer arrives through a click that one of the rests lets through,
+  // and is acted on at once.
+  while (code == AnswerCode::kWaiting && !windows_.ended()) {
+    platform::window::pause_clock().rest(platform::window::kPauseRest);
+  }
   windows_.close(window);
   return code == AnswerCode::kWaiting ? AnswerCode::kNo : code;
 }

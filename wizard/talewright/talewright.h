@@ -67,9 +67,9 @@ class Talewright {
   NoticeWindow* touch_notice();
 
   // Asks the question of `window` (kQuitWindow or kSaveWindow): its answer
-  // code := kWaiting, the window shown, a pause of a second while the code
-  // waits, the window closed. Gives the code (kNo when the program ended
-  // meanwhile).
+  // code := kWaiting, the window shown, short rests that keep the windows
+  // alive while the code waits, the window closed as soon as it is answered.
+  // Gives the code (kNo when the program ended meanwhile).
   wizard::AnswerCode ask(std::string_view window);
 
   // Opens the editor for the session's script; an editor that is still

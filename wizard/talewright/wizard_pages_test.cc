@@ -47,7 +47,7 @@ class PagesTest : public ::testing::Test {
     places.notes_file = dir / "data" / "note.dat";
     places.toolkit_folder = zadkit::testing::program_path("test").parent_path();
     places.interpreter = zadkit::testing::program_path("batchrun");
-    places.drive_root = root.path();
+    places.private_folder = root.path();
     program.windows().set_exit_handler([this](int) { ended = true; });
   }
   void TearDown() override {
@@ -87,6 +87,12 @@ class PagesTest : public ::testing::Test {
     };
   }
   std::string editor_text() { return program.editor()->script_box()->text_gbk(); }
+  // The one folder the road has made in the private folder.
+  fs::path road_folder() {
+    std::vector<std::string> names = zadkit::testing::names_in(root.path());
+    EXPECT_EQ(names.size(), 1u);
+    return names.empty() ? root.path() : root / names.front();
+  }
   // The header comment's date replaced by "DATE".
   static std::string masked(std::string text) {
     const std::string mark = "@Create by Talewright,";
@@ -96,7 +102,7 @@ class PagesTest : public ::testing::Test {
     return text.replace(from, text.find("\r\n", from) - from, "DATE");
   }
 
-  TempDir dir{40};  // test takes a script path of at most 49 bytes
+  TempDir dir;
   TempDir root;
   platform::window::ScriptedDialogs dialogs;
   Talewright program{dialogs};
@@ -199,13 +205,12 @@ TEST_F(PagesTest, WholePassCompilesAndReports) {
   EXPECT_EQ(stamped.substr(0, 10), hex("01 01 C6 F4 B6 AF BD C5 B1 BE"));  // 启动脚本
   EXPECT_FALSE(fs::exists(dir / "1-1.bin") || fs::exists(dir / "1-1.lst") || fs::exists(dir / "1-1.hex") ||
                fs::exists(dir / "1-1.gut"));
-  EXPECT_TRUE(fs::exists(root / "test.log"));
-  EXPECT_FALSE(fs::exists(root / "Test.bat") || fs::exists(root / "stamphead.bat"));
+  EXPECT_EQ(zadkit::testing::names_in(road_folder()), (std::vector<std::string>{"stamphead.log", "test.log"}));
   wt::grab_window(report, "talewright_step5");
 
   wt::click(report, "Command1");
   flush();
-  EXPECT_FALSE(fs::exists(root / "test.log") || fs::exists(root / "stamphead.log"));
+  EXPECT_TRUE(fs::is_empty(root.path()));  // the road's folder went with the page
   EXPECT_EQ(program.editor(), nullptr);
   wt::grab_window(page(kFinishWindow), "talewright_finish");
   EXPECT_FALSE(ended);
@@ -256,7 +261,8 @@ TEST_F(PagesTest, AScriptThatCannotBeSavedOrCompiledStopsBeforeTheQuestion) {
   };
   const std::vector<Case> cases = {
       {dir / "gone" / "1-1.txt", hex("CE DE B7 A8 B1 A3 B4 E6 BD C5 B1 BE CE C4 BC FE A3 BA"), false},  // 无法保存脚本文件：
-      {dir / "a\"b-1.txt", hex("BD C5 B1 BE CE C4 BC FE B5 C4 C2 B7 BE B6"), true},                  // 脚本文件的路径
+      {dir / "a\"b-1.txt", hex("BD C5 B1 BE CE C4 BC FE C3 FB D6 D0"), true},                          // 脚本文件名中
+      {dir / ("1-" + std::string(44, 'x') + ".txt"), hex("BD C5 B1 BE CE C4 BC FE C3 FB CC AB B3 A4"), true},  // 脚本文件名太长
   };
   for (const auto& c : cases) {
     program.windows().discard(kEditorWindow);
@@ -355,10 +361,88 @@ TEST_F(PagesTest, BackFromTheReportAndAgainThenQuit) {
   EXPECT_TRUE(fs::is_empty(root.path()));
 
   wt::click(editor, "Command4");
-  EXPECT_TRUE(fs::exists(root / "stamphead.log"));
+  EXPECT_TRUE(fs::exists(road_folder() / "stamphead.log"));
   wt::click(page(kReportWindow), "Command2");
   EXPECT_TRUE(ended);
   EXPECT_TRUE(fs::is_empty(root.path()));
+}
+
+// "是" is acted on at the next rest; while the programs run the notice shows
+// and the editor takes no input, until the report shows.
+TEST_F(PagesTest, TheRoadGoesOnAtOnceAndKeepsTheEditorDisabledUntilTheReport) {
+  write_file(dir / "1-1.txt", "CALLBACK");
+  program.session().open_script(dir / "1-1.txt");
+  EditorWindow* editor = program.open_editor();
+  int rests_after_yes = -1;
+  int rests_while_compiling = 0;
+  clock.during_rest = [&] {
+    QWidget* save = shown(kSaveWindow);
+    if (rests_after_yes < 0) {
+      if (save) {
+        wt::click(save, "Command1");
+        rests_after_yes = 0;
+      }
+      return;
+    }
+    if (++rests_after_yes == 1) {
+      EXPECT_FALSE(save) << "the question still waits after its answer";
+    }
+    if (shown(kReportWindow)) return;
+    ++rests_while_compiling;
+    EXPECT_TRUE(shown(kNoticeWindow));
+    EXPECT_FALSE(wt::find<QWidget>(editor, "Text1")->isEnabled());
+    EXPECT_FALSE(wt::find<QWidget>(editor, "Command1")->isEnabled());
+  };
+  wt::click(editor, "Command4");
+  EXPECT_GT(rests_while_compiling, 0);
+  EXPECT_TRUE(shown(kReportWindow));
+  EXPECT_FALSE(shown(kNoticeWindow));
+  EXPECT_TRUE(wt::find<QWidget>(editor, "Text1")->isEnabled());
+}
+
+// A close request of the editor during the road waits for the report: the
+// editor comes back with the author's text, which the next "完  成" saves.
+TEST_F(PagesTest, ClosingTheEditorDuringTheRoadKeepsTheAuthorsText) {
+  QWidget* step1 = to_scene_page();
+  dialogs.choose_file(dir / "1-1.txt");
+  wt::click(step1, "Command1");
+  wt::click(step1, "cmdnext");
+  wt::click(page(kEventWindow), "cmdnext");
+  wt::click(page(kLeadWindow), "Command1");
+  EditorWindow* editor = program.editor();
+  wt::type_text(editor, "Text1", "@ the author's line\n");
+  const std::string edited = editor_text();
+
+  int closes = 0;
+  clock.during_rest = [&] {
+    if (QWidget* save = shown(kSaveWindow)) {
+      EXPECT_FALSE(wt::close_by_user(editor));  // during the question
+      ++closes;
+      wt::click(save, "Command1");
+    } else if (closes == 1 && !shown(kReportWindow)) {
+      EXPECT_FALSE(wt::close_by_user(editor));  // while the programs run
+      ++closes;
+    }
+  };
+  wt::click(editor, "Command4");
+  EXPECT_EQ(closes, 2);
+  ASSERT_EQ(program.editor(), editor);
+  EXPECT_FALSE(editor->isVisible());
+  EXPECT_TRUE(shown(kReportWindow));
+  EXPECT_EQ(read_file(dir / "1-1.txt"), edited + "\r\n");
+
+  wt::click(page(kReportWindow), "cmdback");
+  EXPECT_EQ(shown(kEditorWindow), editor);
+  EXPECT_EQ(editor_text(), edited);
+  answer_save_with("Command1");
+  wt::click(editor, "Command4");
+  EXPECT_EQ(read_file(dir / "1-1.txt"), edited + "\r\n");
+
+  // An editor gone by the time the author goes back opens on the saved file,
+  // never on the wizard's older text.
+  program.windows().discard(kEditorWindow);
+  wt::click(page(kReportWindow), "cmdback");
+  EXPECT_EQ(editor_text(), edited + "\r\n");
 }
 
 TEST_F(PagesTest, PicturesOfEveryPage) {
