@@ -67,12 +67,9 @@ std::string note(const StepOutcome& step) {
     case Outcome::kTimedOut:
       return runner(step.step) + platform::gbk(" 运行超过 ") + seconds_text(step.seconds) +
              platform::gbk(" 秒仍未结束，已将它和它启动的程序一并终止。");
-    case Outcome::kNoNewImage: {
-      const std::string image = platform::path_for_message(step.path.filename());
-      return platform::gbk("test 这次没有写出 ") + image + platform::gbk("，所以没有运行 stamphead，") +
-             platform::path_for_message(std::filesystem::path("gut") / step.path.filename()) +
-             platform::gbk(" 保持原样。");
-    }
+    case Outcome::kNoNewImage:
+      return platform::gbk("test 这次没有写出 ") + platform::path_for_message(step.path.filename()) +
+             platform::gbk("，所以没有运行 stamphead，gut 文件夹没有改动。");
     case Outcome::kFailed:
       break;
   }
