@@ -87,8 +87,8 @@ TEST(CompileReportTest, TheRoadsLinesForItsStepsUnderTheProgramTheyServed) {
                                    "B5 C4 B3 CC D0 F2 D2 BB B2 A2 D6 D5 D6 B9 A1 A3");
   // test 这次没有写出 1-1.gut，所以没有运行 stamphead，gut 文件夹没有改动。
   const std::string no_image = hex("74 65 73 74 20 D5 E2 B4 CE C3 BB D3 D0 D0 B4 B3 F6 20") + "1-1.gut" +
-                               hex("A3 AC CB F9 D2 D4 C3 BB D3 D0 D4 CB D0 D0 20 73 74 61 6D 70 68 65 61 64 A3 AC 67 75 74 20 CE C4 BC FE BC D0 C3 BB D3 D0"
-                                   "B8 C4 B6 AF A1 A3");
+                               hex("A3 AC CB F9 D2 D4 C3 BB D3 D0 D4 CB D0 D0 20 73 74 61 6D 70 68 65 61 64 A3 AC 67 75 74 20 CE C4"
+                                   "BC FE BC D0 C3 BB D3 D0 B8 C4 B6 AF A1 A3");
   const std::string interpreter_missing = "(the interpreter's own message)";
   const std::vector<StepOutcome> steps = {
       {RoadStep::kCreateGutFolder, Outcome::kFailed, "/rpg/gut", reason},

@@ -252,8 +252,9 @@ std::vector<StepOutcome> run_compile(const RoadPlan& plan, const RoadWaits& wait
   }
 
   for (size_t i = 0; i < plan.test_outputs.size(); ++i) {
-    steps.push_back(written[i] ? delete_file(RoadStep::kDeleteTestOutput, plan.test_outputs[i], plan.script_path)
-                               : StepOutcome{RoadStep::kDeleteTestOutput, Outcome::kPassedOver, plan.test_outputs[i], {}});
+    const fs::path& output = plan.test_outputs[i];
+    steps.push_back(written[i] ? delete_file(RoadStep::kDeleteTestOutput, output, plan.script_path)
+                               : StepOutcome{RoadStep::kDeleteTestOutput, Outcome::kPassedOver, output, {}});
   }
   steps.push_back(delete_file(RoadStep::kDeleteTestBatch, plan.test_batch, plan.script_path));
   steps.push_back(delete_file(RoadStep::kDeleteStampBatch, plan.stamp_batch, plan.script_path));

@@ -39,8 +39,8 @@ const std::string kBadCount = hex("B5 DA 31 D0 D0 B2 CE CA FD CA FD C4 BF B2 BB 
 const std::string kScriptIsOutput = hex("CA E4 B3 F6 CE C4 BC FE D3 EB BD C5 B1 BE CE C4 BC FE CF E0 CD AC 21");  // 输出文件与脚本文件相同!
 // test 这次没有写出 1-1.gut，所以没有运行 stamphead，gut 文件夹没有改动。
 const std::string kNoNewImage = hex("74 65 73 74 20 D5 E2 B4 CE C3 BB D3 D0 D0 B4 B3 F6 20") + "1-1.gut" +
-                                hex("A3 AC CB F9 D2 D4 C3 BB D3 D0 D4 CB D0 D0 20 73 74 61 6D 70 68 65 61 64 A3 AC 67 75 74 20 CE C4 BC FE BC D0 C3 BB D3 D0"
-                                   "B8 C4 B6 AF A1 A3");
+                                hex("A3 AC CB F9 D2 D4 C3 BB D3 D0 D4 CB D0 D0 20 73 74 61 6D 70 68 65 61 64 A3 AC 67 75 74 20 CE C4"
+                                    "BC FE BC D0 C3 BB D3 D0 B8 C4 B6 AF A1 A3");
 // The last line of stamphead's usage text: 例：stamphead demo.gut ..\gut\demo.gut 1 1 游戏开始
 const std::string kUsageEnd = hex("C0 FD A3 BA") + "stamphead demo.gut ..\\gut\\demo.gut 1 1 " + hex("D3 CE CF B7 BF AA CA BC");
 
