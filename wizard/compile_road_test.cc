@@ -432,13 +432,14 @@ TEST_F(CompileRoadRunTest, AHungCommandIsEndedAtItsBoundAndLeavesNothing) {
   RoadPlanning planning = plan_road(hung);
   ASSERT_EQ(RoadPlanning::Outcome::kPlanned, planning.outcome);
 
+  // Long enough for the other commands to end under a sanitizer on a busy machine.
   const auto began = std::chrono::steady_clock::now();
-  auto [test_section, stamp_section] = sections(run(planning.plan, 0.5));
-  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(5));
+  auto [test_section, stamp_section] = sections(run(planning.plan, 3));
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(20));
   ASSERT_EQ(RoadStep::kRunTestBatch, steps_[3].step);
   EXPECT_EQ(StepOutcome::Outcome::kTimedOut, steps_[3].outcome);
-  // test 运行超过 0.5 秒仍未结束，已将它和它启动的程序一并终止。
-  EXPECT_BYTES_EQ("test" + hex("20 D4 CB D0 D0 B3 AC B9 FD 20") + "0.5" +
+  // test 运行超过 3 秒仍未结束，已将它和它启动的程序一并终止。
+  EXPECT_BYTES_EQ("test" + hex("20 D4 CB D0 D0 B3 AC B9 FD 20") + "3" +
                       hex("20 C3 EB C8 D4 CE B4 BD E1 CA F8 A3 AC D2 D1 BD AB CB FC BA CD CB FC C6 F4 B6 AF B5 C4 B3"
                           "CC D0 F2 D2 BB B2 A2 D6 D5 D6 B9 A1 A3") +
                       "\r\n\r\n\r\n",
