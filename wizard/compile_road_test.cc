@@ -381,8 +381,9 @@ TEST_F(CompileRoadRunTest, EveryOutcomeIsInTheReport) {
   };
   // 无法写入批处理文件: <root>/Test.bat: 不是普通文件
   const std::string fifo_refused = hex("CE DE B7 A8 D0 B4 C8 EB C5 FA B4 A6 C0 ED CE C4 BC FE 3A 20") +
-                                   (root_ / "Test.bat").string() + ": " + hex("B2 BB CA C7 C6 D5 CD A8 CE C4 BC FE");
-  const std::string missing_test = hex("D5 D2 B2 BB B5 BD B3 CC D0 F2 3A 20") + (programs / "test").string();  // 找不到程序:
+                                   *platform::path_to_gbk(root_ / "Test.bat") + ": " +
+                                   hex("B2 BB CA C7 C6 D5 CD A8 CE C4 BC FE");
+  const std::string missing_test = hex("D5 D2 B2 BB B5 BD B3 CC D0 F2 3A 20") + *platform::path_to_gbk(programs / "test");  // 找不到程序:
   const std::string gbk_scripts = *platform::path_to_gbk(scripts_);
   // 无法建立文件夹: <scripts>/gut: File exists
   const std::string gut_refused =
