@@ -172,15 +172,21 @@ RoadPlanning plan_road(const RoadSetup& setup) {
   const ScriptNames names = script_names(setup.script_path.string());
   const std::string program_folder = setup.program_folder.string();
   const std::string root = setup.road_folder.string();
-  const std::pair<RoadPlanning::Refused, std::string> checked[] = {
-      {RoadPlanning::Refused::kScript, names.file_name},
-      {RoadPlanning::Refused::kProgramFolder, program_folder},
-      {RoadPlanning::Refused::kLogFolder, root},
+  // What goes into a line, and the path a refusal names. The script's folder
+  // goes into no line: the commands run there.
+  struct Checked {
+    RoadPlanning::Refused which;
+    const std::string& text;
+    const fs::path& path;
   };
-  const fs::path refused_paths[] = {setup.script_path, setup.program_folder, setup.road_folder};
-  for (size_t i = 0; i < std::size(checked); ++i) {
-    RoadPlanning::Outcome outcome = line_outcome(checked[i].second);
-    if (outcome != RoadPlanning::Outcome::kPlanned) return {outcome, checked[i].first, refused_paths[i], {}};
+  const Checked checked[] = {
+      {RoadPlanning::Refused::kScript, names.file_name, setup.script_path},
+      {RoadPlanning::Refused::kProgramFolder, program_folder, setup.program_folder},
+      {RoadPlanning::Refused::kLogFolder, root, setup.road_folder},
+  };
+  for (const Checked& name : checked) {
+    RoadPlanning::Outcome outcome = line_outcome(name.text);
+    if (outcome != RoadPlanning::Outcome::kPlanned) return {outcome, name.which, name.path, {}};
   }
   if (over_test_limits(*platform::utf8_to_gbk(names.file_name))) {
     return {RoadPlanning::Outcome::kNameTooLong, RoadPlanning::Refused::kScript, setup.script_path, {}};
