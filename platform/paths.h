@@ -1,5 +1,6 @@
 #pragma once
 // Paths, folders and names as the toolkit uses them on this platform.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -37,6 +38,18 @@ std::string join_path(std::string_view folder, std::string_view name);
 // lead there; false when either does not exist. Writing to `b` would then
 // empty `a`.
 bool same_file(const std::filesystem::path& a, const std::filesystem::path& b);
+
+// Which file stands at a name, a link there not followed. While a file stays
+// it keeps its identity; a file put there anew (written beside and renamed
+// into place, as the toolkit's writer does) has another one, even while the
+// old file still exists elsewhere.
+struct FileIdentity {
+  std::uintmax_t device = 0;
+  std::uintmax_t inode = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+// nullopt when nothing stands at the name.
+std::optional<FileIdentity> file_identity(const std::filesystem::path& path);
 
 // The folder that holds the running program (the toolkit folder).
 std::filesystem::path program_folder();

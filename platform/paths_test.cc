@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-
+#include "platform/atomic_file.h"
 #include "platform/file.h"
 #include "platform/testing/testing.h"
 
@@ -88,6 +88,21 @@ TEST(Paths, SameFileThroughLinksAndSpellings) {
   EXPECT_FALSE(same_file(dir / "a.txt", dir / "b.txt"));
   EXPECT_FALSE(same_file(dir / "a.txt", dir / "missing.txt"));
   EXPECT_FALSE(same_file(dir / "missing.txt", dir / "missing.txt"));
+}
+
+TEST(Paths, FileIdentityChangesOnlyWithTheFileAtTheName) {
+  zadkit::testing::TempDir dir;
+  zadkit::testing::write_file(dir / "a.txt", "a");
+  std::filesystem::create_symlink(dir / "a.txt", dir / "link.txt");
+  const std::optional<FileIdentity> a = file_identity(dir / "a.txt");
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a, file_identity(dir / "a.txt"));
+  EXPECT_NE(a, file_identity(dir / "link.txt"));  // the link itself, not where it leads
+  EXPECT_EQ(std::nullopt, file_identity(dir / "missing.txt"));
+
+  // The same bytes written anew, as the writer does, make another file.
+  ASSERT_TRUE(write_file_atomically(dir / "a.txt", "a", TargetName::kNamedByUser, nullptr));
+  EXPECT_NE(a, file_identity(dir / "a.txt"));
 }
 
 }  // namespace

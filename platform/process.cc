@@ -1,11 +1,17 @@
 #include "platform/process.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <thread>
 
 namespace zadkit::platform {
 namespace {
@@ -56,7 +62,51 @@ int open_redirect(const Redirect& redirect, bool for_input) {
   _exit(127);  // not reached: fail() exits
 }
 
+// The state letter and the process group of a process, from the end of
+// /proc/PID/stat ("pid (name) S ppid pgrp ..."; the name may hold anything).
+bool read_state(const char* pid, char* state, long* group) {
+  char name[64];
+  std::snprintf(name, sizeof name, "/proc/%s/stat", pid);
+  int fd = open(name, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char text[1024];
+  ssize_t got = read(fd, text, sizeof text - 1);
+  close(fd);
+  if (got <= 0) return false;
+  text[got] = '\0';
+  const char* end_of_name = std::strrchr(text, ')');
+  long parent = 0;
+  return end_of_name != nullptr && std::sscanf(end_of_name + 1, " %c %ld %ld", state, &parent, group) == 3;
+}
+
+// True while a program of the process group runs; one that has ended and
+// waits to be reaped by its parent (a zombie) runs no more code.
+bool group_has_running_member(int group) {
+  std::unique_ptr<DIR, int (*)(DIR*)> proc(opendir("/proc"), closedir);
+  if (!proc) return false;
+  while (const dirent* entry = readdir(proc.get())) {
+    if (entry->d_name[0] < '1' || entry->d_name[0] > '9') continue;
+    char state = 0;
+    long member_group = 0;
+    if (read_state(entry->d_name, &state, &member_group) && member_group == group && state != 'Z' && state != 'X') {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
+
+int ChildProcess::end_with_group(std::chrono::milliseconds settle_limit) {
+  // A program started without a group of its own is ended alone.
+  if (!exit_code_ && ::kill(-pid_, SIGKILL) != 0) ::kill(pid_, SIGKILL);
+  const int code = wait();
+  const auto deadline = std::chrono::steady_clock::now() + settle_limit;
+  while (group_has_running_member(pid_) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return code;
+}
 
 bool ChildProcess::running() {
   if (exit_code_) return false;

@@ -1,6 +1,7 @@
 #pragma once
 // Starting programs with an argument vector (no shell ever reads the names),
 // and waiting for them or polling whether they still run.
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -54,6 +55,14 @@ class ChildProcess {
   // ended it.
   int wait();
   std::optional<int> exit_code() const { return exit_code_; }
+
+  // Ends the program and every program of its process group at once (a
+  // detached start leads a group of its own, which the programs it starts
+  // join), reaps it, and waits until every other program of the group has
+  // ended too, up to `settle_limit`: afterwards none of them writes anything.
+  // Call it while the program has not been reaped (running() said true), so
+  // that the group is still its own. Gives the code as wait() does.
+  int end_with_group(std::chrono::milliseconds settle_limit = std::chrono::seconds(1));
 
  private:
   int pid_;

@@ -1,6 +1,9 @@
 #include "platform/process.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <thread>
@@ -38,6 +41,29 @@ TEST(Process, PollingReapsAnEndedChild) {
   for (int i = 0; i < 500 && child->running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_FALSE(child->running());
   EXPECT_EQ(child->exit_code(), 3);
+}
+
+TEST(Process, EndingAGroupEndsEveryProgramInIt) {
+  // A detached shell whose second program, in the same group, waits at a
+  // pipe and would then write a file.
+  TempDir dir;
+  ASSERT_EQ(0, mkfifo((dir / "gate").c_str(), 0600));
+  std::string error;
+  auto child = start_process(
+      {"/bin/sh", "-c", "(echo > started; cat gate > /dev/null; echo late > late) & sleep 30"},
+      StartOptions::hidden(dir.path()), &error);
+  ASSERT_TRUE(child) << error;
+  for (int i = 0; i < 500 && !std::filesystem::exists(dir / "started"); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(child->running());
+
+  EXPECT_EQ(child->end_with_group(), 128 + SIGKILL);
+  EXPECT_FALSE(child->running());
+  // No reader waits at the pipe: the second program has ended too.
+  EXPECT_LT(open((dir / "gate").c_str(), O_WRONLY | O_NONBLOCK), 0);
+  EXPECT_EQ(errno, ENXIO);
+  EXPECT_FALSE(std::filesystem::exists(dir / "late"));
 }
 
 }  // namespace

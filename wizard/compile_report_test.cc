@@ -63,25 +63,71 @@ TEST(CompileReportTest, KeepsTheLastLineWithOneCrLf) {
 
 TEST(CompileReportTest, ReportTextByteForByte) {
   EXPECT_BYTES_EQ(report(kDone + "\r\n", kStamped + "\r\n"),
-                  report_text("0 \r\n" + kDone, kStamped + "\n", "2026/12/17", "08:05:09"));
+                  report_text("0 \r\n" + kDone, kStamped + "\n", {}, "2026/12/17", "08:05:09"));
   // An empty log adds nothing; a log that could not be opened shows an empty line.
-  EXPECT_BYTES_EQ(report("", "\r\n"), report_text("", std::nullopt, "2026/12/17", "08:05:09"));
+  EXPECT_BYTES_EQ(report("", "\r\n"), report_text("", std::nullopt, {}, "2026/12/17", "08:05:09"));
+  // The road's own lines follow the kept line, each with one CR LF.
+  EXPECT_BYTES_EQ(report("a\r\nb\r\n", "0 \r\nc\r\n"),
+                  report_text("", "0 \r\n", {{"a", "b"}, {"c"}}, "2026/12/17", "08:05:09"));
 }
 
-TEST(CompileReportTest, LoadsBothLogsAndDeletesThem) {
+TEST(CompileReportTest, TheRoadsLinesForItsStepsUnderTheProgramTheyServed) {
+  using Outcome = StepOutcome::Outcome;
+  const std::string reason = hex("C8 A8 CF DE B2 BB B9 BB");  // 权限不够
+  // 找不到程序: / 无法启动程序: / 无法建立文件夹: / 无法写入批处理文件: / 无法删除文件: / 无法预写日志文件:
+  const std::string not_found = hex("D5 D2 B2 BB B5 BD B3 CC D0 F2 3A 20");
+  const std::string not_started = hex("CE DE B7 A8 C6 F4 B6 AF B3 CC D0 F2 3A 20");
+  const std::string no_folder = hex("CE DE B7 A8 BD A8 C1 A2 CE C4 BC FE BC D0 3A 20");
+  const std::string not_written = hex("CE DE B7 A8 D0 B4 C8 EB C5 FA B4 A6 C0 ED CE C4 BC FE 3A 20");
+  const std::string not_deleted = hex("CE DE B7 A8 C9 BE B3 FD CE C4 BC FE 3A 20");
+  const std::string not_prefilled = hex("CE DE B7 A8 D4 A4 D0 B4 C8 D5 D6 BE CE C4 BC FE 3A 20");
+  // " 运行超过 " 60 " 秒仍未结束，已将它和它启动的程序一并终止。"
+  const std::string ran_over = hex("20 D4 CB D0 D0 B3 AC B9 FD 20") + "60" +
+                               hex("20 C3 EB C8 D4 CE B4 BD E1 CA F8 A3 AC D2 D1 BD AB CB FC BA CD CB FC C6 F4 B6 AF"
+                                   "B5 C4 B3 CC D0 F2 D2 BB B2 A2 D6 D5 D6 B9 A1 A3");
+  // test 这次没有写出 1-1.gut，所以没有运行 stamphead，gut 文件夹没有改动。
+  const std::string no_image = hex("74 65 73 74 20 D5 E2 B4 CE C3 BB D3 D0 D0 B4 B3 F6 20") + "1-1.gut" +
+                               hex("A3 AC CB F9 D2 D4 C3 BB D3 D0 D4 CB D0 D0 20 73 74 61 6D 70 68 65 61 64 A3 AC 67 75 74 20 CE C4"
+                                   "BC FE BC D0 C3 BB D3 D0 B8 C4 B6 AF A1 A3");
+  const std::string interpreter_missing = "(the interpreter's own message)";
+  const std::vector<StepOutcome> steps = {
+      {RoadStep::kCreateGutFolder, Outcome::kFailed, "/rpg/gut", reason},
+      {RoadStep::kPrefillTestLog, Outcome::kFailed, "/run/r/test.log", interpreter_missing},
+      {RoadStep::kWriteTestBatch, Outcome::kFailed, "/run/r/Test.bat", reason},
+      {RoadStep::kRunTestBatch, Outcome::kNotFound, "/opt/zk/test", {}},
+      {RoadStep::kRunTestBatch, Outcome::kTimedOut, "/run/r/Test.bat", {}, 60},
+      {RoadStep::kPrefillStampLog, Outcome::kFailed, "/run/r/stamphead.log", {}},
+      {RoadStep::kPrefillStampLog, Outcome::kTimedOut, "/run/r/stamphead.log", {}, 60},
+      {RoadStep::kRunStampBatch, Outcome::kNotStarted, "/opt/zk/stamphead", {}},
+      {RoadStep::kRunStampBatch, Outcome::kNoNewImage, "/rpg/1-1.gut", {}},
+      {RoadStep::kDeleteTestOutput, Outcome::kFailed, "/rpg/1-1.lst", reason},
+      {RoadStep::kDeleteTestOutput, Outcome::kPassedOver, "/rpg/1-1.hex", {}},  // all went as planned:
+      {RoadStep::kCreateGutFolder, Outcome::kPassedOver, "/rpg/gut", {}},       // no line
+      {RoadStep::kDeleteStampBatch, Outcome::kDone, "/run/r/stamphead.bat", {}},
+  };
+  const ReportNotes notes = report_notes(steps);
+  EXPECT_EQ((std::vector<std::string>{interpreter_missing, not_written + "/run/r/Test.bat: " + reason,
+                                      not_found + "/opt/zk/test", "test" + ran_over,
+                                      not_deleted + "/rpg/1-1.lst: " + reason}),
+            notes.test);
+  EXPECT_EQ((std::vector<std::string>{no_folder + "/rpg/gut: " + reason, not_prefilled + "/run/r/stamphead.log",
+                                      hex("D4 A4 D0 B4 C8 D5 D6 BE B5 C4 C3 FC C1 EE") + ran_over,  // 预写日志的命令
+                                      not_started + "/opt/zk/stamphead", no_image}),
+            notes.stamp);
+}
+
+TEST(CompileReportTest, LoadsTheEndOfBothLogs) {
   TempDir root;
   write_file(root / "test.log", "0 \r\n" + kDone);
   // A log far longer than the report needs: only its end is read.
   write_file(root / "stamphead.log", std::string(kMaxLogBytes * 2, 'x') + "\n" + kStamped + "\n");
-  EXPECT_BYTES_EQ(report(kDone + "\r\n", kStamped + "\r\n"), load_report(root.path(), "2026/12/17", "08:05:09"));
+  EXPECT_BYTES_EQ(report(kDone + "\r\n", kStamped + "\r\n"), load_report(root.path(), {}, "2026/12/17", "08:05:09"));
   EXPECT_EQ(kMaxLogBytes, read_log(root / "stamphead.log")->size());
 
-  delete_logs(root.path());
-  EXPECT_FALSE(std::filesystem::exists(root / "test.log"));
-  EXPECT_FALSE(std::filesystem::exists(root / "stamphead.log"));
+  std::filesystem::remove(root / "test.log");
+  std::filesystem::remove(root / "stamphead.log");
   EXPECT_EQ(std::nullopt, read_log(root / "test.log"));
-  delete_logs(root.path());  // nothing there any more: passed over
-  EXPECT_BYTES_EQ(report("\r\n", "\r\n"), load_report(root.path(), "2026/12/17", "08:05:09"));
+  EXPECT_BYTES_EQ(report("\r\n", "\r\n"), load_report(root.path(), {}, "2026/12/17", "08:05:09"));
 }
 
 }  // namespace

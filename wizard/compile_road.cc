@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -18,91 +19,124 @@ namespace zadkit::wizard {
 namespace fs = std::filesystem;
 namespace {
 
-// ": " and the system's reason when the writer failed for one.
-std::string with_reason(const platform::AtomicFile& file) {
-  const std::string reason = file.reason();
-  return reason.empty() ? std::string() : ": " + reason;
-}
-
 constexpr std::string_view kTestBatchName = "Test.bat";
 constexpr std::string_view kStampBatchName = "stamphead.bat";
+constexpr std::string_view kGutFolderName = "gut";
 constexpr std::string_view kDescription = "启动脚本";  // stamped into every script of the road
 
-// Every text put into a line was checked by refuse_in_line() first, so no
+// What the interpreter's exit code says of the program a batch line runs.
+constexpr int kProgramNotFound = 127;
+constexpr int kProgramNotStarted = 126;
+
+// Every text put into a line was checked by line_outcome() first, so no
 // quoting is refused here.
 std::string in_quotes(std::string_view text) { return platform::quote_word(text, platform::Quoting::kAlways).value(); }
 std::string quoted_if_split(std::string_view text) {
   return platform::quote_word(text, platform::Quoting::kWhenSplit).value();
 }
 
-// A path goes into a batch line: no quote, redirection or line end may end
-// its quoted form early, and the line is GBK.
-bool refuse_in_line(const std::string& text, const char* what_utf8, std::string* error) {
-  const std::string what = platform::gbk(what_utf8);
-  if (text.find_first_of("\">\r\n") != std::string::npos) {
-    if (error) *error = what + platform::gbk("中含有双引号、“>”或换行符，无法编译：") + platform::path_for_message(text);
-    return true;
-  }
-  if (!platform::utf8_to_gbk(text)) {
-    if (error) *error = what + platform::gbk("中含有GBK编码无法表示的字符，无法编译：") + platform::path_for_message(text);
-    return true;
-  }
-  return false;
+using Outcome = StepOutcome::Outcome;
+
+// Whether a name can go into a batch line: no quote, redirection or line end
+// may end its quoted form early, and the line is GBK.
+RoadPlanning::Outcome line_outcome(const std::string& text) {
+  if (text.find_first_of("\">\r\n") != std::string::npos) return RoadPlanning::Outcome::kBreaksLine;
+  if (!platform::utf8_to_gbk(text)) return RoadPlanning::Outcome::kNotGbk;
+  return RoadPlanning::Outcome::kPlanned;
 }
 
-StepOutcome outcome(RoadStep step, StepStatus status, std::string detail = {}) {
-  return {step, status, std::move(detail)};
+// test counts its limits on the GBK name it is given.
+bool over_test_limits(const std::string& gbk_file_name) {
+  return gbk_file_name.size() > script::kMaxScriptNameBytes ||
+         script::base_name(gbk_file_name).size() > script::kMaxBaseNameBytes;
 }
 
 StepOutcome create_gut_folder(const fs::path& folder) {
   std::error_code ec;
-  if (fs::create_directory(folder, ec)) return outcome(RoadStep::kCreateGutFolder, StepStatus::kDone);
-  if (!ec) return outcome(RoadStep::kCreateGutFolder, StepStatus::kPassedOver);
-  return outcome(RoadStep::kCreateGutFolder, StepStatus::kFailed,
-                 platform::gbk("无法创建文件夹：") + platform::path_for_message(folder));
+  if (fs::create_directory(folder, ec)) return {RoadStep::kCreateGutFolder, Outcome::kDone, folder, {}};
+  if (!ec) return {RoadStep::kCreateGutFolder, Outcome::kPassedOver, folder, {}};
+  return {RoadStep::kCreateGutFolder, Outcome::kFailed, folder, platform::system_reason(ec.value())};
 }
 
 StepOutcome write_batch_file(RoadStep step, const fs::path& file, const std::string& line) {
   platform::AtomicFile out;
   if (out.open(file, platform::TargetName::kDerived)) {
     out.stream().write(line.data(), static_cast<std::streamsize>(line.size()));
-    if (out.commit()) return outcome(step, StepStatus::kDone);
+    if (out.commit()) return {step, Outcome::kDone, file, {}};
   }
-  return outcome(step, StepStatus::kFailed,
-                 platform::gbk("无法写入批处理文件：") + platform::path_for_message(file) + with_reason(out));
+  return {step, Outcome::kFailed, file, out.reason()};
 }
 
-// Waits for a started command to end, resting between looks, but no longer
-// than the limit: a program that hangs must not hold the road for ever.
-StepStatus wait_bounded(platform::ChildProcess& child, const RoadWaits& waits) {
+// A started command, waited for until it ends, resting between looks, but no
+// longer than the bound: a program that hangs is ended with every program it
+// started, so that none of them writes anything after the road.
+struct Ended {
+  bool timed_out = false;
+  int exit_code = 0;
+};
+Ended wait_bounded(platform::ChildProcess& child, const RoadWaits& waits) {
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                            std::chrono::duration<double>(waits.command_limit_seconds));
   while (child.running()) {
-    if (Clock::now() >= deadline) return StepStatus::kTimedOut;
+    if (Clock::now() >= deadline) return {true, child.end_with_group()};
     waits.rest(waits.rest_seconds);
   }
-  return StepStatus::kDone;
+  return {false, child.exit_code().value_or(0)};
 }
 
-// Starts one command line hidden through the interpreter, lets the fixed
-// pauses pass, then waits for the command to end.
-StepOutcome run_hidden(RoadStep step, const RoadPlan& plan, const std::string& line, int fixed_pauses,
-                       const RoadWaits& waits) {
+// Starts one command line hidden through the interpreter in the working
+// folder and waits for its end. `file` is the log or batch file the command
+// is about; a run of a batch file names `program`, the program its line runs.
+StepOutcome run_hidden(RoadStep step, const RoadPlan& plan, const fs::path& file, const std::string& line,
+                       const RoadWaits& waits, const fs::path& program = {}) {
   platform::StartResult run = platform::start_hidden(line, plan.working_folder, plan.interpreter);
-  for (int i = 0; i < fixed_pauses; ++i) waits.pause(2);
-  if (!run.started()) return outcome(step, StepStatus::kFailed, run.error);
-  return outcome(step, wait_bounded(*run.child, waits));
+  if (!run.started()) return {step, Outcome::kFailed, file, run.error};
+  const Ended ended = wait_bounded(*run.child, waits);
+  if (ended.timed_out) return {step, Outcome::kTimedOut, file, {}, waits.command_limit_seconds};
+  if (program.empty()) {
+    // A pre-fill: the interpreter says why it failed only on its hidden error output.
+    if (ended.exit_code != 0) return {step, Outcome::kFailed, file, {}};
+  } else if (ended.exit_code == kProgramNotFound) {
+    return {step, Outcome::kNotFound, program, {}};
+  } else if (ended.exit_code == kProgramNotStarted) {
+    return {step, Outcome::kNotStarted, program, {}};
+  }
+  return {step, Outcome::kDone, file, {}};
+}
+
+// Writes a batch file and, once written, runs it; a batch file that could not
+// be written is not run (an older one of that name never runs in its place).
+void write_and_run(std::vector<StepOutcome>& steps, RoadStep write, RoadStep run, const RoadPlan& plan,
+                   const fs::path& batch, const std::string& line, const std::string& start, const fs::path& program,
+                   const RoadWaits& waits) {
+  steps.push_back(write_batch_file(write, batch, line));
+  if (steps.back().outcome == Outcome::kDone) steps.push_back(run_hidden(run, plan, batch, start, waits, program));
+}
+
+using OutputsBefore = std::vector<std::optional<platform::FileIdentity>>;
+
+OutputsBefore look_at_outputs(const RoadPlan& plan) {
+  OutputsBefore before;
+  for (const fs::path& output : plan.test_outputs) before.push_back(platform::file_identity(output));
+  return before;
+}
+
+// Whether test put the output there in this run: a regular file that is not
+// the one that stood there before (see run_compile()).
+bool written_by_test(const fs::path& output, const std::optional<platform::FileIdentity>& before) {
+  std::error_code ec;
+  if (!fs::is_regular_file(fs::symlink_status(output, ec))) return false;
+  const std::optional<platform::FileIdentity> now = platform::file_identity(output);
+  return now && now != before;
 }
 
 StepOutcome delete_file(RoadStep step, const fs::path& file, const fs::path& script) {
-  if (file == script || platform::same_file(file, script)) {
-    return outcome(step, StepStatus::kPassedOver, platform::gbk("脚本文件本身不删除：") + platform::path_for_message(file));
-  }
+  if (file == script || platform::same_file(file, script)) return {step, Outcome::kScriptKept, file, {}};
   std::error_code ec;
-  if (fs::remove(file, ec)) return outcome(step, StepStatus::kDone);
-  if (!ec) return outcome(step, StepStatus::kPassedOver);
-  return outcome(step, StepStatus::kFailed, platform::gbk("无法删除文件：") + platform::path_for_message(file));
+  if (fs::remove(file, ec)) return {step, Outcome::kDone, file, {}};
+  if (!ec) return {step, Outcome::kPassedOver, file, {}};
+  return {step, Outcome::kFailed, file, platform::system_reason(ec.value())};
 }
 
 }  // namespace
@@ -112,8 +146,8 @@ ScriptNames script_names(std::string_view script_path) {
   platform::PathParts parts = platform::split_path(script_path);
   names.folder = std::move(parts.folder);
   names.file_name = std::move(parts.name);
-  names.path_stem = script::base_name(script_path);
-  names.stem = names.path_stem.substr(std::min(names.folder.size(), names.path_stem.size()));
+  names.stem = script::base_name(names.file_name);
+  names.path_stem = names.folder + names.stem;
   size_t start = 0;
   for (size_t dash = names.stem.find('-'); dash != std::string::npos; dash = names.stem.find('-', start)) {
     names.name_parts.push_back(names.stem.substr(start, dash - start));
@@ -123,97 +157,110 @@ ScriptNames script_names(std::string_view script_path) {
   return names;
 }
 
-SaveOutcome save_script(const fs::path& script_path, std::string_view gbk_text) {
+bool save_script(const fs::path& script_path, std::string_view gbk_text, std::string* reason) {
   platform::AtomicFile out;
   if (out.open(script_path, platform::TargetName::kNamedByUser)) {
     out.stream().write(gbk_text.data(), static_cast<std::streamsize>(gbk_text.size()));
     out.stream().write("\r\n", 2);
-    if (out.commit()) return {true, {}};
+    if (out.commit()) return true;
   }
-  return {false, platform::gbk("无法保存脚本文件：") + platform::path_for_message(script_path) + with_reason(out)};
+  if (reason) *reason = out.reason();
+  return false;
 }
 
-std::optional<RoadPlan> plan_road(const RoadSetup& setup, std::string* error) {
-  const std::string script = setup.script_path.string();
+RoadPlanning plan_road(const RoadSetup& setup) {
+  const ScriptNames names = script_names(setup.script_path.string());
   const std::string program_folder = setup.program_folder.string();
-  const std::string root = setup.drive_root.string();
-  if (refuse_in_line(script, "脚本文件的路径", error) || refuse_in_line(program_folder, "程序文件夹的路径", error) ||
-      refuse_in_line(root, "日志文件夹的路径", error)) {
-    return std::nullopt;
+  const std::string root = setup.road_folder.string();
+  // What goes into a line, and the path a refusal names. The script's folder
+  // goes into no line: the commands run there.
+  struct Checked {
+    RoadPlanning::Refused which;
+    const std::string& text;
+    const fs::path& path;
+  };
+  const Checked checked[] = {
+      {RoadPlanning::Refused::kScript, names.file_name, setup.script_path},
+      {RoadPlanning::Refused::kProgramFolder, program_folder, setup.program_folder},
+      {RoadPlanning::Refused::kLogFolder, root, setup.road_folder},
+  };
+  for (const Checked& name : checked) {
+    RoadPlanning::Outcome outcome = line_outcome(name.text);
+    if (outcome != RoadPlanning::Outcome::kPlanned) return {outcome, name.which, name.path, {}};
   }
-  const ScriptNames names = script_names(script);
-  const std::string test_log = platform::join_path(root, kTestLogName);
-  const std::string stamp_log = platform::join_path(root, kStampLogName);
-  const std::string gut_folder = names.folder + "gut";
-  const std::string stamped = platform::join_path(gut_folder, names.stem + ".gut");
+  if (over_test_limits(*platform::utf8_to_gbk(names.file_name))) {
+    return {RoadPlanning::Outcome::kNameTooLong, RoadPlanning::Refused::kScript, setup.script_path, {}};
+  }
+  const std::string image = names.stem + ".gut";
+  const std::string stamped = platform::join_path(kGutFolderName, image);
 
-  RoadPlan plan;
+  RoadPlanning planning;
+  RoadPlan& plan = planning.plan;
   plan.script_path = setup.script_path;
-  plan.working_folder = setup.drive_root;
+  plan.working_folder = setup.script_path.parent_path();
   plan.interpreter = setup.interpreter;
-  plan.gut_folder = gut_folder;
-  plan.stamped_script = stamped;
+  plan.test_program = platform::join_path(program_folder, platform::executable_name("test"));
+  plan.stamp_program = platform::join_path(program_folder, platform::executable_name("stamphead"));
+  plan.gut_folder = plan.working_folder / kGutFolderName;
+  plan.stamped_script = plan.gut_folder / image;
   for (const char* extension : {".lst", ".hex", ".bin", ".gut"}) {
     plan.test_outputs.emplace_back(names.path_stem + extension);
   }
-  plan.test_log = test_log;
-  plan.stamp_log = stamp_log;
+  plan.test_log = platform::join_path(root, kTestLogName);
+  plan.stamp_log = platform::join_path(root, kStampLogName);
   plan.test_batch = platform::join_path(root, kTestBatchName);
   plan.stamp_batch = platform::join_path(root, kStampBatchName);
-
-  const std::string test_prefill = "echo 0 > " + quoted_if_split(test_log);
-  const std::string stamp_prefill = "echo 0 > " + quoted_if_split(stamp_log);
-  const std::string test_line = in_quotes(platform::join_path(program_folder, platform::executable_name("test"))) +
-                                " " + in_quotes(script) + " > " + quoted_if_split(test_log);
   // Without a "-" there is no index: the stamp batch file only pre-fills its log again.
+  plan.stamps = names.name_parts.size() >= 2;
+
+  const std::string test_prefill = "echo 0 > " + quoted_if_split(plan.test_log.string());
+  const std::string stamp_prefill = "echo 0 > " + quoted_if_split(plan.stamp_log.string());
+  const std::string test_line = in_quotes(plan.test_program.string()) + " " + in_quotes(names.file_name) + " > " +
+                                quoted_if_split(plan.test_log.string());
   std::string stamp_line = "cmd /c " + stamp_prefill;
-  if (names.name_parts.size() >= 2) {
-    stamp_line = in_quotes(platform::join_path(program_folder, platform::executable_name("stamphead"))) + " " +
-                 in_quotes(names.path_stem + ".gut") + " " + in_quotes(stamped) + " " + names.name_parts[0] + " " +
-                 names.name_parts[1] + " " + std::string(kDescription) + " > " + quoted_if_split(stamp_log);
+  if (plan.stamps) {
+    stamp_line = in_quotes(plan.stamp_program.string()) + " " + in_quotes(image) + " " + in_quotes(stamped) + " " +
+                 names.name_parts[0] + " " + names.name_parts[1] + " " + quoted_if_split(kDescription) + " > " +
+                 quoted_if_split(plan.stamp_log.string());
   }
-  const std::pair<std::string*, const std::string*> lines[] = {
-      {&plan.test_prefill, &test_prefill},
-      {&plan.test_line, &test_line},
-      {&plan.stamp_prefill, &stamp_prefill},
-      {&plan.stamp_line, &stamp_line},
+  const std::pair<std::string*, std::string> lines[] = {
+      {&plan.test_prefill, test_prefill},
+      {&plan.test_line, test_line},
+      {&plan.test_start, quoted_if_split(plan.test_batch.string())},
+      {&plan.stamp_prefill, stamp_prefill},
+      {&plan.stamp_line, stamp_line},
+      {&plan.stamp_start, quoted_if_split(plan.stamp_batch.string())},
   };
-  for (const auto& [target, utf8] : lines) *target = *platform::utf8_to_gbk(*utf8);
-  plan.test_start = *platform::utf8_to_gbk(quoted_if_split(plan.test_batch.string()));
-  plan.stamp_start = *platform::utf8_to_gbk(quoted_if_split(plan.stamp_batch.string()));
-  return plan;
+  for (const auto& [target, utf8] : lines) *target = *platform::utf8_to_gbk(utf8);
+  return planning;
 }
 
 std::vector<StepOutcome> run_compile(const RoadPlan& plan, const RoadWaits& waits) {
   std::vector<StepOutcome> steps;
   steps.push_back(create_gut_folder(plan.gut_folder));
 
-  steps.push_back(run_hidden(RoadStep::kPrefillTestLog, plan, plan.test_prefill, 0, waits));
-  steps.push_back(write_batch_file(RoadStep::kWriteTestBatch, plan.test_batch, plan.test_line));
-  if (steps.back().status == StepStatus::kDone) {
-    steps.push_back(run_hidden(RoadStep::kRunTestBatch, plan, plan.test_start, 1, waits));
-  } else {
-    // An older batch file may still lie there: it must not run in place of this one.
-    waits.pause(2);
-    steps.push_back(outcome(RoadStep::kRunTestBatch, StepStatus::kFailed, steps.back().detail));
+  steps.push_back(run_hidden(RoadStep::kPrefillTestLog, plan, plan.test_log, plan.test_prefill, waits));
+  const OutputsBefore before = look_at_outputs(plan);
+  write_and_run(steps, RoadStep::kWriteTestBatch, RoadStep::kRunTestBatch, plan, plan.test_batch, plan.test_line,
+                plan.test_start, plan.test_program, waits);
+  std::vector<bool> written;
+  for (size_t i = 0; i < plan.test_outputs.size(); ++i) {
+    written.push_back(written_by_test(plan.test_outputs[i], before[i]));
   }
 
-  steps.push_back(run_hidden(RoadStep::kPrefillStampLog, plan, plan.stamp_prefill, 0, waits));
-  steps.push_back(write_batch_file(RoadStep::kWriteStampBatch, plan.stamp_batch, plan.stamp_line));
-  if (steps.back().status == StepStatus::kDone) {
-    steps.push_back(run_hidden(RoadStep::kRunStampBatch, plan, plan.stamp_start, 2, waits));
+  steps.push_back(run_hidden(RoadStep::kPrefillStampLog, plan, plan.stamp_log, plan.stamp_prefill, waits));
+  if (plan.stamps && !written.back()) {
+    // stamphead over an image of an earlier run would replace the last good stamped script.
+    steps.push_back({RoadStep::kRunStampBatch, Outcome::kNoNewImage, plan.test_outputs.back(), {}});
   } else {
-    waits.pause(2);
-    waits.pause(2);
-    steps.push_back(outcome(RoadStep::kRunStampBatch, StepStatus::kFailed, steps.back().detail));
+    write_and_run(steps, RoadStep::kWriteStampBatch, RoadStep::kRunStampBatch, plan, plan.stamp_batch,
+                  plan.stamp_line, plan.stamp_start, plan.stamp_program, waits);
   }
-  return steps;
-}
 
-std::vector<StepOutcome> delete_intermediates(const RoadPlan& plan) {
-  std::vector<StepOutcome> steps;
-  for (const fs::path& output : plan.test_outputs) {
-    steps.push_back(delete_file(RoadStep::kDeleteTestOutput, output, plan.script_path));
+  for (size_t i = 0; i < plan.test_outputs.size(); ++i) {
+    const fs::path& output = plan.test_outputs[i];
+    steps.push_back(written[i] ? delete_file(RoadStep::kDeleteTestOutput, output, plan.script_path)
+                               : StepOutcome{RoadStep::kDeleteTestOutput, Outcome::kPassedOver, output, {}});
   }
   steps.push_back(delete_file(RoadStep::kDeleteTestBatch, plan.test_batch, plan.script_path));
   steps.push_back(delete_file(RoadStep::kDeleteStampBatch, plan.stamp_batch, plan.script_path));

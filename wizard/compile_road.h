@@ -2,17 +2,25 @@
 // The compile road of Talewright's editor, without its windows: saving the
 // script, the names and the two one-line batch files derived from its path,
 // running the log pre-fills and the batch files hidden through the command
-// interpreter with the road's fixed pauses, and removing what the road leaves
-// behind. Every step after the save goes on past a failure; the outcome of
-// each step is returned, and the logs tell the author what happened.
+// interpreter, and removing what the road made. Each command is waited for
+// until it ends, and no longer than a bound: one still running then is ended
+// with every program it started. Every step after the save goes on past a
+// failure; the outcome of each step is returned (what failed, on which file,
+// and the system's reason), and the report tells the author every one of them
+// beside the logs. The sentences the author reads are the report's and the
+// windows' own.
 //
-// Names follow the rule by which `test` derives its output names: the stem
-// is the script path without its last extension ("1-1.txt" gives 1-1,
-// "script" stays whole). The stem's pieces between "-" give the stamped
-// script's type and index, passed as they stand.
+// test and stamphead run in the script's folder and are given names relative
+// to it, so that test's name limit counts the script's file name alone, in
+// whatever folder it lies. Each road keeps its batch files and logs in a
+// folder of its own, so that two roads at once never share one.
+//
+// Names follow the rule by which `test` derives its output names from the
+// name it is given: the stem is the file name without its last extension
+// ("1-1.txt" gives 1-1, "script" stays whole). The stem's pieces between "-"
+// give the stamped script's type and index, passed as they stand.
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,7 +31,7 @@ namespace zadkit::wizard {
 struct ScriptNames {
   std::string folder;       // up to and including the last separator; "" when none
   std::string file_name;    // after the last separator
-  std::string path_stem;    // the path without its last extension
+  std::string path_stem;    // the folder and the stem
   std::string stem;         // the file name without its last extension
   std::vector<std::string> name_parts;  // the stem split at every "-"
 };
@@ -31,30 +39,30 @@ ScriptNames script_names(std::string_view script_path);
 
 // Where the road finds its programs and writes its files.
 struct RoadSetup {
-  std::filesystem::path script_path;
+  std::filesystem::path script_path;     // the full path
   std::filesystem::path program_folder;  // test and stamphead lie here
-  std::filesystem::path drive_root;      // the batch files and the logs: the private per-user folder
+  std::filesystem::path road_folder;     // the road's own folder: its batch files and logs
   std::filesystem::path interpreter;     // the command interpreter program
 };
 
-struct SaveOutcome {
-  bool saved = false;
-  std::string message;  // GBK, when not saved
-};
-
 // Writes the editor's text and one CR LF to the script file, replacing it
-// whole (never half a file).
-SaveOutcome save_script(const std::filesystem::path& script_path, std::string_view gbk_text);
+// whole (never half a file). On failure nothing changed and `reason` (GBK)
+// holds the system's reason, when there is one.
+bool save_script(const std::filesystem::path& script_path, std::string_view gbk_text, std::string* reason);
 
-// Everything the road runs and writes, derived from a setup.
+// Everything the road runs and writes, derived from a setup. Paths are full;
+// the batch lines name the script and test's image relative to the working
+// folder.
 struct RoadPlan {
   std::filesystem::path script_path;
-  std::filesystem::path working_folder;  // where the interpreter starts: the drive root
+  std::filesystem::path working_folder;  // the script's folder: every command runs there
   std::filesystem::path interpreter;
+  std::filesystem::path test_program, stamp_program;
   std::filesystem::path gut_folder;
   std::filesystem::path stamped_script;
   std::vector<std::filesystem::path> test_outputs;  // listing, hex dump, code file, image, in deletion order
   std::filesystem::path test_log, stamp_log, test_batch, stamp_batch;
+  bool stamps = true;  // the stem has a type and an index: the stamp batch file runs stamphead
   // GBK command lines (what `cmd /c` is given) and batch file contents.
   std::string test_prefill;  // echo 0 > test.log
   std::string test_line;     // the test batch file's one line
@@ -64,11 +72,32 @@ struct RoadPlan {
   std::string stamp_start;
 };
 
-// Derives the plan. Refuses (nullopt, GBK message) a script path, program
-// folder or private folder that would break a batch line: one holding a
-// double quote, a ">" or a line end, or one that GBK cannot hold. Log and
-// batch paths are quoted where the private folder holds a blank.
-std::optional<RoadPlan> plan_road(const RoadSetup& setup, std::string* error);
+// The plan of a road, or the name that the road cannot use.
+struct RoadPlanning {
+  enum class Outcome {
+    kPlanned,
+    kBreaksLine,   // a double quote, a ">" or a line end would end the name's quoted form early
+    kNotGbk,       // a character that GBK cannot hold (or bytes that are not UTF-8)
+    kNameTooLong,  // the script's file name is over test's limits (script::kMaxScriptNameBytes,
+                   // kMaxBaseNameBytes without its extension, in GBK bytes)
+  };
+  // What was refused.
+  enum class Refused {
+    kScript,         // the script's file name (its folder goes into no line)
+    kProgramFolder,
+    kLogFolder,      // the road's own folder
+  };
+  Outcome outcome = Outcome::kPlanned;
+  Refused refused = Refused::kScript;
+  std::filesystem::path refused_path;  // the script's full path, or the folder refused
+  RoadPlan plan;  // when planned
+};
+
+// Derives the plan. Refuses a script file name, program folder or road
+// folder that would break a batch line, checked in this order, then a file
+// name over test's limits: nothing has run then. The log and batch paths are
+// quoted where they hold a blank.
+RoadPlanning plan_road(const RoadSetup& setup);
 
 enum class RoadStep {
   kCreateGutFolder,
@@ -83,36 +112,44 @@ enum class RoadStep {
   kDeleteStampBatch,
 };
 
-enum class StepStatus {
-  kDone,
-  kPassedOver,  // the gut folder was there already; a file to delete was not (or is the script)
-  kFailed,      // detail says why
-  kTimedOut,    // the started command still ran when the road went on
-};
-
 struct StepOutcome {
+  enum class Outcome {
+    kDone,
+    kPassedOver,   // the gut folder was there already; an output this run of test did not write stays
+    kScriptKept,   // a file to delete is the script itself: it stays
+    kFailed,       // the folder or file could not be made, written or deleted; a pre-fill failed; the
+                   // interpreter could not be started (`reason` is then its whole message)
+    kNotFound,     // the program a batch file runs is not there (`path`)
+    kNotStarted,   // the program a batch file runs could not be started (`path`)
+    kTimedOut,     // the command still ran after `seconds` and was ended with every program it started
+    kNoNewImage,   // stamphead was not run: test wrote no new image (`path`) over which it could run
+  };
   RoadStep step;
-  StepStatus status = StepStatus::kDone;
-  std::string detail;  // GBK
+  Outcome outcome = Outcome::kDone;
+  std::filesystem::path path;  // the folder or file of the step (a started command's batch file)
+  std::string reason;          // GBK: the system's reason of a failure, when it gave one
+  double seconds = 0;          // kTimedOut: the bound the command ran past
 };
-
-using Pause = std::function<void(double seconds)>;
 
 struct RoadWaits {
-  Pause pause;  // the road's fixed pauses (2 seconds each); the window keeps its events going
-  Pause rest;   // one short rest between two looks at a command that still runs
-  double rest_seconds = 0.05;
-  double command_limit_seconds = 60;  // a command that runs longer is left to itself
+  // One short rest while a command runs; the window keeps its events going.
+  std::function<void(double seconds)> rest;
+  double rest_seconds = 0.002;
+  double command_limit_seconds = 60;  // a command still running then is ended
 };
 
-// Creates the gut folder, pre-fills the logs, writes and runs both batch
-// files: after each pre-fill the road waits for it to end before its batch
-// file runs; after the test batch file one fixed pause, after the stamp
-// batch file two, then each waits for its command to end, up to the limit.
+// Runs the road after the answer Yes: creates the gut folder, pre-fills the
+// logs, writes and runs both batch files, each command waited for until it
+// ends (up to the bound), then deletes the outputs that this run of test
+// wrote beside the script and both batch files. stamphead runs only over an
+// image that test wrote in this run; a name without "-" runs the stamp log's
+// pre-fill again instead.
+//
+// An output counts as written by this run when a regular file stands at its
+// name afterwards that is not the file that stood there before test ran (or
+// nothing stood there). test writes every output as a new file renamed into
+// place, so an output it did not write is still the same file; the author's
+// own files of those names, and a device written in place, are never deleted.
 std::vector<StepOutcome> run_compile(const RoadPlan& plan, const RoadWaits& waits);
-
-// Deletes test's four outputs beside the script and both batch files; a file
-// that is not there is passed over, and the script itself is never deleted.
-std::vector<StepOutcome> delete_intermediates(const RoadPlan& plan);
 
 }  // namespace zadkit::wizard

@@ -1,17 +1,20 @@
 // The compile road: its names and batch lines as data, the refusals, the
 // save, and whole roads run through the interpreter with the real test and
-// stamphead (fixed pauses recorded instead of slept).
+// stamphead, in a folder whose path is longer than test takes.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <map>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/paths.h"
 #include "platform/testing/testing.h"
 #include "wizard/compile_report.h"
 #include "wizard/compile_road.h"
@@ -33,6 +36,11 @@ const std::string kDescription = hex("C6 F4 B6 AF BD C5 B1 BE");            // �
 const std::string kDone = hex("B1 E0 D2 EB C8 AB B2 BF CD EA B3 C9 21");     // 编译全部完成!
 const std::string kStamped = hex("CD EA B3 C9 C9 E8 D6 C3 A3 A1");          // 完成设置！
 const std::string kBadCount = hex("B5 DA 31 D0 D0 B2 CE CA FD CA FD C4 BF B2 BB B6 D4 21");  // 第1行参数数目不对!
+const std::string kScriptIsOutput = hex("CA E4 B3 F6 CE C4 BC FE D3 EB BD C5 B1 BE CE C4 BC FE CF E0 CD AC 21");  // 输出文件与脚本文件相同!
+// test 这次没有写出 1-1.gut，所以没有运行 stamphead，gut 文件夹没有改动。
+const std::string kNoNewImage = hex("74 65 73 74 20 D5 E2 B4 CE C3 BB D3 D0 D0 B4 B3 F6 20") + "1-1.gut" +
+                                hex("A3 AC CB F9 D2 D4 C3 BB D3 D0 D4 CB D0 D0 20 73 74 61 6D 70 68 65 61 64 A3 AC 67 75 74 20 CE C4"
+                                    "BC FE BC D0 C3 BB D3 D0 B8 C4 B6 AF A1 A3");
 // The last line of stamphead's usage text: 例：stamphead demo.gut ..\gut\demo.gut 1 1 游戏开始
 const std::string kUsageEnd = hex("C0 FD A3 BA") + "stamphead demo.gut ..\\gut\\demo.gut 1 1 " + hex("D3 CE CF B7 BF AA CA BC");
 
@@ -60,6 +68,8 @@ TEST(CompileRoadNamesTest, StemAsTestDerivesItAndPiecesAtEveryDash) {
       {"/my.game/1-1", "/my.game/", "1-1", "/my.game/1-1", "1-1", {"1", "1"}},     // a dot in a folder
       {"/rpg/a.b.txt", "/rpg/", "a.b.txt", "/rpg/a.b", "a.b", {"a.b"}},
       {"/rpg/ab", "/rpg/", "ab", "/rpg/ab", "ab", {"ab"}},                          // shorter than four
+      {"/rpg/.txt", "/rpg/", ".txt", "/rpg/.txt", ".txt", {".txt"}},               // test keeps a name whole that
+                                                                                    // has its only dot first
       {"1-1.txt", "", "1-1.txt", "1-1", "1-1", {"1", "1"}},
   };
   for (const auto& c : cases) {
@@ -72,38 +82,38 @@ TEST(CompileRoadNamesTest, StemAsTestDerivesItAndPiecesAtEveryDash) {
   }
 }
 
+// test and stamphead run in the script's folder: the lines name the script
+// and the images relative to it, the programs and logs by their full paths.
 TEST(CompileRoadPlanTest, BatchLinesAndPreFills) {
   struct Case {
     std::string script, root;
     std::string test_prefill, test_line, test_start, stamp_prefill, stamp_line, stamp_start;
   };
   const std::vector<Case> cases = {
-      {"/rpg/1-1.txt", "/run/zk", "echo 0 > /run/zk/test.log",
-       "\"/opt/zk/test\" \"/rpg/1-1.txt\" > /run/zk/test.log", "/run/zk/Test.bat",
-       "echo 0 > /run/zk/stamphead.log",
-       "\"/opt/zk/stamphead\" \"/rpg/1-1.gut\" \"/rpg/gut/1-1.gut\" 1 1 " + kDescription + " > /run/zk/stamphead.log",
+      {"/rpg/1-1.txt", "/run/zk", "echo 0 > /run/zk/test.log", "\"/opt/zk/test\" \"1-1.txt\" > /run/zk/test.log",
+       "/run/zk/Test.bat", "echo 0 > /run/zk/stamphead.log",
+       "\"/opt/zk/stamphead\" \"1-1.gut\" \"gut/1-1.gut\" 1 1 " + kDescription + " > /run/zk/stamphead.log",
        "/run/zk/stamphead.bat"},
-      // A blank in the private folder: the log and batch paths are quoted.
+      // A blank in the road's folder: the log and batch paths are quoted.
       {"/my rpg/1-2-3.txt", "/home/a b/zk", "echo 0 > \"/home/a b/zk/test.log\"",
-       "\"/opt/zk/test\" \"/my rpg/1-2-3.txt\" > \"/home/a b/zk/test.log\"", "\"/home/a b/zk/Test.bat\"",
+       "\"/opt/zk/test\" \"1-2-3.txt\" > \"/home/a b/zk/test.log\"", "\"/home/a b/zk/Test.bat\"",
        "echo 0 > \"/home/a b/zk/stamphead.log\"",
-       "\"/opt/zk/stamphead\" \"/my rpg/1-2-3.gut\" \"/my rpg/gut/1-2-3.gut\" 1 2 " + kDescription +
-           " > \"/home/a b/zk/stamphead.log\"",
+       "\"/opt/zk/stamphead\" \"1-2-3.gut\" \"gut/1-2-3.gut\" 1 2 " + kDescription + " > \"/home/a b/zk/stamphead.log\"",
        "\"/home/a b/zk/stamphead.bat\""},
       // No "-": the stamp batch file pre-fills its log again.
-      {"/rpg/abc.txt", "/run/zk", "echo 0 > /run/zk/test.log", "\"/opt/zk/test\" \"/rpg/abc.txt\" > /run/zk/test.log",
+      {"/rpg/abc.txt", "/run/zk", "echo 0 > /run/zk/test.log", "\"/opt/zk/test\" \"abc.txt\" > /run/zk/test.log",
        "/run/zk/Test.bat", "echo 0 > /run/zk/stamphead.log", "cmd /c echo 0 > /run/zk/stamphead.log",
        "/run/zk/stamphead.bat"},
       // An empty index: two blanks in a row, and stamphead gets four arguments.
-      {"/rpg/1-.txt", "/run/zk", "echo 0 > /run/zk/test.log", "\"/opt/zk/test\" \"/rpg/1-.txt\" > /run/zk/test.log",
+      {"/rpg/1-.txt", "/run/zk", "echo 0 > /run/zk/test.log", "\"/opt/zk/test\" \"1-.txt\" > /run/zk/test.log",
        "/run/zk/Test.bat", "echo 0 > /run/zk/stamphead.log",
-       "\"/opt/zk/stamphead\" \"/rpg/1-.gut\" \"/rpg/gut/1-.gut\" 1  " + kDescription + " > /run/zk/stamphead.log",
+       "\"/opt/zk/stamphead\" \"1-.gut\" \"gut/1-.gut\" 1  " + kDescription + " > /run/zk/stamphead.log",
        "/run/zk/stamphead.bat"},
   };
   for (const auto& c : cases) {
-    std::string error;
-    auto plan = plan_road({c.script, "/opt/zk", c.root, "/opt/zk/batchrun"}, &error);
-    ASSERT_TRUE(plan) << error;
+    RoadPlanning planning = plan_road({c.script, "/opt/zk", c.root, "/opt/zk/batchrun"});
+    ASSERT_EQ(RoadPlanning::Outcome::kPlanned, planning.outcome) << c.script;
+    const RoadPlan* plan = &planning.plan;
     EXPECT_EQ(c.test_prefill, plan->test_prefill);
     EXPECT_EQ(c.test_line, plan->test_line);
     EXPECT_EQ(c.test_start, plan->test_start);
@@ -111,35 +121,52 @@ TEST(CompileRoadPlanTest, BatchLinesAndPreFills) {
     EXPECT_BYTES_EQ(c.stamp_line, plan->stamp_line);
     EXPECT_EQ(c.stamp_start, plan->stamp_start);
   }
-  auto plan = plan_road({"/rpg/1-1.txt", "/opt/zk", "/run/zk", "/opt/zk/batchrun"}, nullptr);
-  EXPECT_EQ((std::vector<fs::path>{"/rpg/1-1.lst", "/rpg/1-1.hex", "/rpg/1-1.bin", "/rpg/1-1.gut"}),
-            plan->test_outputs);
-  EXPECT_EQ(fs::path("/rpg/gut"), plan->gut_folder);
-  EXPECT_EQ(fs::path("/rpg/gut/1-1.gut"), plan->stamped_script);
+  const RoadPlan plan = plan_road({"/rpg/1-1.txt", "/opt/zk", "/run/zk", "/opt/zk/batchrun"}).plan;
+  EXPECT_EQ(fs::path("/rpg"), plan.working_folder);
+  EXPECT_EQ((std::vector<fs::path>{"/rpg/1-1.lst", "/rpg/1-1.hex", "/rpg/1-1.bin", "/rpg/1-1.gut"}), plan.test_outputs);
+  EXPECT_EQ(fs::path("/rpg/gut"), plan.gut_folder);
+  EXPECT_EQ(fs::path("/rpg/gut/1-1.gut"), plan.stamped_script);
+  EXPECT_EQ(fs::path("/opt/zk/test"), plan.test_program);
 }
 
-TEST(CompileRoadPlanTest, RefusesPathsThatWouldBreakABatchLine) {
-  const std::string script_words = hex("BD C5 B1 BE CE C4 BC FE B5 C4 C2 B7 BE B6");     // 脚本文件的路径
-  const std::string program_words = hex("B3 CC D0 F2 CE C4 BC FE BC D0 B5 C4 C2 B7 BE B6");  // 程序文件夹的路径
-  const std::string root_words = hex("C8 D5 D6 BE CE C4 BC FE BC D0 B5 C4 C2 B7 BE B6");     // 日志文件夹的路径
+TEST(CompileRoadPlanTest, RefusesNamesItCannotUseBeforeAnythingRuns) {
+  using Outcome = RoadPlanning::Outcome;
+  using Refused = RoadPlanning::Refused;
+  const std::string kChinese = "\xE8\x84\x9A";  // 脚: two bytes of GBK, three of UTF-8
+  std::string chinese_44;                       // 44 bytes of GBK, 66 of UTF-8
+  for (int i = 0; i < 22; ++i) chinese_44 += kChinese;
   struct Case {
     RoadSetup setup;
-    std::string message_start;
+    Outcome outcome;
+    Refused refused;
   };
   const std::vector<Case> cases = {
-      {{"/rpg/a\"b-1.txt", "/opt/zk", "/run/zk", ""}, script_words},
-      {{"/rpg/1-1 >x.txt", "/opt/zk", "/run/zk", ""}, script_words},
-      {{"/rpg/1-1\n.txt", "/opt/zk", "/run/zk", ""}, script_words},
-      {{"/rpg/1-1\r.txt", "/opt/zk", "/run/zk", ""}, script_words},
-      {{"/rpg/\xF0\x9F\x98\x80-1.txt", "/opt/zk", "/run/zk", ""}, script_words},  // an emoji: no GBK for it
-      {{"/rpg/\xFF-1.txt", "/opt/zk", "/run/zk", ""}, script_words},              // not UTF-8
-      {{"/rpg/1-1.txt", "/opt/z\"k", "/run/zk", ""}, program_words},
-      {{"/rpg/1-1.txt", "/opt/zk", "/home/\xF0\x9F\x98\x80/zk", ""}, root_words},
+      {{"/rpg/a\"b-1.txt", "/opt/zk", "/run/zk", ""}, Outcome::kBreaksLine, Refused::kScript},
+      {{"/rpg/1-1 >x.txt", "/opt/zk", "/run/zk", ""}, Outcome::kBreaksLine, Refused::kScript},
+      {{"/rpg/1-1\n.txt", "/opt/zk", "/run/zk", ""}, Outcome::kBreaksLine, Refused::kScript},
+      {{"/rpg/1-1\r.txt", "/opt/zk", "/run/zk", ""}, Outcome::kBreaksLine, Refused::kScript},
+      {{"/rpg/\xF0\x9F\x98\x80-1.txt", "/opt/zk", "/run/zk", ""}, Outcome::kNotGbk, Refused::kScript},  // an emoji
+      {{"/rpg/\xFF-1.txt", "/opt/zk", "/run/zk", ""}, Outcome::kNotGbk, Refused::kScript},              // not UTF-8
+      {{"/rpg/1-1.txt", "/opt/z\"k", "/run/zk", ""}, Outcome::kBreaksLine, Refused::kProgramFolder},
+      {{"/rpg/1-1.txt", "/opt/zk", "/home/\xF0\x9F\x98\x80/zk", ""}, Outcome::kNotGbk, Refused::kLogFolder},
+      // The script's folder goes into no line: any folder will do, of any length.
+      {{"/a\"b/\xF0\x9F\x98\x80/1-1.txt", "/opt/zk", "/run/zk", ""}, Outcome::kPlanned, Refused::kScript},
+      {{"/home/author/Documents/" + chinese_44 + "/scripts/1-1.txt", "/opt/zk", "/run/zk", ""},
+       Outcome::kPlanned, Refused::kScript},
+      // test's limits count the file name's GBK bytes: 49 in all, 45 without the extension.
+      {{"/rpg/" + std::string(45, 'a') + ".txt", "/opt/zk", "/run/zk", ""}, Outcome::kPlanned, Refused::kScript},
+      {{"/rpg/" + std::string(46, 'a') + ".txt", "/opt/zk", "/run/zk", ""}, Outcome::kNameTooLong, Refused::kScript},
+      {{"/rpg/" + std::string(46, 'a') + ".b", "/opt/zk", "/run/zk", ""}, Outcome::kNameTooLong, Refused::kScript},
+      {{"/rpg/" + chinese_44 + ".txt", "/opt/zk", "/run/zk", ""}, Outcome::kPlanned, Refused::kScript},
+      {{"/rpg/" + chinese_44 + kChinese + ".txt", "/opt/zk", "/run/zk", ""}, Outcome::kNameTooLong, Refused::kScript},
   };
   for (const auto& c : cases) {
-    std::string error;
-    EXPECT_FALSE(plan_road(c.setup, &error)) << c.setup.script_path;
-    EXPECT_EQ(c.message_start, error.substr(0, c.message_start.size())) << c.setup.script_path;
+    RoadPlanning planning = plan_road(c.setup);
+    EXPECT_EQ(c.outcome, planning.outcome) << c.setup.script_path;
+    EXPECT_EQ(c.refused, planning.refused) << c.setup.script_path;
+    if (c.outcome == Outcome::kNameTooLong) {
+      EXPECT_EQ(c.setup.script_path, planning.refused_path);
+    }
   }
 }
 
@@ -149,45 +176,53 @@ TEST(CompileRoadSaveTest, WritesTheTextAndOneCrLfOrSaysWhyNot) {
     std::string text, file;
   };
   for (const auto& c : std::vector<Case>{{"", "\r\n"}, {"CALLBACK", "CALLBACK\r\n"}, {"a\r\n", "a\r\n\r\n"}}) {
-    SaveOutcome saved = save_script(dir / "1-1.txt", c.text);
-    EXPECT_TRUE(saved.saved);
+    EXPECT_TRUE(save_script(dir / "1-1.txt", c.text, nullptr));
     EXPECT_BYTES_EQ(c.file, read_file(dir / "1-1.txt"));
   }
-  SaveOutcome failed = save_script(dir / "gone" / "1-1.txt", "CALLBACK");
-  EXPECT_FALSE(failed.saved);
-  EXPECT_BYTES_EQ(hex("CE DE B7 A8 B1 A3 B4 E6 BD C5 B1 BE CE C4 BC FE A3 BA"),  // 无法保存脚本文件：
-                  failed.message.substr(0, 18));
+  std::string reason;
+  EXPECT_FALSE(save_script(dir / "gone" / "1-1.txt", "CALLBACK", &reason));
+  EXPECT_FALSE(reason.empty());
   EXPECT_EQ((std::vector<std::string>{"1-1.txt"}), names_in(dir.path()));
 }
 
-// A whole road in temporary folders: the private folder holds a blank, as a
-// home folder may. Pauses are recorded, not slept.
+// A whole road in temporary folders: the scripts lie in a folder whose path
+// is longer than test takes, and the road's folder holds a blank, as a home
+// folder may.
 class CompileRoadRunTest : public ::testing::Test {
  protected:
-  void SetUp() override { fs::create_directory(root_); }
+  void SetUp() override {
+    fs::create_directories(scripts_);
+    fs::create_directory(root_);
+    ASSERT_GT(scripts_.string().size() + std::string_view("/1-1.txt").size(), 49u);
+  }
 
   RoadSetup setup(const fs::path& script) const {
     return {script, zadkit::testing::program_path("test").parent_path(), root_,
             zadkit::testing::program_path("batchrun")};
   }
 
-  RoadWaits waits() {
-    return {[this](double seconds) { pauses_.push_back(seconds); },
-            [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }, 0.005, 60};
+  static RoadWaits waits(double limit_seconds = 60) {
+    RoadWaits waits;
+    waits.rest = [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); };
+    waits.command_limit_seconds = limit_seconds;
+    return waits;
   }
 
-  // Saves the text, runs the road as the answer Yes does, reads the report
-  // and removes the intermediate files.
+  // Runs the road as the answer Yes does and reads the report.
+  std::string run(const RoadPlan& plan, double limit_seconds = 60) {
+    steps_ = run_compile(plan, waits(limit_seconds));
+    return load_report(root_, steps_, "D", "T");
+  }
+  // Saves the text and runs the road; every step goes as planned.
   std::string compile(const fs::path& script, const std::string& text) {
-    EXPECT_TRUE(save_script(script, text).saved);
-    std::string error;
-    auto plan = plan_road(setup(script), &error);
-    EXPECT_TRUE(plan) << error;
-    if (!plan) return {};
-    steps_ = run_compile(*plan, waits());
-    std::string report = load_report(root_, "D", "T");
-    for (const StepOutcome& step : delete_intermediates(*plan)) {
-      EXPECT_NE(StepStatus::kFailed, step.status) << step.detail;
+    EXPECT_TRUE(save_script(script, text, nullptr));
+    RoadPlanning planning = plan_road(setup(script));
+    EXPECT_EQ(RoadPlanning::Outcome::kPlanned, planning.outcome);
+    if (planning.outcome != RoadPlanning::Outcome::kPlanned) return {};
+    std::string report = run(planning.plan);
+    for (const StepOutcome& step : steps_) {
+      EXPECT_TRUE(step.outcome == StepOutcome::Outcome::kDone || step.outcome == StepOutcome::Outcome::kPassedOver)
+          << step.path << " " << step.reason;
     }
     return report;
   }
@@ -202,10 +237,10 @@ class CompileRoadRunTest : public ::testing::Test {
     return {report.substr(test, stamp - test), report.substr(stamp + stamp_banner.size(), end - stamp - stamp_banner.size())};
   }
 
-  TempDir scripts_;
   TempDir base_;
+  // The scripts of a game in an author's documents: "一个游戏" in the path.
+  fs::path scripts_ = base_ / "Documents" / "\xE4\xB8\x80\xE4\xB8\xAA\xE6\xB8\xB8\xE6\x88\x8F" / "scripts";
   fs::path root_ = base_ / "log dir";
-  std::vector<double> pauses_;
   std::vector<StepOutcome> steps_;
 };
 
@@ -227,14 +262,9 @@ TEST_F(CompileRoadRunTest, NamesEndToEnd) {
     SCOPED_TRACE(c.name);
     fs::path script = scripts_ / c.name;
     fs::create_directories(script.parent_path());
-    pauses_.clear();
     auto [test_section, stamp_section] = sections(compile(script, c.text));
     EXPECT_BYTES_EQ(c.test_line + "\r\n\r\n\r\n", test_section);
     EXPECT_BYTES_EQ(c.stamp_line + "\r\n\r\n\r\n", stamp_section);
-    EXPECT_EQ((std::vector<double>{2, 2, 2}), pauses_);
-    for (const StepOutcome& step : steps_) {
-      EXPECT_TRUE(step.status == StepStatus::kDone || step.step == RoadStep::kCreateGutFolder) << step.detail;
-    }
 
     fs::path gut = script.parent_path() / "gut";
     if (c.stamped_name.empty()) {
@@ -246,7 +276,8 @@ TEST_F(CompileRoadRunTest, NamesEndToEnd) {
     // Beside the script only the script and the gut folder; the logs stay, the batch files are gone.
     EXPECT_EQ((std::vector<std::string>{c.name.substr(c.name.rfind('/') + 1), "gut"}), names_in(script.parent_path()));
     EXPECT_EQ((std::vector<std::string>{"stamphead.log", "test.log"}), names_in(root_));
-    delete_logs(root_);
+    fs::remove(root_ / "test.log");
+    fs::remove(root_ / "stamphead.log");
     fs::remove_all(gut);
     fs::remove(script);
   }
@@ -269,24 +300,128 @@ TEST_F(CompileRoadRunTest, TheWizardsScriptCompiles) {
 
   // A second compile finds the gut folder there and writes the stamped script again.
   std::string second = compile(scripts_ / "1-1.txt", kScript);
-  EXPECT_EQ(StepStatus::kPassedOver, steps_.front().status);
+  EXPECT_EQ(StepOutcome::Outcome::kPassedOver, steps_.front().outcome);
   EXPECT_BYTES_EQ(header(1, 1) + kImage, read_file(scripts_ / "gut" / "1-1.gut"));
 }
 
 TEST_F(CompileRoadRunTest, AnswerNoLeavesOnlyTheScript) {
   fs::path script = scripts_ / "1-1.txt";
-  ASSERT_TRUE(save_script(script, kScript).saved);
-  ASSERT_TRUE(plan_road(setup(script), nullptr));
-  EXPECT_EQ((std::vector<std::string>{"1-1.txt"}), names_in(scripts_.path()));
+  ASSERT_TRUE(save_script(script, kScript, nullptr));
+  ASSERT_EQ(RoadPlanning::Outcome::kPlanned, plan_road(setup(script)).outcome);
+  EXPECT_EQ((std::vector<std::string>{"1-1.txt"}), names_in(scripts_));
   EXPECT_EQ(std::vector<std::string>{}, names_in(root_));
 }
 
-TEST_F(CompileRoadRunTest, AHungCommandHoldsTheRoadOnlyUpToItsLimit) {
-  // A test that waits at a named pipe until a writer comes, then compiles
-  // (test itself refuses a pipe as its script).
+// The road deletes only the outputs that this run of test wrote, and stamps
+// only an image that this run wrote: the author's own files of those names,
+// and the last good stamped script, stay when test writes nothing.
+TEST_F(CompileRoadRunTest, OnlyWhatThisRunOfTestWroteIsDeletedOrStamped) {
+  const std::string kMine = "the author's own";
+  const std::string kLastGood = header(1, 1) + kImage;
+  struct Case {
+    const char* name;
+    std::string script_name;
+    std::vector<std::string> planted_files;    // beside the script, holding kMine
+    std::vector<std::string> planted_folders;  // beside the script
+    std::string test_section, stamp_section;
+    std::vector<std::string> beside_after;  // besides the script and gut
+    std::string stamped;
+  };
+  const std::vector<Case> cases = {
+      {"compiled: test replaced all four, and they go",
+       "1-1.txt", {"1-1.lst", "1-1.hex", "1-1.bin", "1-1.gut"}, {}, kDone + "\r\n", kStamped + "\r\n", {},
+       header(1, 1) + kImage},
+      {"refused: the script is one of its own outputs, so test writes nothing",
+       "1-1.gut", {"1-1.lst", "1-1.hex", "1-1.bin"}, {}, kScriptIsOutput + "\r\n", "0 \r\n" + kNoNewImage + "\r\n",
+       {"1-1.bin", "1-1.hex", "1-1.lst"}, kLastGood},
+      {"stopped: a folder at the hex dump's name; the code file and listing test made empty go",
+       "1-1.txt", {"1-1.gut"}, {"1-1.hex"}, "Hex file output error!\r\n", "0 \r\n" + kNoNewImage + "\r\n",
+       {"1-1.gut", "1-1.hex"}, kLastGood},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(scripts_);
+    fs::create_directories(scripts_ / "gut");
+    write_file(scripts_ / "gut" / "1-1.gut", kLastGood);
+    for (const std::string& name : c.planted_files) write_file(scripts_ / name, kMine);
+    for (const std::string& name : c.planted_folders) fs::create_directory(scripts_ / name);
+    fs::path script = scripts_ / c.script_name;
+    write_file(script, kScript);
+    RoadPlanning planning = plan_road(setup(script));
+    ASSERT_EQ(RoadPlanning::Outcome::kPlanned, planning.outcome);
+
+    auto [test_section, stamp_section] = sections(run(planning.plan));
+    EXPECT_BYTES_EQ(c.test_section + "\r\n\r\n", test_section);
+    EXPECT_BYTES_EQ(c.stamp_section + "\r\n\r\n", stamp_section);
+    std::vector<std::string> beside = c.beside_after;
+    beside.push_back(c.script_name);
+    beside.push_back("gut");
+    std::sort(beside.begin(), beside.end());
+    beside.erase(std::unique(beside.begin(), beside.end()), beside.end());
+    EXPECT_EQ(beside, names_in(scripts_));
+    for (const std::string& name : c.beside_after) {
+      if (fs::is_regular_file(scripts_ / name)) {
+        EXPECT_EQ(kMine, read_file(scripts_ / name)) << name;
+      }
+    }
+    EXPECT_BYTES_EQ(kScript, read_file(script));
+    EXPECT_BYTES_EQ(c.stamped, read_file(scripts_ / "gut" / "1-1.gut"));
+  }
+}
+
+// What goes wrong is told under the program it concerns, and the road goes on.
+TEST_F(CompileRoadRunTest, EveryOutcomeIsInTheReport) {
   fs::path script = scripts_ / "1-1.txt";
-  write_file(script, "");
-  fs::path gate = scripts_ / "gate";
+  write_file(script, kScript);
+  TempDir programs;  // holds no test and no stamphead
+  struct Case {
+    const char* name;
+    std::function<void(RoadSetup&)> arrange;
+    std::string test_section, stamp_section;
+  };
+  // 无法写入批处理文件: <root>/Test.bat: 不是普通文件
+  const std::string fifo_refused = hex("CE DE B7 A8 D0 B4 C8 EB C5 FA B4 A6 C0 ED CE C4 BC FE 3A 20") +
+                                   *platform::path_to_gbk(root_ / "Test.bat") + ": " +
+                                   hex("B2 BB CA C7 C6 D5 CD A8 CE C4 BC FE");
+  const std::string missing_test = hex("D5 D2 B2 BB B5 BD B3 CC D0 F2 3A 20") + *platform::path_to_gbk(programs / "test");  // 找不到程序:
+  const std::string gbk_scripts = *platform::path_to_gbk(scripts_);
+  // 无法建立文件夹: <scripts>/gut: File exists
+  const std::string gut_refused =
+      hex("CE DE B7 A8 BD A8 C1 A2 CE C4 BC FE BC D0 3A 20") + gbk_scripts + "/gut: File exists";
+  const std::vector<Case> cases = {
+      {"the test batch file cannot be written: nothing runs in its place",
+       [&](RoadSetup&) { ASSERT_EQ(0, mkfifo((root_ / "Test.bat").c_str(), 0600)); },
+       "0 \r\n" + fifo_refused + "\r\n", "0 \r\n" + kNoNewImage + "\r\n"},
+      {"test is not in the program folder",
+       [&](RoadSetup& road) { road.program_folder = programs.path(); }, missing_test + "\r\n",
+       "0 \r\n" + kNoNewImage + "\r\n"},
+      {"a file stands where the gut folder goes: stamphead cannot write there",
+       [&](RoadSetup&) { write_file(scripts_ / "gut", ""); }, kDone + "\r\n",
+       // 不能打开输出文件gut/1-1.gut
+       hex("B2 BB C4 DC B4 F2 BF AA CA E4 B3 F6 CE C4 BC FE") + "gut/1-1.gut\r\n" + gut_refused + "\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RoadSetup road = setup(script);
+    c.arrange(road);
+    RoadPlanning planning = plan_road(road);
+    ASSERT_EQ(RoadPlanning::Outcome::kPlanned, planning.outcome);
+    auto [test_section, stamp_section] = sections(run(planning.plan));
+    EXPECT_BYTES_EQ(c.test_section + "\r\n\r\n", test_section);
+    EXPECT_BYTES_EQ(c.stamp_section + "\r\n\r\n", stamp_section);
+    EXPECT_EQ((std::vector<std::string>{"1-1.txt", "gut"}), names_in(scripts_));
+    fs::remove_all(root_);
+    fs::create_directory(root_);
+    fs::remove_all(scripts_ / "gut");
+  }
+}
+
+TEST_F(CompileRoadRunTest, AHungCommandIsEndedAtItsBoundAndLeavesNothing) {
+  // A test that waits at a named pipe for a writer that never comes, then
+  // would compile and write its four outputs beside the script.
+  fs::path script = scripts_ / "1-1.txt";
+  write_file(script, kScript);
+  fs::path gate = base_ / "gate";
   ASSERT_EQ(0, mkfifo(gate.c_str(), 0600));
   TempDir programs;
   write_file(programs / "test", "#!/bin/sh\ncat '" + gate.string() + "' > /dev/null\nexec '" +
@@ -295,40 +430,28 @@ TEST_F(CompileRoadRunTest, AHungCommandHoldsTheRoadOnlyUpToItsLimit) {
   fs::create_symlink(zadkit::testing::program_path("stamphead"), programs / "stamphead");
   RoadSetup hung = setup(script);
   hung.program_folder = programs.path();
-  auto plan = plan_road(hung, nullptr);
-  ASSERT_TRUE(plan);
-  RoadWaits bounded = waits();
-  // Long enough for the stamp batch file to end under a sanitizer on a busy machine.
-  bounded.command_limit_seconds = 3;
-  steps_ = run_compile(*plan, bounded);
+  RoadPlanning planning = plan_road(hung);
+  ASSERT_EQ(RoadPlanning::Outcome::kPlanned, planning.outcome);
+
+  // Long enough for the other commands to end under a sanitizer on a busy machine.
+  const auto began = std::chrono::steady_clock::now();
+  auto [test_section, stamp_section] = sections(run(planning.plan, 3));
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(20));
   ASSERT_EQ(RoadStep::kRunTestBatch, steps_[3].step);
-  EXPECT_EQ(StepStatus::kTimedOut, steps_[3].status);
-  EXPECT_EQ(StepStatus::kDone, steps_.back().status);  // the road went on to the stamp batch file
+  EXPECT_EQ(StepOutcome::Outcome::kTimedOut, steps_[3].outcome);
+  // test 运行超过 3 秒仍未结束，已将它和它启动的程序一并终止。
+  EXPECT_BYTES_EQ("test" + hex("20 D4 CB D0 D0 B3 AC B9 FD 20") + "3" +
+                      hex("20 C3 EB C8 D4 CE B4 BD E1 CA F8 A3 AC D2 D1 BD AB CB FC BA CD CB FC C6 F4 B6 AF B5 C4 B3"
+                          "CC D0 F2 D2 BB B2 A2 D6 D5 D6 B9 A1 A3") +
+                      "\r\n\r\n\r\n",
+                  test_section);
+  EXPECT_BYTES_EQ("0 \r\n" + kNoNewImage + "\r\n\r\n\r\n", stamp_section);
 
-  // Let test go: an empty script compiles, and its log says so.
-  int writer = open(gate.c_str(), O_WRONLY);
-  ASSERT_GE(writer, 0);
-  close(writer);
-  for (int i = 0; i < 500 && read_file(root_ / "test.log") != kDone; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  EXPECT_BYTES_EQ(kDone, read_file(root_ / "test.log"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  delete_intermediates(*plan);
-}
-
-TEST(CompileRoadDeleteTest, NeverDeletesTheScriptItself) {
-  TempDir dir;
-  write_file(dir / "1-1.gut", "script");  // a script named like test's image
-  write_file(dir / "1-1.lst", "");
-  auto plan = plan_road({dir / "1-1.gut", dir.path(), dir.path(), ""}, nullptr);
-  ASSERT_TRUE(plan);
-  std::vector<StepOutcome> steps = delete_intermediates(*plan);
-  ASSERT_EQ(6u, steps.size());
-  EXPECT_EQ(StepStatus::kDone, steps[0].status);         // .lst
-  EXPECT_EQ(StepStatus::kPassedOver, steps[1].status);  // .hex was not there
-  EXPECT_EQ(StepStatus::kPassedOver, steps[3].status);  // .gut is the script
-  EXPECT_EQ((std::vector<std::string>{"1-1.gut"}), names_in(dir.path()));
+  // Nobody waits at the pipe any more: the hung program is gone, and nothing
+  // of it can appear beside the script afterwards.
+  EXPECT_LT(open(gate.c_str(), O_WRONLY | O_NONBLOCK), 0);
+  EXPECT_EQ(ENXIO, errno);
+  EXPECT_EQ((std::vector<std::string>{"1-1.txt", "gut"}), names_in(scripts_));
 }
 
 }  // namespace

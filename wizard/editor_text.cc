@@ -21,12 +21,6 @@ std::string_view complete_lines(std::string_view bytes) {
   return last_cr == std::string_view::npos ? std::string_view{} : bytes.substr(0, last_cr + 1);
 }
 
-std::string with_reason(std::string message, const std::filesystem::path& path, std::string_view reason) {
-  message += platform::path_for_message(path);
-  if (!reason.empty()) message += std::string(kLineEnd) + "(" + std::string(reason) + ")";
-  return message;
-}
-
 }  // namespace
 
 std::string text_from_lines(std::string_view bytes) {
@@ -48,7 +42,7 @@ TextRead read_text_file(const std::filesystem::path& path) {
   TextRead result;
   // Only a regular file: a FIFO would block the window, a device never ends.
   platform::File file = platform::open_regular_for_reading(path);
-  if (!file) return {TextReadStatus::kCannotOpen, {}, platform::system_reason()};
+  if (!file) return {TextRead::Outcome::kCannotOpen, {}, platform::system_reason()};
   std::string bytes;
   char buffer[65536];
   while (bytes.size() <= kMaxTextFileBytes) {
@@ -57,27 +51,13 @@ TextRead read_text_file(const std::filesystem::path& path) {
     if (got < sizeof buffer) break;
   }
   if (std::ferror(file.get())) {
-    return {TextReadStatus::kReadFailed, text_from_lines(complete_lines(bytes)), platform::system_reason()};
+    return {TextRead::Outcome::kReadFailed, text_from_lines(complete_lines(bytes)), platform::system_reason()};
   }
   if (bytes.size() > kMaxTextFileBytes) {
     bytes.resize(kMaxTextFileBytes);
-    return {TextReadStatus::kTooLarge, text_from_lines(complete_lines(bytes)), {}};
+    return {TextRead::Outcome::kTooLarge, text_from_lines(complete_lines(bytes)), {}};
   }
-  return {TextReadStatus::kRead, text_from_lines(bytes), {}};
-}
-
-ScriptLoad load_script(const std::filesystem::path& path) {
-  TextRead read = read_text_file(path);
-  switch (read.status) {
-    case TextReadStatus::kRead:
-      return {std::move(read.text), std::nullopt};
-    case TextReadStatus::kTooLarge:
-      return {{}, with_reason(gbk("脚本文件太大，无法打开: "), path, {})};
-    case TextReadStatus::kCannotOpen:
-    case TextReadStatus::kReadFailed:
-      break;
-  }
-  return {{}, with_reason(gbk("无法读取脚本文件: "), path, read.reason)};
+  return {TextRead::Outcome::kRead, text_from_lines(bytes), {}};
 }
 
 std::optional<std::filesystem::path> notes_path() {
@@ -91,18 +71,21 @@ std::string load_notes(const std::optional<std::filesystem::path>& path) {
   return read_text_file(*path).text;
 }
 
-std::optional<std::string> write_notes(const std::optional<std::filesystem::path>& path, std::string_view notes) {
-  std::string failure = gbk("笔记文件无法保存: ");
-  std::string kept = "\r\n\r\n" + gbk("笔记内容:") + "\r\n" + std::string(notes);
-  if (!path) return failure + gbk("没有用户数据文件夹") + kept;
+bool write_notes(const std::optional<std::filesystem::path>& path, std::string_view notes, std::string* reason) {
+  if (!path) return false;
   std::error_code ec;
   std::filesystem::create_directories(path->parent_path(), ec);
-  if (ec) return with_reason(failure, *path, platform::system_reason(ec.value())) + kept;
+  if (ec) {
+    if (reason) *reason = platform::system_reason(ec.value());
+    return false;
+  }
   platform::AtomicFile out;
-  if (!out.open(*path, platform::TargetName::kDerived)) return with_reason(failure, *path, out.reason()) + kept;
-  out.stream() << notes << kLineEnd;
-  if (!out.commit()) return with_reason(failure, *path, out.reason()) + kept;
-  return std::nullopt;
+  if (out.open(*path, platform::TargetName::kDerived)) {
+    out.stream() << notes << kLineEnd;
+    if (out.commit()) return true;
+  }
+  if (reason) *reason = out.reason();
+  return false;
 }
 
 std::string kilobytes_text(size_t bytes) {

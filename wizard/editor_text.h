@@ -25,29 +25,20 @@ inline constexpr std::string_view kProgramTitle = "Talewright";
 // an empty text.
 std::string text_from_lines(std::string_view bytes);
 
-enum class TextReadStatus {
-  kRead,        // the whole file
-  kCannotOpen,  // missing or not readable; nothing kRead
-  kReadFailed,  // reading stopped early; `text` holds the lines read before
-  kTooLarge,    // over kMaxTextFileBytes; `text` holds the lines of its start
-};
-
 struct TextRead {
-  TextReadStatus status = TextReadStatus::kRead;
+  enum class Outcome {
+    kRead,        // the whole file
+    kCannotOpen,  // missing, not readable, or not a regular file; nothing read
+    kReadFailed,  // reading stopped early; `text` holds the lines read before
+    kTooLarge,    // over kMaxTextFileBytes; `text` holds the lines of its start
+  };
+  Outcome outcome = Outcome::kRead;
   std::string text;    // GBK, lines ended by CR LF
   std::string reason;  // the system's reason when not read (GBK)
 };
 
 // Reads a script or notes file by the rule of text_from_lines.
 TextRead read_text_file(const std::filesystem::path& path);
-
-// The script text for the editor, or the message (GBK) that says why the file
-// could not be read; the editor then shows an empty text.
-struct ScriptLoad {
-  std::string text;
-  std::optional<std::string> message;
-};
-ScriptLoad load_script(const std::filesystem::path& path);
 
 // Where note.dat lives: the per-user data folder. nullopt when there is none
 // (no home folder).
@@ -58,10 +49,10 @@ std::optional<std::filesystem::path> notes_path();
 std::string load_notes(const std::optional<std::filesystem::path>& path);
 
 // Writes the notes pad's text and one CR LF as note.dat, creating its folder
-// when needed and replacing the file whole. On failure the message (GBK)
-// names the file and the reason and holds the notes, so that they are not
-// lost without the author seeing them.
-std::optional<std::string> write_notes(const std::optional<std::filesystem::path>& path, std::string_view notes);
+// when needed and replacing the file whole. False when there is no path (no
+// user data folder) or the file cannot be written; `reason` (GBK) then holds
+// the system's reason, when there is one.
+bool write_notes(const std::optional<std::filesystem::path>& path, std::string_view notes, std::string* reason);
 
 // N / 1024 written exactly: "." before the decimals, no trailing zeros, no
 // point when whole, "0" before the point below 1 (1536 gives "1.5", 512 "0.5").

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "platform/codec.h"
 #include "platform/testing/testing.h"
 #include "wizard/notice.h"
@@ -33,58 +31,52 @@ TEST(EditorText, LinesEndAtCrLfOrLoneCrAndEachGetsCrLf) {
   for (const auto& c : cases) EXPECT_EQ(text_from_lines(c.bytes), c.text) << c.bytes;
 }
 
-TEST(EditorText, ScriptFileThatCannotBeReadGivesAMessageAndAnEmptyText) {
+TEST(EditorText, ScriptFileThatCannotBeReadSaysWhy) {
   TempDir dir;
   write_file(dir / "1-1.txt", "GOTO a\r\na:");
-  ScriptLoad loaded = load_script(dir / "1-1.txt");
-  EXPECT_EQ(loaded.text, "GOTO a\r\na:\r\n");
-  EXPECT_FALSE(loaded.message);
+  TextRead read = read_text_file(dir / "1-1.txt");
+  EXPECT_EQ(read.outcome, TextRead::Outcome::kRead);
+  EXPECT_EQ(read.text, "GOTO a\r\na:\r\n");
 
   for (const auto& path : {dir / "missing.txt", dir.path()}) {
-    loaded = load_script(path);
-    EXPECT_EQ(loaded.text, "");
-    ASSERT_TRUE(loaded.message);
-    EXPECT_EQ(loaded.message->substr(0, 18), hex("CE DE B7 A8 B6 C1 C8 A1 BD C5 B1 BE CE C4 BC FE 3A 20"))
-        << path;  // 无法读取脚本文件:
+    read = read_text_file(path);
+    EXPECT_EQ(read.outcome, TextRead::Outcome::kCannotOpen) << path;
+    EXPECT_EQ(read.text, "");
+    EXPECT_FALSE(read.reason.empty());
   }
 
   std::filesystem::resize_file(dir / "1-1.txt", kMaxTextFileBytes + 1);  // sparse, no bytes written
-  EXPECT_EQ(read_text_file(dir / "1-1.txt").status, TextReadStatus::kTooLarge);
-  loaded = load_script(dir / "1-1.txt");
-  EXPECT_EQ(loaded.text, "");
-  EXPECT_TRUE(loaded.message);
+  EXPECT_EQ(read_text_file(dir / "1-1.txt").outcome, TextRead::Outcome::kTooLarge);
 }
 
 TEST(EditorText, NotesLiveInTheUserDataFolderAndGainOneLinePerRoundTrip) {
   TempDir dir;
-  setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
-  auto path = notes_path();
-  unsetenv("XDG_DATA_HOME");
+  std::optional<std::filesystem::path> path;
+  {
+    zadkit::testing::ScopedEnv data_home("XDG_DATA_HOME", dir.path().string());
+    path = notes_path();
+  }
   ASSERT_TRUE(path);
   EXPECT_EQ(*path, dir / "zadkit" / "note.dat");
 
   EXPECT_EQ(load_notes(path), "");  // no file yet
-  EXPECT_FALSE(write_notes(path, load_notes(path)));
+  EXPECT_TRUE(write_notes(path, load_notes(path), nullptr));
   EXPECT_EQ(read_file(*path), "\r\n");
 
   write_file(*path, "a\r\n");
-  EXPECT_FALSE(write_notes(path, load_notes(path)));
+  EXPECT_TRUE(write_notes(path, load_notes(path), nullptr));
   EXPECT_EQ(read_file(*path), "a\r\n\r\n");
-  EXPECT_FALSE(write_notes(path, load_notes(path)));
+  EXPECT_TRUE(write_notes(path, load_notes(path), nullptr));
   EXPECT_EQ(read_file(*path), "a\r\n\r\n\r\n");
 }
 
-TEST(EditorText, NotesThatCannotBeWrittenAreShownInTheMessage) {
+TEST(EditorText, NotesThatCannotBeWrittenSayWhy) {
   TempDir dir;
   write_file(dir / "file", "x");  // a file where the folder should be
-  const std::string notes = "todo\r\n" + hex("C4 E3 BA C3");  // 你好
-  for (const auto& path : {std::optional<std::filesystem::path>(dir / "file" / "note.dat"),
-                           std::optional<std::filesystem::path>()}) {
-    auto message = write_notes(path, notes);
-    ASSERT_TRUE(message);
-    const std::string tail = "\r\n\r\n" + hex("B1 CA BC C7 C4 DA C8 DD 3A") + "\r\n" + notes;  // 笔记内容:
-    EXPECT_EQ(message->substr(message->size() - tail.size()), tail);
-  }
+  std::string reason;
+  EXPECT_FALSE(write_notes(dir / "file" / "note.dat", "todo", &reason));
+  EXPECT_FALSE(reason.empty());
+  EXPECT_FALSE(write_notes(std::nullopt, "todo", &reason));  // no user data folder
   EXPECT_EQ(read_file(dir / "file"), "x");
 }
 
@@ -107,14 +99,6 @@ TEST(EditorText, ShowgutLine) {
   EXPECT_EQ(showgut_line(kShowgutCommand, ""), "SHOWGUT toppic botpic \"\"");
   EXPECT_EQ(showgut_line("SHOWGUT 3 4 ", hex("C4 E3 BA C3")), "SHOWGUT 3 4 \"" + hex("C4 E3 BA C3") + "\"");
   EXPECT_EQ(showgut_line("SHOWGUT 3 4", "a\r\nb"), "SHOWGUT 3 4\"a\r\nb\"");
-}
-
-TEST(Notice, PictureOfEachKind) {
-  EXPECT_EQ(notice_picture(1), NoticePicture::kExclamation);
-  EXPECT_EQ(notice_picture(2), NoticePicture::kQuestion);
-  EXPECT_EQ(notice_picture(3), NoticePicture::kInformation);
-  EXPECT_EQ(notice_picture(0), NoticePicture::kExclamation);
-  EXPECT_EQ(notice_picture(4), NoticePicture::kExclamation);
 }
 
 }  // namespace

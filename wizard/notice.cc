@@ -4,17 +4,6 @@
 
 namespace zadkit::wizard {
 
-NoticePicture notice_picture(int kind) {
-  switch (kind) {
-    case 2:
-      return NoticePicture::kQuestion;
-    case 3:
-      return NoticePicture::kInformation;
-    default:
-      return NoticePicture::kExclamation;
-  }
-}
-
 std::string quit_question() { return platform::gbk("真的要不保存就退出吗?"); }
 std::string save_question() { return platform::gbk("保存完成，要编译吗?"); }
 std::string please_wait() { return platform::gbk("请稍候..."); }

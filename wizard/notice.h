@@ -13,24 +13,25 @@
 
 namespace zadkit::wizard {
 
-inline constexpr int kAnswerWaiting = 234;
-inline constexpr int kAnswerYes = 6;
-inline constexpr int kAnswerNo = 7;
+// The answer code of a question (the numbers are those the questions have
+// always used).
+enum class AnswerCode { kWaiting = 234, kYes = 6, kNo = 7 };
+
+// The kind of a notice: the picture it shows. A notice created before any
+// caller chose a kind shows the first picture, the exclamation mark.
+enum class NoticeKind {
+  kExclamation = 1,  // the empty save path
+  kQuestion = 2,     // no caller uses it
+  kInformation = 3,  // the compile notice
+};
 
 // The program-wide codes: the kind of the next notice, and the answers of the
 // questions "save" and "quit". They keep their last value between uses.
 struct AnswerCodes {
-  int notice_kind = 0;
-  int save_answer = 0;
-  int quit_answer = 0;
+  NoticeKind notice_kind = NoticeKind::kExclamation;
+  AnswerCode save_answer = AnswerCode::kNo;
+  AnswerCode quit_answer = AnswerCode::kNo;
 };
-
-enum class NoticePicture { kExclamation, kQuestion, kInformation };
-
-// The picture of a notice created while notice_kind is `kind`: 1 the
-// exclamation mark, 2 the question mark, 3 the information sign; any other
-// kind leaves the notice's first picture, the exclamation mark.
-NoticePicture notice_picture(int kind);
 
 // A notice closes itself this long after it was created unless its caller
 // stops its timer.

@@ -10,11 +10,9 @@
 
 #include "bench/first_paint.h"
 #include "platform/window/application.h"
-#include "platform/window/picture.h"
 #include "platform/window/qt_dialogs.h"
 #ifdef BENCH_TALEWRIGHT
-#include "wizard/talewright.h"
-#include "wizard/wizard_pages.h"
+#include "wizard/talewright/talewright.h"
 #else
 #include "gamefile/titlesmith/titlesmith_window.h"
 #endif
@@ -24,12 +22,10 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   zadkit::platform::window::QtDialogs dialogs;
 #ifdef BENCH_TALEWRIGHT
-  zadkit::platform::window::start_application(app, zadkit::wizard::kProgramTitle);
-  QApplication::setApplicationDisplayName(QString());
-  QApplication::setQuitOnLastWindowClosed(false);
-  QApplication::setWindowIcon(zadkit::platform::window::program_icon('T', QColor(61, 125, 222)));
-  zadkit::wizard::Talewright program(dialogs);
-  QWidget* window = program.windows().show(zadkit::wizard::kChooseWindow);
+  zadkit::talewright::set_up_application(app);
+  zadkit::talewright::Talewright program(dialogs);
+  program.start(std::nullopt);
+  QWidget* window = program.windows().find(zadkit::talewright::kChooseWindow);
 #else
   zadkit::platform::window::start_application(app, "Titlesmith");
   zadkit::titlesmith::TitlesmithWindow main_window(dialogs);

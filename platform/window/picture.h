@@ -1,15 +1,16 @@
 #pragma once
-// The toolkit's own pictures, drawn here in code, and the controls that show
-// them: picture boxes, buttons with a picture above their caption, lines and
-// rectangle outlines.
+// Controls that show pictures (picture boxes, buttons with a picture above
+// their caption), lines and rectangle outlines, and the helpers with which a
+// program draws its own pictures. The pictures themselves belong to the
+// programs: each hands the layer a drawing, which the layer asks for at the
+// size in pixels that the control needs.
 #include <QColor>
 #include <QIcon>
 #include <QPainter>
-
-#include <functional>
 #include <QPixmap>
 #include <QRect>
 #include <QSize>
+#include <functional>
 #include <string_view>
 
 class QFrame;
@@ -19,30 +20,16 @@ class QWidget;
 
 namespace zadkit::platform::window {
 
-enum class Picture {
-  kExclamation,  // an exclamation mark in a grey speech bubble
-  kQuestion,     // a question mark in a blue circle
-  kInformation,  // the letter i in a blue speech bubble
-  kYes,          // a green check mark
-  kNo,           // a blue arrow turning back
-  kNext,         // an arrow to the right
-  kBack,         // an arrow to the left
-  kQuit,         // a door with an arrow leaving it
-  kFinish,       // a flag
-  kAbout,        // the letter i on a page
-  kNewFile,      // a blank page with a star
-  kOpenFile,     // an open folder
-  kBrowse,       // a small folder with three dots
-  kClose,        // a cross
-  kOk,           // a check mark on a round button
-  kCancel,       // a cross on a round button
-  kBanner,       // a wide blue band for the top of a page
-  kSidePanel,    // a tall blue panel for the left side of a page
-  kEmblem,       // a quill over a scroll: the picture of an about window
-};
+// A picture drawn by its program at the size asked for (pixels).
+using Drawing = std::function<QPixmap(QSize size)>;
 
-// The picture drawn at `size` (pixels).
-QPixmap draw_picture(Picture picture, QSize size);
+// A transparent pixmap of `size` on which `draw` paints on a canvas of
+// 100 x 100 units: scaled to the shorter side and centred, so that a square
+// picture keeps its shape in a box of another shape.
+QPixmap draw_on_canvas(QSize size, const std::function<void(QPainter&)>& draw);
+// Text centred in `box` (canvas units), bold by default, in the program's
+// font at 80 % of the box's height.
+void draw_glyph(QPainter& p, const QString& text, const QRectF& box, QColor colour, int weight = QFont::Bold);
 
 // A window icon: `letter` on a rounded square of `colour`, at the usual sizes.
 QIcon program_icon(QChar letter, QColor colour);
@@ -50,13 +37,13 @@ QIcon program_icon(QChar letter, QColor colour);
 // (a program's own picture).
 QIcon drawn_icon(const std::function<void(QPainter&)>& draw);
 
-// A named box showing `picture` scaled to fill it.
-QLabel* add_picture_box(QWidget* parent, std::string_view name, Picture picture, const QRect& twips);
+// A named box showing `picture` drawn at the box's size.
+QLabel* add_picture_box(QWidget* parent, std::string_view name, const Drawing& picture, const QRect& twips);
 
 // A named button showing `picture` above its caption (GBK; may be empty, then
 // the picture fills the button). Its text() is the caption.
 QToolButton* add_picture_button(QWidget* parent, std::string_view name, std::string_view gbk_caption,
-                                Picture picture, const QRect& twips);
+                                const Drawing& picture, const QRect& twips);
 
 // A named straight line from one point to another (twips; horizontal or
 // vertical), drawn one pixel wide in `colour`.

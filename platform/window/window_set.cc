@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace zadkit::platform::window {
@@ -68,7 +70,14 @@ WindowSet::~WindowSet() {
   for (auto& [name, entry] : entries_) delete entry.window.data();
 }
 
-void WindowSet::add(std::string name, Factory make) { entries_[std::move(name)].make = std::move(make); }
+void WindowSet::add(std::string name, Factory make) {
+  auto [entry, added] = entries_.try_emplace(std::move(name));
+  if (!added) {
+    std::fprintf(stderr, "internal error: the window \"%s\" is registered twice\n", entry->first.c_str());
+    std::abort();
+  }
+  entry->second.make = std::move(make);
+}
 
 WindowSet::Entry* WindowSet::entry(std::string_view name) {
   auto found = entries_.find(name);

@@ -45,6 +45,9 @@ class WindowSet {
   WindowSet(const WindowSet&) = delete;
   WindowSet& operator=(const WindowSet&) = delete;
 
+  // Registers a window by name. Each name is registered once: a second
+  // registration would replace the first without a word, so it is a bug in
+  // the program and aborts it, naming the window.
   void add(std::string name, Factory make);
 
   QWidget* touch(std::string_view name);  // created if needed, not shown

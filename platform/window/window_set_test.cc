@@ -48,6 +48,14 @@ TEST(WindowSet, ShowCreatesOnFirstTouchAndCloseDiscards) {
   EXPECT_EQ(set.touch("nothing"), nullptr);
 }
 
+TEST(WindowSet, ANameRegisteredTwiceStopsTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  WindowSet set;
+  int created = 0;
+  set.add("editstep", [&] { return make_note_window(&created); });
+  EXPECT_DEATH(set.add("editstep", [&] { return make_note_window(&created); }), "editstep.*registered twice");
+}
+
 TEST(WindowSet, CloseInterceptionCanRefuseAndSeesEveryRequest) {
   WindowSet set;
   int created = 0;

@@ -24,11 +24,23 @@ using platform::gbk;
 
 const QColor kBlue(61, 125, 222);
 
+// A sample picture: a letter on a round sign.
+Drawing sign(QChar letter, QColor colour) {
+  return [letter, colour](QSize size) {
+    return draw_on_canvas(size, [&](QPainter& p) {
+      p.setPen(QPen(colour.darker(140), 3));
+      p.setBrush(colour);
+      p.drawEllipse(QRectF(8, 8, 84, 84));
+      draw_glyph(p, QString(letter), QRectF(8, 12, 84, 76), Qt::white);
+    });
+  };
+}
+
 std::unique_ptr<QWidget> make_about() {
   auto about = std::make_unique<QWidget>();
   setup_form(about.get(), "about", gbk("关于"), 5175, 1920);
   set_colours(about.get(), std::nullopt, Qt::white);
-  add_picture_box(about.get(), "Image1", Picture::kEmblem, QRect(0, 0, 1920, 1920));
+  add_picture_box(about.get(), "Image1", sign('Q', kBlue), QRect(0, 0, 1920, 1920));
   auto* version = add_label(about.get(), "Label1", gbk("控件一览 Ver: 1. 0"), QRect(1920, 120, 3135, 255));
   set_font(version, "Arial", 12, true);
   set_colours(version, kBlue);
@@ -42,7 +54,7 @@ std::unique_ptr<QWidget> make_notice(WindowSet& windows) {
   auto notice = std::make_unique<QWidget>();
   setup_form(notice.get(), "frmerr", "", 5265, 1950);
   add_outline(notice.get(), "Shapeback", QRect(0, 0, 5265, 1950), kBlue);
-  add_picture_box(notice.get(), "Image3", Picture::kInformation, QRect(150, 150, 1920, 1920 - 300));
+  add_picture_box(notice.get(), "Image3", sign('i', kBlue), QRect(150, 150, 1920, 1920 - 300));
   auto* text = add_label(notice.get(), "lbltxt", gbk("正在编译，请稍候..."), QRect(2160, 240, 2775, 1335));
   text->setWordWrap(true);
   set_font(text, "Arial", 12, true);
@@ -134,16 +146,17 @@ void Gallery::build_controls(QWidget* client) {
   script_->on_key_up = [this] { refresh_caret(); };
   script_->on_mouse_down = [this](Qt::MouseButton, QPoint) { refresh_caret(); };
 
-  add_picture_box(client, "Image1", Picture::kExclamation, QRect(8640, 960, 420, 420));
-  add_picture_box(client, "Image2", Picture::kQuestion, QRect(9075, 960, 420, 420));
-  add_picture_box(client, "Image3", Picture::kInformation, QRect(8640, 1440, 420, 420));
-  add_picture_box(client, "Image4", Picture::kEmblem, QRect(9075, 1440, 420, 420));
+  add_picture_box(client, "Image1", sign('!', QColor(150, 150, 150)), QRect(8640, 960, 420, 420));
+  add_picture_box(client, "Image2", sign('?', kBlue), QRect(9075, 960, 420, 420));
+  add_picture_box(client, "Image3", sign('i', kBlue), QRect(8640, 1440, 420, 420));
+  add_picture_box(client, "Image4", sign('Q', kBlue), QRect(9075, 1440, 420, 420));
   add_line(client, "line", QPoint(8610, 1950), QPoint(9510, 1950));
-  add_picture_button(client, "Command1", gbk("是"), Picture::kYes, QRect(8640, 2040, 855, 735));
-  add_picture_button(client, "Command2", gbk("否"), Picture::kNo, QRect(8640, 2820, 855, 735));
-  auto* about = add_picture_button(client, "Command3", gbk("关  于"), Picture::kAbout, QRect(8640, 3600, 855, 735));
+  add_picture_button(client, "Command1", gbk("是"), sign('Y', QColor(46, 160, 67)), QRect(8640, 2040, 855, 735));
+  add_picture_button(client, "Command2", gbk("否"), sign('N', QColor(200, 60, 50)), QRect(8640, 2820, 855, 735));
+  auto* about = add_picture_button(client, "Command3", gbk("关  于"), sign('A', kBlue), QRect(8640, 3600, 855, 735));
   QObject::connect(about, &QToolButton::clicked, this, [this] { windows.show("about"); });
-  auto* notice = add_picture_button(client, "Command4", gbk("完  成"), Picture::kFinish, QRect(8640, 4380, 855, 735));
+  auto* notice = add_picture_button(client, "Command4", gbk("完  成"), sign('F', QColor(46, 160, 67)),
+                                    QRect(8640, 4380, 855, 735));
   QObject::connect(notice, &QToolButton::clicked, this, [this] { windows.show("frmerr"); });
   add_outline(client, "Shapeback", QRect(8580, 0, 945, 6570), kBlue);
 

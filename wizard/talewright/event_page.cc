@@ -14,15 +14,16 @@
 #include "platform/window/look.h"
 #include "platform/window/text_area.h"
 #include "wizard/event_dialogs.h"
-#include "wizard/talewright.h"
-#include "wizard/wizard_assembly.h"
-#include "wizard/wizard_pages.h"
+#include "wizard/talewright/talewright.h"
+#include "wizard/talewright/wizard_pages.h"
 
-namespace zadkit::wizard {
+namespace zadkit::talewright {
 namespace {
 using platform::gbk;
-using platform::window::Picture;
 using platform::window::TextArea;
+using wizard::DialogOutcome;
+using wizard::EventBoxes;
+using wizard::Page;
 
 class EventPage : public QWidget {
  public:
@@ -43,14 +44,14 @@ class EventPage : public QWidget {
     platform::window::add_label(this, "Label1", gbk("GUTEVENT→→"), QRect(240, 4680, 1500, 300));
     gut_events_ = box("txtgutevent", QRect(1800, 4560, 7480, 960));
     auto small = [this](std::string_view name, const char* caption, int left) {
-      return platform::window::add_picture_button(this, name, gbk(caption), Picture::kNewFile,
+      return platform::window::add_picture_button(this, name, gbk(caption), artwork(Artwork::kNewFile),
                                                   QRect(left, 5820, 1095, 615));
     };
     auto* add_npc_button = small("cmdaddnpc", "新增 NPC", 240);
     auto* add_box_button = small("cmdaddbox", "新增宝箱", 1395);
     auto* add_link_button = small("cmdaddlink", "新增接口", 2550);
-    auto* next = add_row_button(this, "cmdnext", gbk("下 一 步"), Picture::kNext, 1);
-    auto* quit = add_row_button(this, "cmdquit", gbk("退    出"), Picture::kQuit, 0);
+    auto* next = add_row_button(this, "cmdnext", gbk("下 一 步"), Artwork::kNext, 1);
+    auto* quit = add_row_button(this, "cmdquit", gbk("退    出"), Artwork::kQuit, 0);
     connect(add_npc_button, &QToolButton::clicked, this, [this] { program_.windows().show(kNpcDialog); });
     connect(add_box_button, &QToolButton::clicked, this, [this] { program_.windows().show(kBoxDialog); });
     connect(add_link_button, &QToolButton::clicked, this, [this] { program_.windows().show(kLinkDialog); });
@@ -77,16 +78,7 @@ class EventPage : public QWidget {
   }
 
  private:
-  void go_on() {
-    TalewrightState& state = program_.state();
-    ScriptBuffers buffers{state.buffer_scene_name, "", "", ""};
-    assemble_script(boxes(), state.scene.scene_name, date_text(), buffers);
-    state.buffer_header = buffers.header;
-    state.buffer_content = buffers.content;
-    state.buffer_bottom = buffers.bottom;
-    program_.windows().show(kLeadWindow);
-    program_.windows().close(kEventWindow);
-  }
+  void go_on() { program_.go(Page::kEvents, program_.session().leave_events(boxes(), date_text())); }
 
   Talewright& program_;
   TextArea* create_npc_ = nullptr;
@@ -108,9 +100,9 @@ class EventDialog : public QWidget {
                                               .minimize_box = false,
                                               .maximize_box = false,
                                               .in_task_bar = false});
-    auto* ok = platform::window::add_picture_button(this, "Command1", gbk("确  定"), Picture::kOk,
+    auto* ok = platform::window::add_picture_button(this, "Command1", gbk("确  定"), artwork(Artwork::kOk),
                                                     QRect(1200, 2460, 1095, 615));
-    auto* cancel = platform::window::add_picture_button(this, "Command2", gbk("取  消"), Picture::kCancel,
+    auto* cancel = platform::window::add_picture_button(this, "Command2", gbk("取  消"), artwork(Artwork::kCancel),
                                                         QRect(2520, 2460, 1095, 615));
     connect(ok, &QToolButton::clicked, this, [this] { confirm(); });
     connect(cancel, &QToolButton::clicked, this, [this] { close(); });
@@ -140,7 +132,7 @@ class EventDialog : public QWidget {
     EventBoxes before = page_->boxes();
     EventBoxes after = before;
     if (add(after) == DialogOutcome::kMissingField) {
-      program_.dialogs().message(this, missing_message(), std::string(kProgramTitle));
+      program_.dialogs().message(this, missing_message(), std::string(wizard::kProgramTitle));
       return;
     }
     page_->append(before, after);
@@ -166,7 +158,8 @@ class NpcDialog : public EventDialog {
     clear_flag_ = field("Text9", "删除事件", QRect(2880, 1950, 840, 255), QRect(3720, 1920, 720, 285));
     platform::window::add_text_box(this, "Text10", "\"", QRect(4440, 2700, 120, 285))->hide();
     auto* help = platform::window::add_frame(this, "helpnpcmovemod", "", QRect(120, 1500, 3000, 900));
-    QLabel* lines = platform::window::add_label(help, "Label11", npc_move_mode_help(), QRect(120, 120, 2760, 720));
+    QLabel* lines =
+        platform::window::add_label(help, "Label11", wizard::npc_move_mode_help(), QRect(120, 120, 2760, 720));
     lines->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     help_while_focused(move_mode_, help);
     name_->setFocus();
@@ -174,11 +167,11 @@ class NpcDialog : public EventDialog {
 
  private:
   DialogOutcome add(EventBoxes& boxes) override {
-    return add_npc({text(name_), text(id_), text(npc_), text(position_), text(move_mode_), text(facing_),
-                    text(speech_), text(set_flag_), text(clear_flag_)},
-                   boxes);
+    return wizard::add_npc({text(name_), text(id_), text(npc_), text(position_), text(move_mode_), text(facing_),
+                            text(speech_), text(set_flag_), text(clear_flag_)},
+                           boxes);
   }
-  std::string missing_message() const override { return npc_missing_message(); }
+  std::string missing_message() const override { return wizard::npc_missing_message(); }
 
   QLineEdit *name_, *id_, *npc_, *position_, *move_mode_, *facing_, *speech_, *set_flag_, *clear_flag_;
 };
@@ -199,11 +192,11 @@ class BoxDialog : public EventDialog {
 
  private:
   DialogOutcome add(EventBoxes& boxes) override {
-    return add_box({text(id_), text(box_), text(position_), text(opened_), text(set_flag_), text(clear_flag_),
-                    text(goods_)},
-                   boxes);
+    return wizard::add_box(
+        {text(id_), text(box_), text(position_), text(opened_), text(set_flag_), text(clear_flag_), text(goods_)},
+        boxes);
   }
-  std::string missing_message() const override { return box_missing_message(); }
+  std::string missing_message() const override { return wizard::box_missing_message(); }
 
   QLineEdit *id_, *box_, *position_, *opened_, *set_flag_, *clear_flag_, *goods_;
 };
@@ -218,17 +211,17 @@ class LinkDialog : public EventDialog {
     fight_off_ =
         platform::window::add_check_box(this, "Check2", gbk("触发后关闭随机战斗"), QRect(120, 1980, 3000, 285));
     auto* help = platform::window::add_frame(this, "helplink", "", QRect(120, 450, 4440, 360));
-    platform::window::add_label(help, "Label4", link_map_event_help(), QRect(120, 60, 4200, 255));
+    platform::window::add_label(help, "Label4", wizard::link_map_event_help(), QRect(120, 60, 4200, 255));
     help_while_focused(event_, help);
     event_->setFocus();
   }
 
  private:
   DialogOutcome add(EventBoxes& boxes) override {
-    return add_link({text(event_), text(map_), text(script_), fight_on_->isChecked(), fight_off_->isChecked()},
-                    boxes);
+    return wizard::add_link({text(event_), text(map_), text(script_), fight_on_->isChecked(), fight_off_->isChecked()},
+                            boxes);
   }
-  std::string missing_message() const override { return link_missing_message(); }
+  std::string missing_message() const override { return wizard::link_missing_message(); }
 
   QLineEdit *event_, *map_, *script_;
   QCheckBox *fight_on_, *fight_off_;
@@ -244,4 +237,4 @@ void add_event_pages(Talewright& program) {
   windows.add(std::string(kLinkDialog), [&program] { return std::make_unique<LinkDialog>(program); });
 }
 
-}  // namespace zadkit::wizard
+}  // namespace zadkit::talewright

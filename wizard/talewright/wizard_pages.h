@@ -8,28 +8,15 @@
 #include <string>
 #include <string_view>
 
-#include "platform/window/picture.h"
+#include "wizard/talewright/artwork.h"
 
 class QToolButton;
 
-namespace zadkit::wizard {
+namespace zadkit::talewright {
 
 class Talewright;
 
-inline constexpr std::string_view kChooseWindow = "choose";
-inline constexpr std::string_view kWelcomeWindow = "welcome";
-inline constexpr std::string_view kAboutWindow = "about";
-inline constexpr std::string_view kSceneWindow = "step1";
-inline constexpr std::string_view kEventWindow = "step2";
-inline constexpr std::string_view kNpcDialog = "addNPC";
-inline constexpr std::string_view kBoxDialog = "addbox";
-inline constexpr std::string_view kLinkDialog = "addlink";
-inline constexpr std::string_view kLeadWindow = "step3";
-inline constexpr std::string_view kReportWindow = "step5";
-inline constexpr std::string_view kFinishWindow = "finish";
-
-// Registers the pages and dialogs with the program's window set, and
-// attaches the compile road to the editor's "完  成".
+// Registers the pages and dialogs with the program's window set.
 void add_wizard_windows(Talewright& program);
 
 // The parts of add_wizard_windows, one per source file.
@@ -55,7 +42,7 @@ void add_banner(QWidget* page, std::string_view title_name, std::string_view gbk
                 std::string_view subtitle_name, std::string_view gbk_subtitle);
 // A picture button of the bottom row: slot 0 is the right end, 1 left of it,
 // and so on; slot -1 is the left end.
-QToolButton* add_row_button(QWidget* page, std::string_view name, std::string_view gbk_caption,
-                            platform::window::Picture picture, int slot);
+QToolButton* add_row_button(QWidget* page, std::string_view name, std::string_view gbk_caption, Artwork picture,
+                            int slot);
 
-}  // namespace zadkit::wizard
+}  // namespace zadkit::talewright

@@ -1,4 +1,4 @@
-#include "wizard/notice_window.h"
+#include "wizard/talewright/notice_window.h"
 
 #include <QLabel>
 #include <QToolButton>
@@ -10,10 +10,12 @@
 #include "platform/window/timer.h"
 #include "platform/window/window_set.h"
 #include "wizard/notice.h"
+#include "wizard/talewright/artwork.h"
 
-namespace zadkit::wizard {
+namespace zadkit::talewright {
 namespace {
-using platform::window::Picture;
+using wizard::AnswerCode;
+using wizard::NoticeKind;
 
 constexpr int kWidth = 5265;
 constexpr int kHeight = 1950;
@@ -42,47 +44,47 @@ QLabel* build_frame(QWidget* form, std::string_view name, std::string_view gbk_t
 
 }  // namespace
 
-NoticeWindow::NoticeWindow(int notice_kind, std::function<void()> close_me) {
+NoticeWindow::NoticeWindow(NoticeKind notice_kind, std::function<void()> close_me) {
   text_ = build_frame(this, "frmerr", "", 1335);
-  const std::pair<const char*, Picture> pictures[] = {
-      {"Image1", Picture::kExclamation}, {"Image2", Picture::kQuestion}, {"Image3", Picture::kInformation}};
-  for (const auto& [name, picture] : pictures) {
-    platform::window::add_picture_box(this, name, picture, kPicture)->hide();
+  // The three pictures lie at the same place; the kind shows one of them.
+  const struct {
+    const char* name;
+    Artwork picture;
+    NoticeKind kind;
+  } pictures[] = {{"Image1", Artwork::kExclamation, NoticeKind::kExclamation},
+                  {"Image2", Artwork::kQuestion, NoticeKind::kQuestion},
+                  {"Image3", Artwork::kInformation, NoticeKind::kInformation}};
+  for (const auto& [name, picture, kind] : pictures) {
+    platform::window::add_picture_box(this, name, artwork(picture), kPicture)->setVisible(kind == notice_kind);
   }
-  const char* shown = "Image1";
-  switch (notice_picture(notice_kind)) {
-    case NoticePicture::kExclamation: shown = "Image1"; break;
-    case NoticePicture::kQuestion: shown = "Image2"; break;
-    case NoticePicture::kInformation: shown = "Image3"; break;
-  }
-  findChild<QLabel*>(shown)->show();
-  timer_ = platform::window::add_timer(this, "Timer1", static_cast<int>(kNoticeLifetime.count()), std::move(close_me));
+  timer_ = platform::window::add_timer(this, "Timer1", static_cast<int>(wizard::kNoticeLifetime.count()),
+                                       std::move(close_me));
 }
 
 void NoticeWindow::set_text(std::string_view gbk) { text_->setText(platform::window::from_gbk(gbk)); }
 
 void NoticeWindow::stop_timer() { timer_->stop(); }
 
-QuestionWindow::QuestionWindow(std::string_view name, std::string_view gbk_question, int& answer)
+QuestionWindow::QuestionWindow(std::string_view name, std::string_view gbk_question, AnswerCode& answer)
     : answer_(answer) {
   text_ = build_frame(this, name, gbk_question, 375);
-  platform::window::add_picture_box(this, "Image2", Picture::kQuestion, kPicture);
-  auto* yes = platform::window::add_picture_button(this, "Command1", platform::gbk("是"), Picture::kYes,
+  platform::window::add_picture_box(this, "Image2", artwork(Artwork::kQuestion), kPicture);
+  auto* yes = platform::window::add_picture_button(this, "Command1", platform::gbk("是"), artwork(Artwork::kYes),
                                                    QRect(2760, 1200, 615, 615));
-  auto* no = platform::window::add_picture_button(this, "Command2", platform::gbk("否"), Picture::kNo,
+  auto* no = platform::window::add_picture_button(this, "Command2", platform::gbk("否"), artwork(Artwork::kNo),
                                                   QRect(3840, 1200, 615, 615));
-  connect(yes, &QToolButton::clicked, this, [this] { answer_with(kAnswerYes); });
-  connect(no, &QToolButton::clicked, this, [this] { answer_with(kAnswerNo); });
+  connect(yes, &QToolButton::clicked, this, [this] { answer_with(AnswerCode::kYes); });
+  connect(no, &QToolButton::clicked, this, [this] { answer_with(AnswerCode::kNo); });
   // A close that the caller did not order counts as "否".
   platform::window::intercept_close(this, [this] {
-    if (answer_ == kAnswerWaiting) answer_ = kAnswerNo;
+    if (answer_ == AnswerCode::kWaiting) answer_ = AnswerCode::kNo;
     return true;
   });
 }
 
-void QuestionWindow::answer_with(int code) {
+void QuestionWindow::answer_with(AnswerCode code) {
   answer_ = code;
-  text_->setText(platform::window::from_gbk(please_wait()));
+  text_->setText(platform::window::from_gbk(wizard::please_wait()));
 }
 
-}  // namespace zadkit::wizard
+}  // namespace zadkit::talewright

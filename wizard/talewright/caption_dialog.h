@@ -11,7 +11,7 @@ namespace zadkit::platform::window {
 class TextArea;
 }
 
-namespace zadkit::wizard {
+namespace zadkit::talewright {
 
 class Talewright;
 
@@ -27,4 +27,4 @@ class CaptionDialog : public QWidget {
   platform::window::TextArea* caption_ = nullptr;
 };
 
-}  // namespace zadkit::wizard
+}  // namespace zadkit::talewright

@@ -1,4 +1,4 @@
-#include "wizard/caption_dialog.h"
+#include "wizard/talewright/caption_dialog.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -10,12 +10,12 @@
 #include "platform/window/picture.h"
 #include "platform/window/text_area.h"
 #include "wizard/editor_text.h"
-#include "wizard/editor_window.h"
-#include "wizard/talewright.h"
+#include "wizard/talewright/artwork.h"
+#include "wizard/talewright/editor_window.h"
+#include "wizard/talewright/talewright.h"
 
-namespace zadkit::wizard {
+namespace zadkit::talewright {
 namespace {
-using platform::window::Picture;
 
 const QColor kBackground(236, 233, 216);
 const QColor kBlueText(61, 125, 222);
@@ -29,19 +29,21 @@ CaptionDialog::CaptionDialog(Talewright& program) : program_(program) {
       this, {.border = platform::window::Border::kFixed, .minimize_box = false, .maximize_box = false});
   platform::window::center_on_screen(this);
 
-  QLabel* explanation = platform::window::add_label(this, "Label1", caption_explanation(), QRect(120, 120, 3135, 495));
+  QLabel* explanation =
+      platform::window::add_label(this, "Label1", wizard::caption_explanation(), QRect(120, 120, 3135, 495));
   explanation->setWordWrap(true);
   platform::window::set_colours(explanation, kBlueText);
-  command_ = platform::window::add_text_box(this, "Text2", kShowgutCommand, QRect(120, 600, 2655, 270));
+  command_ = platform::window::add_text_box(this, "Text2", wizard::kShowgutCommand, QRect(120, 600, 2655, 270));
   platform::window::set_colours(command_, kBlueText);
   caption_ = platform::window::add_text_area(this, "Text1", "", QRect(360, 960, 2175, 855),
                                              platform::window::ScrollBars::kVertical);
   platform::window::set_colours(caption_, kBlueText);
-  auto* ok = platform::window::add_picture_button(this, "Command1", "OK", Picture::kOk, QRect(360, 1920, 855, 615));
-  auto* cancel =
-      platform::window::add_picture_button(this, "Command2", "Cancel", Picture::kCancel, QRect(1680, 1920, 855, 615));
+  auto* ok =
+      platform::window::add_picture_button(this, "Command1", "OK", artwork(Artwork::kOk), QRect(360, 1920, 855, 615));
+  auto* cancel = platform::window::add_picture_button(this, "Command2", "Cancel", artwork(Artwork::kCancel),
+                                                      QRect(1680, 1920, 855, 615));
   for (QToolButton* button : {ok, cancel}) platform::window::set_colours(button, std::nullopt, QColor(Qt::white));
-  platform::window::add_label(this, "Label2", kQuote, QRect(0, 2040, 255, 135))->hide();
+  platform::window::add_label(this, "Label2", wizard::kQuote, QRect(0, 2040, 255, 135))->hide();
 
   QWidget::setTabOrder(caption_, command_);
   QWidget::setTabOrder(command_, ok);
@@ -56,9 +58,9 @@ CaptionDialog::CaptionDialog(Talewright& program) : program_(program) {
 void CaptionDialog::confirm() {
   EditorWindow* editor = program_.editor();
   if (!editor) return;
-  std::string line = showgut_line(platform::window::to_gbk_lossy(command_->text()), caption_->text_gbk());
+  std::string line = wizard::showgut_line(platform::window::to_gbk_lossy(command_->text()), caption_->text_gbk());
   editor->script_box()->insert_at_caret_gbk(line, platform::window::TextArea::Insertion::kBeforeSelection);
   program_.windows().close(kCaptionWindow);
 }
 
-}  // namespace zadkit::wizard
+}  // namespace zadkit::talewright

@@ -1,4 +1,4 @@
-#include "wizard/editor_window.h"
+#include "wizard/talewright/editor_window.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,9 @@
 #include "platform/window/testing/control_testing.h"
 #include "platform/window/testing/window_testing.h"
 #include "platform/window/text_area.h"
-#include "wizard/talewright.h"
+#include "wizard/talewright/talewright.h"
 
-namespace zadkit::wizard {
+namespace zadkit::talewright {
 namespace {
 using platform::gbk;
 using platform::window::DialogKind;
@@ -32,15 +32,14 @@ class EditorTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::create_directory(dir / "data");
-    program.state().notes_file = dir / "data" / "note.dat";
+    program.session().places().notes_file = dir / "data" / "note.dat";
     program.windows().set_exit_handler([this](int) { ended = true; });
   }
   void TearDown() override { EXPECT_TRUE(dialogs.errors().empty()) << dialogs.errors().front(); }
 
   EditorWindow* open(std::string_view script_bytes) {
     write_file(dir / "1-1.txt", script_bytes);
-    program.state().script_path = dir / "1-1.txt";
-    program.state().opened_existing = true;
+    program.session().open_script(dir / "1-1.txt");
     return program.open_editor();
   }
   platform::window::TextArea* script() { return program.editor()->script_box(); }
@@ -96,7 +95,7 @@ TEST_F(EditorTest, EmptyOrUnreadableScriptsLeaveTheTitleAndBareNumbers) {
   EXPECT_EQ(wt::text_of(editor, "Label2"), "1");
 
   program.windows().discard(kEditorWindow);
-  program.state().script_path = dir / "missing.txt";
+  program.session().open_script(dir / "missing.txt");
   editor = program.open_editor();
   EXPECT_EQ(script()->text_gbk(), "");
   ASSERT_EQ(dialogs.messages().size(), 1u);
@@ -105,12 +104,15 @@ TEST_F(EditorTest, EmptyOrUnreadableScriptsLeaveTheTitleAndBareNumbers) {
 }
 
 TEST_F(EditorTest, WizardTextIsJoinedFromTheBuffers) {
-  program.state().opened_existing = false;
-  program.state().buffer_header = "@ head\r\n";
-  program.state().buffer_content = "a:\r\n";
-  program.state().buffer_bottom = "GUTEVENT 1 a\r\n";
+  wizard::Session& session = program.session();
+  session.open_script(dir / "1-1.txt");  // a file opened earlier in the run
+  session.new_script();
+  session.begin_scene_settings();
+  session.choose_save_path(dir / "2-1.txt");
+  ASSERT_TRUE(session.leave_scene_settings());
+  session.leave_events({"", "a:\r\n", "", "", "", "GUTEVENT 1 a\r\n"}, "D");
   program.open_editor();
-  EXPECT_EQ(script()->text_gbk(), "@ head\r\na:\r\nGUTEVENT 1 a\r\n");
+  EXPECT_EQ(script()->text_gbk(), "@\r\n@Create by Talewright,D\r\nCALLBACK\r\n\r\na:\r\nGUTEVENT 1 a\r\n");
 }
 
 TEST_F(EditorTest, ACommandNodeAsksWithItsTemplateAndInsertsAtTheCaret) {
@@ -199,8 +201,10 @@ TEST_F(EditorTest, CloseRequestAsksUntilTheScriptIsSaved) {
 }
 
 TEST_F(EditorTest, OnceSavedACloseAsksNothingAndTheLastCloseEndsTheProgram) {
-  program.state().script_saved = true;
   open("GOTO a\r\n");
+  program.session().places().private_folder = dir.path();
+  ASSERT_EQ(program.session().start_road("GOTO a").outcome, wizard::RoadStart::Outcome::kAsk);
+  program.session().decline_road();
   dialogs.clear_shown();
   program.editor()->close();
   EXPECT_EQ(program.editor(), nullptr);
@@ -212,7 +216,7 @@ TEST_F(EditorTest, OnceSavedACloseAsksNothingAndTheLastCloseEndsTheProgram) {
 
 TEST_F(EditorTest, NotesThatCannotBeWrittenAreShownBeforeTheEnd) {
   write_file(dir / "blocked", "a file where the folder should be");
-  program.state().notes_file = dir / "blocked" / "note.dat";
+  program.session().places().notes_file = dir / "blocked" / "note.dat";
   EditorWindow* editor = open("GOTO a\r\n");
   wt::type_text(editor, "Text2", "keep me");
   answer_quit_with("Command1");
@@ -259,4 +263,4 @@ TEST_F(EditorTest, CaptionDialogInsertsTheShowgutLine) {
 }
 
 }  // namespace
-}  // namespace zadkit::wizard
+}  // namespace zadkit::talewright

@@ -1,4 +1,4 @@
-#include "wizard/wizard_pages.h"
+#include "wizard/talewright/wizard_pages.h"
 
 #include <QDate>
 #include <QLabel>
@@ -11,14 +11,14 @@
 #include "platform/window/form.h"
 #include "platform/window/look.h"
 #include "platform/window/window_set.h"
-#include "wizard/editor_window.h"
 #include "wizard/page_texts.h"
-#include "wizard/talewright.h"
+#include "wizard/talewright/editor_window.h"
+#include "wizard/talewright/talewright.h"
 
-namespace zadkit::wizard {
+namespace zadkit::talewright {
 namespace {
 using platform::gbk;
-using platform::window::Picture;
+using wizard::Page;
 
 constexpr int kPageWidth = 9525;
 constexpr int kPageHeight = 6570;
@@ -29,7 +29,7 @@ const QColor kBlueText(61, 125, 222);
 
 // The picture down the left side of welcome and finish, and the white area beside it.
 void add_side(QWidget* page) {
-  platform::window::add_picture_box(page, "Image1", Picture::kSidePanel, QRect(0, 0, 2910, 5640));
+  platform::window::add_picture_box(page, "Image1", artwork(Artwork::kSidePanel), QRect(0, 0, 2910, 5640));
   QLabel* area = platform::window::add_label(page, "back", "", QRect(2910, 0, kPageWidth - 2910, 5640));
   platform::window::set_colours(area, std::nullopt, QColor(Qt::white));
 }
@@ -46,7 +46,7 @@ QLabel* add_note(QWidget* page, std::string_view name, const std::string& gbk_te
 class ChoosePage : public QWidget {
  public:
   explicit ChoosePage(Talewright& program) : program_(program) {
-    platform::window::setup_form(this, kChooseWindow, kProgramTitle, 6465, 4110);
+    platform::window::setup_form(this, kChooseWindow, wizard::kProgramTitle, 6465, 4110);
     platform::window::set_window_shape(
         this,
         {.border = platform::window::Border::kFixed, .close_box = false, .minimize_box = false, .maximize_box = false});
@@ -56,17 +56,14 @@ class ChoosePage : public QWidget {
     QLabel* title = platform::window::add_label(this, "Label1", "Talewright", QRect(480, 360, 5000, 720));
     platform::window::set_font(title, "Arial", 24, true);
     platform::window::set_colours(title, kBlueText);
-    auto* create = platform::window::add_picture_button(this, "Command1", gbk("新 建 脚 本"), Picture::kNewFile,
-                                                        QRect(600, 1320, 2400, 2160));
-    auto* open = platform::window::add_picture_button(this, "Command2", gbk("打 开 脚 本"), Picture::kOpenFile,
+    auto* create = platform::window::add_picture_button(this, "Command1", gbk("新 建 脚 本"),
+                                                        artwork(Artwork::kNewFile), QRect(600, 1320, 2400, 2160));
+    auto* open = platform::window::add_picture_button(this, "Command2", gbk("打 开 脚 本"), artwork(Artwork::kOpenFile),
                                                       QRect(3465, 1320, 2400, 2160));
-    auto* corner =
-        platform::window::add_picture_button(this, "Command3", "", Picture::kClose, QRect(5985, 120, 360, 360));
-    connect(create, &QToolButton::clicked, this, [this] {
-      program_.state().opened_existing = false;
-      program_.windows().show(kWelcomeWindow);
-      program_.windows().close(kChooseWindow);
-    });
+    auto* corner = platform::window::add_picture_button(this, "Command3", "", artwork(Artwork::kClose),
+                                                        QRect(5985, 120, 360, 360));
+    connect(create, &QToolButton::clicked, this,
+            [this] { program_.go(Page::kChoose, program_.session().new_script()); });
     connect(open, &QToolButton::clicked, this, [this] { open_script(); });
     connect(corner, &QToolButton::clicked, this, [this] { program_.end_program(); });
   }
@@ -78,10 +75,7 @@ class ChoosePage : public QWidget {
     request.filter = gbk("文本文件(*.txt)|*.txt|所有文件(*.*)|*.*");
     platform::window::FileDialogResult chosen = program_.dialogs().file_dialog(this, request);
     if (!chosen.accepted || chosen.files.empty()) return;
-    program_.state().script_path = chosen.files.front();
-    program_.state().opened_existing = true;
-    program_.open_editor();
-    program_.windows().close(kChooseWindow);
+    program_.go(Page::kChoose, program_.session().open_script(chosen.files.front()));
   }
 
   Talewright& program_;
@@ -94,15 +88,13 @@ class WelcomePage : public QWidget {
     add_side(this);
     QLabel* top = add_note(this, "labeltop", gbk("欢迎使用Talewright"), QRect(3240, 360, 6000, 480));
     platform::window::set_font(top, "Arial", 14, true);
-    add_note(this, "labelnote", welcome_note(), QRect(3240, 1080, 6000, 4400));
-    auto* about = add_row_button(this, "Command1", gbk("关    于"), Picture::kAbout, -1);
-    auto* next = add_row_button(this, "cmdnext", gbk("下 一 步"), Picture::kNext, 1);
-    auto* quit = add_row_button(this, "cmdquit", gbk("退    出"), Picture::kQuit, 0);
+    add_note(this, "labelnote", wizard::welcome_note(), QRect(3240, 1080, 6000, 4400));
+    auto* about = add_row_button(this, "Command1", gbk("关    于"), Artwork::kAbout, -1);
+    auto* next = add_row_button(this, "cmdnext", gbk("下 一 步"), Artwork::kNext, 1);
+    auto* quit = add_row_button(this, "cmdquit", gbk("退    出"), Artwork::kQuit, 0);
     connect(about, &QToolButton::clicked, this, [&program] { program.windows().show(kAboutWindow); });
-    connect(next, &QToolButton::clicked, this, [&program] {
-      program.windows().show(kSceneWindow);
-      program.windows().close(kWelcomeWindow);
-    });
+    connect(next, &QToolButton::clicked, this,
+            [&program] { program.go(Page::kWelcome, wizard::Session::next(Page::kWelcome)); });
     connect(quit, &QToolButton::clicked, this, [&program] { program.end_program(); });
   }
 };
@@ -115,8 +107,8 @@ class AboutWindow : public QWidget {
     platform::window::set_window_shape(
         this, {.border = platform::window::Border::kFixed, .minimize_box = false, .maximize_box = false});
     platform::window::center_on_screen(this);
-    platform::window::add_picture_box(this, "Image1", Picture::kEmblem, QRect(0, 0, 1920, 1920));
-    QLabel* version = platform::window::add_label(this, "Label1", version_text(), QRect(1920, 120, 3135, 255));
+    platform::window::add_picture_box(this, "Image1", artwork(Artwork::kEmblem), QRect(0, 0, 1920, 1920));
+    QLabel* version = platform::window::add_label(this, "Label1", wizard::version_text(), QRect(1920, 120, 3135, 255));
     platform::window::set_font(version, "Arial", 12, true);
     platform::window::set_colours(version, kBlueText);
     platform::window::set_transparent(version);
@@ -128,13 +120,11 @@ class LeadPage : public QWidget {
   explicit LeadPage(Talewright& program) {
     setup_page(this, kLeadWindow);
     add_banner(this, "Label1", gbk("详细设置"), "Label2", gbk("设置脚本文件的详细属性。"));
-    add_note(this, "labelaction", editor_lead_note(), QRect(600, 1800, 8400, 600));
-    auto* next = add_row_button(this, "Command1", gbk("下 一 步"), Picture::kNext, 1);
-    auto* quit = add_row_button(this, "Command2", gbk("退    出"), Picture::kQuit, 0);
-    connect(next, &QToolButton::clicked, this, [&program] {
-      program.open_editor();
-      program.windows().close(kLeadWindow);
-    });
+    add_note(this, "labelaction", wizard::editor_lead_note(), QRect(600, 1800, 8400, 600));
+    auto* next = add_row_button(this, "Command1", gbk("下 一 步"), Artwork::kNext, 1);
+    auto* quit = add_row_button(this, "Command2", gbk("退    出"), Artwork::kQuit, 0);
+    connect(next, &QToolButton::clicked, this,
+            [&program] { program.go(Page::kLead, wizard::Session::next(Page::kLead)); });
     connect(quit, &QToolButton::clicked, this, [&program] { program.end_program(); });
   }
 };
@@ -146,13 +136,11 @@ class FinishPage : public QWidget {
     add_side(this);
     QLabel* top = add_note(this, "labeltop", gbk("您已完成Talewright向导"), QRect(3240, 360, 6000, 480));
     platform::window::set_font(top, "Arial", 14, true);
-    add_note(this, "labelnote", finish_note(), QRect(3240, 1080, 6000, 4400));
-    auto* back = add_row_button(this, "cmdback", gbk("上 一 步"), Picture::kBack, 1);
-    auto* done = add_row_button(this, "Command1", gbk("完    成"), Picture::kFinish, 0);
-    connect(back, &QToolButton::clicked, this, [&program] {
-      program.windows().show(kChooseWindow);
-      program.windows().close(kFinishWindow);
-    });
+    add_note(this, "labelnote", wizard::finish_note(), QRect(3240, 1080, 6000, 4400));
+    auto* back = add_row_button(this, "cmdback", gbk("上 一 步"), Artwork::kBack, 1);
+    auto* done = add_row_button(this, "Command1", gbk("完    成"), Artwork::kFinish, 0);
+    connect(back, &QToolButton::clicked, this,
+            [&program] { program.go(Page::kFinish, wizard::Session::back(Page::kFinish)); });
     connect(done, &QToolButton::clicked, this, [&program] { program.end_program(); });
   }
 };
@@ -160,7 +148,7 @@ class FinishPage : public QWidget {
 }  // namespace
 
 void setup_page(QWidget* page, std::string_view name) {
-  platform::window::setup_form(page, name, kProgramTitle, kPageWidth, kPageHeight);
+  platform::window::setup_form(page, name, wizard::kProgramTitle, kPageWidth, kPageHeight);
   platform::window::set_window_shape(
       page,
       {.border = platform::window::Border::kFixed, .close_box = false, .minimize_box = false, .maximize_box = false});
@@ -172,7 +160,7 @@ void setup_page(QWidget* page, std::string_view name) {
 
 void add_banner(QWidget* page, std::string_view title_name, std::string_view gbk_title,
                 std::string_view subtitle_name, std::string_view gbk_subtitle) {
-  platform::window::add_picture_box(page, "Image1", Picture::kBanner, QRect(0, 0, kPageWidth, 1080));
+  platform::window::add_picture_box(page, "Image1", artwork(Artwork::kBanner), QRect(0, 0, kPageWidth, 1080));
   QLabel* title = platform::window::add_label(page, title_name, gbk_title, QRect(360, 180, 6000, 375));
   platform::window::set_font(title, "Arial", 12, true);
   QLabel* subtitle = platform::window::add_label(page, subtitle_name, gbk_subtitle, QRect(720, 600, 8000, 300));
@@ -182,10 +170,10 @@ void add_banner(QWidget* page, std::string_view title_name, std::string_view gbk
   }
 }
 
-QToolButton* add_row_button(QWidget* page, std::string_view name, std::string_view gbk_caption, Picture picture,
+QToolButton* add_row_button(QWidget* page, std::string_view name, std::string_view gbk_caption, Artwork picture,
                             int slot) {
   int left = slot < 0 ? 240 : kPageWidth - 240 - kButtonWidth - slot * (kButtonWidth + 120);
-  return platform::window::add_picture_button(page, name, gbk_caption, picture,
+  return platform::window::add_picture_button(page, name, gbk_caption, artwork(picture),
                                               QRect(left, kRowTop, kButtonWidth, kButtonHeight));
 }
 
@@ -207,12 +195,6 @@ void add_wizard_windows(Talewright& program) {
   add_scene_page(program);
   add_event_pages(program);
   add_report_page(program);
-  // The editor's "完  成" starts the compile road.
-  windows.add(std::string(kEditorWindow), [&program] {
-    auto editor = std::make_unique<EditorWindow>(program);
-    editor->on_finish = [&program] { compile_road(program); };
-    return editor;
-  });
 }
 
-}  // namespace zadkit::wizard
+}  // namespace zadkit::talewright

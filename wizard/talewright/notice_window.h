@@ -12,18 +12,20 @@
 #include <functional>
 #include <string_view>
 
+#include "wizard/notice.h"
+
 class QLabel;
 
 namespace zadkit::platform::window {
 class Timer;
 }
 
-namespace zadkit::wizard {
+namespace zadkit::talewright {
 
 class NoticeWindow : public QWidget {
  public:
   // `close_me` closes the window through the program's window set.
-  NoticeWindow(int notice_kind, std::function<void()> close_me);
+  NoticeWindow(wizard::NoticeKind notice_kind, std::function<void()> close_me);
   void set_text(std::string_view gbk);
   void stop_timer();
 
@@ -34,13 +36,13 @@ class NoticeWindow : public QWidget {
 
 class QuestionWindow : public QWidget {
  public:
-  QuestionWindow(std::string_view name, std::string_view gbk_question, int& answer);
+  QuestionWindow(std::string_view name, std::string_view gbk_question, wizard::AnswerCode& answer);
 
  private:
-  void answer_with(int code);
+  void answer_with(wizard::AnswerCode code);
 
-  int& answer_;
+  wizard::AnswerCode& answer_;
   QLabel* text_ = nullptr;
 };
 
-}  // namespace zadkit::wizard
+}  // namespace zadkit::talewright

@@ -8,22 +8,20 @@
 #include "platform/codec.h"
 #include "platform/window/form.h"
 #include "platform/window/look.h"
-#include "wizard/notice_window.h"
 #include "wizard/scene_settings.h"
-#include "wizard/talewright.h"
-#include "wizard/wizard_pages.h"
+#include "wizard/talewright/notice_window.h"
+#include "wizard/talewright/talewright.h"
+#include "wizard/talewright/wizard_pages.h"
 
-namespace zadkit::wizard {
+namespace zadkit::talewright {
 namespace {
 using platform::gbk;
-using platform::window::Picture;
+using wizard::Page;
 
 class ScenePage : public QWidget {
  public:
   explicit ScenePage(Talewright& program) : program_(program) {
-    // Every pass starts from empty settings.
-    program_.state().scene = SceneSettings{};
-    program_.state().script_path.clear();
+    program_.session().begin_scene_settings();
 
     setup_page(this, kSceneWindow);
     add_banner(this, "Label1", gbk("基本设置"), "Label2", gbk("设置脚本文件的基本属性。"));
@@ -32,22 +30,22 @@ class ScenePage : public QWidget {
     file_name_ = platform::window::add_text_box(this, "txtfilename", "", QRect(360, 1680, 7800, 330));
     file_name_->setEnabled(false);
     platform::window::set_colours(file_name_, QColor(Qt::black), QColor(Qt::white));
-    auto* browse =
-        platform::window::add_picture_button(this, "Command1", "", Picture::kBrowse, QRect(8280, 1650, 480, 390));
+    auto* browse = platform::window::add_picture_button(this, "Command1", "", artwork(Artwork::kBrowse),
+                                                        QRect(8280, 1650, 480, 390));
     platform::window::add_label(this, "labelscenename", gbk("请输入新场景的名称，没有请留空：(10字节以内)"),
                                 QRect(360, 2400, 8400, 300));
     scene_name_ = platform::window::add_text_box(this, "txtscenename", "", QRect(360, 2760, 4000, 330));
     show_name_ = platform::window::add_check_box(this, "checkshowscenename", gbk("进入场景后自动显示场景名称"),
                                                  QRect(360, 3360, 6000, 330));
     show_name_->setEnabled(false);
-    next_ = add_row_button(this, "cmdnext", gbk("下 一 步"), Picture::kNext, 1);
-    auto* quit = add_row_button(this, "cmdquit", gbk("退    出"), Picture::kQuit, 0);
+    next_ = add_row_button(this, "cmdnext", gbk("下 一 步"), Artwork::kNext, 1);
+    auto* quit = add_row_button(this, "cmdquit", gbk("退    出"), Artwork::kQuit, 0);
     scene_name_->setFocus();
 
     connect(browse, &QToolButton::clicked, this, [this] { choose_save_path(); });
     connect(scene_name_, &QLineEdit::textChanged, this, [this] { name_changed(); });
     connect(show_name_, &QCheckBox::clicked, this,
-            [this] { show_option_clicked(show_name_->isChecked(), show_name_->isEnabled(), program_.state().scene); });
+            [this] { program_.session().show_option_clicked(show_name_->isChecked(), show_name_->isEnabled()); });
     connect(next_, &QToolButton::clicked, this, [this] { go_on(); });
     connect(quit, &QToolButton::clicked, this, [this] { program_.end_program(); });
   }
@@ -60,30 +58,27 @@ class ScenePage : public QWidget {
     request.overwrite_prompt = true;
     platform::window::FileDialogResult chosen = program_.dialogs().file_dialog(this, request);
     // A cancelled dialog keeps the name chosen before.
-    if (chosen.accepted && !chosen.files.empty()) last_choice_ = chosen.files.front();
-    file_name_->setText(platform::window::path_text(last_choice_));
-    program_.state().script_path = last_choice_;
+    if (chosen.accepted && !chosen.files.empty()) program_.session().choose_save_path(chosen.files.front());
+    file_name_->setText(platform::window::path_text(program_.session().script_path()));
   }
 
   void name_changed() {
-    SceneFieldControls controls =
-        scene_name_changed(platform::window::to_gbk_lossy(scene_name_->text()), program_.state().scene);
+    wizard::SceneFieldControls controls =
+        program_.session().scene_name_changed(platform::window::to_gbk_lossy(scene_name_->text()));
     next_->setEnabled(controls.next_enabled);
     show_name_->setEnabled(controls.option_enabled);
   }
 
   void go_on() {
-    TalewrightState& state = program_.state();
-    if (state.script_path.empty()) {
-      state.answers.notice_kind = 1;
+    std::optional<Page> next = program_.session().leave_scene_settings();
+    if (!next) {
+      program_.session().answers().notice_kind = wizard::NoticeKind::kExclamation;
       NoticeWindow* notice = program_.touch_notice();
-      notice->set_text(empty_save_path_notice());
+      notice->set_text(wizard::empty_save_path_notice());
       program_.windows().show(kNoticeWindow);
       return;
     }
-    state.buffer_scene_name = scene_part(state.scene);
-    program_.windows().show(kEventWindow);
-    program_.windows().close(kSceneWindow);
+    program_.go(Page::kScene, *next);
   }
 
   Talewright& program_;
@@ -91,7 +86,6 @@ class ScenePage : public QWidget {
   QLineEdit* scene_name_ = nullptr;
   QCheckBox* show_name_ = nullptr;
   QToolButton* next_ = nullptr;
-  std::filesystem::path last_choice_;
 };
 
 }  // namespace
@@ -100,4 +94,4 @@ void add_scene_page(Talewright& program) {
   program.windows().add(std::string(kSceneWindow), [&program] { return std::make_unique<ScenePage>(program); });
 }
 
-}  // namespace zadkit::wizard
+}  // namespace zadkit::talewright

@@ -3,7 +3,8 @@
 // Text1 and the notes pad Text2, the caret's line and column, and the script's
 // length in the title. "退  出" ends the program after the quit question; any
 // other request to close the window asks "您真的要退出吗?" until the script has
-// been saved. The notes pad is read from note.dat when the window loads and
+// been saved; during the compile road it waits for the road's page, which
+// hides the window. The notes pad is read from note.dat when the window loads and
 // written back at every close request and after a yes to the quit question.
 #include <QWidget>
 #include <functional>
@@ -17,7 +18,7 @@ class TextArea;
 struct TreeNodeRef;
 }  // namespace zadkit::platform::window
 
-namespace zadkit::wizard {
+namespace zadkit::talewright {
 
 class Talewright;
 
@@ -35,6 +36,10 @@ class EditorWindow : public QWidget {
   // Sets the title from the script text's length in GBK bytes.
   void refresh_length_caption();
 
+  // While the compile road works: the two buttons, both text boxes and the
+  // catalogue take no input.
+  void set_busy(bool busy);
+
  private:
   void build();
   void load();
@@ -50,6 +55,8 @@ class EditorWindow : public QWidget {
   platform::window::TextArea* notes_ = nullptr;
   QLabel* line_ = nullptr;
   QLabel* column_ = nullptr;
+  QToolButton* exit_ = nullptr;
+  QToolButton* finish_ = nullptr;
 };
 
-}  // namespace zadkit::wizard
+}  // namespace zadkit::talewright

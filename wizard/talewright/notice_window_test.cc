@@ -1,4 +1,4 @@
-#include "wizard/notice_window.h"
+#include "wizard/talewright/notice_window.h"
 
 #include <gtest/gtest.h>
 
@@ -7,14 +7,17 @@
 #include "platform/codec.h"
 #include "platform/window/look.h"
 #include "platform/window/scripted_dialogs.h"
-#include "platform/window/timer.h"
 #include "platform/window/testing/control_testing.h"
 #include "platform/window/testing/window_testing.h"
-#include "wizard/talewright.h"
+#include "platform/window/timer.h"
+#include "wizard/talewright/talewright.h"
 
-namespace zadkit::wizard {
+namespace zadkit::talewright {
 namespace {
 using platform::gbk;
+using wizard::AnswerCode;
+using wizard::AnswerCodes;
+using wizard::NoticeKind;
 namespace wt = platform::window::testing;
 
 class NoticeTest : public ::testing::Test {
@@ -38,18 +41,20 @@ class NoticeTest : public ::testing::Test {
 
 TEST_F(NoticeTest, KindChoosesThePictureWhenTheNoticeIsCreated) {
   struct Case {
-    int kind;
+    NoticeKind kind;
     const char* picture;
     const char* screenshot;
-  } cases[] = {{1, "Image1", "talewright_notice_exclamation"}, {2, "Image2", "talewright_notice_question"},
-               {3, "Image3", "talewright_notice_information"}, {0, "Image1", nullptr}, {7, "Image1", nullptr}};
+  } cases[] = {{NoticeKind::kExclamation, "Image1", "talewright_notice_exclamation"},
+               {NoticeKind::kQuestion, "Image2", "talewright_notice_question"},
+               {NoticeKind::kInformation, "Image3", "talewright_notice_information"},
+               {AnswerCodes{}.notice_kind, "Image1", nullptr}};  // no caller chose a kind yet
   for (const auto& c : cases) {
-    program.state().answers.notice_kind = c.kind;
+    program.session().answers().notice_kind = c.kind;
     NoticeWindow* notice = program.touch_notice();
     notice->set_text(gbk("正在编译，请稍候..."));
     program.windows().show(kNoticeWindow);
-    program.state().answers.notice_kind = 1;  // read at creation only
-    EXPECT_EQ(shown_pictures(notice), std::vector<std::string>{c.picture}) << c.kind;
+    program.session().answers().notice_kind = NoticeKind::kExclamation;  // read at creation only
+    EXPECT_EQ(shown_pictures(notice), std::vector<std::string>{c.picture}) << c.picture;
     EXPECT_EQ(notice->size(), QSize(351, 130));
     EXPECT_EQ(platform::window::window_shape(notice).border, platform::window::Border::kNone);
     EXPECT_FALSE(platform::window::window_shape(notice).in_task_bar);
@@ -59,13 +64,13 @@ TEST_F(NoticeTest, KindChoosesThePictureWhenTheNoticeIsCreated) {
 }
 
 TEST_F(NoticeTest, TimerClosesTheNoticeUnlessItIsStopped) {
-  program.state().answers.notice_kind = 1;
+  program.session().answers().notice_kind = NoticeKind::kExclamation;
   program.windows().show(kNoticeWindow);
   EXPECT_EQ(platform::window::find_timer(program.touch_notice(), "Timer1")->interval(), 1500);
   EXPECT_TRUE(wt::fire_timer(program.touch_notice(), "Timer1"));
   EXPECT_EQ(program.windows().find(kNoticeWindow), nullptr);
 
-  program.state().answers.notice_kind = 3;
+  program.session().answers().notice_kind = NoticeKind::kInformation;
   program.touch_notice()->stop_timer();
   program.windows().show(kNoticeWindow);
   EXPECT_FALSE(wt::fire_timer(program.touch_notice(), "Timer1"));
@@ -76,12 +81,12 @@ TEST_F(NoticeTest, QuestionGivesTheLastAnswerBeforeThePoll) {
   struct Case {
     std::string_view window;
     std::vector<const char*> clicks;
-    int expected;
+    AnswerCode expected;
     const char* screenshot;
   } cases[] = {
-      {kSaveWindow, {"Command1", "Command2"}, kAnswerNo, "talewright_save"},
-      {kQuitWindow, {"Command2", "Command1"}, kAnswerYes, "talewright_quit"},
-      {kQuitWindow, {}, kAnswerNo, nullptr},  // closed by the system
+      {kSaveWindow, {"Command1", "Command2"}, AnswerCode::kNo, "talewright_save"},
+      {kQuitWindow, {"Command2", "Command1"}, AnswerCode::kYes, "talewright_quit"},
+      {kQuitWindow, {}, AnswerCode::kNo, nullptr},  // closed by the system
   };
   for (const auto& c : cases) {
     int rests = 0;
@@ -102,9 +107,9 @@ TEST_F(NoticeTest, QuestionGivesTheLastAnswerBeforeThePoll) {
     EXPECT_EQ(program.ask(c.window), c.expected) << c.window;
     EXPECT_EQ(program.windows().find(c.window), nullptr);
   }
-  EXPECT_EQ(program.state().answers.save_answer, kAnswerNo);
-  EXPECT_EQ(program.state().answers.quit_answer, kAnswerNo);
+  EXPECT_EQ(program.session().answers().save_answer, AnswerCode::kNo);
+  EXPECT_EQ(program.session().answers().quit_answer, AnswerCode::kNo);
 }
 
 }  // namespace
-}  // namespace zadkit::wizard
+}  // namespace zadkit::talewright

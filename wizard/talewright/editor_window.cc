@@ -1,4 +1,4 @@
-#include "wizard/editor_window.h"
+#include "wizard/talewright/editor_window.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -12,13 +12,17 @@
 #include "platform/window/text_area.h"
 #include "platform/window/tree_view.h"
 #include "wizard/catalogue.h"
-#include "wizard/talewright.h"
+#include "wizard/talewright/artwork.h"
+#include "wizard/talewright/messages.h"
+#include "wizard/talewright/talewright.h"
 
-namespace zadkit::wizard {
+namespace zadkit::talewright {
 namespace {
 using platform::gbk;
-using platform::window::Picture;
 using platform::window::TextArea;
+using wizard::AnswerCode;
+using wizard::CatalogueCategory;
+using wizard::CatalogueEntry;
 
 const QColor kBackground(236, 233, 216);
 const QColor kBlueText(61, 125, 222);
@@ -27,13 +31,13 @@ const QColor kBlueText(61, 125, 222);
 // entries without a category.
 std::vector<platform::window::TreeNode> catalogue_nodes() {
   std::vector<platform::window::TreeNode> nodes;
-  for (const CatalogueCategory& category : catalogue_categories()) {
+  for (const CatalogueCategory& category : wizard::catalogue_categories()) {
     nodes.push_back({"", category.key, category.caption});
-    for (const CatalogueEntry& entry : catalogue_entries()) {
+    for (const CatalogueEntry& entry : wizard::catalogue_entries()) {
       if (entry.category == category.key) nodes.push_back({category.key, entry.key, entry.caption});
     }
   }
-  for (const CatalogueEntry& entry : catalogue_entries()) {
+  for (const CatalogueEntry& entry : wizard::catalogue_entries()) {
     if (entry.category.empty()) nodes.push_back({"", entry.key, entry.caption});
   }
   return nodes;
@@ -47,7 +51,7 @@ EditorWindow::EditorWindow(Talewright& program) : program_(program) {
 }
 
 void EditorWindow::build() {
-  platform::window::setup_form(this, "editstep", kProgramTitle, 9525, 6570);
+  platform::window::setup_form(this, kEditorWindow, wizard::kProgramTitle, 9525, 6570);
   platform::window::set_colours(this, std::nullopt, kBackground);
   platform::window::set_window_shape(
       this,
@@ -62,10 +66,10 @@ void EditorWindow::build() {
                                            platform::window::ScrollBars::kVertical);
   platform::window::set_colours(notes_, kBlueText,
                                 platform::window::system_colour(platform::window::SystemColour::kTooltipBack));
-  auto* exit = platform::window::add_picture_button(this, "Command1", gbk("退  出"), Picture::kQuit,
-                                                    QRect(8640, 5640, 855, 735));
-  auto* finish = platform::window::add_picture_button(this, "Command4", gbk("完  成"), Picture::kFinish,
-                                                      QRect(8640, 4680, 855, 735));
+  exit_ = platform::window::add_picture_button(this, "Command1", gbk("退  出"), artwork(Artwork::kQuit),
+                                               QRect(8640, 5640, 855, 735));
+  finish_ = platform::window::add_picture_button(this, "Command4", gbk("完  成"), artwork(Artwork::kFinish),
+                                                 QRect(8640, 4680, 855, 735));
   line_ = platform::window::add_label(this, "Label1", "", QRect(8640, 1080, 735, 375));
   column_ = platform::window::add_label(this, "Label2", "", QRect(8640, 1560, 855, 495));
   for (QLabel* label : {line_, column_}) {
@@ -73,16 +77,16 @@ void EditorWindow::build() {
     platform::window::set_transparent(label);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   }
-  platform::window::add_label(this, "Label3", kQuote, QRect(9000, 3000, 375, 375))->hide();
+  platform::window::add_label(this, "Label3", wizard::kQuote, QRect(9000, 3000, 375, 375))->hide();
   QWidget::setTabOrder(script_, notes_);
-  QWidget::setTabOrder(notes_, exit);
-  QWidget::setTabOrder(exit, finish);
+  QWidget::setTabOrder(notes_, exit_);
+  QWidget::setTabOrder(exit_, finish_);
 
   script_->on_change = [this] { script_changed(); };
   script_->on_key_up = [this] { refresh_status(); };
   script_->on_mouse_down = [this](Qt::MouseButton, QPoint) { refresh_status(); };
-  connect(exit, &QToolButton::clicked, this, [this] { exit_question(); });
-  connect(finish, &QToolButton::clicked, this, [this] {
+  connect(exit_, &QToolButton::clicked, this, [this] { exit_question(); });
+  connect(finish_, &QToolButton::clicked, this, [this] {
     if (on_finish) on_finish();
   });
   platform::window::intercept_close(this, [this] { return close_question(); });
@@ -94,7 +98,7 @@ void EditorWindow::load() {
   line_->setText(QString::number(place.line));
   column_->setText(QString::number(place.column));
 
-  std::string notes = load_notes(program_.state().notes_file);
+  std::string notes = wizard::load_notes(program_.session().places().notes_file);
   if (!notes.empty()) notes_->set_text_gbk(notes);
 
   catalogue_ = platform::window::add_tree_view(
@@ -104,19 +108,13 @@ void EditorWindow::load() {
        .enter = [this](const platform::window::TreeNodeRef& node) { node_chosen(node); }});
   QWidget::setTabOrder(catalogue_, script_);
 
-  const TalewrightState& state = program_.state();
-  std::string text;
-  if (state.opened_existing) {
-    ScriptLoad loaded = load_script(state.script_path);
-    if (loaded.message)
-      program_.dialogs().message(this, *loaded.message, std::string(kProgramTitle),
-                                 platform::window::Icon::kExclamation);
-    text = std::move(loaded.text);
-  } else {
-    text = state.buffer_header + state.buffer_content + state.buffer_bottom;
+  wizard::TextRead loaded = program_.session().editor_text();
+  if (loaded.outcome != wizard::TextRead::Outcome::kRead) {
+    program_.dialogs().message(this, script_read_message(program_.session().script_path(), loaded),
+                               std::string(wizard::kProgramTitle), platform::window::Icon::kExclamation);
   }
   // An empty text leaves the box as it is: the title stays "Talewright".
-  if (!text.empty()) script_->set_text_gbk(text);
+  if (!loaded.text.empty()) script_->set_text_gbk(loaded.text);
 }
 
 void EditorWindow::refresh_status() {
@@ -126,7 +124,13 @@ void EditorWindow::refresh_status() {
 }
 
 void EditorWindow::refresh_length_caption() {
-  setWindowTitle(platform::window::from_gbk(length_caption(script_->text_gbk().size())));
+  setWindowTitle(platform::window::from_gbk(wizard::length_caption(script_->text_gbk().size())));
+}
+
+void EditorWindow::set_busy(bool busy) {
+  for (QWidget* control : std::initializer_list<QWidget*>{exit_, finish_, script_, notes_, catalogue_}) {
+    control->setEnabled(!busy);
+  }
 }
 
 void EditorWindow::script_changed() {
@@ -135,30 +139,36 @@ void EditorWindow::script_changed() {
 }
 
 void EditorWindow::node_chosen(const platform::window::TreeNodeRef& node) {
-  const CatalogueEntry* entry = find_entry(node.caption);
+  const CatalogueEntry* entry = wizard::find_entry(node.caption);
   if (!entry) return;  // a category
-  if (entry->action == EntryAction::kCaptionDialog) {
+  if (entry->action == wizard::EntryAction::kCaptionDialog) {
     program_.show_caption_dialog();
     return;
   }
   std::optional<std::string> answer =
-      program_.dialogs().input_box(this, {entry->caption, template_prompt(*entry), entry->syntax});
+      program_.dialogs().input_box(this, {entry->caption, wizard::template_prompt(*entry), entry->syntax});
   script_->insert_at_caret_gbk(answer.value_or(""), TextArea::Insertion::kBeforeSelection);
 }
 
 void EditorWindow::exit_question() {
   QPointer<EditorWindow> self(this);
-  int answer = program_.ask(kQuitWindow);
-  if (!self || answer != kAnswerYes || program_.windows().ended()) return;
+  AnswerCode answer = program_.ask(kQuitWindow);
+  if (!self || answer != AnswerCode::kYes || program_.windows().ended()) return;
   program_.write_notes_file(notes_->text_gbk(), this);
   program_.end_program();
 }
 
 bool EditorWindow::close_question() {
+  // During the compile road the request waits for the report, at which the
+  // road hides the editor, text and all, for "上 一 步" to show again.
+  if (program_.session().road_under_way()) {
+    program_.write_notes_file(notes_->text_gbk(), this);
+    return false;
+  }
   bool refused = false;
-  if (!program_.state().script_saved) {
+  if (!program_.session().script_saved()) {
     platform::window::Answer answer = program_.dialogs().message_box(
-        this, {close_question_text(), std::string(kProgramTitle), platform::window::Icon::kQuestion,
+        this, {wizard::close_question_text(), std::string(wizard::kProgramTitle), platform::window::Icon::kQuestion,
                platform::window::Buttons::kYesNo, platform::window::Answer::kNo});
     if (answer == platform::window::Answer::kYes) {
       program_.write_notes_file(notes_->text_gbk(), this);
@@ -172,4 +182,4 @@ bool EditorWindow::close_question() {
   return !refused;
 }
 
-}  // namespace zadkit::wizard
+}  // namespace zadkit::talewright

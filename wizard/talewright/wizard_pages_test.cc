@@ -1,6 +1,9 @@
 // Talewright's pages headless: the start page, whole wizard passes, the
 // compile road with the real test, stamphead and interpreter, and the report.
+#include "wizard/talewright/wizard_pages.h"
+
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -8,17 +11,17 @@
 #include <QToolButton>
 #include <filesystem>
 
+#include "platform/paths.h"
 #include "platform/testing/testing.h"
 #include "platform/window/form.h"
 #include "platform/window/scripted_dialogs.h"
 #include "platform/window/testing/control_testing.h"
 #include "platform/window/testing/window_testing.h"
 #include "platform/window/text_area.h"
-#include "wizard/editor_window.h"
-#include "wizard/talewright.h"
-#include "wizard/wizard_pages.h"
+#include "wizard/talewright/editor_window.h"
+#include "wizard/talewright/talewright.h"
 
-namespace zadkit::wizard {
+namespace zadkit::talewright {
 namespace {
 namespace fs = std::filesystem;
 namespace wt = platform::window::testing;
@@ -40,11 +43,11 @@ class PagesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fs::create_directory(dir / "data");
-    TalewrightState& state = program.state();
-    state.notes_file = dir / "data" / "note.dat";
-    state.toolkit_folder = zadkit::testing::program_path("test").parent_path();
-    state.interpreter = zadkit::testing::program_path("batchrun");
-    state.drive_root = root.path();
+    wizard::Places& places = program.session().places();
+    places.notes_file = dir / "data" / "note.dat";
+    places.toolkit_folder = zadkit::testing::program_path("test").parent_path();
+    places.interpreter = zadkit::testing::program_path("batchrun");
+    places.private_folder = root.path();
     program.windows().set_exit_handler([this](int) { ended = true; });
   }
   void TearDown() override {
@@ -84,6 +87,12 @@ class PagesTest : public ::testing::Test {
     };
   }
   std::string editor_text() { return program.editor()->script_box()->text_gbk(); }
+  // The one folder the road has made in the private folder.
+  fs::path road_folder() {
+    std::vector<std::string> names = zadkit::testing::names_in(root.path());
+    EXPECT_EQ(names.size(), 1u);
+    return names.empty() ? root.path() : root / names.front();
+  }
   // The header comment's date replaced by "DATE".
   static std::string masked(std::string text) {
     const std::string mark = "@Create by Talewright,";
@@ -115,7 +124,7 @@ TEST_F(PagesTest, StartPageOpensAScriptOrStaysWhenCancelled) {
   EXPECT_EQ(dialogs.shown().back().file.filter, hex("CE C4 B1 BE CE C4 BC FE 28 2A 2E 74 78 74 29 7C 2A 2E 74 78 74 7C"
                                                     "CB F9 D3 D0 CE C4 BC FE 28 2A 2E 2A 29 7C 2A 2E 2A"));
   EXPECT_FALSE(shown(kChooseWindow));
-  EXPECT_TRUE(program.state().opened_existing);
+  EXPECT_TRUE(program.session().opened_existing());
   EXPECT_EQ(editor_text(), "CALLBACK\r\n");
 }
 
@@ -142,7 +151,7 @@ TEST_F(PagesTest, PassWithoutSceneNameAndTheSaveNotice) {
   wt::click(page(kEventWindow), "cmdnext");
   wt::click(page(kLeadWindow), "Command1");
   EXPECT_EQ(masked(editor_text()), "@\r\n@Create by Talewright,DATE\r\nCALLBACK\r\n\r\n");
-  EXPECT_EQ(program.state().script_path, dir / "1-1.txt");
+  EXPECT_EQ(program.session().script_path(), dir / "1-1.txt");
 }
 
 TEST_F(PagesTest, WholePassCompilesAndReports) {
@@ -186,7 +195,7 @@ TEST_F(PagesTest, WholePassCompilesAndReports) {
   EditorWindow* editor = program.editor();
   wt::click(editor, "Command4");
   EXPECT_FALSE(editor->isVisible());
-  EXPECT_TRUE(program.state().script_saved);
+  EXPECT_TRUE(program.session().script_saved());
   QWidget* report = page(kReportWindow);
   std::string text = report->findChild<platform::window::TextArea*>("Text1")->text_gbk();
   EXPECT_NE(text.find(std::string(28, '=') + "TEST.EXE" + std::string(28, '=') + "\r\n" + kDone + "\r\n\r\n\r\n"),
@@ -196,13 +205,12 @@ TEST_F(PagesTest, WholePassCompilesAndReports) {
   EXPECT_EQ(stamped.substr(0, 10), hex("01 01 C6 F4 B6 AF BD C5 B1 BE"));  // 启动脚本
   EXPECT_FALSE(fs::exists(dir / "1-1.bin") || fs::exists(dir / "1-1.lst") || fs::exists(dir / "1-1.hex") ||
                fs::exists(dir / "1-1.gut"));
-  EXPECT_TRUE(fs::exists(root / "test.log"));
-  EXPECT_FALSE(fs::exists(root / "Test.bat") || fs::exists(root / "stamphead.bat"));
+  EXPECT_EQ(zadkit::testing::names_in(road_folder()), (std::vector<std::string>{"stamphead.log", "test.log"}));
   wt::grab_window(report, "talewright_step5");
 
   wt::click(report, "Command1");
   flush();
-  EXPECT_FALSE(fs::exists(root / "test.log") || fs::exists(root / "stamphead.log"));
+  EXPECT_TRUE(fs::is_empty(root.path()));  // the road's folder went with the page
   EXPECT_EQ(program.editor(), nullptr);
   wt::grab_window(page(kFinishWindow), "talewright_finish");
   EXPECT_FALSE(ended);
@@ -236,7 +244,7 @@ TEST_F(PagesTest, AnswerNoLeadsToFinishAndASecondPassShowsTheWizardsText) {
     wt::click(page(kWelcomeWindow), "cmdnext");
     return page(kSceneWindow);
   }();
-  EXPECT_TRUE(program.state().script_path.empty());
+  EXPECT_TRUE(program.session().script_path().empty());
   dialogs.choose_file(dir / "3-1.txt");
   wt::click(step1, "Command1");
   wt::click(step1, "cmdnext");
@@ -253,24 +261,86 @@ TEST_F(PagesTest, AScriptThatCannotBeSavedOrCompiledStopsBeforeTheQuestion) {
   };
   const std::vector<Case> cases = {
       {dir / "gone" / "1-1.txt", hex("CE DE B7 A8 B1 A3 B4 E6 BD C5 B1 BE CE C4 BC FE A3 BA"), false},  // 无法保存脚本文件：
-      {dir / "a\"b-1.txt", hex("BD C5 B1 BE CE C4 BC FE B5 C4 C2 B7 BE B6"), true},                  // 脚本文件的路径
+      {dir / "a\"b-1.txt", hex("BD C5 B1 BE CE C4 BC FE C3 FB D6 D0"), true},                          // 脚本文件名中
+      {dir / ("1-" + std::string(44, 'x') + ".txt"), hex("BD C5 B1 BE CE C4 BC FE C3 FB CC AB B3 A4"), true},  // 脚本文件名太长
   };
   for (const auto& c : cases) {
     program.windows().discard(kEditorWindow);
     write_file(dir / "open.txt", "CALLBACK");
-    program.state().script_path = dir / "open.txt";
-    program.state().opened_existing = true;
+    program.session().open_script(dir / "open.txt");
     EditorWindow* editor = program.open_editor();
-    program.state().script_path = c.script;
+    program.session().open_script(c.script);  // the file the road is to write
+    if (!c.saved) dialogs.cancel();           // the save dialog offered for another file
     wt::click(editor, "Command4");
     ASSERT_FALSE(dialogs.messages().empty());
     EXPECT_EQ(dialogs.messages().back().substr(0, c.message_start.size()), c.message_start);
     EXPECT_EQ(fs::exists(c.script), c.saved);
-    EXPECT_EQ(program.state().script_saved, c.saved);
+    EXPECT_EQ(program.session().script_saved(), c.saved);
     EXPECT_EQ(clock.rests(), 0);  // no question was asked
     EXPECT_TRUE(editor->isVisible());
     EXPECT_TRUE(fs::is_empty(root.path()));
+    EXPECT_EQ(dialogs.pending(), 0u);  // a failed save offered another file
   }
+}
+
+TEST_F(PagesTest, AScriptItCouldNotReadIsNeverWrittenOver) {
+  const fs::path big = dir / "1-1.txt";  // over 16 MiB, sparse: no bytes written
+  write_file(big, "");
+  fs::resize_file(big, wizard::kMaxTextFileBytes + 1);
+  const fs::path pipe = dir / "2-1.txt";
+  ASSERT_EQ(0, mkfifo(pipe.c_str(), 0600));
+  answer_save_with("Command2");  // should a question come
+  EditorWindow* editor = nullptr;
+  for (const fs::path& script : {big, pipe}) {
+    SCOPED_TRACE(script);
+    program.windows().discard(kEditorWindow);
+    dialogs.clear_shown();
+    program.session().open_script(script);
+    editor = program.open_editor();
+    ASSERT_EQ(dialogs.messages().size(), 1u);  // it could not be read
+    EXPECT_EQ(editor_text(), "");
+    dialogs.cancel();  // the save dialog offered for another file
+    wt::click(editor, "Command4");
+    ASSERT_EQ(dialogs.messages().size(), 2u);
+    // 此脚本文件没有读入编辑器，不会覆盖它：
+    EXPECT_BYTES_EQ(
+        hex("B4 CB BD C5 B1 BE CE C4 BC FE C3 BB D3 D0 B6 C1 C8 EB B1 E0 BC AD C6 F7 A3 AC B2 BB BB E1 B8 B2"
+            "B8 C7 CB FC A3 BA") +
+            platform::path_for_message(script),
+        dialogs.messages()[1]);
+    EXPECT_EQ(dialogs.shown().back().kind, platform::window::DialogKind::kSaveFile);
+    EXPECT_FALSE(program.session().script_saved());
+    EXPECT_EQ(clock.rests(), 0);  // no question was asked
+  }
+  EXPECT_EQ(fs::file_size(big), wizard::kMaxTextFileBytes + 1);
+  EXPECT_TRUE(fs::is_fifo(pipe));
+
+  // Saved elsewhere, the road goes on with that file.
+  dialogs.choose_file(dir / "3-1.txt");
+  wt::click(editor, "Command4");
+  EXPECT_EQ(read_file(dir / "3-1.txt"), "\r\n");
+  EXPECT_EQ(program.session().script_path(), dir / "3-1.txt");
+  EXPECT_TRUE(shown(kFinishWindow));
+}
+
+TEST_F(PagesTest, AFailedSaveOffersAnotherFile) {
+  const fs::path script = dir / "1-1.txt";
+  write_file(script, "CALLBACK");
+  fs::permissions(script, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  program.session().open_script(script);
+  EditorWindow* editor = program.open_editor();
+  wt::type_text(editor, "Text1", "@ edited\n");
+  answer_save_with("Command2");
+  dialogs.choose_file(dir / "2-1.txt");
+  wt::click(editor, "Command4");
+  ASSERT_EQ(dialogs.messages().size(), 1u);
+  // 无法保存脚本文件：
+  EXPECT_BYTES_EQ(hex("CE DE B7 A8 B1 A3 B4 E6 BD C5 B1 BE CE C4 BC FE A3 BA"), dialogs.messages()[0].substr(0, 18));
+  EXPECT_EQ(dialogs.shown().back().kind, platform::window::DialogKind::kSaveFile);
+  EXPECT_EQ(read_file(script), "CALLBACK");
+  EXPECT_EQ(read_file(dir / "2-1.txt"), "@ edited\r\nCALLBACK\r\n\r\n");
+  EXPECT_EQ(program.session().script_path(), dir / "2-1.txt");
+  EXPECT_TRUE(shown(kFinishWindow));
 }
 
 TEST_F(PagesTest, BackFromTheReportAndAgainThenQuit) {
@@ -291,10 +361,88 @@ TEST_F(PagesTest, BackFromTheReportAndAgainThenQuit) {
   EXPECT_TRUE(fs::is_empty(root.path()));
 
   wt::click(editor, "Command4");
-  EXPECT_TRUE(fs::exists(root / "stamphead.log"));
+  EXPECT_TRUE(fs::exists(road_folder() / "stamphead.log"));
   wt::click(page(kReportWindow), "Command2");
   EXPECT_TRUE(ended);
   EXPECT_TRUE(fs::is_empty(root.path()));
+}
+
+// "是" is acted on at the next rest; while the programs run the notice shows
+// and the editor takes no input, until the report shows.
+TEST_F(PagesTest, TheRoadGoesOnAtOnceAndKeepsTheEditorDisabledUntilTheReport) {
+  write_file(dir / "1-1.txt", "CALLBACK");
+  program.session().open_script(dir / "1-1.txt");
+  EditorWindow* editor = program.open_editor();
+  int rests_after_yes = -1;
+  int rests_while_compiling = 0;
+  clock.during_rest = [&] {
+    QWidget* save = shown(kSaveWindow);
+    if (rests_after_yes < 0) {
+      if (save) {
+        wt::click(save, "Command1");
+        rests_after_yes = 0;
+      }
+      return;
+    }
+    if (++rests_after_yes == 1) {
+      EXPECT_FALSE(save) << "the question still waits after its answer";
+    }
+    if (shown(kReportWindow)) return;
+    ++rests_while_compiling;
+    EXPECT_TRUE(shown(kNoticeWindow));
+    EXPECT_FALSE(wt::find<QWidget>(editor, "Text1")->isEnabled());
+    EXPECT_FALSE(wt::find<QWidget>(editor, "Command1")->isEnabled());
+  };
+  wt::click(editor, "Command4");
+  EXPECT_GT(rests_while_compiling, 0);
+  EXPECT_TRUE(shown(kReportWindow));
+  EXPECT_FALSE(shown(kNoticeWindow));
+  EXPECT_TRUE(wt::find<QWidget>(editor, "Text1")->isEnabled());
+}
+
+// A close request of the editor during the road waits for the report: the
+// editor comes back with the author's text, which the next "完  成" saves.
+TEST_F(PagesTest, ClosingTheEditorDuringTheRoadKeepsTheAuthorsText) {
+  QWidget* step1 = to_scene_page();
+  dialogs.choose_file(dir / "1-1.txt");
+  wt::click(step1, "Command1");
+  wt::click(step1, "cmdnext");
+  wt::click(page(kEventWindow), "cmdnext");
+  wt::click(page(kLeadWindow), "Command1");
+  EditorWindow* editor = program.editor();
+  wt::type_text(editor, "Text1", "@ the author's line\n");
+  const std::string edited = editor_text();
+
+  int closes = 0;
+  clock.during_rest = [&] {
+    if (QWidget* save = shown(kSaveWindow)) {
+      EXPECT_FALSE(wt::close_by_user(editor));  // during the question
+      ++closes;
+      wt::click(save, "Command1");
+    } else if (closes == 1 && !shown(kReportWindow)) {
+      EXPECT_FALSE(wt::close_by_user(editor));  // while the programs run
+      ++closes;
+    }
+  };
+  wt::click(editor, "Command4");
+  EXPECT_EQ(closes, 2);
+  ASSERT_EQ(program.editor(), editor);
+  EXPECT_FALSE(editor->isVisible());
+  EXPECT_TRUE(shown(kReportWindow));
+  EXPECT_EQ(read_file(dir / "1-1.txt"), edited + "\r\n");
+
+  wt::click(page(kReportWindow), "cmdback");
+  EXPECT_EQ(shown(kEditorWindow), editor);
+  EXPECT_EQ(editor_text(), edited);
+  answer_save_with("Command1");
+  wt::click(editor, "Command4");
+  EXPECT_EQ(read_file(dir / "1-1.txt"), edited + "\r\n");
+
+  // An editor gone by the time the author goes back opens on the saved file,
+  // never on the wizard's older text.
+  program.windows().discard(kEditorWindow);
+  wt::click(page(kReportWindow), "cmdback");
+  EXPECT_EQ(editor_text(), edited + "\r\n");
 }
 
 TEST_F(PagesTest, PicturesOfEveryPage) {
@@ -328,4 +476,4 @@ TEST_F(PagesTest, PicturesOfEveryPage) {
 }
 
 }  // namespace
-}  // namespace zadkit::wizard
+}  // namespace zadkit::talewright

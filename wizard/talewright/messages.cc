@@ -1,0 +1,80 @@
+#include "wizard/talewright/messages.h"
+
+#include "platform/codec.h"
+#include "platform/paths.h"
+#include "script/test_program.h"
+
+namespace zadkit::talewright {
+namespace {
+using platform::gbk;
+using wizard::RoadPlanning;
+using wizard::RoadStart;
+using wizard::TextRead;
+
+// The file, then the system's reason in brackets on a line of its own.
+std::string file_and_reason(const std::filesystem::path& file, std::string_view reason) {
+  std::string text = platform::path_for_message(file);
+  if (!reason.empty()) text += "\r\n(" + std::string(reason) + ")";
+  return text;
+}
+
+std::string refused_path_message(const RoadPlanning& planning) {
+  if (planning.outcome == RoadPlanning::Outcome::kNameTooLong) {
+    return gbk("脚本文件名太长，无法编译：文件名最多 ") + std::to_string(script::kMaxScriptNameBytes) +
+           gbk(" 字节，去掉扩展名后最多 ") + std::to_string(script::kMaxBaseNameBytes) +
+           gbk(" 字节（一个汉字占 2 字节）：") + platform::path_for_message(planning.refused_path);
+  }
+  std::string what;
+  switch (planning.refused) {
+    case RoadPlanning::Refused::kScript:
+      what = gbk("脚本文件名");
+      break;
+    case RoadPlanning::Refused::kProgramFolder:
+      what = gbk("程序文件夹的路径");
+      break;
+    case RoadPlanning::Refused::kLogFolder:
+      what = gbk("日志文件夹的路径");
+      break;
+  }
+  const std::string why = planning.outcome == RoadPlanning::Outcome::kBreaksLine
+                              ? gbk("中含有双引号、“>”或换行符，无法编译：")
+                              : gbk("中含有GBK编码无法表示的字符，无法编译：");
+  return what + why + platform::path_for_message(planning.refused_path);
+}
+
+}  // namespace
+
+std::string script_read_message(const std::filesystem::path& script, const TextRead& read) {
+  if (read.outcome == TextRead::Outcome::kTooLarge)
+    return gbk("脚本文件太大，无法打开: ") + file_and_reason(script, {});
+  return gbk("无法读取脚本文件: ") + file_and_reason(script, read.reason);
+}
+
+std::string road_start_message(const std::filesystem::path& script, const RoadStart& start) {
+  switch (start.outcome) {
+    case RoadStart::Outcome::kNotLoaded:
+      return gbk("此脚本文件没有读入编辑器，不会覆盖它：") + platform::path_for_message(script);
+    case RoadStart::Outcome::kSaveFailed: {
+      std::string message = gbk("无法保存脚本文件：") + platform::path_for_message(script);
+      if (!start.reason.empty()) message += ": " + start.reason;
+      return message;
+    }
+    case RoadStart::Outcome::kNoLogFolder:
+      return gbk("无法创建存放编译日志的文件夹：") + start.reason;
+    case RoadStart::Outcome::kPlanRefused:
+      return refused_path_message(start.planning);
+    case RoadStart::Outcome::kAsk:
+    case RoadStart::Outcome::kUnderWay:
+      break;
+  }
+  return {};
+}
+
+std::string notes_message(const std::optional<std::filesystem::path>& notes_file, std::string_view reason,
+                          std::string_view notes) {
+  std::string message = gbk("笔记文件无法保存: ");
+  message += notes_file ? file_and_reason(*notes_file, reason) : gbk("没有用户数据文件夹");
+  return message + "\r\n\r\n" + gbk("笔记内容:") + "\r\n" + std::string(notes);
+}
+
+}  // namespace zadkit::talewright

@@ -1,0 +1,27 @@
+#pragma once
+// The sentences Talewright's windows show the author for the outcomes the
+// session gives back (GBK).
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "wizard/editor_text.h"
+#include "wizard/session.h"
+
+namespace zadkit::talewright {
+
+// Why the editor shows an empty text: the script file could not be read.
+std::string script_read_message(const std::filesystem::path& script, const wizard::TextRead& read);
+
+// Why "完  成" stopped before its question (an outcome other than kAsk and
+// kUnderWay).
+std::string road_start_message(const std::filesystem::path& script, const wizard::RoadStart& start);
+
+// Why the notes could not be written, with the notes themselves, so that
+// they are not lost without the author seeing them. No file: there is no
+// user data folder.
+std::string notes_message(const std::optional<std::filesystem::path>& notes_file, std::string_view reason,
+                          std::string_view notes);
+
+}  // namespace zadkit::talewright

@@ -1,0 +1,171 @@
+// The compile road's windows: the road itself, started by the editor's
+// "完  成", and the report page step5 that shows its outcome.
+#include <QLabel>
+#include <QPointer>
+#include <QToolButton>
+#include <algorithm>
+#include <chrono>
+#include <memory>
+
+#include "platform/codec.h"
+#include "platform/window/form.h"
+#include "platform/window/pause.h"
+#include "platform/window/text_area.h"
+#include "wizard/talewright/editor_window.h"
+#include "wizard/talewright/messages.h"
+#include "wizard/talewright/notice_window.h"
+#include "wizard/talewright/talewright.h"
+#include "wizard/talewright/wizard_pages.h"
+
+namespace zadkit::talewright {
+namespace {
+using platform::gbk;
+using wizard::AnswerCode;
+using wizard::Page;
+using wizard::RoadStart;
+
+class ReportPage : public QWidget {
+ public:
+  explicit ReportPage(Talewright& program) : program_(program) {
+    setup_page(this, kReportWindow);
+    add_banner(this, "Label1", gbk("脚本编译"), "Label2", gbk("查看脚本编译的结果。"));
+    platform::window::add_label(this, "Label3", gbk("脚本文件编译日志："), QRect(360, 1200, 6000, 255));
+    auto* report = platform::window::add_text_area(this, "Text1", "", QRect(360, 1500, 8805, 3300),
+                                                   platform::window::ScrollBars::kVertical);
+    QLabel* hint = platform::window::add_label(this, "Label4",
+                                               gbk("如果一切正常，请单击“下一步”，如果您对此有疑问，请单击“上一步”。"),
+                                               QRect(360, 4920, 8805, 500));
+    hint->setWordWrap(true);
+    auto* back = add_row_button(this, "cmdback", gbk("上 一 步"), Artwork::kBack, 2);
+    auto* next = add_row_button(this, "Command1", gbk("下 一 步"), Artwork::kNext, 1);
+    auto* quit = add_row_button(this, "Command2", gbk("退    出"), Artwork::kQuit, 0);
+    report->set_text_gbk(program_.session().report(date_text(), time_text()));
+
+    connect(back, &QToolButton::clicked, this, [this] {
+      leave();
+      // The editor comes back as it was, without loading anything.
+      program_.windows().show(window_of(wizard::Session::back(Page::kReport)));
+      program_.windows().close(kReportWindow);
+    });
+    connect(next, &QToolButton::clicked, this, [this] {
+      leave();
+      program_.windows().close(kEditorWindow);
+      program_.windows().show(window_of(wizard::Session::next(Page::kReport)));
+      program_.windows().close(kReportWindow);
+    });
+    connect(quit, &QToolButton::clicked, this, [this] {
+      leave();
+      program_.end_program();
+    });
+  }
+  // However the page is left, the road's folder goes with it, before
+  // anything else can start a new road.
+  ~ReportPage() override { leave(); }
+
+ private:
+  // Once only: a page discarded later than it was left must not take the
+  // folder of a road that began since.
+  void leave() {
+    if (left_) return;
+    left_ = true;
+    program_.session().leave_report();
+  }
+
+  Talewright& program_;
+  bool left_ = false;
+};
+
+// The road waits for each command's end, keeping the windows alive: the
+// notice shows and a close request is heard while the programs run.
+wizard::RoadWaits road_waits() {
+  wizard::RoadWaits waits;
+  waits.rest = [](double seconds) {
+    platform::window::pause_clock().rest(
+        std::chrono::milliseconds(std::max(1, static_cast<int>(seconds * 1000))));
+  };
+  return waits;
+}
+
+void compile_and_report(Talewright& program, EditorWindow* editor) {
+  QPointer<EditorWindow> alive(editor);
+  program.session().answers().notice_kind = wizard::NoticeKind::kInformation;
+  NoticeWindow* notice = program.touch_notice();
+  notice->set_text(gbk("正在编译，请稍候..."));
+  program.windows().show(kNoticeWindow);
+  notice->stop_timer();
+  editor->set_busy(true);
+
+  program.session().compile(road_waits());
+  if (program.windows().ended()) {
+    program.session().finish_road();
+    return;
+  }
+  if (alive) {
+    alive->set_busy(false);
+    alive->refresh_length_caption();
+  }
+  program.windows().close(kNoticeWindow);
+  program.windows().show(kReportWindow);
+  program.windows().hide(kEditorWindow);
+  program.session().finish_road();
+}
+
+// Saves the editor's text and plans the road. Where the text cannot go into
+// its file (a file the editor could not read, a failed save), the author is
+// told why and may save it as another file.
+RoadStart save_for_road(Talewright& program, EditorWindow* editor) {
+  const std::string text = editor->script_box()->text_gbk();
+  RoadStart start = program.session().start_road(text);
+  while (start.outcome == RoadStart::Outcome::kNotLoaded || start.outcome == RoadStart::Outcome::kSaveFailed) {
+    program.dialogs().message(editor, road_start_message(program.session().script_path(), start),
+                              std::string(wizard::kProgramTitle), platform::window::Icon::kExclamation);
+    platform::window::FileDialogRequest request;
+    request.kind = platform::window::FileDialogKind::kSave;
+    request.filter = gbk("文本文件(*.txt)|*.txt|所有文件(*.*)|*.*");
+    request.overwrite_prompt = true;
+    request.folder = program.session().script_path().parent_path();
+    platform::window::FileDialogResult chosen = program.dialogs().file_dialog(editor, request);
+    if (!chosen.accepted || chosen.files.empty()) return start;
+    start = program.session().start_road_as(chosen.files.front(), text);
+  }
+  return start;
+}
+
+}  // namespace
+
+void compile_road(Talewright& program) {
+  EditorWindow* editor = program.editor();
+  if (editor == nullptr) return;
+  RoadStart start = save_for_road(program, editor);
+  switch (start.outcome) {
+    case RoadStart::Outcome::kUnderWay:   // a second click while the question is open
+    case RoadStart::Outcome::kNotLoaded:  // told already; the author chose no other file
+    case RoadStart::Outcome::kSaveFailed:
+      return;
+    case RoadStart::Outcome::kNoLogFolder:
+    case RoadStart::Outcome::kPlanRefused:
+      program.dialogs().message(editor, road_start_message(program.session().script_path(), start),
+                                std::string(wizard::kProgramTitle), platform::window::Icon::kExclamation);
+      return;
+    case RoadStart::Outcome::kAsk:
+      break;
+  }
+  QPointer<EditorWindow> alive(editor);
+  AnswerCode answer = program.ask(kSaveWindow);
+  if (program.windows().ended() || !alive) {
+    program.session().decline_road();
+    return;
+  }
+  if (answer != AnswerCode::kYes) {
+    program.windows().show(window_of(program.session().decline_road()));
+    program.windows().hide(kEditorWindow);
+    return;
+  }
+  compile_and_report(program, alive);
+}
+
+void add_report_page(Talewright& program) {
+  program.windows().add(std::string(kReportWindow), [&program] { return std::make_unique<ReportPage>(program); });
+}
+
+}  // namespace zadkit::talewright

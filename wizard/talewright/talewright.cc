@@ -1,0 +1,141 @@
+#include "wizard/talewright/talewright.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <memory>
+
+#include "platform/window/application.h"
+#include "platform/window/pause.h"
+#include "platform/window/picture.h"
+#include "wizard/talewright/caption_dialog.h"
+#include "wizard/talewright/editor_window.h"
+#include "wizard/talewright/messages.h"
+#include "wizard/talewright/notice_window.h"
+#include "wizard/talewright/wizard_pages.h"
+
+namespace zadkit::talewright {
+using wizard::AnswerCode;
+using wizard::Page;
+
+std::string_view window_of(Page page) {
+  switch (page) {
+    case Page::kChoose:
+      return kChooseWindow;
+    case Page::kWelcome:
+      return kWelcomeWindow;
+    case Page::kScene:
+      return kSceneWindow;
+    case Page::kEvents:
+      return kEventWindow;
+    case Page::kLead:
+      return kLeadWindow;
+    case Page::kEditor:
+      return kEditorWindow;
+    case Page::kReport:
+      return kReportWindow;
+    case Page::kFinish:
+      return kFinishWindow;
+  }
+  return kChooseWindow;
+}
+
+void set_up_application(QApplication& app) {
+  platform::window::start_application(app, wizard::kProgramTitle);
+  // The editor's title is the length caption alone: with an empty display
+  // name the window system adds nothing after the titles.
+  QApplication::setApplicationDisplayName(QString());
+  QApplication::setQuitOnLastWindowClosed(false);
+  QApplication::setWindowIcon(platform::window::program_icon('T', QColor(61, 125, 222)));
+}
+
+Talewright::Talewright(platform::window::Dialogs& dialogs, wizard::Places places)
+    : dialogs_(dialogs), session_(std::move(places)) {
+  wizard::AnswerCodes& answers = session_.answers();
+  windows_.add(std::string(kNoticeWindow), [this] {
+    return std::make_unique<NoticeWindow>(session_.answers().notice_kind, [this] { windows_.close(kNoticeWindow); });
+  });
+  windows_.add(std::string(kQuitWindow), [&answers] {
+    return std::make_unique<QuestionWindow>(kQuitWindow, wizard::quit_question(), answers.quit_answer);
+  });
+  windows_.add(std::string(kSaveWindow), [&answers] {
+    return std::make_unique<QuestionWindow>(kSaveWindow, wizard::save_question(), answers.save_answer);
+  });
+  // The editor's "完  成" starts the compile road.
+  windows_.add(std::string(kEditorWindow), [this] {
+    auto editor = std::make_unique<EditorWindow>(*this);
+    editor->on_finish = [this] { compile_road(*this); };
+    return editor;
+  });
+  windows_.add(std::string(kCaptionWindow), [this] { return std::make_unique<CaptionDialog>(*this); });
+  add_wizard_windows(*this);
+}
+
+void Talewright::start(const std::optional<std::filesystem::path>& script) {
+  Page first = session_.start(script);
+  if (first == Page::kEditor) {
+    open_editor();
+  } else {
+    windows_.show(window_of(first));
+  }
+}
+
+void Talewright::go(Page from, Page to) {
+  if (to == Page::kEditor) {
+    open_editor();
+  } else {
+    windows_.show(window_of(to));
+  }
+  windows_.close(window_of(from));
+}
+
+NoticeWindow* Talewright::touch_notice() { return windows_.touch_as<NoticeWindow>(kNoticeWindow); }
+
+AnswerCode& Talewright::answer_of(std::string_view window) {
+  return window == kSaveWindow ? session_.answers().save_answer : session_.answers().quit_answer;
+}
+
+AnswerCode Talewright::ask(std::string_view window) {
+  AnswerCode& code = answer_of(window);
+  code = AnswerCode::kWaiting;
+  windows_.show(window);
+  // The answer arrives through a click that one of the rests lets through,
+  // and is acted on at once.
+  while (code == AnswerCode::kWaiting && !windows_.ended()) {
+    platform::window::pause_clock().rest(platform::window::kPauseRest);
+  }
+  windows_.close(window);
+  return code == AnswerCode::kWaiting ? AnswerCode::kNo : code;
+}
+
+EditorWindow* Talewright::open_editor() {
+  windows_.close(kEditorWindow);
+  return dynamic_cast<EditorWindow*>(windows_.show(kEditorWindow));
+}
+
+EditorWindow* Talewright::editor() { return windows_.find_as<EditorWindow>(kEditorWindow); }
+
+void Talewright::show_caption_dialog() { windows_.show(kCaptionWindow); }
+
+void Talewright::write_notes_file(std::string_view notes, QWidget* owner) {
+  const std::optional<std::filesystem::path>& file = session_.places().notes_file;
+  std::string reason;
+  if (!wizard::write_notes(file, notes, &reason)) {
+    dialogs_.message(owner, notes_message(file, reason, notes), std::string(wizard::kProgramTitle),
+                     platform::window::Icon::kExclamation);
+  }
+}
+
+void Talewright::end_program() { windows_.end_program(); }
+
+void Talewright::end_when_no_window_is_open() {
+  // Checked after the current event, once the closing window is gone.
+  QTimer::singleShot(0, &checks_, [this] {
+    if (windows_.ended()) return;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (window->isVisible()) return;
+    }
+    end_program();
+  });
+}
+
+}  // namespace zadkit::talewright
