@@ -60,6 +60,21 @@ TextRead read_text_file(const std::filesystem::path& path) {
   return {TextRead::Outcome::kRead, text_from_lines(bytes), {}};
 }
 
+std::optional<std::size_t> first_line_not_gbk(std::string_view text) {
+  if (platform::gbk_to_utf8(text)) return std::nullopt;  // the usual case, in one pass
+  // No GBK character holds a CR or an LF, so a line can be looked at alone.
+  std::size_t line = 1;
+  for (std::size_t start = 0; start <= text.size(); ++line) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view piece = text.substr(start, end - start);
+    if (!piece.empty() && piece.back() == '\r') piece.remove_suffix(1);
+    if (!platform::gbk_to_utf8(piece)) return line;
+    start = end + 1;
+  }
+  return std::nullopt;
+}
+
 std::optional<std::filesystem::path> notes_path() {
   auto folder = platform::user_data_folder();
   if (!folder) return std::nullopt;

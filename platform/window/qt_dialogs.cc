@@ -8,6 +8,7 @@
 #include <QSpacerItem>
 #include <QStringList>
 
+#include "platform/codec.h"
 #include "platform/window/application.h"
 #include "platform/window/file_filter.h"
 #include "platform/window/form.h"
@@ -84,6 +85,39 @@ QStringList qt_name_filters(const std::string& filter) {
   return filters;
 }
 
+// An input box that gives only a text GBK can hold: OK on any other text
+// names the first character it cannot hold, and the box stays open.
+class GbkInputDialog : public QInputDialog {
+ public:
+  using QInputDialog::QInputDialog;
+  const std::string& gbk() const { return gbk_; }
+
+  void done(int result) override {
+    if (result == QDialog::Accepted) {
+      std::optional<std::string> converted = to_gbk(textValue());
+      if (!converted) {
+        refuse();
+        return;
+      }
+      gbk_ = *std::move(converted);
+    }
+    QInputDialog::done(result);
+  }
+
+ private:
+  void refuse() {
+    const NotGbk where = first_outside_gbk(textValue()).value_or(NotGbk{});
+    const char32_t code[] = {where.character};
+    const QString text = QString::fromUtf8("输入的文字中有GBK编码无法表示的字符“%1”(%2)，请改正。")
+                             .arg(QString::fromUcs4(code, 1), QString::fromStdString(code_point_name(where.character)));
+    QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
+    fit_title_bar(box);
+    box.exec();
+  }
+
+  std::string gbk_;
+};
+
 }  // namespace
 
 Answer QtDialogs::message_box(QWidget* owner, const MessageBoxRequest& request) {
@@ -104,12 +138,12 @@ Answer QtDialogs::message_box(QWidget* owner, const MessageBoxRequest& request) 
 }
 
 std::optional<std::string> QtDialogs::input_box(QWidget* owner, const InputBoxRequest& request) {
-  QInputDialog dialog(owner);
+  GbkInputDialog dialog(owner);
   dialog.setWindowTitle(title_or_program(request.title));
   dialog.setLabelText(from_gbk(request.prompt));
   dialog.setTextValue(from_gbk(request.default_text));
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  return to_gbk_lossy(dialog.textValue());
+  return dialog.gbk();
 }
 
 FileDialogResult QtDialogs::file_dialog(QWidget* owner, const FileDialogRequest& request) {

@@ -94,5 +94,28 @@ TEST(QtDialogs, FileDialogTakesTheFiltersAndThePresetName) {
   EXPECT_FALSE(dialogs.input_box(nullptr, {"t", "p", "d"}));
 }
 
+TEST(QtDialogs, InputBoxTakesOnlyTextGbkCanHold) {
+  QtDialogs dialogs;
+  QString refusal;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    box->setTextValue(QString::fromUtf8("SAY 1 \"😀\""));
+    QTimer::singleShot(0, [&] {
+      auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(message, nullptr);
+      refusal = message->text();
+      message->button(QMessageBox::Ok)->click();
+    });
+    box->accept();  // refused: the box stays
+    EXPECT_TRUE(box->isVisible());
+    box->setTextValue(QString::fromUtf8("SAY 1 \"好\""));
+    box->accept();
+  });
+  EXPECT_EQ(dialogs.input_box(nullptr, {"t", "p", "d"}),
+            std::optional<std::string>("SAY 1 \"" + platform::gbk("好") + "\""));
+  EXPECT_EQ(refusal, QString::fromUtf8("输入的文字中有GBK编码无法表示的字符“😀”(U+1F600)，请改正。"));
+}
+
 }  // namespace
 }  // namespace zadkit::platform::window

@@ -92,11 +92,8 @@ void TextArea::set_document_text(const QString& text) {
 }
 
 void TextArea::set_text_gbk(std::string_view gbk) { set_document_text(from_gbk(gbk)); }
-std::string TextArea::text_gbk() const {
-  QString whole = text();
-  if (auto gbk = to_gbk(whole)) return *std::move(gbk);  // the usual case, in one pass
-  return to_gbk_lossy(whole);
-}
+std::optional<std::string> TextArea::text_gbk() const { return to_gbk(text()); }
+std::optional<NotGbk> TextArea::first_outside_gbk() const { return window::first_outside_gbk(text()); }
 void TextArea::set_text(const QString& text) { set_document_text(text); }
 QString TextArea::text() const { return from_document(document()->toRawText()); }
 void TextArea::append_gbk(std::string_view gbk) { set_document_text(text() + from_gbk(gbk)); }

@@ -17,8 +17,11 @@
 #include <QPlainTextEdit>
 #include <QRect>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/window/form.h"
 
 namespace zadkit::platform::window {
 
@@ -36,7 +39,10 @@ class TextArea : public QPlainTextEdit {
   TextArea(QWidget* parent, ScrollBars bars);
 
   void set_text_gbk(std::string_view gbk);  // caret at the start; runs change
-  std::string text_gbk() const;             // characters GBK cannot hold become "?"
+  // The text as GBK; nullopt when it holds a character that GBK cannot hold
+  // (first_outside_gbk() names it). Nothing is ever replaced.
+  std::optional<std::string> text_gbk() const;
+  std::optional<NotGbk> first_outside_gbk() const;
   void set_text(const QString& text);       // the same with a Unicode text (CR LF line ends)
   QString text() const;                     // Unicode, lines ended by CR LF
   void append_gbk(std::string_view gbk);    // text := text + gbk; caret at the start

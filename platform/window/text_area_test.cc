@@ -22,15 +22,19 @@ TEST(TextArea, GbkTextComesOutAsItWentIn) {
   // "a:" CR LF "中" lone-LF "b" lone-CR "c" CR LF CR LF
   const std::string text = hex("61 3A 0D 0A D6 D0 0A 62 0D 63 0D 0A 0D 0A");
   box->set_text_gbk(text);
-  EXPECT_BYTES_EQ(text, box->text_gbk());
+  EXPECT_BYTES_EQ(text, box->text_gbk().value());
   EXPECT_EQ(box->document()->blockCount(), 4);  // the lone CR and LF stay inside their line
   EXPECT_EQ(box->text(), u("a:\r\n中\nb\rc\r\n\r\n"));
   box->append_gbk(gbk("尾"));
-  EXPECT_BYTES_EQ(text + hex("CE B2"), box->text_gbk());  // 尾
+  EXPECT_BYTES_EQ(text + hex("CE B2"), box->text_gbk().value());  // 尾
   EXPECT_EQ(box->selection_end(), 0);
-  // What GBK cannot hold comes out as "?".
-  box->set_text(u("x\U0001F600y"));
-  EXPECT_EQ(box->text_gbk(), "x?y");
+  // What GBK cannot hold is never replaced: the text has no GBK form, and
+  // the first such character is named with its line.
+  box->set_text(u("x\r\n\U0001F600y\r\n\uD55C"));
+  EXPECT_EQ(box->text_gbk(), std::nullopt);
+  ASSERT_TRUE(box->first_outside_gbk());
+  EXPECT_EQ(box->first_outside_gbk()->character, U'\U0001F600');
+  EXPECT_EQ(box->first_outside_gbk()->line, 2);
 }
 
 TEST(TextArea, LineAndColumnCountCrLfAsTheLineEnd) {
@@ -65,7 +69,7 @@ TEST(TextArea, CaretPlaceFollowsTypingAndMouseAndEventsRun) {
   wt::mouse_down(&form, "Text1", QPoint(2, 4));
   EXPECT_EQ(mouse_downs, 1);
   EXPECT_EQ(wt::caret_line_column(&form, "Text1"), QPoint(1, 1));
-  box->set_text_gbk(box->text_gbk());  // an unchanged text counts as a change too
+  box->set_text_gbk(box->text_gbk().value());  // an unchanged text counts as a change too
   EXPECT_EQ(changes, 7);
   EXPECT_EQ(wt::text_of(&form, "Text1"), u("ab\r\n中文字"));
   // Far beyond the 65,535th character: 10,000 lines of ten characters.

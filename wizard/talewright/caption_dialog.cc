@@ -13,6 +13,7 @@
 #include "wizard/talewright/artwork.h"
 #include "wizard/talewright/editor_window.h"
 #include "wizard/talewright/talewright.h"
+#include "wizard/talewright/wizard_pages.h"
 
 namespace zadkit::talewright {
 namespace {
@@ -58,7 +59,11 @@ CaptionDialog::CaptionDialog(Talewright& program) : program_(program) {
 void CaptionDialog::confirm() {
   EditorWindow* editor = program_.editor();
   if (!editor) return;
-  std::string line = wizard::showgut_line(platform::window::to_gbk_lossy(command_->text()), caption_->text_gbk());
+  std::optional<std::string> command = field_gbk(program_, command_);
+  if (!command) return;
+  std::optional<std::string> caption = field_gbk(program_, caption_);
+  if (!caption) return;
+  std::string line = wizard::showgut_line(*command, *caption);
   editor->script_box()->insert_at_caret_gbk(line, platform::window::TextArea::Insertion::kBeforeSelection);
   program_.windows().close(kCaptionWindow);
 }

@@ -100,6 +100,7 @@ void EditorWindow::load() {
 
   std::string notes = wizard::load_notes(program_.session().places().notes_file);
   if (!notes.empty()) notes_->set_text_gbk(notes);
+  notes_as_written_ = notes_->text();
 
   catalogue_ = platform::window::add_tree_view(
       this, "tv1", QRect(0, 0, 2655, 6615), catalogue_nodes(),
@@ -115,6 +116,10 @@ void EditorWindow::load() {
   }
   // An empty text leaves the box as it is: the title stays "Talewright".
   if (!loaded.text.empty()) script_->set_text_gbk(loaded.text);
+  if (std::optional<std::size_t> line = wizard::first_line_not_gbk(loaded.text)) {
+    program_.dialogs().message(this, not_all_gbk_message(*line), std::string(wizard::kProgramTitle),
+                               platform::window::Icon::kExclamation);
+  }
 }
 
 void EditorWindow::refresh_status() {
@@ -124,7 +129,7 @@ void EditorWindow::refresh_status() {
 }
 
 void EditorWindow::refresh_length_caption() {
-  setWindowTitle(platform::window::from_gbk(wizard::length_caption(script_->text_gbk().size())));
+  setWindowTitle(platform::window::from_gbk(wizard::length_caption(platform::window::gbk_length(script_->text()))));
 }
 
 void EditorWindow::set_busy(bool busy) {
@@ -150,11 +155,27 @@ void EditorWindow::node_chosen(const platform::window::TreeNodeRef& node) {
   script_->insert_at_caret_gbk(answer.value_or(""), TextArea::Insertion::kBeforeSelection);
 }
 
+bool EditorWindow::write_changed_notes() {
+  const QString notes = notes_->text();
+  if (notes == notes_as_written_) return true;
+  std::optional<std::string> gbk_notes = platform::window::to_gbk(notes);
+  if (!gbk_notes) {
+    program_.dialogs().message(this, notes_not_gbk_message(*platform::window::first_outside_gbk(notes)),
+                               std::string(wizard::kProgramTitle), platform::window::Icon::kExclamation);
+    return false;
+  }
+  // A notes file that cannot be written is shown with the notes, and the
+  // program goes on as if it had been written.
+  program_.write_notes_file(*gbk_notes, this);
+  notes_as_written_ = notes;
+  return true;
+}
+
 void EditorWindow::exit_question() {
   QPointer<EditorWindow> self(this);
   AnswerCode answer = program_.ask(kQuitWindow);
   if (!self || answer != AnswerCode::kYes || program_.windows().ended()) return;
-  program_.write_notes_file(notes_->text_gbk(), this);
+  if (!write_changed_notes()) return;  // the notes stay in the pad, to be mended
   program_.end_program();
 }
 
@@ -165,13 +186,13 @@ bool EditorWindow::close_question() {
         this, {wizard::close_question_text(), std::string(wizard::kProgramTitle), platform::window::Icon::kQuestion,
                platform::window::Buttons::kYesNo, platform::window::Answer::kNo});
     if (answer == platform::window::Answer::kYes) {
-      program_.write_notes_file(notes_->text_gbk(), this);
+      if (!write_changed_notes()) return false;
       program_.end_program();
       return false;  // the program has discarded the window already
     }
     refused = true;
   }
-  program_.write_notes_file(notes_->text_gbk(), this);
+  if (!write_changed_notes()) return false;
   if (!refused) program_.end_when_no_window_is_open();
   return !refused;
 }

@@ -50,6 +50,12 @@ class EditorTest : public ::testing::Test {
       if (QWidget* quit = program.windows().find(kQuitWindow); quit && quit->isVisible()) wt::click(quit, button);
     };
   }
+  // A save question, should one come where none is expected, is answered "否".
+  void answer_save_no() {
+    clock.during_rest = [this] {
+      if (QWidget* save = program.windows().find(kSaveWindow); save && save->isVisible()) wt::click(save, "Command2");
+    };
+  }
 
   TempDir dir;
   platform::window::ScriptedDialogs dialogs;
@@ -175,18 +181,20 @@ TEST_F(EditorTest, QuitQuestionEndsTheProgramOnlyAfterYes) {
   EXPECT_EQ(program.windows().find(kQuitWindow), nullptr);
 
   answer_quit_with("Command1");
+  wt::type_text(program.editor(), "Text2", "b");
   wt::click(program.editor(), "Command1");
   EXPECT_TRUE(ended);
-  EXPECT_EQ(notes_file(), "a\r\n\r\n");  // each load and write adds one empty line
+  EXPECT_EQ(notes_file(), "ba\r\n\r\n");  // the pad and one CR LF
   EXPECT_EQ(read_file(dir / "1-1.txt"), "GOTO a\r\n");
 }
 
 TEST_F(EditorTest, CloseRequestAsksUntilTheScriptIsSaved) {
   open("GOTO a\r\n");
+  wt::type_text(program.editor(), "Text2", "n");
   dialogs.answer(platform::window::Answer::kNo);
   program.editor()->close();
   ASSERT_NE(program.editor(), nullptr);  // refused
-  EXPECT_EQ(notes_file(), "\r\n");       // yet the notes were written
+  EXPECT_EQ(notes_file(), "n\r\n");      // yet the changed notes were written
   const platform::window::ShownDialog& question = dialogs.shown().back();
   EXPECT_EQ(question.text, hex("C4 FA D5 E6 B5 C4 D2 AA CD CB B3 F6 C2 F0 3F"));  // 您真的要退出吗?
   EXPECT_EQ(question.title, "Talewright");
@@ -197,7 +205,103 @@ TEST_F(EditorTest, CloseRequestAsksUntilTheScriptIsSaved) {
   dialogs.answer(platform::window::Answer::kYes);
   program.editor()->close();
   EXPECT_TRUE(ended);
-  EXPECT_EQ(notes_file(), "\r\n");  // the pad as loaded, written once more
+  EXPECT_EQ(notes_file(), "n\r\n");  // unchanged since they were written
+}
+
+// 此脚本文件中有不是GBK编码的内容，第一处在第 N 行。改正之前无法保存。
+std::string not_all_gbk_notice(int line) {
+  return hex("B4 CB BD C5 B1 BE CE C4 BC FE D6 D0 D3 D0 B2 BB CA C7 47 42 4B B1 E0 C2 EB B5 C4 C4 DA C8 DD A3 AC B5 DA"
+             "D2 BB B4 A6 D4 DA B5 DA") +
+         " " + std::to_string(line) + hex("20 D0 D0 A1 A3 B8 C4 D5 FD D6 AE C7 B0 CE DE B7 A8 B1 A3 B4 E6 A1 A3");
+}
+
+// 脚本第 N 行有GBK编码无法表示的字符 U+XXXX，无法保存。 (笔记 in place of 脚本 for the notes)
+std::string refused_save(const std::string& what, int line, const std::string& code_point) {
+  return what + hex("B5 DA") + " " + std::to_string(line) +
+         hex("20 D0 D0 D3 D0 47 42 4B B1 E0 C2 EB CE DE B7 A8 B1 ED CA BE B5 C4 D7 D6 B7 FB 20") + code_point +
+         hex("A3 AC CE DE B7 A8 B1 A3 B4 E6 A1 A3");
+}
+const std::string kScriptWord = hex("BD C5 B1 BE");  // 脚本
+const std::string kNotesWord = hex("B1 CA BC C7");   // 笔记
+
+TEST_F(EditorTest, AScriptThatIsNotAllGbkOpensWithANoticeAndIsNotSavedChanged) {
+  program.session().places().drive_root = dir.path();
+  answer_save_no();
+  // 1-1.txt copied as UTF-8: its second line "@说明：" is no GBK.
+  const std::string utf8 = "a:\r\n@\xE8\xAF\xB4\xE6\x98\x8E\xEF\xBC\x9A\r\nCALLBACK\r\n";
+  EditorWindow* editor = open(utf8);
+  ASSERT_EQ(dialogs.messages().size(), 1u);
+  EXPECT_BYTES_EQ(not_all_gbk_notice(2), dialogs.messages()[0]);
+  wt::click(editor, "Command4");
+  ASSERT_EQ(dialogs.messages().size(), 2u);
+  EXPECT_BYTES_EQ(refused_save(kScriptWord, 2, "U+FFFD"), dialogs.messages()[1]);
+  EXPECT_BYTES_EQ(utf8, read_file(dir / "1-1.txt"));
+  EXPECT_FALSE(program.session().script_saved());
+  EXPECT_EQ(clock.rests(), 0);  // no question
+}
+
+TEST_F(EditorTest, TypedCharactersGbkCannotHoldAreNeverSaved) {
+  program.session().places().drive_root = dir.path();
+  answer_save_no();
+  struct Case {
+    const char* typed;
+    const char* code_point;
+  } cases[] = {{"😀", "U+1F600"}, {"한", "U+D55C"}, {"€", "U+20AC"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code_point);
+    program.windows().discard(kEditorWindow);
+    dialogs.clear_shown();
+    EditorWindow* editor = open("a:\r\nSAY 1 \r\nCALLBACK\r\n");
+    script()->select(10, 10);  // after "SAY 1 "
+    script()->insertPlainText(u(c.typed));
+    wt::click(editor, "Command4");
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_BYTES_EQ(refused_save(kScriptWord, 2, c.code_point), dialogs.messages()[0]);
+    EXPECT_EQ(read_file(dir / "1-1.txt"), "a:\r\nSAY 1 \r\nCALLBACK\r\n");
+    EXPECT_FALSE(program.session().script_saved());
+  }
+
+  // The caption dialog takes no such character into the script either.
+  dialogs.clear_shown();
+  EditorWindow* editor = program.editor();
+  script()->set_text_gbk("a:\r\n");
+  wt::click_tree_node(editor, "tv1", u("显示字幕"));
+  QWidget* dialog = program.windows().find(kCaptionWindow);
+  wt::find<platform::window::TextArea>(dialog, "Text1")->set_text(u("好😀"));
+  wt::click(dialog, "Command1");
+  ASSERT_EQ(dialogs.messages().size(), 1u);
+  // 输入的文字第 1 行有GBK编码无法表示的字符 U+1F600，请改正。
+  EXPECT_BYTES_EQ(hex("CA E4 C8 EB B5 C4 CE C4 D7 D6 B5 DA 20 31 20 D0 D0 D3 D0 47 42 4B B1 E0 C2 EB CE DE B7 A8 B1 ED"
+                      "CA BE B5 C4 D7 D6 B7 FB 20") +
+                      "U+1F600" + hex("A3 AC C7 EB B8 C4 D5 FD A1 A3"),
+                  dialogs.messages()[0]);
+  EXPECT_EQ(script()->text_gbk(), "a:\r\n");
+  EXPECT_EQ(program.windows().find(kCaptionWindow), dialog);
+}
+
+TEST_F(EditorTest, NotesAreWrittenOnlyWhenChangedAndOnlyAsGbk) {
+  const std::string utf8_notes = "todo\r\n\xE8\xAF\xB4\xE6\x98\x8E\xEF\xBC\x9A\r\n";  // 说明： in UTF-8
+  write_file(dir / "data" / "note.dat", utf8_notes);
+  open("GOTO a\r\n");
+  dialogs.answer(platform::window::Answer::kNo);
+  program.editor()->close();  // a close request, refused: the notes did not change
+  EXPECT_BYTES_EQ(utf8_notes, notes_file());
+  dialogs.clear_shown();
+
+  // Changed, but holding what GBK cannot hold: refused, and the program stays.
+  wt::type_text(program.editor(), "Text2", "x");
+  answer_quit_with("Command1");
+  wt::click(program.editor(), "Command1");
+  EXPECT_FALSE(ended);
+  ASSERT_EQ(dialogs.messages().size(), 1u);
+  EXPECT_BYTES_EQ(refused_save(kNotesWord, 2, "U+FFFD"), dialogs.messages()[0]);
+  EXPECT_BYTES_EQ(utf8_notes, notes_file());
+
+  // Mended, they are written.
+  program.editor()->notes_box()->set_text(u("todo\r\n说明："));
+  wt::click(program.editor(), "Command1");
+  EXPECT_TRUE(ended);
+  EXPECT_BYTES_EQ("todo\r\n" + hex("CB B5 C3 F7 A3 BA") + "\r\n", notes_file());
 }
 
 TEST_F(EditorTest, OnceSavedACloseAsksNothingAndTheLastCloseEndsTheProgram) {

@@ -36,7 +36,31 @@ std::string refused_path_message(const RoadPlanning& planning) {
   return what + why + platform::path_for_message(planning.refused_path);
 }
 
+// "第 N 行有GBK编码无法表示的字符 U+XXXX" after what holds it.
+std::string line_and_character(const platform::window::NotGbk& where) {
+  return gbk("第") + " " + std::to_string(where.line) + gbk(" 行有GBK编码无法表示的字符 ") +
+         platform::code_point_name(where.character);
+}
+
 }  // namespace
+
+std::string not_all_gbk_message(std::size_t line) {
+  return gbk("此脚本文件中有不是GBK编码的内容，第一处在第") + " " + std::to_string(line) +
+         gbk(" 行。改正之前无法保存。");
+}
+
+std::string script_not_gbk_message(const platform::window::NotGbk& where) {
+  return gbk("脚本") + line_and_character(where) + gbk("，无法保存。");
+}
+
+std::string notes_not_gbk_message(const platform::window::NotGbk& where) {
+  return gbk("笔记") + line_and_character(where) + gbk("，无法保存。");
+}
+
+std::string field_not_gbk_message(const platform::window::NotGbk& where, bool with_line) {
+  if (with_line) return gbk("输入的文字") + line_and_character(where) + gbk("，请改正。");
+  return gbk("输入的文字中有GBK编码无法表示的字符 ") + platform::code_point_name(where.character) + gbk("，请改正。");
+}
 
 std::string script_read_message(const std::filesystem::path& script, const TextRead& read) {
   if (read.outcome == TextRead::Outcome::kTooLarge)

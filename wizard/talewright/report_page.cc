@@ -100,8 +100,7 @@ void compile_and_report(Talewright& program, EditorWindow* editor) {
 // Saves the editor's text and plans the road. Where the text cannot go into
 // its file (a file the editor could not read, a failed save), the author is
 // told why and may save it as another file.
-RoadStart save_for_road(Talewright& program, EditorWindow* editor) {
-  const std::string text = editor->script_box()->text_gbk();
+RoadStart save_for_road(Talewright& program, EditorWindow* editor, const std::string& text) {
   RoadStart start = program.session().start_road(text);
   while (start.outcome == RoadStart::Outcome::kNotLoaded || start.outcome == RoadStart::Outcome::kSaveFailed) {
     program.dialogs().message(editor, road_start_message(program.session().script_path(), start),
@@ -122,8 +121,15 @@ RoadStart save_for_road(Talewright& program, EditorWindow* editor) {
 
 void compile_road(Talewright& program) {
   EditorWindow* editor = program.editor();
-  if (editor == nullptr) return;
-  RoadStart start = save_for_road(program, editor);
+  if (editor == nullptr || program.session().road_under_way()) return;
+  // A text that GBK cannot hold is not saved at all: nothing in it is replaced.
+  std::optional<std::string> text = editor->script_box()->text_gbk();
+  if (!text) {
+    program.dialogs().message(editor, script_not_gbk_message(*editor->script_box()->first_outside_gbk()),
+                              std::string(wizard::kProgramTitle), platform::window::Icon::kExclamation);
+    return;
+  }
+  RoadStart start = save_for_road(program, editor, *text);
   switch (start.outcome) {
     case RoadStart::Outcome::kUnderWay:   // a second click while the question is open
     case RoadStart::Outcome::kNotLoaded:  // told already; the author chose no other file

@@ -86,7 +86,7 @@ class PagesTest : public ::testing::Test {
       if (QWidget* save = shown(kSaveWindow)) wt::click(save, button);
     };
   }
-  std::string editor_text() { return program.editor()->script_box()->text_gbk(); }
+  std::string editor_text() { return program.editor()->script_box()->text_gbk().value(); }
   // The header comment's date replaced by "DATE".
   static std::string masked(std::string text) {
     const std::string mark = "@Create by Talewright,";
@@ -191,7 +191,7 @@ TEST_F(PagesTest, WholePassCompilesAndReports) {
   EXPECT_FALSE(editor->isVisible());
   EXPECT_TRUE(program.session().script_saved());
   QWidget* report = page(kReportWindow);
-  std::string text = report->findChild<platform::window::TextArea*>("Text1")->text_gbk();
+  std::string text = report->findChild<platform::window::TextArea*>("Text1")->text_gbk().value();
   EXPECT_NE(text.find(std::string(28, '=') + "TEST.EXE" + std::string(28, '=') + "\r\n" + kDone + "\r\n\r\n\r\n"),
             std::string::npos);
   EXPECT_NE(text.find("STAMPHEAD.EXE" + std::string(27, '=') + "\r\n" + kStamped + "\r\n\r\n\r\n"), std::string::npos);
@@ -337,6 +337,49 @@ TEST_F(PagesTest, AFailedSaveOffersAnotherFile) {
   EXPECT_TRUE(shown(kFinishWindow));
 }
 
+// 输入的文字中有GBK编码无法表示的字符 U+XXXX，请改正。 / 输入的文字第 N 行有GBK编码无法表示的字符 U+XXXX，请改正。
+std::string field_refusal(const std::string& code_point, int line = 0) {
+  const std::string head =
+      line == 0 ? hex("CA E4 C8 EB B5 C4 CE C4 D7 D6 D6 D0 D3 D0")
+                : hex("CA E4 C8 EB B5 C4 CE C4 D7 D6 B5 DA") + " " + std::to_string(line) + hex("20 D0 D0 D3 D0");
+  return head + hex("47 42 4B B1 E0 C2 EB CE DE B7 A8 B1 ED CA BE B5 C4 D7 D6 B7 FB 20") + code_point +
+         hex("A3 AC C7 EB B8 C4 D5 FD A1 A3");
+}
+
+TEST_F(PagesTest, FieldsRefuseCharactersGbkCannotHold) {
+  QWidget* step1 = to_scene_page();
+  dialogs.choose_file(dir / "1-1.txt");
+  wt::click(step1, "Command1");
+  wt::find<QLineEdit>(step1, "txtscenename")->setText(u("村😀"));
+  wt::click(step1, "cmdnext");
+  EXPECT_TRUE(shown(kSceneWindow));
+  ASSERT_EQ(dialogs.messages().size(), 1u);
+  EXPECT_BYTES_EQ(field_refusal("U+1F600"), dialogs.messages()[0]);
+  wt::find<QLineEdit>(step1, "txtscenename")->setText(u("村庄"));
+  wt::click(step1, "cmdnext");
+
+  QWidget* step2 = page(kEventWindow);
+  wt::click(step2, "cmdaddnpc");
+  QWidget* npc = page(kNpcDialog);
+  for (auto [name, text] : {std::pair{"Text1", "guard"}, {"Text2", "3"}, {"Text3", "12"}, {"Text4", "5 6"}}) {
+    wt::type_text(npc, name, u(text));
+  }
+  wt::find<QLineEdit>(npc, "Text7")->setText(u("안녕"));
+  wt::click(npc, "Command1");
+  ASSERT_EQ(dialogs.messages().size(), 2u);
+  EXPECT_BYTES_EQ(field_refusal("U+C548"), dialogs.messages()[1]);
+  EXPECT_TRUE(shown(kNpcDialog));
+  EXPECT_EQ(wt::text_of(step2, "createnpc"), "");
+  wt::click(npc, "Command2");
+
+  // What the author typed into a box of the page.
+  wt::find<platform::window::TextArea>(step2, "txtnpc")->set_text(u("a:\r\n€"));
+  wt::click(step2, "cmdnext");
+  EXPECT_TRUE(shown(kEventWindow));
+  ASSERT_EQ(dialogs.messages().size(), 3u);
+  EXPECT_BYTES_EQ(field_refusal("U+20AC", 2), dialogs.messages()[2]);
+}
+
 TEST_F(PagesTest, BackFromTheReportAndAgainThenQuit) {
   write_file(dir / "abc.txt", "CALLBACK");
   QWidget* choose = program.windows().show(kChooseWindow);
@@ -345,7 +388,7 @@ TEST_F(PagesTest, BackFromTheReportAndAgainThenQuit) {
   EditorWindow* editor = program.editor();
   answer_save_with("Command1");
   wt::click(editor, "Command4");
-  std::string report = page(kReportWindow)->findChild<platform::window::TextArea*>("Text1")->text_gbk();
+  std::string report = page(kReportWindow)->findChild<platform::window::TextArea*>("Text1")->text_gbk().value();
   EXPECT_NE(report.find("STAMPHEAD.EXE" + std::string(27, '=') + "\r\n0 \r\n"), std::string::npos);  // no "-" in the name
 
   wt::click(page(kReportWindow), "cmdback");
