@@ -85,11 +85,13 @@ Page Session::leave_events(const EventBoxes& boxes, std::string_view date) {
 TextRead Session::editor_text() {
   if (!opened_existing_) {
     script_loaded_ = true;  // a file the author chose to write in the save dialog
-    return {TextRead::Outcome::kRead, wizard::editor_text(buffers_), {}};
+    last_text_ = wizard::editor_text(buffers_);
+    return {TextRead::Outcome::kRead, last_text_, {}};
   }
   TextRead read = read_text_file(script_path_);
   script_loaded_ = read.outcome == TextRead::Outcome::kRead;
   if (!script_loaded_) read.text.clear();
+  last_text_ = read.text;
   return read;
 }
 
@@ -125,6 +127,7 @@ RoadStart Session::start_road_as(const std::filesystem::path& target, std::strin
   script_path_ = target;
   script_loaded_ = true;
   script_saved_ = true;
+  last_text_ = gbk_text;
   // A path that cannot go into a batch line is refused before anything runs.
   plan_.reset();
   std::optional<std::filesystem::path> root = drive_root(&start.reason);

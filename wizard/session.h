@@ -101,6 +101,10 @@ class Session {
   // empty text), else the wizard's text.
   TextRead editor_text();
 
+  // Whether the editor's text differs from the one it opened with or the
+  // road last saved: a close request then asks before anything is lost.
+  bool text_changed(std::string_view gbk_text) const { return gbk_text != last_text_; }
+
   // The compile road, started by "完  成" with the editor's text: saves the
   // script, plans the road, and leaves the question to the windows. A file
   // whose content the editor did not read is never written over (kNotLoaded).
@@ -136,6 +140,7 @@ class Session {
   std::filesystem::path script_path_;
   bool opened_existing_ = false;
   bool script_loaded_ = true;  // the editor holds the content of the file at script_path_
+  std::string last_text_;      // the editor's text as it opened or was last saved
   bool script_saved_ = false;  // stays true for the run once a road saved the script
   SceneSettings scene_;
   ScriptBuffers buffers_;

@@ -181,7 +181,10 @@ void EditorWindow::exit_question() {
 
 bool EditorWindow::close_question() {
   bool refused = false;
-  if (!program_.session().script_saved()) {
+  // Before the first save, and whenever the text changed since it was
+  // opened or last saved, the author is asked.
+  std::optional<std::string> text = script_->text_gbk();
+  if (!program_.session().script_saved() || !text || program_.session().text_changed(*text)) {
     platform::window::Answer answer = program_.dialogs().message_box(
         this, {wizard::close_question_text(), std::string(wizard::kProgramTitle), platform::window::Icon::kQuestion,
                platform::window::Buttons::kYesNo, platform::window::Answer::kNo});

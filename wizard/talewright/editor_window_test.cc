@@ -50,6 +50,12 @@ class EditorTest : public ::testing::Test {
       if (QWidget* quit = program.windows().find(kQuitWindow); quit && quit->isVisible()) wt::click(quit, button);
     };
   }
+  // Saves the editor's text as "完  成" does, the question answered "否".
+  void save_as_the_road_does() {
+    program.session().places().drive_root = dir.path();
+    ASSERT_EQ(program.session().start_road(script()->text_gbk().value()).outcome, wizard::RoadStart::Outcome::kAsk);
+    program.session().decline_road();
+  }
   // A save question, should one come where none is expected, is answered "否".
   void answer_save_no() {
     clock.during_rest = [this] {
@@ -306,9 +312,7 @@ TEST_F(EditorTest, NotesAreWrittenOnlyWhenChangedAndOnlyAsGbk) {
 
 TEST_F(EditorTest, OnceSavedACloseAsksNothingAndTheLastCloseEndsTheProgram) {
   open("GOTO a\r\n");
-  program.session().places().drive_root = dir.path();
-  ASSERT_EQ(program.session().start_road("GOTO a").outcome, wizard::RoadStart::Outcome::kAsk);
-  program.session().decline_road();
+  save_as_the_road_does();
   dialogs.clear_shown();
   program.editor()->close();
   EXPECT_EQ(program.editor(), nullptr);
@@ -316,6 +320,26 @@ TEST_F(EditorTest, OnceSavedACloseAsksNothingAndTheLastCloseEndsTheProgram) {
   EXPECT_FALSE(ended);
   QCoreApplication::processEvents();
   EXPECT_TRUE(ended);
+}
+
+TEST_F(EditorTest, EditsAfterASaveAreAskedAbout) {
+  EditorWindow* editor = open("GOTO a\r\n");
+  save_as_the_road_does();
+  wt::type_text(editor, "Text1", "x");
+  dialogs.answer(platform::window::Answer::kNo);
+  editor->close();
+  EXPECT_EQ(program.editor(), editor);  // asked, and refused
+  ASSERT_EQ(dialogs.messages().size(), 1u);
+  EXPECT_EQ(dialogs.messages()[0], hex("C4 FA D5 E6 B5 C4 D2 AA CD CB B3 F6 C2 F0 3F"));  // 您真的要退出吗?
+
+  // Saved again, or typed back to what was saved: nothing to lose, nothing asked.
+  save_as_the_road_does();
+  dialogs.clear_shown();
+  wt::type_text(editor, "Text1", "y");
+  wt::press_key(editor, "Text1", Qt::Key_Backspace);
+  editor->close();
+  EXPECT_EQ(program.editor(), nullptr);
+  EXPECT_TRUE(dialogs.shown().empty());
 }
 
 TEST_F(EditorTest, NotesThatCannotBeWrittenAreShownBeforeTheEnd) {
