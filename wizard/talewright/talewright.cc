@@ -54,11 +54,12 @@ Talewright::Talewright(platform::window::Dialogs& dialogs, wizard::Places places
   windows_.add(std::string(kNoticeWindow), [this] {
     return std::make_unique<NoticeWindow>(session_.answers().notice_kind, [this] { windows_.close(kNoticeWindow); });
   });
-  windows_.add(std::string(kQuitWindow), [&answers] {
-    return std::make_unique<QuestionWindow>(kQuitWindow, wizard::quit_question(), answers.quit_answer);
+  // The editor asks both questions; they stay above it.
+  windows_.add(std::string(kQuitWindow), [this, &answers] {
+    return std::make_unique<QuestionWindow>(editor(), kQuitWindow, wizard::quit_question(), answers.quit_answer);
   });
-  windows_.add(std::string(kSaveWindow), [&answers] {
-    return std::make_unique<QuestionWindow>(kSaveWindow, wizard::save_question(), answers.save_answer);
+  windows_.add(std::string(kSaveWindow), [this, &answers] {
+    return std::make_unique<QuestionWindow>(editor(), kSaveWindow, wizard::save_question(), answers.save_answer);
   });
   // The editor's "完  成" starts the compile road.
   windows_.add(std::string(kEditorWindow), [this] {
@@ -99,7 +100,10 @@ AnswerCode Talewright::ask(std::string_view window) {
   code = AnswerCode::kWaiting;
   windows_.show(window);
   // The answer arrives through a click that one of the pauses lets through.
-  while (code == AnswerCode::kWaiting && !windows_.ended()) platform::window::pause_seconds(1);
+  // A question that went with its owner answers nothing.
+  while (code == AnswerCode::kWaiting && !windows_.ended() && windows_.find(window)) {
+    platform::window::pause_seconds(1);
+  }
   windows_.close(window);
   return code == AnswerCode::kWaiting ? AnswerCode::kNo : code;
 }

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QToolButton>
+#include <QWindow>
 #include <filesystem>
 
 #include "platform/paths.h"
@@ -378,6 +380,44 @@ TEST_F(PagesTest, FieldsRefuseCharactersGbkCannotHold) {
   EXPECT_TRUE(shown(kEventWindow));
   ASSERT_EQ(dialogs.messages().size(), 3u);
   EXPECT_BYTES_EQ(field_refusal("U+20AC", 2), dialogs.messages()[2]);
+}
+
+TEST_F(PagesTest, QuestionsStayAboveTheEditorAndASecondFinishBringsThemForward) {
+  write_file(dir / "1-1.txt", "CALLBACK");
+  program.start(dir / "1-1.txt");
+  EditorWindow* editor = program.editor();
+  int rests = 0;
+  clock.during_rest = [&] {
+    QWidget* save = shown(kSaveWindow);
+    if (!save) return;
+    if (rests++ == 0) {
+      // Owned by the editor: the window system keeps it above the editor.
+      EXPECT_EQ(save->parentWidget(), editor);
+      ASSERT_TRUE(save->windowHandle());
+      EXPECT_EQ(save->windowHandle()->transientParent(), editor->windowHandle());
+      editor->activateWindow();  // a click into the editor
+      wt::click(editor, "Command4");
+      EXPECT_EQ(QApplication::activeWindow(), save);
+      return;
+    }
+    wt::click(save, "Command2");
+  };
+  wt::click(editor, "Command4");
+  EXPECT_GE(rests, 2);
+  EXPECT_EQ(wt::shown_windows("save"), 0);
+
+  // The quit question likewise.
+  program.windows().show(kEditorWindow);
+  bool owned = false;
+  clock.during_rest = [&] {
+    if (QWidget* quit = shown(kQuitWindow)) {
+      owned = quit->parentWidget() == editor;
+      wt::click(quit, "Command2");
+    }
+  };
+  wt::click(editor, "Command1");
+  EXPECT_TRUE(owned);
+  EXPECT_FALSE(ended);
 }
 
 TEST_F(PagesTest, BackFromTheReportAndAgainThenQuit) {
