@@ -196,7 +196,6 @@ bool EditorWindow::close_question() {
     refused = true;
   }
   if (!write_changed_notes()) return false;
-  if (!refused) program_.end_when_no_window_is_open();
   return !refused;
 }
 

@@ -1,7 +1,6 @@
 // The compile road's windows: the road itself, started by the editor's
 // "完  成", and the report page step5 that shows its outcome.
 #include <QLabel>
-#include <QPointer>
 #include <QToolButton>
 #include <chrono>
 #include <memory>
@@ -74,7 +73,6 @@ wizard::RoadWaits road_waits() {
 }
 
 void compile_and_report(Talewright& program, EditorWindow* editor) {
-  QPointer<EditorWindow> alive(editor);
   program.session().answers().notice_kind = wizard::NoticeKind::kInformation;
   NoticeWindow* notice = program.touch_notice();
   notice->set_text(gbk("正在编译，请稍候..."));
@@ -87,9 +85,9 @@ void compile_and_report(Talewright& program, EditorWindow* editor) {
     program.session().finish_road();
     return;
   }
-  if (alive) {
-    alive->set_busy(false);
-    alive->refresh_length_caption();
+  if (program.editor() == editor) {
+    editor->set_busy(false);
+    editor->refresh_length_caption();
   }
   program.windows().close(kNoticeWindow);
   program.windows().show(kReportWindow);
@@ -148,9 +146,9 @@ void compile_road(Talewright& program) {
     case RoadStart::Outcome::kAsk:
       break;
   }
-  QPointer<EditorWindow> alive(editor);
   AnswerCode answer = program.ask(kSaveWindow);
-  if (program.windows().ended() || !alive) {
+  // The author closed the editor, and its question with it: the road ends there.
+  if (program.windows().ended() || program.editor() != editor) {
     program.session().decline_road();
     return;
   }
@@ -159,7 +157,7 @@ void compile_road(Talewright& program) {
     program.windows().hide(kEditorWindow);
     return;
   }
-  compile_and_report(program, alive);
+  compile_and_report(program, editor);
 }
 
 void add_report_page(Talewright& program) {

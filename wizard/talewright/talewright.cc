@@ -69,6 +69,7 @@ Talewright::Talewright(platform::window::Dialogs& dialogs, wizard::Places places
   });
   windows_.add(std::string(kCaptionWindow), [this] { return std::make_unique<CaptionDialog>(*this); });
   add_wizard_windows(*this);
+  windows_.set_window_gone_handler([this] { end_when_no_window_is_open(); });
 }
 
 void Talewright::start(const std::optional<std::filesystem::path>& script) {

@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QWindow>
 #include <filesystem>
+#include <functional>
 
 #include "platform/paths.h"
 #include "platform/testing/testing.h"
@@ -418,6 +419,69 @@ TEST_F(PagesTest, QuestionsStayAboveTheEditorAndASecondFinishBringsThemForward) 
   wt::click(editor, "Command1");
   EXPECT_TRUE(owned);
   EXPECT_FALSE(ended);
+}
+
+// The program ends exactly when its last window is gone, whatever the order
+// in which the author closes them.
+TEST_F(PagesTest, TheProgramEndsWithItsLastWindow) {
+  enum class Step {
+    kFinishAndCloseTheEditorDuringTheQuestion,
+    kSave,
+    kOpenTheCaptionDialog,
+    kCloseTheEditor,
+    kCancelTheCaptionDialog,
+  };
+  struct Order {
+    const char* name;
+    std::vector<Step> steps;  // the program ends after the last step, not before
+  };
+  const std::vector<Order> orders = {
+      {"the editor closed while the save question is up", {Step::kFinishAndCloseTheEditorDuringTheQuestion}},
+      {"the editor closed after a save while the caption dialog is open, then the dialog",
+       {Step::kSave, Step::kOpenTheCaptionDialog, Step::kCloseTheEditor, Step::kCancelTheCaptionDialog}},
+      {"the caption dialog closed first, then the editor",
+       {Step::kSave, Step::kOpenTheCaptionDialog, Step::kCancelTheCaptionDialog, Step::kCloseTheEditor}},
+  };
+  for (const Order& order : orders) {
+    SCOPED_TRACE(order.name);
+    Talewright run(dialogs, program.session().places());
+    bool run_ended = false;
+    run.windows().set_exit_handler([&](int) { run_ended = true; });
+    write_file(dir / "1-1.txt", "CALLBACK");
+    run.start(dir / "1-1.txt");
+    for (size_t i = 0; i < order.steps.size(); ++i) {
+      EXPECT_FALSE(run_ended) << "before step " << i;
+      EditorWindow* editor = run.editor();
+      switch (order.steps[i]) {
+        case Step::kFinishAndCloseTheEditorDuringTheQuestion:
+          clock.during_rest = [&] {
+            QWidget* save = run.windows().find(kSaveWindow);
+            if (run.editor() && save && save->isVisible()) wt::close_by_user(run.editor());
+          };
+          wt::click(editor, "Command4");
+          break;
+        case Step::kSave:
+          ASSERT_EQ(run.session().start_road(editor->script_box()->text_gbk().value()).outcome,
+                    wizard::RoadStart::Outcome::kAsk);
+          run.session().decline_road();
+          break;
+        case Step::kOpenTheCaptionDialog:
+          wt::click_tree_node(editor, "tv1", u("显示字幕"));
+          break;
+        case Step::kCloseTheEditor:
+          wt::close_by_user(editor);
+          break;
+        case Step::kCancelTheCaptionDialog:
+          wt::click(run.windows().find(kCaptionWindow), "Command2");
+          break;
+      }
+      flush();
+      QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(run_ended);
+    EXPECT_EQ(wt::shown_windows("editstep") + wt::shown_windows("formadd") + wt::shown_windows("save"), 0);
+    clock.during_rest = nullptr;
+  }
 }
 
 TEST_F(PagesTest, BackFromTheReportAndAgainThenQuit) {
