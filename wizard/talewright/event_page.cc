@@ -98,10 +98,11 @@ class EventPage : public QWidget {
 };
 
 // The frame the three dialogs share. A dialog belongs to the page that was
-// open when it was created: once that page has gone on, "确  定" does nothing.
+// open when it was created: it stays above the page and goes with it.
 class EventDialog : public QWidget {
  public:
-  EventDialog(Talewright& program, std::string_view name, const char* caption) : program_(program) {
+  EventDialog(Talewright& program, std::string_view name, const char* caption)
+      : QWidget(program.windows().find(kEventWindow)), program_(program) {
     page_ = program.windows().find_as<EventPage>(kEventWindow);
     platform::window::setup_form(this, name, gbk(caption), 4680, 3180);
     platform::window::set_window_shape(this, {.border = platform::window::Border::kFixed,

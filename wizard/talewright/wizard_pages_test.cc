@@ -170,13 +170,7 @@ TEST_F(PagesTest, WholePassCompilesAndReports) {
   EXPECT_TRUE(shown(kBoxDialog));
   wt::grab_window(step2, "talewright_step2");
   wt::click(step2, "cmdnext");
-  // The box dialog outlived its page: its "确  定" does nothing now.
-  wt::type_text(page(kBoxDialog), "Text2", u("1"));
-  wt::type_text(page(kBoxDialog), "Text3", u("1 1"));
-  wt::type_text(page(kBoxDialog), "Text4", u("31"));
-  wt::click(page(kBoxDialog), "Command1");
-  EXPECT_TRUE(shown(kBoxDialog));
-  wt::click(page(kBoxDialog), "Command2");
+  EXPECT_FALSE(shown(kBoxDialog));  // the page's dialog went with it
 
   wt::click(page(kLeadWindow), "Command1");
   EXPECT_EQ(masked(editor_text()),
@@ -481,6 +475,33 @@ TEST_F(PagesTest, TheProgramEndsWithItsLastWindow) {
     EXPECT_TRUE(run_ended);
     EXPECT_EQ(wt::shown_windows("editstep") + wt::shown_windows("formadd") + wt::shown_windows("save"), 0);
     clock.during_rest = nullptr;
+  }
+}
+
+TEST_F(PagesTest, APagesDialogsGoWithThePage) {
+  for (int pass = 1; pass <= 2; ++pass) {
+    SCOPED_TRACE(pass);
+    QWidget* step1 = to_scene_page();
+    dialogs.choose_file(dir / "1-1.txt");
+    wt::click(step1, "Command1");
+    wt::click(step1, "cmdnext");
+    QWidget* step2 = page(kEventWindow);
+    wt::click(step2, "cmdaddnpc");
+    QWidget* npc = page(kNpcDialog);
+    EXPECT_EQ(wt::text_of(npc, "Text1"), "");  // a new dialog in each pass
+    for (auto [name, text] : {std::pair{"Text1", "guard"}, {"Text2", "3"}, {"Text3", "12"}}) {
+      wt::type_text(npc, name, u(text));
+    }
+    if (pass == 2) {
+      wt::type_text(npc, "Text4", u("5 6"));
+      wt::click(npc, "Command1");
+      EXPECT_EQ(wt::text_of(step2, "createnpc"), u("CREATENPC 3 12 5 6\r\n"));
+    }
+    wt::click(step2, "cmdnext");  // the first pass leaves its dialog open
+    EXPECT_EQ(program.windows().find(kNpcDialog), nullptr);
+    // Back to the start page for the next pass.
+    program.windows().show(kChooseWindow);
+    program.windows().close(kLeadWindow);
   }
 }
 
