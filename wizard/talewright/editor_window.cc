@@ -129,7 +129,7 @@ void EditorWindow::refresh_status() {
 }
 
 void EditorWindow::refresh_length_caption() {
-  setWindowTitle(platform::window::from_gbk(wizard::length_caption(platform::window::gbk_length(script_->text()))));
+  setWindowTitle(platform::window::from_gbk(wizard::length_caption(script_->gbk_length())));
 }
 
 void EditorWindow::set_busy(bool busy) {

@@ -115,6 +115,20 @@ TEST_F(EditorTest, EmptyOrUnreadableScriptsLeaveTheTitleAndBareNumbers) {
   EXPECT_FALSE(std::filesystem::exists(dir / "missing.txt"));
 }
 
+TEST_F(EditorTest, AScriptWithLfLineEndsShowsItsLinesAndKeepsItsBytes) {
+  program.session().places().drive_root = dir.path();
+  answer_save_no();
+  EditorWindow* editor = open("a:\nGOTO a\n");
+  EXPECT_EQ(script()->document()->blockCount(), 4);  // a:, GOTO a, the line the last LF ends, the last line
+  script()->select(4, 4);                            // after "a:" LF "G"
+  wt::mouse_down(editor, "Text1", script()->cursorRect().center());
+  EXPECT_EQ(wt::text_of(editor, "Label1"), u("行： 2"));
+  EXPECT_EQ(wt::text_of(editor, "Label2"), u("列： 2"));
+  wt::click(editor, "Command4");
+  // Loaded with CR LF after its last line, saved with one more: the LFs stay.
+  EXPECT_EQ(read_file(dir / "1-1.txt"), "a:\nGOTO a\n\r\n\r\n");
+}
+
 TEST_F(EditorTest, WizardTextIsJoinedFromTheBuffers) {
   wizard::Session& session = program.session();
   session.open_script(dir / "1-1.txt");  // a file opened earlier in the run
@@ -133,12 +147,13 @@ TEST_F(EditorTest, ACommandNodeAsksWithItsTemplateAndInsertsAtTheCaret) {
     int selection_start, selection_end;
     const char* answer;  // nullptr: Cancel
     const char* result;
+    int caret;  // after the answer; where it was after a Cancel
   } cases[] = {
-      {4, 4, "LOADMAP 1 2 10 12", "a:\r\nLOADMAP 1 2 10 12CALLBACK\r\n"},
-      {0, 0, "X", "Xa:\r\nCALLBACK\r\n"},
-      {14, 14, "X", "a:\r\nCALLBACK\r\nX"},
-      {4, 12, "X", "a:\r\nXCALLBACK\r\n"},  // the selection stays behind the answer
-      {4, 4, nullptr, "a:\r\nCALLBACK\r\n"},
+      {4, 4, "LOADMAP 1 2 10 12", "a:\r\nLOADMAP 1 2 10 12CALLBACK\r\n", 21},
+      {0, 0, "X", "Xa:\r\nCALLBACK\r\n", 1},
+      {14, 14, "X", "a:\r\nCALLBACK\r\nX", 15},
+      {4, 12, "X", "a:\r\nXCALLBACK\r\n", 5},  // the selection stays behind the answer
+      {4, 4, nullptr, "a:\r\nCALLBACK\r\n", 4},
   };
   for (const auto& c : cases) {
     script()->set_text_gbk("a:\r\nCALLBACK\r\n");
@@ -151,7 +166,8 @@ TEST_F(EditorTest, ACommandNodeAsksWithItsTemplateAndInsertsAtTheCaret) {
     }
     wt::click_tree_node(editor, "tv1", u("载入地图"));
     EXPECT_EQ(script()->text_gbk(), c.result);
-    EXPECT_EQ(script()->selection_end(), 0);  // the new text has its caret at the start
+    EXPECT_EQ(script()->selection_end(), c.caret);
+    EXPECT_EQ(script()->selection_start(), c.caret);
   }
   ASSERT_EQ(dialogs.shown().size(), 1u);
   const platform::window::ShownDialog& box = dialogs.shown()[0];
