@@ -3,10 +3,14 @@
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSpacerItem>
 #include <QStringList>
+#include <algorithm>
 
 #include "platform/codec.h"
 #include "platform/window/application.h"
@@ -19,6 +23,40 @@ namespace {
 // Room in a title bar beside the title: the window manager's icon, close
 // button and margins.
 constexpr int kTitleBarRoom = 100;
+// A dialog's text wraps at this width, or earlier on a narrow screen.
+constexpr int kWrapWidth = 520;
+// A message shows at most this many lines, and this many characters, of its
+// text; a longer text is shown whole under the box's details, where it
+// scrolls.
+constexpr int kMessageLines = 24;
+constexpr qsizetype kMessageCharacters = 1200;
+
+QRect free_area(const QWidget* window) {
+  const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+  return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+// Moves a shown window so that it lies whole inside its screen's free area.
+void keep_on_screen(QWidget* window) {
+  const QRect area = free_area(window);
+  const QRect frame = window->frameGeometry();
+  QPoint place = frame.topLeft();
+  place.setX(std::clamp(place.x(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())));
+  place.setY(std::clamp(place.y(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height())));
+  if (place != frame.topLeft()) window->move(window->pos() + (place - frame.topLeft()));
+}
+
+// The start of a long message: whole lines up to the limits, then "……".
+QString message_start(const QString& text) {
+  qsizetype end = 0;
+  for (int line = 0; line < kMessageLines; ++line) {
+    const qsizetype next = text.indexOf(u'\n', end);
+    if (next < 0 || next + 1 > kMessageCharacters) break;
+    end = next + 1;
+  }
+  if (end == 0) end = std::min(text.size(), kMessageCharacters);
+  return text.left(end) + QString::fromUtf8("……");
+}
 
 QMessageBox::Icon qt_icon(Icon icon) {
   switch (icon) {
@@ -92,6 +130,11 @@ class GbkInputDialog : public QInputDialog {
   using QInputDialog::QInputDialog;
   const std::string& gbk() const { return gbk_; }
 
+  void showEvent(QShowEvent* event) override {
+    QInputDialog::showEvent(event);
+    keep_on_screen(this);
+  }
+
   void done(int result) override {
     if (result == QDialog::Accepted) {
       std::optional<std::string> converted = to_gbk(textValue());
@@ -121,8 +164,11 @@ class GbkInputDialog : public QInputDialog {
 }  // namespace
 
 Answer QtDialogs::message_box(QWidget* owner, const MessageBoxRequest& request) {
-  QMessageBox box(qt_icon(request.icon), title_or_program(request.title), from_gbk(request.text),
+  const QString text = from_gbk(request.text);
+  const bool long_text = text.count(u'\n') >= kMessageLines || text.size() > kMessageCharacters;
+  QMessageBox box(qt_icon(request.icon), title_or_program(request.title), long_text ? message_start(text) : text,
                   QMessageBox::NoButton, owner);
+  if (long_text) box.setDetailedText(text);
   auto set = button_set(request.buttons);
   for (const auto& [answer, button] : set) {
     box.addButton(button);
@@ -141,6 +187,11 @@ std::optional<std::string> QtDialogs::input_box(QWidget* owner, const InputBoxRe
   GbkInputDialog dialog(owner);
   dialog.setWindowTitle(title_or_program(request.title));
   dialog.setLabelText(from_gbk(request.prompt));
+  // A long prompt (a command's help) wraps, so that the box fits the screen.
+  for (QLabel* label : dialog.findChildren<QLabel*>()) {
+    label->setWordWrap(true);
+    label->setFixedWidth(std::min(kWrapWidth, free_area(&dialog).width() - 2 * kTitleBarRoom));
+  }
   dialog.setTextValue(from_gbk(request.default_text));
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.gbk();
