@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -117,6 +118,13 @@ void setup_form(QWidget* form, std::string_view name, std::string_view gbk_capti
 void fix_form_size(QWidget* form) {
   form->setFixedSize(form->size());
   form->setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+}
+
+int title_bar_width(const QWidget* window) {
+  constexpr int kTitleBarRoom = 100;  // the window manager's icon, close button and margins
+  QFont title_font = window->font();
+  title_font.setBold(true);
+  return QFontMetrics(title_font).horizontalAdvance(window->windowTitle()) + kTitleBarRoom;
 }
 
 void center_on_screen(QWidget* form) {

@@ -63,6 +63,9 @@ void setup_form(QWidget* form, std::string_view name, std::string_view gbk_capti
                 int height_twips);
 // A window that cannot be resized or maximised.
 void fix_form_size(QWidget* form);
+// The width a window needs for the window manager to show its whole title:
+// the title in a bold face and the room for the icon and the buttons.
+int title_bar_width(const QWidget* window);
 void center_on_screen(QWidget* form);
 
 // A small modeless dialog with a program's name and version and an OK

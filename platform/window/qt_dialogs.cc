@@ -20,11 +20,10 @@
 namespace zadkit::platform::window {
 namespace {
 
-// Room in a title bar beside the title: the window manager's icon, close
-// button and margins.
-constexpr int kTitleBarRoom = 100;
-// A dialog's text wraps at this width, or earlier on a narrow screen.
+// A dialog's text wraps at this width, or earlier on a narrow screen (the
+// room of a title bar's icon and buttons kept on each side).
 constexpr int kWrapWidth = 520;
+constexpr int kSideRoom = 100;
 // A message shows at most this many lines, and this many characters, of its
 // text; a longer text is shown whole under the box's details, where it
 // scrolls.
@@ -100,10 +99,8 @@ void fit_title_bar(QMessageBox& box) {
   box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   auto* grid = qobject_cast<QGridLayout*>(box.layout());
   if (!grid) return;
-  QFont title_font = box.font();
-  title_font.setBold(true);
-  int width = QFontMetrics(title_font).horizontalAdvance(box.windowTitle()) + kTitleBarRoom;
-  grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+  grid->addItem(new QSpacerItem(title_bar_width(&box), 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(),
+                0, 1,
                 grid->columnCount());  // owned by the layout
 }
 
@@ -190,7 +187,7 @@ std::optional<std::string> QtDialogs::input_box(QWidget* owner, const InputBoxRe
   // A long prompt (a command's help) wraps, so that the box fits the screen.
   for (QLabel* label : dialog.findChildren<QLabel*>()) {
     label->setWordWrap(true);
-    label->setFixedWidth(std::min(kWrapWidth, free_area(&dialog).width() - 2 * kTitleBarRoom));
+    label->setFixedWidth(std::min(kWrapWidth, free_area(&dialog).width() - 2 * kSideRoom));
   }
   dialog.setTextValue(from_gbk(request.default_text));
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+#include <algorithm>
 
 #include "platform/codec.h"
 #include "platform/window/form.h"
@@ -25,6 +26,7 @@ const QColor kBlueText(61, 125, 222);
 
 CaptionDialog::CaptionDialog(Talewright& program) : program_(program) {
   platform::window::setup_form(this, "formadd", platform::gbk("Talewright--添加:SHOWGUT"), 2970, 2640);
+  resize(std::max(width(), platform::window::title_bar_width(this)), height());  // the whole title shows
   platform::window::set_colours(this, std::nullopt, kBackground);
   platform::window::set_window_shape(
       this, {.border = platform::window::Border::kFixed, .minimize_box = false, .maximize_box = false});
@@ -35,10 +37,10 @@ CaptionDialog::CaptionDialog(Talewright& program) : program_(program) {
   explanation->setWordWrap(true);
   platform::window::set_colours(explanation, kBlueText);
   command_ = platform::window::add_text_box(this, "Text2", wizard::kShowgutCommand, QRect(120, 600, 2655, 270));
-  platform::window::set_colours(command_, kBlueText);
+  platform::window::set_colours(command_, kBlueText, QColor(Qt::white));
   caption_ = platform::window::add_text_area(this, "Text1", "", QRect(360, 960, 2175, 855),
                                              platform::window::ScrollBars::kVertical);
-  platform::window::set_colours(caption_, kBlueText);
+  platform::window::set_colours(caption_, kBlueText, QColor(Qt::white));
   auto* ok =
       platform::window::add_picture_button(this, "Command1", "OK", artwork(Artwork::kOk), QRect(360, 1920, 855, 615));
   auto* cancel = platform::window::add_picture_button(this, "Command2", "Cancel", artwork(Artwork::kCancel),

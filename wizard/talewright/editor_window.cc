@@ -70,12 +70,14 @@ void EditorWindow::build() {
                                                QRect(8640, 5640, 855, 735));
   finish_ = platform::window::add_picture_button(this, "Command4", gbk("完  成"), artwork(Artwork::kFinish),
                                                  QRect(8640, 4680, 855, 735));
-  line_ = platform::window::add_label(this, "Label1", "", QRect(8640, 1080, 735, 375));
-  column_ = platform::window::add_label(this, "Label2", "", QRect(8640, 1560, 855, 495));
+  // Both reach the window's edge and wrap at the blank before a long number.
+  line_ = platform::window::add_label(this, "Label1", "", QRect(8640, 1080, 885, 480));
+  column_ = platform::window::add_label(this, "Label2", "", QRect(8640, 1560, 885, 495));
   for (QLabel* label : {line_, column_}) {
     platform::window::set_colours(label, kBlueText);
     platform::window::set_transparent(label);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setWordWrap(true);
   }
   platform::window::add_label(this, "Label3", wizard::kQuote, QRect(9000, 3000, 375, 375))->hide();
   QWidget::setTabOrder(script_, notes_);

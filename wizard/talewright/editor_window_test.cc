@@ -115,6 +115,29 @@ TEST_F(EditorTest, EmptyOrUnreadableScriptsLeaveTheTitleAndBareNumbers) {
   EXPECT_FALSE(std::filesystem::exists(dir / "missing.txt"));
 }
 
+// A label shows its whole text: in one line, or wrapped within its height.
+::testing::AssertionResult shows_whole_text(QLabel* label) {
+  const int needed =
+      label->wordWrap() ? label->heightForWidth(label->width()) : label->fontMetrics().horizontalAdvance(label->text());
+  const int room = label->wordWrap() ? label->height() : label->width();
+  if (needed <= room) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << label->text().toStdString() << " needs " << needed << " px, has " << room;
+}
+
+TEST_F(EditorTest, CaretLabelsShowLargeNumbersWhole) {
+  std::string lines;
+  for (int i = 0; i < 150000; ++i) lines += "CALLBACK\r\n";
+  EditorWindow* editor = open(lines);
+  for (int line : {1500, 150000}) {
+    script()->select((line - 1) * 10 + 8, (line - 1) * 10 + 8);
+    wt::mouse_down(editor, "Text1", script()->cursorRect().center());
+    EXPECT_EQ(wt::text_of(editor, "Label1"), u("行： ") + QString::number(line));
+    EXPECT_TRUE(shows_whole_text(wt::find<QLabel>(editor, "Label1")));
+    EXPECT_TRUE(shows_whole_text(wt::find<QLabel>(editor, "Label2")));
+  }
+  wt::grab_window(editor, "talewright_editor_line_150000");
+}
+
 TEST_F(EditorTest, AScriptWithLfLineEndsShowsItsLinesAndKeepsItsBytes) {
   program.session().places().drive_root = dir.path();
   answer_save_no();
@@ -379,6 +402,13 @@ TEST_F(EditorTest, CaptionDialogInsertsTheShowgutLine) {
   EXPECT_TRUE(dialog->isVisible());
   EXPECT_EQ(dialog->windowTitle(), u("Talewright--添加:SHOWGUT"));
   EXPECT_EQ(wt::text_of(dialog, "Text2"), "SHOWGUT toppic botpic ");
+  // Its whole title shows, and its fields stand out from its background.
+  EXPECT_GE(dialog->width(), platform::window::title_bar_width(dialog));
+  for (const char* field : {"Text1", "Text2"}) {
+    EXPECT_NE(wt::find<QWidget>(dialog, field)->palette().color(QPalette::Base),
+              dialog->palette().color(QPalette::Window))
+        << field;
+  }
   wt::type_text(dialog, "Text1", u("你好"));
   wt::grab_window(dialog, "talewright_caption");
 

@@ -138,8 +138,12 @@ class EventDialog : public QWidget {
   virtual std::optional<DialogOutcome> add(EventBoxes& boxes) = 0;
   virtual std::string missing_message() const = 0;
 
-  // A help frame shown while `control` has the focus.
+  // A help frame shown while `control` has the focus, drawn opaque over the
+  // fields it lies on.
   void help_while_focused(QWidget* control, QGroupBox* help) {
+    platform::window::set_colours(help, std::nullopt,
+                                  platform::window::system_colour(platform::window::SystemColour::kTooltipBack));
+    help->raise();
     help->hide();
     platform::window::watch_focus(control, [help](bool focused) { help->setVisible(focused); });
   }

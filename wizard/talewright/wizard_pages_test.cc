@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QTest>
 #include <QToolButton>
 #include <QWindow>
 #include <filesystem>
@@ -341,6 +342,33 @@ std::string field_refusal(const std::string& code_point, int line = 0) {
                 : hex("CA E4 C8 EB B5 C4 CE C4 D7 D6 B5 DA") + " " + std::to_string(line) + hex("20 D0 D0 D3 D0");
   return head + hex("47 42 4B B1 E0 C2 EB CE DE B7 A8 B1 ED CA BE B5 C4 D7 D6 B7 FB 20") + code_point +
          hex("A3 AC C7 EB B8 C4 D5 FD A1 A3");
+}
+
+TEST_F(PagesTest, HelpFramesAreDrawnOpaqueOverTheFields) {
+  QWidget* step1 = to_scene_page();
+  dialogs.choose_file(dir / "1-1.txt");
+  wt::click(step1, "Command1");
+  wt::click(step1, "cmdnext");
+  QWidget* step2 = page(kEventWindow);
+  struct Case {
+    const char* button;
+    std::string_view dialog;
+    const char* field;
+    const char* help;
+  } cases[] = {{"cmdaddnpc", kNpcDialog, "Text5", "helpnpcmovemod"}, {"cmdaddlink", kLinkDialog, "Text1", "helplink"}};
+  for (const Case& c : cases) {
+    wt::click(step2, c.button);
+    QWidget* dialog = page(c.dialog);
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    wt::find<QWidget>(dialog, c.field)->setFocus();
+    QWidget* help = wt::find<QWidget>(dialog, c.help);
+    ASSERT_TRUE(help->isVisible()) << c.help;
+    EXPECT_TRUE(help->autoFillBackground()) << c.help;
+    EXPECT_EQ(help->palette().color(QPalette::Window).alpha(), 255) << c.help;
+    wt::grab_window(dialog, "talewright_" + std::string(c.dialog) + "_help");
+    wt::click(dialog, "Command2");
+  }
 }
 
 TEST_F(PagesTest, FieldsRefuseCharactersGbkCannotHold) {
