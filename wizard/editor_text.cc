@@ -42,7 +42,14 @@ TextRead read_text_file(const std::filesystem::path& path) {
   TextRead result;
   // Only a regular file: a FIFO would block the window, a device never ends.
   platform::File file = platform::open_regular_for_reading(path);
-  if (!file) return {TextRead::Outcome::kCannotOpen, {}, platform::system_reason()};
+  if (!file) {
+    std::error_code ec;
+    // The writer's words for a FIFO, a device or a folder, rather than the system's "Invalid argument".
+    if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
+      return {TextRead::Outcome::kCannotOpen, {}, gbk("不是普通文件")};
+    }
+    return {TextRead::Outcome::kCannotOpen, {}, platform::system_reason()};
+  }
   std::string bytes;
   char buffer[65536];
   while (bytes.size() <= kMaxTextFileBytes) {

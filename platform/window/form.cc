@@ -120,11 +120,14 @@ void fix_form_size(QWidget* form) {
   form->setWindowFlag(Qt::WindowMaximizeButtonHint, false);
 }
 
+// The window manager draws the title in a face of its own, often larger than
+// the program's, beside its icon and up to three buttons: room is kept for
+// both.
 int title_bar_width(const QWidget* window) {
-  constexpr int kTitleBarRoom = 100;  // the window manager's icon, close button and margins
+  constexpr int kTitleBarRoom = 120;
   QFont title_font = window->font();
   title_font.setBold(true);
-  return QFontMetrics(title_font).horizontalAdvance(window->windowTitle()) + kTitleBarRoom;
+  return QFontMetrics(title_font).horizontalAdvance(window->windowTitle()) * 5 / 4 + kTitleBarRoom;
 }
 
 void center_on_screen(QWidget* form) {
