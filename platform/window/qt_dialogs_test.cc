@@ -157,6 +157,7 @@ TEST(QtDialogs, AMessageOfManyLinesStaysOnTheScreenAndKeepsItsWholeText) {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(on_screen(box));
+    testing::grab_window(box, "window_layer_long_message");
     details = box->detailedText();
     box->button(QMessageBox::Ok)->click();
   });

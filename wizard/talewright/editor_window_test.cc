@@ -147,6 +147,7 @@ TEST_F(EditorTest, AScriptWithLfLineEndsShowsItsLinesAndKeepsItsBytes) {
   wt::mouse_down(editor, "Text1", script()->cursorRect().center());
   EXPECT_EQ(wt::text_of(editor, "Label1"), u("行： 2"));
   EXPECT_EQ(wt::text_of(editor, "Label2"), u("列： 2"));
+  wt::grab_window(editor, "talewright_editor_lf_lines");
   wt::click(editor, "Command4");
   // Loaded with CR LF after its last line, saved with one more: the LFs stay.
   EXPECT_EQ(read_file(dir / "1-1.txt"), "a:\nGOTO a\n\r\n\r\n");
