@@ -76,6 +76,14 @@ class PagesTest : public ::testing::Test {
     wt::click(page(kWelcomeWindow), "cmdnext");
     return page(kSceneWindow);
   }
+  // On to the event settings page, the script to be 1-1.txt.
+  QWidget* to_event_page() {
+    QWidget* step1 = to_scene_page();
+    dialogs.choose_file(dir / "1-1.txt");
+    wt::click(step1, "Command1");
+    wt::click(step1, "cmdnext");
+    return page(kEventWindow);
+  }
   // Fills a dialog's fields (name, text) and confirms.
   void add(QWidget* step2, const char* button, std::string_view dialog,
            std::initializer_list<std::pair<const char*, const char*>> fields) {
@@ -345,11 +353,7 @@ std::string field_refusal(const std::string& code_point, int line = 0) {
 }
 
 TEST_F(PagesTest, HelpFramesAreDrawnOpaqueOverTheFields) {
-  QWidget* step1 = to_scene_page();
-  dialogs.choose_file(dir / "1-1.txt");
-  wt::click(step1, "Command1");
-  wt::click(step1, "cmdnext");
-  QWidget* step2 = page(kEventWindow);
+  QWidget* step2 = to_event_page();
   struct Case {
     const char* button;
     std::string_view dialog;
@@ -509,11 +513,7 @@ TEST_F(PagesTest, TheProgramEndsWithItsLastWindow) {
 TEST_F(PagesTest, APagesDialogsGoWithThePage) {
   for (int pass = 1; pass <= 2; ++pass) {
     SCOPED_TRACE(pass);
-    QWidget* step1 = to_scene_page();
-    dialogs.choose_file(dir / "1-1.txt");
-    wt::click(step1, "Command1");
-    wt::click(step1, "cmdnext");
-    QWidget* step2 = page(kEventWindow);
+    QWidget* step2 = to_event_page();
     wt::click(step2, "cmdaddnpc");
     QWidget* npc = page(kNpcDialog);
     EXPECT_EQ(wt::text_of(npc, "Text1"), "");  // a new dialog in each pass
