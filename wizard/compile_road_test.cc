@@ -291,7 +291,10 @@ TEST_F(CompileRoadRunTest, AHungCommandHoldsTheRoadOnlyUpToItsLimit) {
   steps_ = run_compile(*plan, bounded);
   ASSERT_EQ(RoadStep::kRunTestBatch, steps_[3].step);
   EXPECT_EQ(StepOutcome::Outcome::kTimedOut, steps_[3].outcome);
-  EXPECT_EQ(StepOutcome::Outcome::kDone, steps_.back().outcome);  // the road went on to the stamp batch file
+  // The road went on to the stamp batch file (which a slow build may also
+  // find still running at the limit).
+  EXPECT_EQ(RoadStep::kRunStampBatch, steps_.back().step);
+  EXPECT_NE(StepOutcome::Outcome::kFailed, steps_.back().outcome);
 
   // Let test go: an empty script compiles, and its log says so. (Without a
   // reader, test never opened the script: the test fails instead of waiting.)
