@@ -109,7 +109,9 @@ function(zadkit_add_gtest name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8" TIMEOUT 300)
+    # One environment variable only: CMake's discovery script passes a list
+    # of them on as separate words, and the properties after them are lost.
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()
 
 # A libFuzzer target, built only with ZADKIT_FUZZ=ON (clang):

@@ -61,11 +61,26 @@ size_t gbk_char_length(std::string_view text, size_t pos) {
   return 2;
 }
 
+// glibc's converter takes the byte 0x80 as the euro sign, both ways: code
+// page 936 added it, GBK has no such character, and neither the toolkit's
+// byte rule (gbk_char_length) nor the devices know it. A text holding it
+// would read back as U+FFFD wherever a conversion goes character by
+// character, and be lost on the next save, so it is refused both ways.
+bool starts_a_character_with_0x80(std::string_view gbk_text) {
+  for (size_t pos = 0; pos < gbk_text.size(); ++pos) {
+    const auto byte = static_cast<unsigned char>(gbk_text[pos]);
+    if (byte == 0x80) return true;
+    if (byte > 0x80) ++pos;  // a lead byte: the next byte is its second, which may be 0x80
+  }
+  return false;
+}
+
 }  // namespace
 
 // Opening a converter costs more than most conversions, so each thread keeps
 // one per direction.
 std::optional<std::string> gbk_to_utf8(std::string_view gbk_text) {
+  if (starts_a_character_with_0x80(gbk_text)) return std::nullopt;
   thread_local Converter converter("UTF-8", "GBK");
   return converter.convert(gbk_text);
 }

@@ -18,6 +18,8 @@ TEST(Codec, ConvertsBetweenGbkAndUtf8) {
 
 TEST(Codec, RefusesWhatCannotBeConverted) {
   EXPECT_EQ(gbk_to_utf8("\xD3"), std::nullopt);  // cut GBK
+  EXPECT_EQ(gbk_to_utf8("a\x80"), std::nullopt);         // 0x80 starts no GBK character
+  EXPECT_EQ(gbk_to_utf8(hex("81 80")), "\xE4\xBA\x90");  // 亐: 0x80 as a second byte is GBK
   // Every UTF-8 text that would not come back the same is refused, and the
   // first character that does not convert is named.
   struct Case {
@@ -30,6 +32,8 @@ TEST(Codec, RefusesWhatCannotBeConverted) {
       // a tag character, which glibc's converter drops without an error
       {"tag character", "1-1\xF3\xA0\x81\x81.txt", U'\U000E0041'},
       {"cut UTF-8", "\xC3", U'\uFFFD'},
+      // the euro sign, which glibc writes as the byte 0x80 that GBK does not have
+      {"euro sign", "a\xE2\x82\xAC", U'\u20AC'},
       {"Chinese and ASCII", "游戏 1-1.txt", std::nullopt},
   };
   for (const Case& c : cases) {

@@ -42,7 +42,14 @@ TextRead read_text_file(const std::filesystem::path& path) {
   TextRead result;
   // Only a regular file: a FIFO would block the window, a device never ends.
   platform::File file = platform::open_regular_for_reading(path);
-  if (!file) return {TextRead::Outcome::kCannotOpen, {}, platform::system_reason()};
+  if (!file) {
+    std::error_code ec;
+    // The writer's words for a FIFO, a device or a folder, rather than the system's "Invalid argument".
+    if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
+      return {TextRead::Outcome::kCannotOpen, {}, gbk("不是普通文件")};
+    }
+    return {TextRead::Outcome::kCannotOpen, {}, platform::system_reason()};
+  }
   std::string bytes;
   char buffer[65536];
   while (bytes.size() <= kMaxTextFileBytes) {
@@ -58,6 +65,21 @@ TextRead read_text_file(const std::filesystem::path& path) {
     return {TextRead::Outcome::kTooLarge, text_from_lines(complete_lines(bytes)), {}};
   }
   return {TextRead::Outcome::kRead, text_from_lines(bytes), {}};
+}
+
+std::optional<std::size_t> first_line_not_gbk(std::string_view text) {
+  if (platform::gbk_to_utf8(text)) return std::nullopt;  // the usual case, in one pass
+  // No GBK character holds a CR or an LF, so a line can be looked at alone.
+  std::size_t line = 1;
+  for (std::size_t start = 0; start <= text.size(); ++line) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view piece = text.substr(start, end - start);
+    if (!piece.empty() && piece.back() == '\r') piece.remove_suffix(1);
+    if (!platform::gbk_to_utf8(piece)) return line;
+    start = end + 1;
+  }
+  return std::nullopt;
 }
 
 std::optional<std::filesystem::path> notes_path() {

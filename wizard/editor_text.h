@@ -40,6 +40,10 @@ struct TextRead {
 // Reads a script or notes file by the rule of text_from_lines.
 TextRead read_text_file(const std::filesystem::path& path);
 
+// The first line (from 1; a line ends at CR LF or LF) whose bytes are not
+// all GBK; nullopt when the whole text is GBK.
+std::optional<std::size_t> first_line_not_gbk(std::string_view text);
+
 // Where note.dat lives: the per-user data folder. nullopt when there is none
 // (no home folder).
 std::optional<std::filesystem::path> notes_path();

@@ -44,6 +44,7 @@ TEST(EditorText, ScriptFileThatCannotBeReadSaysWhy) {
     EXPECT_EQ(read.text, "");
     EXPECT_FALSE(read.reason.empty());
   }
+  EXPECT_BYTES_EQ(hex("B2 BB CA C7 C6 D5 CD A8 CE C4 BC FE"), read.reason);  // 不是普通文件, for the folder
 
   std::filesystem::resize_file(dir / "1-1.txt", kMaxTextFileBytes + 1);  // sparse, no bytes written
   EXPECT_EQ(read_text_file(dir / "1-1.txt").outcome, TextRead::Outcome::kTooLarge);

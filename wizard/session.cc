@@ -85,11 +85,13 @@ Page Session::leave_events(const EventBoxes& boxes, std::string_view date) {
 TextRead Session::editor_text() {
   if (!opened_existing_) {
     script_loaded_ = true;  // a file the author chose to write in the save dialog
-    return {TextRead::Outcome::kRead, wizard::editor_text(buffers_), {}};
+    last_text_ = wizard::editor_text(buffers_);
+    return {TextRead::Outcome::kRead, last_text_, {}};
   }
   TextRead read = read_text_file(script_path_);
   script_loaded_ = read.outcome == TextRead::Outcome::kRead;
   if (!script_loaded_) read.text.clear();
+  last_text_ = read.text;
   return read;
 }
 
@@ -128,6 +130,7 @@ RoadStart Session::start_road_as(const std::filesystem::path& target, std::strin
   // The file holds the author's text now: an editor opened again reads it,
   // never an older text of the wizard's.
   opened_existing_ = true;
+  last_text_ = gbk_text;
   // A name the road cannot use is refused before anything runs.
   plan_.reset();
   road_folder_.reset();
@@ -156,12 +159,14 @@ Page Session::decline_road() {
 }
 
 const std::vector<StepOutcome>& Session::compile(const RoadWaits& waits) {
+  compiling_ = true;
   road_steps_ = run_compile(*plan_, waits);
   return road_steps_;
 }
 
 const std::vector<StepOutcome>& Session::finish_road() {
   road_under_way_ = false;
+  compiling_ = false;
   return road_steps_;
 }
 

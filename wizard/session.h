@@ -102,6 +102,10 @@ class Session {
   // empty text), else the wizard's text.
   TextRead editor_text();
 
+  // Whether the editor's text differs from the one it opened with or the
+  // road last saved: a close request then asks before anything is lost.
+  bool text_changed(std::string_view gbk_text) const { return gbk_text != last_text_; }
+
   // The compile road, started by "完  成" with the editor's text: saves the
   // script, makes the road's own folder, plans the road, and leaves the
   // question to the windows. A file whose content the editor did not read is
@@ -120,6 +124,9 @@ class Session {
   const std::vector<StepOutcome>& finish_road();
   // From "完  成" until the road has shown its page (or was declined).
   bool road_under_way() const { return road_under_way_; }
+  // From the answer Yes until the road has shown its page: the programs run
+  // and the editor's text must stay as it is.
+  bool compiling() const { return compiling_; }
   const std::vector<StepOutcome>& road_steps() const { return road_steps_; }
 
   // The report page: the report from both logs of the road and its own
@@ -139,11 +146,13 @@ class Session {
   std::filesystem::path script_path_;
   bool opened_existing_ = false;
   bool script_loaded_ = true;  // the editor holds the content of the file at script_path_
+  std::string last_text_;      // the editor's text as it opened or was last saved
   bool script_saved_ = false;  // stays true for the run once a road saved the script
   SceneSettings scene_;
   ScriptBuffers buffers_;
   AnswerCodes answers_;
   bool road_under_way_ = false;
+  bool compiling_ = false;
   std::optional<RoadPlan> plan_;
   std::vector<StepOutcome> road_steps_;
   // The road's batch files and logs: from the save until the report page is left.

@@ -50,7 +50,7 @@ void TitlesmithWindow::choose_package() {
 
 void TitlesmithWindow::check_length() {
   // Bytes as the name is stored: a Chinese character counts 2.
-  if (platform::window::to_gbk_lossy(name_box_->text()).size() <= gamefile::kDisplayNameSize) return;
+  if (platform::window::gbk_length(name_box_->text()) <= gamefile::kDisplayNameSize) return;
   dialogs_.message(this, gbk("输入长度超标！"), gbk("提示"));
   name_box_->clear();
 }

@@ -81,7 +81,7 @@ class PixelkilnTest : public ::testing::Test {
   QStringList lines() { return wt::list_items(dialog_.get(), "1000"); }
   int selected() { return wt::selected_row(dialog_.get(), "1000"); }
   QImage pane() { return wt::find<PreviewPane>(dialog_.get(), "preview")->grab().toImage(); }
-  std::string status() { return platform::window::to_gbk_lossy(wt::text_of(dialog_.get(), "1004")); }
+  std::string status() { return platform::window::to_gbk(wt::text_of(dialog_.get(), "1004")).value_or(""); }
   void run(MenuId id) { wt::trigger_menu_id(dialog_.get(), id_of(id)); }
   // Adds the files one.bmp and two.bmp (holding "1" and "2") and gives the
   // list the focus, the last line selected.

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -33,13 +34,32 @@ QString from_gbk(std::string_view gbk) { return QString::fromStdString(platform:
 
 std::optional<std::string> to_gbk(const QString& text) { return platform::utf8_to_gbk(text.toStdString()); }
 
-std::string to_gbk_lossy(const QString& text) {
-  std::string gbk;
-  for (uint code : text.toUcs4()) {
-    auto one = platform::utf8_to_gbk(QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1).toStdString());
-    gbk += one ? *one : "?";
+std::optional<NotGbk> first_outside_gbk(const QString& text) {
+  // Line by line, so that only the line that fails is looked at character by character.
+  int line = 1;
+  qsizetype start = 0;
+  while (start <= text.size()) {
+    qsizetype end = start;
+    while (end < text.size() && text[end] != u'\r' && text[end] != u'\n') ++end;
+    const std::string utf8 = text.mid(start, end - start).toStdString();
+    if (!platform::utf8_to_gbk(utf8)) {
+      if (auto character = platform::first_character_outside_gbk(utf8)) return NotGbk{*character, line};
+    }
+    if (end < text.size() && text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n') ++end;
+    start = end + 1;
+    ++line;
   }
-  return gbk;
+  return std::nullopt;
+}
+
+std::size_t gbk_length(QStringView text) {
+  std::size_t bytes = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;  // one character
+    bytes += c.unicode() < 0x80 ? 1 : 2;
+  }
+  return bytes;
 }
 
 QString path_text(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
@@ -98,6 +118,16 @@ void setup_form(QWidget* form, std::string_view name, std::string_view gbk_capti
 void fix_form_size(QWidget* form) {
   form->setFixedSize(form->size());
   form->setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+}
+
+// The window manager draws the title in a face of its own, often larger than
+// the program's, beside its icon and up to three buttons: room is kept for
+// both.
+int title_bar_width(const QWidget* window) {
+  constexpr int kTitleBarRoom = 120;
+  QFont title_font = window->font();
+  title_font.setBold(true);
+  return QFontMetrics(title_font).horizontalAdvance(window->windowTitle()) * 5 / 4 + kTitleBarRoom;
 }
 
 void center_on_screen(QWidget* form) {

@@ -22,10 +22,22 @@ namespace zadkit::platform::window {
 
 // GBK text to show; bytes that are not GBK show as U+FFFD.
 QString from_gbk(std::string_view gbk);
-// A text typed into a window as GBK; nullopt when GBK cannot hold it.
+// A text typed into a window as GBK; nullopt when GBK cannot hold it (then
+// first_outside_gbk() names the character). Nothing is ever replaced.
 std::optional<std::string> to_gbk(const QString& text);
-// The same, with every character that GBK cannot hold replaced by "?".
-std::string to_gbk_lossy(const QString& text);
+
+// The first character of a text that GBK cannot hold, and its line (from 1;
+// a line ends at CR LF, LF or CR), for a message that names them.
+struct NotGbk {
+  char32_t character = 0;
+  int line = 1;
+};
+std::optional<NotGbk> first_outside_gbk(const QString& text);
+
+// The length in bytes of a text's GBK form, for a limit in bytes: one for
+// each ASCII character, two for every other (a character that GBK cannot
+// hold counts as two as well).
+std::size_t gbk_length(QStringView text);
 
 // A path shown in a text box, and a text box's text taken as a path.
 QString path_text(const std::filesystem::path& path);
@@ -51,6 +63,9 @@ void setup_form(QWidget* form, std::string_view name, std::string_view gbk_capti
                 int height_twips);
 // A window that cannot be resized or maximised.
 void fix_form_size(QWidget* form);
+// The width a window needs for the window manager to show its whole title:
+// the title in a bold face and the room for the icon and the buttons.
+int title_bar_width(const QWidget* window);
 void center_on_screen(QWidget* form);
 
 // A small modeless dialog with a program's name and version and an OK

@@ -48,7 +48,33 @@ TEST(Form, ConvertsTextsAtTheBoundary) {
   EXPECT_EQ(from_gbk(hex("C4 E3 BA C3")), QString::fromUtf8("你好"));
   EXPECT_EQ(to_gbk(QString::fromUtf8("最终版")), hex("D7 EE D6 D5 B0 E6"));
   EXPECT_FALSE(to_gbk(QString::fromUtf8("😀")));
-  EXPECT_EQ(to_gbk_lossy(QString::fromUtf8("a😀b")), "a?b");
+}
+
+TEST(Form, NamesWhatGbkCannotHoldAndCountsGbkBytes) {
+  struct Case {
+    const char* text;
+    std::optional<char32_t> character;
+    int line;
+    std::size_t gbk_bytes;
+  } cases[] = {
+      {"", std::nullopt, 0, 0},
+      {"a最b", std::nullopt, 0, 4},
+      {"a😀b", U'\U0001F600', 1, 4},                    // a pair of UTF-16 units, one character
+      {"ab\r\n中\n한글", U'\uD55C', 3, 11},            // Korean; CR LF and LF each end a line
+      {"a\rb\r\n€", U'\u20AC', 3, 7},                  // the euro sign has no GBK code
+      {"ok\r\n\r\nx\U000E0041", U'\U000E0041', 3, 9},  // a tag character glibc would drop
+  };
+  for (const Case& c : cases) {
+    const QString text = QString::fromUtf8(c.text);
+    std::optional<NotGbk> refused = first_outside_gbk(text);
+    EXPECT_EQ(refused.has_value(), c.character.has_value()) << c.text;
+    EXPECT_EQ(to_gbk(text).has_value(), !c.character.has_value()) << c.text;
+    if (refused && c.character) {
+      EXPECT_EQ(refused->character, *c.character) << c.text;
+      EXPECT_EQ(refused->line, c.line) << c.text;
+    }
+    EXPECT_EQ(gbk_length(text), c.gbk_bytes) << c.text;
+  }
 }
 
 TEST(Form, AboutWindowIsMadeOnceAndShownOverItsOwnerWithTheFocus) {

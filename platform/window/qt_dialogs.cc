@@ -3,11 +3,16 @@
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSpacerItem>
 #include <QStringList>
+#include <algorithm>
 
+#include "platform/codec.h"
 #include "platform/window/application.h"
 #include "platform/window/file_filter.h"
 #include "platform/window/form.h"
@@ -15,9 +20,42 @@
 namespace zadkit::platform::window {
 namespace {
 
-// Room in a title bar beside the title: the window manager's icon, close
-// button and margins.
-constexpr int kTitleBarRoom = 100;
+// A dialog's text wraps at this width, or earlier on a narrow screen (the
+// room of a title bar's icon and buttons kept on each side).
+constexpr int kWrapWidth = 520;
+constexpr int kSideRoom = 100;
+// A message shows at most this many lines, and this many characters, of its
+// text; a longer text is shown whole under the box's details, where it
+// scrolls.
+constexpr int kMessageLines = 24;
+constexpr qsizetype kMessageCharacters = 1200;
+
+QRect free_area(const QWidget* window) {
+  const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+  return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+// Moves a shown window so that it lies whole inside its screen's free area.
+void keep_on_screen(QWidget* window) {
+  const QRect area = free_area(window);
+  const QRect frame = window->frameGeometry();
+  QPoint place = frame.topLeft();
+  place.setX(std::clamp(place.x(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())));
+  place.setY(std::clamp(place.y(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height())));
+  if (place != frame.topLeft()) window->move(window->pos() + (place - frame.topLeft()));
+}
+
+// The start of a long message: whole lines up to the limits, then "……".
+QString message_start(const QString& text) {
+  qsizetype end = 0;
+  for (int line = 0; line < kMessageLines; ++line) {
+    const qsizetype next = text.indexOf(u'\n', end);
+    if (next < 0 || next + 1 > kMessageCharacters) break;
+    end = next + 1;
+  }
+  if (end == 0) end = std::min(text.size(), kMessageCharacters);
+  return text.left(end) + QString::fromUtf8("……");
+}
 
 QMessageBox::Icon qt_icon(Icon icon) {
   switch (icon) {
@@ -61,10 +99,8 @@ void fit_title_bar(QMessageBox& box) {
   box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   auto* grid = qobject_cast<QGridLayout*>(box.layout());
   if (!grid) return;
-  QFont title_font = box.font();
-  title_font.setBold(true);
-  int width = QFontMetrics(title_font).horizontalAdvance(box.windowTitle()) + kTitleBarRoom;
-  grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+  grid->addItem(new QSpacerItem(title_bar_width(&box), 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(),
+                0, 1,
                 grid->columnCount());  // owned by the layout
 }
 
@@ -84,11 +120,52 @@ QStringList qt_name_filters(const std::string& filter) {
   return filters;
 }
 
+// An input box that gives only a text GBK can hold: OK on any other text
+// names the first character it cannot hold, and the box stays open.
+class GbkInputDialog : public QInputDialog {
+ public:
+  using QInputDialog::QInputDialog;
+  const std::string& gbk() const { return gbk_; }
+
+  void showEvent(QShowEvent* event) override {
+    QInputDialog::showEvent(event);
+    keep_on_screen(this);
+  }
+
+  void done(int result) override {
+    if (result == QDialog::Accepted) {
+      std::optional<std::string> converted = to_gbk(textValue());
+      if (!converted) {
+        refuse();
+        return;
+      }
+      gbk_ = *std::move(converted);
+    }
+    QInputDialog::done(result);
+  }
+
+ private:
+  void refuse() {
+    const NotGbk where = first_outside_gbk(textValue()).value_or(NotGbk{});
+    const char32_t code[] = {where.character};
+    const QString text = QString::fromUtf8("输入的文字中有GBK编码无法表示的字符“%1”(%2)，请改正。")
+                             .arg(QString::fromUcs4(code, 1), QString::fromStdString(code_point_name(where.character)));
+    QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
+    fit_title_bar(box);
+    box.exec();
+  }
+
+  std::string gbk_;
+};
+
 }  // namespace
 
 Answer QtDialogs::message_box(QWidget* owner, const MessageBoxRequest& request) {
   const QString text = request.text_is_utf8 ? QString::fromStdString(request.text) : from_gbk(request.text);
-  QMessageBox box(qt_icon(request.icon), title_or_program(request.title), text, QMessageBox::NoButton, owner);
+  const bool long_text = text.count(u'\n') >= kMessageLines || text.size() > kMessageCharacters;
+  QMessageBox box(qt_icon(request.icon), title_or_program(request.title), long_text ? message_start(text) : text,
+                  QMessageBox::NoButton, owner);
+  if (long_text) box.setDetailedText(text);
   auto set = button_set(request.buttons);
   for (const auto& [answer, button] : set) {
     box.addButton(button);
@@ -104,12 +181,17 @@ Answer QtDialogs::message_box(QWidget* owner, const MessageBoxRequest& request) 
 }
 
 std::optional<std::string> QtDialogs::input_box(QWidget* owner, const InputBoxRequest& request) {
-  QInputDialog dialog(owner);
+  GbkInputDialog dialog(owner);
   dialog.setWindowTitle(title_or_program(request.title));
   dialog.setLabelText(from_gbk(request.prompt));
+  // A long prompt (a command's help) wraps, so that the box fits the screen.
+  for (QLabel* label : dialog.findChildren<QLabel*>()) {
+    label->setWordWrap(true);
+    label->setFixedWidth(std::min(kWrapWidth, free_area(&dialog).width() - 2 * kSideRoom));
+  }
   dialog.setTextValue(from_gbk(request.default_text));
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  return to_gbk_lossy(dialog.textValue());
+  return dialog.gbk();
 }
 
 FileDialogResult QtDialogs::file_dialog(QWidget* owner, const FileDialogRequest& request) {

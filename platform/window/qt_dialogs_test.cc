@@ -4,12 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
 
 #include "platform/codec.h"
@@ -106,6 +107,77 @@ TEST(QtDialogs, FileDialogTakesTheFiltersAndThePresetName) {
     box->reject();
   });
   EXPECT_FALSE(dialogs.input_box(nullptr, {"t", "p", "d"}));
+}
+
+TEST(QtDialogs, InputBoxTakesOnlyTextGbkCanHold) {
+  QtDialogs dialogs;
+  QString refusal;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    box->setTextValue(QString::fromUtf8("SAY 1 \"😀\""));
+    QTimer::singleShot(0, [&] {
+      auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(message, nullptr);
+      refusal = message->text();
+      message->button(QMessageBox::Ok)->click();
+    });
+    box->accept();  // refused: the box stays
+    EXPECT_TRUE(box->isVisible());
+    box->setTextValue(QString::fromUtf8("SAY 1 \"好\""));
+    box->accept();
+  });
+  EXPECT_EQ(dialogs.input_box(nullptr, {"t", "p", "d"}),
+            std::optional<std::string>("SAY 1 \"" + platform::gbk("好") + "\""));
+  EXPECT_EQ(refusal, QString::fromUtf8("输入的文字中有GBK编码无法表示的字符“😀”(U+1F600)，请改正。"));
+}
+
+// The screen's free area, and whether `window` lies inside it whole.
+::testing::AssertionResult on_screen(QWidget* window) {
+  const QRect screen = window->screen()->availableGeometry();
+  if (screen.contains(window->frameGeometry())) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "window at " << window->frameGeometry().x() << ","
+                                       << window->frameGeometry().y() << " size " << window->frameGeometry().width()
+                                       << "x" << window->frameGeometry().height() << " on a screen of "
+                                       << screen.width() << "x" << screen.height();
+}
+
+TEST(QtDialogs, AnInputBoxWithALongPromptWrapsItAndStaysOnTheScreen) {
+  QtDialogs dialogs;
+  // A prompt of three lines, the last one of 300 Chinese characters.
+  std::string help;
+  for (int i = 0; i < 30; ++i) help += platform::gbk("检测号码的主角属性，值小于");
+  const std::string prompt = platform::gbk("检测属性   (在参数上双击鼠标左键可选定参数)") +
+                             "\r\nATTRIBTEST actor type attrval lowaddr higaddr\r\n" + help;
+  bool wrapped = false;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(on_screen(box));
+    for (QLabel* label : box->findChildren<QLabel*>()) wrapped = wrapped || label->wordWrap();
+    testing::grab_window(box, "window_layer_input_box_long_prompt");
+    box->reject();
+  });
+  dialogs.input_box(nullptr, {platform::gbk("检测属性"), prompt, "ATTRIBTEST actor type attrval lowaddr higaddr"});
+  EXPECT_TRUE(wrapped);
+}
+
+TEST(QtDialogs, AMessageOfManyLinesStaysOnTheScreenAndKeepsItsWholeText) {
+  QtDialogs dialogs;
+  std::string text = platform::gbk("笔记文件无法保存: /data/note.dat") + "\r\n\r\n";
+  for (int i = 0; i < 200; ++i) text += "note line " + std::to_string(i) + "\r\n";
+  QString details;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(on_screen(box));
+    testing::grab_window(box, "window_layer_long_message");
+    details = box->detailedText();
+    box->button(QMessageBox::Ok)->click();
+  });
+  dialogs.message(nullptr, text, "Talewright");
+  EXPECT_EQ(details,
+            from_gbk(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));  // every note, to read or copy
 }
 
 }  // namespace

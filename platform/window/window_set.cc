@@ -45,6 +45,15 @@ class CloseGuard : public QObject {
   bool delivering_ = false;
 };
 
+// Whether `owner` is a Qt parent of `window`, at any depth and across
+// windows (QWidget::isAncestorOf stops at a window's edge).
+bool owned_by(const QObject* window, const QObject* owner) {
+  for (const QObject* parent = window->parent(); parent != nullptr; parent = parent->parent()) {
+    if (parent == owner) return true;
+  }
+  return false;
+}
+
 CloseGuard* guard_of(QWidget* window) {
   if (auto* guard = window->findChild<CloseGuard*>(kGuardName, Qt::FindDirectChildrenOnly)) return guard;
   return new CloseGuard(window);  // owned by the window
@@ -112,7 +121,10 @@ QWidget* WindowSet::show(std::string_view name) {
 }
 
 void WindowSet::hide(std::string_view name) {
-  if (QWidget* window = find(name)) window->hide();
+  QWidget* window = find(name);
+  if (!window) return;
+  window->hide();
+  if (window_gone_) window_gone_();
 }
 
 bool WindowSet::close(std::string_view name) {
@@ -131,16 +143,18 @@ QWidget* WindowSet::find(std::string_view name) const {
   return found ? found->window.data() : nullptr;
 }
 
-// The window is gone for the set at once; Qt deletes it once its current
-// event (perhaps the click that closed it) is over.
+// The window, and the windows it owns, are gone for the set at once; Qt
+// deletes them once the current event (perhaps the click that closed it) is
+// over.
 void WindowSet::forget(const QWidget* window) {
   for (auto& [name, entry] : entries_) {
-    if (entry.window != window) continue;
+    if (!entry.window || (entry.window != window && !owned_by(entry.window, window))) continue;
     QWidget* gone = entry.window.data();
     entry.window = nullptr;
     gone->hide();
     gone->deleteLater();
   }
+  if (window_gone_) window_gone_();
 }
 
 void WindowSet::end_program(int exit_code) {

@@ -8,7 +8,9 @@
 // touch or show creates it anew with its first texts. A window closed by the
 // user (close box, the window manager's menu, Alt+F4) is discarded the same
 // way. The set owns its windows and deletes them when it discards them (a
-// window may still name an owner window as its Qt parent).
+// window may still name an owner window as its Qt parent). A window whose
+// owner is discarded goes with it, at once: it is not left behind its owner
+// for the moment until Qt deletes both.
 //
 // Close interception: intercept_close() gives a window a question that runs
 // for every request to close it, from the user or from the program; when it
@@ -74,6 +76,11 @@ class WindowSet {
   bool ended() const { return ended_; }
   void set_exit_handler(std::function<void(int)> handler) { exit_handler_ = std::move(handler); }
 
+  // Runs each time a window of the set was discarded (closed by anyone) or
+  // hidden, once the set has let go of it: for a program that ends when its
+  // last window is gone.
+  void set_window_gone_handler(std::function<void()> handler) { window_gone_ = std::move(handler); }
+
  private:
   struct Entry {
     Factory make;
@@ -85,6 +92,7 @@ class WindowSet {
 
   std::map<std::string, Entry, std::less<>> entries_;
   std::function<void(int)> exit_handler_;
+  std::function<void()> window_gone_;
   bool ended_ = false;
 };
 

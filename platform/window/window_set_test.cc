@@ -107,6 +107,31 @@ TEST(WindowSet, InterceptionTellsTheUsersRequestsFromTheProgramsOwn) {
   EXPECT_FALSE(plain.isVisible());
 }
 
+TEST(WindowSet, AnOwnedWindowGoesWithItsOwnerAndEachGoingIsReported) {
+  WindowSet set;
+  int created = 0;
+  int gone = 0;
+  set.set_window_gone_handler([&] { ++gone; });
+  set.add("editstep", [&] { return make_note_window(&created); });
+  set.add("save", [&] {
+    auto question = std::make_unique<QWidget>(set.find("editstep"), Qt::Tool);  // owned by the editor
+    setup_form(question.get(), "save", "", 2000, 1000);
+    return question;
+  });
+  QWidget* editor = set.show("editstep");
+  QWidget* question = set.show("save");
+  EXPECT_EQ(question->parentWidget(), editor);
+  editor->close();  // the close box
+  EXPECT_EQ(set.find("editstep"), nullptr);
+  EXPECT_EQ(set.find("save"), nullptr);  // at once, not when Qt deletes them
+  EXPECT_FALSE(question->isVisible());
+  EXPECT_EQ(gone, 1);
+  set.show("editstep");
+  set.hide("editstep");
+  EXPECT_EQ(gone, 2);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST(WindowSet, EndingTheProgramDiscardsEveryWindowWithoutAQuestion) {
   WindowSet set;
   int created = 0;

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+#include <algorithm>
 
 #include "platform/codec.h"
 #include "platform/window/form.h"
@@ -13,6 +14,7 @@
 #include "wizard/talewright/artwork.h"
 #include "wizard/talewright/editor_window.h"
 #include "wizard/talewright/talewright.h"
+#include "wizard/talewright/wizard_pages.h"
 
 namespace zadkit::talewright {
 namespace {
@@ -24,6 +26,7 @@ const QColor kBlueText(61, 125, 222);
 
 CaptionDialog::CaptionDialog(Talewright& program) : program_(program) {
   platform::window::setup_form(this, "formadd", platform::gbk("Talewright--添加:SHOWGUT"), 2970, 2640);
+  resize(std::max(width(), platform::window::title_bar_width(this)), height());  // the whole title shows
   platform::window::set_colours(this, std::nullopt, kBackground);
   platform::window::set_window_shape(
       this, {.border = platform::window::Border::kFixed, .minimize_box = false, .maximize_box = false});
@@ -34,10 +37,10 @@ CaptionDialog::CaptionDialog(Talewright& program) : program_(program) {
   explanation->setWordWrap(true);
   platform::window::set_colours(explanation, kBlueText);
   command_ = platform::window::add_text_box(this, "Text2", wizard::kShowgutCommand, QRect(120, 600, 2655, 270));
-  platform::window::set_colours(command_, kBlueText);
+  platform::window::set_colours(command_, kBlueText, QColor(Qt::white));
   caption_ = platform::window::add_text_area(this, "Text1", "", QRect(360, 960, 2175, 855),
                                              platform::window::ScrollBars::kVertical);
-  platform::window::set_colours(caption_, kBlueText);
+  platform::window::set_colours(caption_, kBlueText, QColor(Qt::white));
   auto* ok =
       platform::window::add_picture_button(this, "Command1", "OK", artwork(Artwork::kOk), QRect(360, 1920, 855, 615));
   auto* cancel = platform::window::add_picture_button(this, "Command2", "Cancel", artwork(Artwork::kCancel),
@@ -58,7 +61,11 @@ CaptionDialog::CaptionDialog(Talewright& program) : program_(program) {
 void CaptionDialog::confirm() {
   EditorWindow* editor = program_.editor();
   if (!editor) return;
-  std::string line = wizard::showgut_line(platform::window::to_gbk_lossy(command_->text()), caption_->text_gbk());
+  std::optional<std::string> command = field_gbk(program_, command_);
+  if (!command) return;
+  std::optional<std::string> caption = field_gbk(program_, caption_);
+  if (!caption) return;
+  std::string line = wizard::showgut_line(*command, *caption);
   editor->script_box()->insert_at_caret_gbk(line, platform::window::TextArea::Insertion::kBeforeSelection);
   program_.windows().close(kCaptionWindow);
 }

@@ -70,12 +70,14 @@ void EditorWindow::build() {
                                                QRect(8640, 5640, 855, 735));
   finish_ = platform::window::add_picture_button(this, "Command4", gbk("完  成"), artwork(Artwork::kFinish),
                                                  QRect(8640, 4680, 855, 735));
-  line_ = platform::window::add_label(this, "Label1", "", QRect(8640, 1080, 735, 375));
-  column_ = platform::window::add_label(this, "Label2", "", QRect(8640, 1560, 855, 495));
+  // Both reach the window's edge and wrap at the blank before a long number.
+  line_ = platform::window::add_label(this, "Label1", "", QRect(8640, 1080, 885, 480));
+  column_ = platform::window::add_label(this, "Label2", "", QRect(8640, 1560, 885, 495));
   for (QLabel* label : {line_, column_}) {
     platform::window::set_colours(label, kBlueText);
     platform::window::set_transparent(label);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setWordWrap(true);
   }
   platform::window::add_label(this, "Label3", wizard::kQuote, QRect(9000, 3000, 375, 375))->hide();
   QWidget::setTabOrder(script_, notes_);
@@ -100,6 +102,7 @@ void EditorWindow::load() {
 
   std::string notes = wizard::load_notes(program_.session().places().notes_file);
   if (!notes.empty()) notes_->set_text_gbk(notes);
+  notes_as_written_ = notes_->text();
 
   catalogue_ = platform::window::add_tree_view(
       this, "tv1", QRect(0, 0, 2655, 6615), catalogue_nodes(),
@@ -115,6 +118,10 @@ void EditorWindow::load() {
   }
   // An empty text leaves the box as it is: the title stays "Talewright".
   if (!loaded.text.empty()) script_->set_text_gbk(loaded.text);
+  if (std::optional<std::size_t> line = wizard::first_line_not_gbk(loaded.text)) {
+    program_.dialogs().message(this, not_all_gbk_message(*line), std::string(wizard::kProgramTitle),
+                               platform::window::Icon::kExclamation);
+  }
 }
 
 void EditorWindow::refresh_status() {
@@ -124,7 +131,7 @@ void EditorWindow::refresh_status() {
 }
 
 void EditorWindow::refresh_length_caption() {
-  setWindowTitle(platform::window::from_gbk(wizard::length_caption(script_->text_gbk().size())));
+  setWindowTitle(platform::window::from_gbk(wizard::length_caption(script_->gbk_length())));
 }
 
 void EditorWindow::set_busy(bool busy) {
@@ -150,35 +157,55 @@ void EditorWindow::node_chosen(const platform::window::TreeNodeRef& node) {
   script_->insert_at_caret_gbk(answer.value_or(""), TextArea::Insertion::kBeforeSelection);
 }
 
+bool EditorWindow::write_changed_notes() {
+  const QString notes = notes_->text();
+  if (notes == notes_as_written_) return true;
+  std::optional<std::string> gbk_notes = platform::window::to_gbk(notes);
+  if (!gbk_notes) {
+    program_.dialogs().message(this, notes_not_gbk_message(*platform::window::first_outside_gbk(notes)),
+                               std::string(wizard::kProgramTitle), platform::window::Icon::kExclamation);
+    return false;
+  }
+  // A notes file that cannot be written is shown with the notes, and the
+  // program goes on as if it had been written.
+  program_.write_notes_file(*gbk_notes, this);
+  notes_as_written_ = notes;
+  return true;
+}
+
 void EditorWindow::exit_question() {
   QPointer<EditorWindow> self(this);
   AnswerCode answer = program_.ask(kQuitWindow);
   if (!self || answer != AnswerCode::kYes || program_.windows().ended()) return;
-  program_.write_notes_file(notes_->text_gbk(), this);
+  if (!write_changed_notes()) return;  // the notes stay in the pad, to be mended
   program_.end_program();
 }
 
 bool EditorWindow::close_question() {
-  // During the compile road the request waits for the report, at which the
-  // road hides the editor, text and all, for "上 一 步" to show again.
-  if (program_.session().road_under_way()) {
-    program_.write_notes_file(notes_->text_gbk(), this);
+  // While the road compiles the request waits for the report, at which the
+  // road hides the editor, text and all, for "上 一 步" to show again. (While
+  // its save question is open the editor is the author's, and closing it
+  // takes the question with it.)
+  if (program_.session().compiling()) {
+    write_changed_notes();
     return false;
   }
   bool refused = false;
-  if (!program_.session().script_saved()) {
+  // Before the first save, and whenever the text changed since it was
+  // opened or last saved, the author is asked.
+  std::optional<std::string> text = script_->text_gbk();
+  if (!program_.session().script_saved() || !text || program_.session().text_changed(*text)) {
     platform::window::Answer answer = program_.dialogs().message_box(
         this, {wizard::close_question_text(), std::string(wizard::kProgramTitle), platform::window::Icon::kQuestion,
                platform::window::Buttons::kYesNo, platform::window::Answer::kNo});
     if (answer == platform::window::Answer::kYes) {
-      program_.write_notes_file(notes_->text_gbk(), this);
+      if (!write_changed_notes()) return false;
       program_.end_program();
       return false;  // the program has discarded the window already
     }
     refused = true;
   }
-  program_.write_notes_file(notes_->text_gbk(), this);
-  if (!refused) program_.end_when_no_window_is_open();
+  if (!write_changed_notes()) return false;
   return !refused;
 }
 

@@ -3,9 +3,11 @@
 // Text1 and the notes pad Text2, the caret's line and column, and the script's
 // length in the title. "退  出" ends the program after the quit question; any
 // other request to close the window asks "您真的要退出吗?" until the script has
-// been saved; during the compile road it waits for the road's page, which
-// hides the window. The notes pad is read from note.dat when the window loads and
-// written back at every close request and after a yes to the quit question.
+// been saved, and whenever its text changed since it opened or was saved; during the compile road it waits for the
+// road's page, which hides the window. The notes pad is read from note.dat when the window loads and, when it changed,
+// written back at every close request and after a yes to the quit question. A text that GBK cannot hold is never
+// saved: the window names its first such character and line instead.
+#include <QString>
 #include <QWidget>
 #include <functional>
 
@@ -48,6 +50,9 @@ class EditorWindow : public QWidget {
   void node_chosen(const platform::window::TreeNodeRef& node);
   void exit_question();
   bool close_question();
+  // Writes the notes pad to note.dat when it changed since it was loaded or
+  // last written; false (and a message) when GBK cannot hold it.
+  bool write_changed_notes();
 
   Talewright& program_;
   QTreeWidget* catalogue_ = nullptr;
@@ -57,6 +62,7 @@ class EditorWindow : public QWidget {
   QLabel* column_ = nullptr;
   QToolButton* exit_ = nullptr;
   QToolButton* finish_ = nullptr;
+  QString notes_as_written_;  // the notes pad as note.dat holds it
 };
 
 }  // namespace zadkit::talewright

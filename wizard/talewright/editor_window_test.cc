@@ -50,6 +50,18 @@ class EditorTest : public ::testing::Test {
       if (QWidget* quit = program.windows().find(kQuitWindow); quit && quit->isVisible()) wt::click(quit, button);
     };
   }
+  // Saves the editor's text as "完  成" does, the question answered "否".
+  void save_as_the_road_does() {
+    program.session().places().private_folder = dir.path();
+    ASSERT_EQ(program.session().start_road(script()->text_gbk().value()).outcome, wizard::RoadStart::Outcome::kAsk);
+    program.session().decline_road();
+  }
+  // A save question, should one come where none is expected, is answered "否".
+  void answer_save_no() {
+    clock.during_rest = [this] {
+      if (QWidget* save = program.windows().find(kSaveWindow); save && save->isVisible()) wt::click(save, "Command2");
+    };
+  }
 
   TempDir dir;
   platform::window::ScriptedDialogs dialogs;
@@ -103,6 +115,44 @@ TEST_F(EditorTest, EmptyOrUnreadableScriptsLeaveTheTitleAndBareNumbers) {
   EXPECT_FALSE(std::filesystem::exists(dir / "missing.txt"));
 }
 
+// A label shows its whole text: in one line, or wrapped within its height.
+::testing::AssertionResult shows_whole_text(QLabel* label) {
+  const int needed =
+      label->wordWrap() ? label->heightForWidth(label->width()) : label->fontMetrics().horizontalAdvance(label->text());
+  const int room = label->wordWrap() ? label->height() : label->width();
+  if (needed <= room) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << label->text().toStdString() << " needs " << needed << " px, has " << room;
+}
+
+TEST_F(EditorTest, CaretLabelsShowLargeNumbersWhole) {
+  std::string lines;
+  for (int i = 0; i < 150000; ++i) lines += "CALLBACK\r\n";
+  EditorWindow* editor = open(lines);
+  for (int line : {1500, 150000}) {
+    script()->select((line - 1) * 10 + 8, (line - 1) * 10 + 8);
+    wt::mouse_down(editor, "Text1", script()->cursorRect().center());
+    EXPECT_EQ(wt::text_of(editor, "Label1"), u("行： ") + QString::number(line));
+    EXPECT_TRUE(shows_whole_text(wt::find<QLabel>(editor, "Label1")));
+    EXPECT_TRUE(shows_whole_text(wt::find<QLabel>(editor, "Label2")));
+  }
+  wt::grab_window(editor, "talewright_editor_line_150000");
+}
+
+TEST_F(EditorTest, AScriptWithLfLineEndsShowsItsLinesAndKeepsItsBytes) {
+  program.session().places().private_folder = dir.path();
+  answer_save_no();
+  EditorWindow* editor = open("a:\nGOTO a\n");
+  EXPECT_EQ(script()->document()->blockCount(), 4);  // a:, GOTO a, the line the last LF ends, the last line
+  script()->select(4, 4);                            // after "a:" LF "G"
+  wt::mouse_down(editor, "Text1", script()->cursorRect().center());
+  EXPECT_EQ(wt::text_of(editor, "Label1"), u("行： 2"));
+  EXPECT_EQ(wt::text_of(editor, "Label2"), u("列： 2"));
+  wt::grab_window(editor, "talewright_editor_lf_lines");
+  wt::click(editor, "Command4");
+  // Loaded with CR LF after its last line, saved with one more: the LFs stay.
+  EXPECT_EQ(read_file(dir / "1-1.txt"), "a:\nGOTO a\n\r\n\r\n");
+}
+
 TEST_F(EditorTest, WizardTextIsJoinedFromTheBuffers) {
   wizard::Session& session = program.session();
   session.open_script(dir / "1-1.txt");  // a file opened earlier in the run
@@ -121,12 +171,13 @@ TEST_F(EditorTest, ACommandNodeAsksWithItsTemplateAndInsertsAtTheCaret) {
     int selection_start, selection_end;
     const char* answer;  // nullptr: Cancel
     const char* result;
+    int caret;  // after the answer; where it was after a Cancel
   } cases[] = {
-      {4, 4, "LOADMAP 1 2 10 12", "a:\r\nLOADMAP 1 2 10 12CALLBACK\r\n"},
-      {0, 0, "X", "Xa:\r\nCALLBACK\r\n"},
-      {14, 14, "X", "a:\r\nCALLBACK\r\nX"},
-      {4, 12, "X", "a:\r\nXCALLBACK\r\n"},  // the selection stays behind the answer
-      {4, 4, nullptr, "a:\r\nCALLBACK\r\n"},
+      {4, 4, "LOADMAP 1 2 10 12", "a:\r\nLOADMAP 1 2 10 12CALLBACK\r\n", 21},
+      {0, 0, "X", "Xa:\r\nCALLBACK\r\n", 1},
+      {14, 14, "X", "a:\r\nCALLBACK\r\nX", 15},
+      {4, 12, "X", "a:\r\nXCALLBACK\r\n", 5},  // the selection stays behind the answer
+      {4, 4, nullptr, "a:\r\nCALLBACK\r\n", 4},
   };
   for (const auto& c : cases) {
     script()->set_text_gbk("a:\r\nCALLBACK\r\n");
@@ -139,7 +190,8 @@ TEST_F(EditorTest, ACommandNodeAsksWithItsTemplateAndInsertsAtTheCaret) {
     }
     wt::click_tree_node(editor, "tv1", u("载入地图"));
     EXPECT_EQ(script()->text_gbk(), c.result);
-    EXPECT_EQ(script()->selection_end(), 0);  // the new text has its caret at the start
+    EXPECT_EQ(script()->selection_end(), c.caret);
+    EXPECT_EQ(script()->selection_start(), c.caret);
   }
   ASSERT_EQ(dialogs.shown().size(), 1u);
   const platform::window::ShownDialog& box = dialogs.shown()[0];
@@ -175,18 +227,20 @@ TEST_F(EditorTest, QuitQuestionEndsTheProgramOnlyAfterYes) {
   EXPECT_EQ(program.windows().find(kQuitWindow), nullptr);
 
   answer_quit_with("Command1");
+  wt::type_text(program.editor(), "Text2", "b");
   wt::click(program.editor(), "Command1");
   EXPECT_TRUE(ended);
-  EXPECT_EQ(notes_file(), "a\r\n\r\n");  // each load and write adds one empty line
+  EXPECT_EQ(notes_file(), "ba\r\n\r\n");  // the pad and one CR LF
   EXPECT_EQ(read_file(dir / "1-1.txt"), "GOTO a\r\n");
 }
 
 TEST_F(EditorTest, CloseRequestAsksUntilTheScriptIsSaved) {
   open("GOTO a\r\n");
+  wt::type_text(program.editor(), "Text2", "n");
   dialogs.answer(platform::window::Answer::kNo);
   program.editor()->close();
   ASSERT_NE(program.editor(), nullptr);  // refused
-  EXPECT_EQ(notes_file(), "\r\n");       // yet the notes were written
+  EXPECT_EQ(notes_file(), "n\r\n");      // yet the changed notes were written
   const platform::window::ShownDialog& question = dialogs.shown().back();
   EXPECT_EQ(question.text, hex("C4 FA D5 E6 B5 C4 D2 AA CD CB B3 F6 C2 F0 3F"));  // 您真的要退出吗?
   EXPECT_EQ(question.title, "Talewright");
@@ -197,14 +251,108 @@ TEST_F(EditorTest, CloseRequestAsksUntilTheScriptIsSaved) {
   dialogs.answer(platform::window::Answer::kYes);
   program.editor()->close();
   EXPECT_TRUE(ended);
-  EXPECT_EQ(notes_file(), "\r\n");  // the pad as loaded, written once more
+  EXPECT_EQ(notes_file(), "n\r\n");  // unchanged since they were written
+}
+
+// 此脚本文件中有不是GBK编码的内容，第一处在第 N 行。改正之前无法保存。
+std::string not_all_gbk_notice(int line) {
+  return hex("B4 CB BD C5 B1 BE CE C4 BC FE D6 D0 D3 D0 B2 BB CA C7 47 42 4B B1 E0 C2 EB B5 C4 C4 DA C8 DD A3 AC B5 DA"
+             "D2 BB B4 A6 D4 DA B5 DA") +
+         " " + std::to_string(line) + hex("20 D0 D0 A1 A3 B8 C4 D5 FD D6 AE C7 B0 CE DE B7 A8 B1 A3 B4 E6 A1 A3");
+}
+
+// 脚本第 N 行有GBK编码无法表示的字符 U+XXXX，无法保存。 (笔记 in place of 脚本 for the notes)
+std::string refused_save(const std::string& what, int line, const std::string& code_point) {
+  return what + hex("B5 DA") + " " + std::to_string(line) +
+         hex("20 D0 D0 D3 D0 47 42 4B B1 E0 C2 EB CE DE B7 A8 B1 ED CA BE B5 C4 D7 D6 B7 FB 20") + code_point +
+         hex("A3 AC CE DE B7 A8 B1 A3 B4 E6 A1 A3");
+}
+const std::string kScriptWord = hex("BD C5 B1 BE");  // 脚本
+const std::string kNotesWord = hex("B1 CA BC C7");   // 笔记
+
+TEST_F(EditorTest, AScriptThatIsNotAllGbkOpensWithANoticeAndIsNotSavedChanged) {
+  program.session().places().private_folder = dir.path();
+  answer_save_no();
+  // 1-1.txt copied as UTF-8: its second line "@说明：" is no GBK.
+  const std::string utf8 = "a:\r\n@\xE8\xAF\xB4\xE6\x98\x8E\xEF\xBC\x9A\r\nCALLBACK\r\n";
+  EditorWindow* editor = open(utf8);
+  ASSERT_EQ(dialogs.messages().size(), 1u);
+  EXPECT_BYTES_EQ(not_all_gbk_notice(2), dialogs.messages()[0]);
+  wt::click(editor, "Command4");
+  ASSERT_EQ(dialogs.messages().size(), 2u);
+  EXPECT_BYTES_EQ(refused_save(kScriptWord, 2, "U+FFFD"), dialogs.messages()[1]);
+  EXPECT_BYTES_EQ(utf8, read_file(dir / "1-1.txt"));
+  EXPECT_FALSE(program.session().script_saved());
+  EXPECT_EQ(clock.rests(), 0);  // no question
+}
+
+TEST_F(EditorTest, TypedCharactersGbkCannotHoldAreNeverSaved) {
+  program.session().places().private_folder = dir.path();
+  answer_save_no();
+  struct Case {
+    const char* typed;
+    const char* code_point;
+  } cases[] = {{"😀", "U+1F600"}, {"한", "U+D55C"}, {"€", "U+20AC"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code_point);
+    program.windows().discard(kEditorWindow);
+    dialogs.clear_shown();
+    EditorWindow* editor = open("a:\r\nSAY 1 \r\nCALLBACK\r\n");
+    script()->select(10, 10);  // after "SAY 1 "
+    script()->insertPlainText(u(c.typed));
+    wt::click(editor, "Command4");
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_BYTES_EQ(refused_save(kScriptWord, 2, c.code_point), dialogs.messages()[0]);
+    EXPECT_EQ(read_file(dir / "1-1.txt"), "a:\r\nSAY 1 \r\nCALLBACK\r\n");
+    EXPECT_FALSE(program.session().script_saved());
+  }
+
+  // The caption dialog takes no such character into the script either.
+  dialogs.clear_shown();
+  EditorWindow* editor = program.editor();
+  script()->set_text_gbk("a:\r\n");
+  wt::click_tree_node(editor, "tv1", u("显示字幕"));
+  QWidget* dialog = program.windows().find(kCaptionWindow);
+  wt::find<platform::window::TextArea>(dialog, "Text1")->set_text(u("好😀"));
+  wt::click(dialog, "Command1");
+  ASSERT_EQ(dialogs.messages().size(), 1u);
+  // 输入的文字第 1 行有GBK编码无法表示的字符 U+1F600，请改正。
+  EXPECT_BYTES_EQ(hex("CA E4 C8 EB B5 C4 CE C4 D7 D6 B5 DA 20 31 20 D0 D0 D3 D0 47 42 4B B1 E0 C2 EB CE DE B7 A8 B1 ED"
+                      "CA BE B5 C4 D7 D6 B7 FB 20") +
+                      "U+1F600" + hex("A3 AC C7 EB B8 C4 D5 FD A1 A3"),
+                  dialogs.messages()[0]);
+  EXPECT_EQ(script()->text_gbk(), "a:\r\n");
+  EXPECT_EQ(program.windows().find(kCaptionWindow), dialog);
+}
+
+TEST_F(EditorTest, NotesAreWrittenOnlyWhenChangedAndOnlyAsGbk) {
+  const std::string utf8_notes = "todo\r\n\xE8\xAF\xB4\xE6\x98\x8E\xEF\xBC\x9A\r\n";  // 说明： in UTF-8
+  write_file(dir / "data" / "note.dat", utf8_notes);
+  open("GOTO a\r\n");
+  dialogs.answer(platform::window::Answer::kNo);
+  program.editor()->close();  // a close request, refused: the notes did not change
+  EXPECT_BYTES_EQ(utf8_notes, notes_file());
+  dialogs.clear_shown();
+
+  // Changed, but holding what GBK cannot hold: refused, and the program stays.
+  wt::type_text(program.editor(), "Text2", "x");
+  answer_quit_with("Command1");
+  wt::click(program.editor(), "Command1");
+  EXPECT_FALSE(ended);
+  ASSERT_EQ(dialogs.messages().size(), 1u);
+  EXPECT_BYTES_EQ(refused_save(kNotesWord, 2, "U+FFFD"), dialogs.messages()[0]);
+  EXPECT_BYTES_EQ(utf8_notes, notes_file());
+
+  // Mended, they are written.
+  program.editor()->notes_box()->set_text(u("todo\r\n说明："));
+  wt::click(program.editor(), "Command1");
+  EXPECT_TRUE(ended);
+  EXPECT_BYTES_EQ("todo\r\n" + hex("CB B5 C3 F7 A3 BA") + "\r\n", notes_file());
 }
 
 TEST_F(EditorTest, OnceSavedACloseAsksNothingAndTheLastCloseEndsTheProgram) {
   open("GOTO a\r\n");
-  program.session().places().private_folder = dir.path();
-  ASSERT_EQ(program.session().start_road("GOTO a").outcome, wizard::RoadStart::Outcome::kAsk);
-  program.session().decline_road();
+  save_as_the_road_does();
   dialogs.clear_shown();
   program.editor()->close();
   EXPECT_EQ(program.editor(), nullptr);
@@ -212,6 +360,26 @@ TEST_F(EditorTest, OnceSavedACloseAsksNothingAndTheLastCloseEndsTheProgram) {
   EXPECT_FALSE(ended);
   QCoreApplication::processEvents();
   EXPECT_TRUE(ended);
+}
+
+TEST_F(EditorTest, EditsAfterASaveAreAskedAbout) {
+  EditorWindow* editor = open("GOTO a\r\n");
+  save_as_the_road_does();
+  wt::type_text(editor, "Text1", "x");
+  dialogs.answer(platform::window::Answer::kNo);
+  editor->close();
+  EXPECT_EQ(program.editor(), editor);  // asked, and refused
+  ASSERT_EQ(dialogs.messages().size(), 1u);
+  EXPECT_EQ(dialogs.messages()[0], hex("C4 FA D5 E6 B5 C4 D2 AA CD CB B3 F6 C2 F0 3F"));  // 您真的要退出吗?
+
+  // Saved again, or typed back to what was saved: nothing to lose, nothing asked.
+  save_as_the_road_does();
+  dialogs.clear_shown();
+  wt::type_text(editor, "Text1", "y");
+  wt::press_key(editor, "Text1", Qt::Key_Backspace);
+  editor->close();
+  EXPECT_EQ(program.editor(), nullptr);
+  EXPECT_TRUE(dialogs.shown().empty());
 }
 
 TEST_F(EditorTest, NotesThatCannotBeWrittenAreShownBeforeTheEnd) {
@@ -235,6 +403,13 @@ TEST_F(EditorTest, CaptionDialogInsertsTheShowgutLine) {
   EXPECT_TRUE(dialog->isVisible());
   EXPECT_EQ(dialog->windowTitle(), u("Talewright--添加:SHOWGUT"));
   EXPECT_EQ(wt::text_of(dialog, "Text2"), "SHOWGUT toppic botpic ");
+  // Its whole title shows, and its fields stand out from its background.
+  EXPECT_GE(dialog->width(), platform::window::title_bar_width(dialog));
+  for (const char* field : {"Text1", "Text2"}) {
+    EXPECT_NE(wt::find<QWidget>(dialog, field)->palette().color(QPalette::Base),
+              dialog->palette().color(QPalette::Window))
+        << field;
+  }
   wt::type_text(dialog, "Text1", u("你好"));
   wt::grab_window(dialog, "talewright_caption");
 

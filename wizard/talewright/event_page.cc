@@ -6,7 +6,10 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QToolButton>
+#include <array>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "platform/codec.h"
 #include "platform/window/form.h"
@@ -59,26 +62,31 @@ class EventPage : public QWidget {
     connect(quit, &QToolButton::clicked, this, [this] { program_.end_program(); });
   }
 
-  // The boxes' texts as the dialogs and the assembly see them.
-  EventBoxes boxes() const {
-    return {create_npc_->text_gbk(), npc_blocks_->text_gbk(), create_box_->text_gbk(),
-            box_blocks_->text_gbk(), link_blocks_->text_gbk(), gut_events_->text_gbk()};
+  // The boxes with the parts of the assembly they hold.
+  template <class Boxes>
+  auto parts(Boxes& boxes) const {
+    return std::array{std::pair{create_npc_, &boxes.create_npc},   std::pair{npc_blocks_, &boxes.npc_blocks},
+                      std::pair{create_box_, &boxes.create_box},   std::pair{box_blocks_, &boxes.box_blocks},
+                      std::pair{link_blocks_, &boxes.link_blocks}, std::pair{gut_events_, &boxes.gut_events}};
   }
-  // Appends what a dialog added (the boxes only grow at their ends).
-  void append(const EventBoxes& before, const EventBoxes& after) {
-    const std::pair<TextArea*, std::pair<const std::string*, const std::string*>> parts[] = {
-        {create_npc_, {&before.create_npc, &after.create_npc}}, {npc_blocks_, {&before.npc_blocks, &after.npc_blocks}},
-        {create_box_, {&before.create_box, &after.create_box}}, {box_blocks_, {&before.box_blocks, &after.box_blocks}},
-        {link_blocks_, {&before.link_blocks, &after.link_blocks}},
-        {gut_events_, {&before.gut_events, &after.gut_events}},
-    };
-    for (const auto& [area, texts] : parts) {
-      if (texts.second->size() > texts.first->size()) area->append_gbk(texts.second->substr(texts.first->size()));
+
+  // Appends the lines a dialog added to each box.
+  void append(const EventBoxes& added) {
+    for (const auto& [area, part] : parts(added)) {
+      if (!part->empty()) area->append_gbk(*part);
     }
   }
 
  private:
-  void go_on() { program_.go(Page::kEvents, program_.session().leave_events(boxes(), date_text())); }
+  void go_on() {
+    EventBoxes boxes;
+    for (const auto& [area, part] : parts(boxes)) {
+      std::optional<std::string> text = field_gbk(program_, area);
+      if (!text) return;
+      *part = *std::move(text);
+    }
+    program_.go(Page::kEvents, program_.session().leave_events(boxes, date_text()));
+  }
 
   Talewright& program_;
   TextArea* create_npc_ = nullptr;
@@ -90,10 +98,11 @@ class EventPage : public QWidget {
 };
 
 // The frame the three dialogs share. A dialog belongs to the page that was
-// open when it was created: once that page has gone on, "确  定" does nothing.
+// open when it was created: it stays above the page and goes with it.
 class EventDialog : public QWidget {
  public:
-  EventDialog(Talewright& program, std::string_view name, const char* caption) : program_(program) {
+  EventDialog(Talewright& program, std::string_view name, const char* caption)
+      : QWidget(program.windows().find(kEventWindow)), program_(program) {
     page_ = program.windows().find_as<EventPage>(kEventWindow);
     platform::window::setup_form(this, name, gbk(caption), 4680, 3180);
     platform::window::set_window_shape(this, {.border = platform::window::Border::kFixed,
@@ -113,14 +122,28 @@ class EventDialog : public QWidget {
     if (caption != nullptr) platform::window::add_label(this, std::string(name) + "_caption", gbk(caption), label);
     return platform::window::add_text_box(this, name, "", box);
   }
-  static std::string text(const QLineEdit* box) { return platform::window::to_gbk_lossy(box->text()); }
+  // The fields' texts as GBK, in order; nullopt once a field was refused.
+  std::optional<std::vector<std::string>> texts(std::initializer_list<QLineEdit*> fields) {
+    std::vector<std::string> gbk_texts;
+    for (QLineEdit* box : fields) {
+      std::optional<std::string> text = field_gbk(program_, box);
+      if (!text) return std::nullopt;
+      gbk_texts.push_back(*std::move(text));
+    }
+    return gbk_texts;
+  }
 
-  // Appends the dialog's lines to `boxes`; missing_field when a required entry is empty.
-  virtual DialogOutcome add(EventBoxes& boxes) = 0;
+  // Adds the dialog's lines to `boxes`: kMissingField when a required entry
+  // is empty; nullopt when a field was refused.
+  virtual std::optional<DialogOutcome> add(EventBoxes& boxes) = 0;
   virtual std::string missing_message() const = 0;
 
-  // A help frame shown while `control` has the focus.
+  // A help frame shown while `control` has the focus, drawn opaque over the
+  // fields it lies on.
   void help_while_focused(QWidget* control, QGroupBox* help) {
+    platform::window::set_colours(help, std::nullopt,
+                                  platform::window::system_colour(platform::window::SystemColour::kTooltipBack));
+    help->raise();
     help->hide();
     platform::window::watch_focus(control, [help](bool focused) { help->setVisible(focused); });
   }
@@ -129,13 +152,14 @@ class EventDialog : public QWidget {
   void confirm() {
     // The page may be waiting for its deletion already; the set knows it is gone.
     if (!page_ || program_.windows().find(kEventWindow) != page_) return;
-    EventBoxes before = page_->boxes();
-    EventBoxes after = before;
-    if (add(after) == DialogOutcome::kMissingField) {
+    EventBoxes added;
+    std::optional<DialogOutcome> outcome = add(added);
+    if (!outcome) return;
+    if (*outcome == DialogOutcome::kMissingField) {
       program_.dialogs().message(this, missing_message(), std::string(wizard::kProgramTitle));
       return;
     }
-    page_->append(before, after);
+    page_->append(added);
     program_.windows().close(objectName().toStdString());
   }
 
@@ -166,10 +190,10 @@ class NpcDialog : public EventDialog {
   }
 
  private:
-  DialogOutcome add(EventBoxes& boxes) override {
-    return wizard::add_npc({text(name_), text(id_), text(npc_), text(position_), text(move_mode_), text(facing_),
-                            text(speech_), text(set_flag_), text(clear_flag_)},
-                           boxes);
+  std::optional<DialogOutcome> add(EventBoxes& boxes) override {
+    auto t = texts({name_, id_, npc_, position_, move_mode_, facing_, speech_, set_flag_, clear_flag_});
+    if (!t) return std::nullopt;
+    return wizard::add_npc({(*t)[0], (*t)[1], (*t)[2], (*t)[3], (*t)[4], (*t)[5], (*t)[6], (*t)[7], (*t)[8]}, boxes);
   }
   std::string missing_message() const override { return wizard::npc_missing_message(); }
 
@@ -191,10 +215,10 @@ class BoxDialog : public EventDialog {
   }
 
  private:
-  DialogOutcome add(EventBoxes& boxes) override {
-    return wizard::add_box(
-        {text(id_), text(box_), text(position_), text(opened_), text(set_flag_), text(clear_flag_), text(goods_)},
-        boxes);
+  std::optional<DialogOutcome> add(EventBoxes& boxes) override {
+    auto t = texts({id_, box_, position_, opened_, set_flag_, clear_flag_, goods_});
+    if (!t) return std::nullopt;
+    return wizard::add_box({(*t)[0], (*t)[1], (*t)[2], (*t)[3], (*t)[4], (*t)[5], (*t)[6]}, boxes);
   }
   std::string missing_message() const override { return wizard::box_missing_message(); }
 
@@ -217,9 +241,10 @@ class LinkDialog : public EventDialog {
   }
 
  private:
-  DialogOutcome add(EventBoxes& boxes) override {
-    return wizard::add_link({text(event_), text(map_), text(script_), fight_on_->isChecked(), fight_off_->isChecked()},
-                            boxes);
+  std::optional<DialogOutcome> add(EventBoxes& boxes) override {
+    auto t = texts({event_, map_, script_});
+    if (!t) return std::nullopt;
+    return wizard::add_link({(*t)[0], (*t)[1], (*t)[2], fight_on_->isChecked(), fight_off_->isChecked()}, boxes);
   }
   std::string missing_message() const override { return wizard::link_missing_message(); }
 

@@ -1,5 +1,8 @@
 #include "wizard/talewright/messages.h"
 
+#include <QList>
+#include <QString>
+
 #include "platform/codec.h"
 #include "platform/paths.h"
 #include "script/test_program.h"
@@ -11,9 +14,24 @@ using wizard::RoadPlanning;
 using wizard::RoadStart;
 using wizard::TextRead;
 
+// A path in a message: its GBK form; where GBK cannot hold a character of it,
+// that character's code ("<U+D55C>"), so that the rest stays readable rather
+// than its bytes being taken for GBK.
+std::string path_text(const std::filesystem::path& path) {
+  if (std::optional<std::string> gbk_path = platform::path_to_gbk(path)) return *gbk_path;
+  std::string text;
+  for (uint code : QString::fromStdString(path.string()).toUcs4()) {
+    const char32_t character = code;
+    const std::string one = QString::fromUcs4(&character, 1).toStdString();
+    std::optional<std::string> gbk_one = platform::utf8_to_gbk(one);
+    text += gbk_one ? *gbk_one : "<" + platform::code_point_name(character) + ">";
+  }
+  return text;
+}
+
 // The file, then the system's reason in brackets on a line of its own.
 std::string file_and_reason(const std::filesystem::path& file, std::string_view reason) {
-  std::string text = platform::path_for_message(file);
+  std::string text = path_text(file);
   if (!reason.empty()) text += "\r\n(" + std::string(reason) + ")";
   return text;
 }
@@ -39,10 +57,34 @@ std::string refused_path_message(const RoadPlanning& planning) {
   const std::string why = planning.outcome == RoadPlanning::Outcome::kBreaksLine
                               ? gbk("中含有双引号、“>”或换行符，无法编译：")
                               : gbk("中含有GBK编码无法表示的字符，无法编译：");
-  return what + why + platform::path_for_message(planning.refused_path);
+  return what + why + path_text(planning.refused_path);
+}
+
+// "第 N 行有GBK编码无法表示的字符 U+XXXX" after what holds it.
+std::string line_and_character(const platform::window::NotGbk& where) {
+  return gbk("第") + " " + std::to_string(where.line) + gbk(" 行有GBK编码无法表示的字符 ") +
+         platform::code_point_name(where.character);
 }
 
 }  // namespace
+
+std::string not_all_gbk_message(std::size_t line) {
+  return gbk("此脚本文件中有不是GBK编码的内容，第一处在第") + " " + std::to_string(line) +
+         gbk(" 行。改正之前无法保存。");
+}
+
+std::string script_not_gbk_message(const platform::window::NotGbk& where) {
+  return gbk("脚本") + line_and_character(where) + gbk("，无法保存。");
+}
+
+std::string notes_not_gbk_message(const platform::window::NotGbk& where) {
+  return gbk("笔记") + line_and_character(where) + gbk("，无法保存。");
+}
+
+std::string field_not_gbk_message(const platform::window::NotGbk& where, bool with_line) {
+  if (with_line) return gbk("输入的文字") + line_and_character(where) + gbk("，请改正。");
+  return gbk("输入的文字中有GBK编码无法表示的字符 ") + platform::code_point_name(where.character) + gbk("，请改正。");
+}
 
 std::string script_read_message(const std::filesystem::path& script, const TextRead& read) {
   if (read.outcome == TextRead::Outcome::kTooLarge)
@@ -53,9 +95,9 @@ std::string script_read_message(const std::filesystem::path& script, const TextR
 std::string road_start_message(const std::filesystem::path& script, const RoadStart& start) {
   switch (start.outcome) {
     case RoadStart::Outcome::kNotLoaded:
-      return gbk("此脚本文件没有读入编辑器，不会覆盖它：") + platform::path_for_message(script);
+      return gbk("此脚本文件没有读入编辑器，不会覆盖它：") + path_text(script);
     case RoadStart::Outcome::kSaveFailed: {
-      std::string message = gbk("无法保存脚本文件：") + platform::path_for_message(script);
+      std::string message = gbk("无法保存脚本文件：") + path_text(script);
       if (!start.reason.empty()) message += ": " + start.reason;
       return message;
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/window/form.h"
 #include "wizard/editor_text.h"
 #include "wizard/session.h"
 
@@ -17,6 +18,16 @@ std::string script_read_message(const std::filesystem::path& script, const wizar
 // Why "完  成" stopped before its question (an outcome other than kAsk and
 // kUnderWay).
 std::string road_start_message(const std::filesystem::path& script, const wizard::RoadStart& start);
+
+// A script file whose bytes are not all GBK, from `line` on: the editor
+// shows U+FFFD there, and the text cannot be saved until that is mended.
+std::string not_all_gbk_message(std::size_t line);
+
+// A text that GBK cannot hold, refused: the script's or the notes' text on
+// saving, or a field of a dialog or page (its line only when it has several).
+std::string script_not_gbk_message(const platform::window::NotGbk& where);
+std::string notes_not_gbk_message(const platform::window::NotGbk& where);
+std::string field_not_gbk_message(const platform::window::NotGbk& where, bool with_line);
 
 // Why the notes could not be written, with the notes themselves, so that
 // they are not lost without the author seeing them. No file: there is no

@@ -76,6 +76,11 @@ TEST(Messages, RoadThatStopsBeforeItsQuestion) {
         "",
         {RoadPlanning::Outcome::kNotGbk, RoadPlanning::Refused::kLogFolder, "/run/zk", {}}},
        log_folder_path + not_gbk + "/run/zk"},
+      // A name GBK cannot hold names the character it cannot hold: /rpg/<U+D55C>-1.txt
+      {{RoadStart::Outcome::kPlanRefused,
+        "",
+        {RoadPlanning::Outcome::kNotGbk, RoadPlanning::Refused::kScript, "/rpg/\xED\x95\x9C-1.txt", {}}},
+       script_name + not_gbk + "/rpg/<U+D55C>-1.txt"},
   };
   for (const auto& c : cases) EXPECT_BYTES_EQ(c.message, road_start_message("/rpg/1-1.txt", c.start));
 }

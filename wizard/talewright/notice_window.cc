@@ -65,8 +65,8 @@ void NoticeWindow::set_text(std::string_view gbk) { text_->setText(platform::win
 
 void NoticeWindow::stop_timer() { timer_->stop(); }
 
-QuestionWindow::QuestionWindow(std::string_view name, std::string_view gbk_question, AnswerCode& answer)
-    : answer_(answer) {
+QuestionWindow::QuestionWindow(QWidget* owner, std::string_view name, std::string_view gbk_question, AnswerCode& answer)
+    : QWidget(owner), answer_(answer) {
   text_ = build_frame(this, name, gbk_question, 375);
   platform::window::add_picture_box(this, "Image2", artwork(Artwork::kQuestion), kPicture);
   auto* yes = platform::window::add_picture_button(this, "Command1", platform::gbk("是"), artwork(Artwork::kYes),

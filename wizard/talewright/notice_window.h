@@ -34,9 +34,11 @@ class NoticeWindow : public QWidget {
   platform::window::Timer* timer_ = nullptr;
 };
 
+// A question window stays above its owner (the window that asks it), and
+// goes with it.
 class QuestionWindow : public QWidget {
  public:
-  QuestionWindow(std::string_view name, std::string_view gbk_question, wizard::AnswerCode& answer);
+  QuestionWindow(QWidget* owner, std::string_view name, std::string_view gbk_question, wizard::AnswerCode& answer);
 
  private:
   void answer_with(wizard::AnswerCode code);

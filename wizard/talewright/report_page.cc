@@ -1,7 +1,6 @@
 // The compile road's windows: the road itself, started by the editor's
 // "完  成", and the report page step5 that shows its outcome.
 #include <QLabel>
-#include <QPointer>
 #include <QToolButton>
 #include <algorithm>
 #include <chrono>
@@ -87,7 +86,6 @@ wizard::RoadWaits road_waits() {
 }
 
 void compile_and_report(Talewright& program, EditorWindow* editor) {
-  QPointer<EditorWindow> alive(editor);
   program.session().answers().notice_kind = wizard::NoticeKind::kInformation;
   NoticeWindow* notice = program.touch_notice();
   notice->set_text(gbk("正在编译，请稍候..."));
@@ -100,9 +98,9 @@ void compile_and_report(Talewright& program, EditorWindow* editor) {
     program.session().finish_road();
     return;
   }
-  if (alive) {
-    alive->set_busy(false);
-    alive->refresh_length_caption();
+  if (program.editor() == editor) {
+    editor->set_busy(false);
+    editor->refresh_length_caption();
   }
   program.windows().close(kNoticeWindow);
   program.windows().show(kReportWindow);
@@ -113,8 +111,7 @@ void compile_and_report(Talewright& program, EditorWindow* editor) {
 // Saves the editor's text and plans the road. Where the text cannot go into
 // its file (a file the editor could not read, a failed save), the author is
 // told why and may save it as another file.
-RoadStart save_for_road(Talewright& program, EditorWindow* editor) {
-  const std::string text = editor->script_box()->text_gbk();
+RoadStart save_for_road(Talewright& program, EditorWindow* editor, const std::string& text) {
   RoadStart start = program.session().start_road(text);
   while (start.outcome == RoadStart::Outcome::kNotLoaded || start.outcome == RoadStart::Outcome::kSaveFailed) {
     program.dialogs().message(editor, road_start_message(program.session().script_path(), start),
@@ -136,7 +133,19 @@ RoadStart save_for_road(Talewright& program, EditorWindow* editor) {
 void compile_road(Talewright& program) {
   EditorWindow* editor = program.editor();
   if (editor == nullptr) return;
-  RoadStart start = save_for_road(program, editor);
+  if (program.session().road_under_way()) {
+    // The question of the road under way comes to the front.
+    if (program.windows().find(kSaveWindow)) program.windows().show(kSaveWindow);
+    return;
+  }
+  // A text that GBK cannot hold is not saved at all: nothing in it is replaced.
+  std::optional<std::string> text = editor->script_box()->text_gbk();
+  if (!text) {
+    program.dialogs().message(editor, script_not_gbk_message(*editor->script_box()->first_outside_gbk()),
+                              std::string(wizard::kProgramTitle), platform::window::Icon::kExclamation);
+    return;
+  }
+  RoadStart start = save_for_road(program, editor, *text);
   switch (start.outcome) {
     case RoadStart::Outcome::kUnderWay:   // a second click while the question is open
     case RoadStart::Outcome::kNotLoaded:  // told already; the author chose no other file
@@ -150,9 +159,9 @@ void compile_road(Talewright& program) {
     case RoadStart::Outcome::kAsk:
       break;
   }
-  QPointer<EditorWindow> alive(editor);
   AnswerCode answer = program.ask(kSaveWindow);
-  if (program.windows().ended() || !alive) {
+  // The author closed the editor, and its question with it: the road ends there.
+  if (program.windows().ended() || program.editor() != editor) {
     program.session().decline_road();
     return;
   }
@@ -161,7 +170,7 @@ void compile_road(Talewright& program) {
     program.windows().hide(kEditorWindow);
     return;
   }
-  compile_and_report(program, alive);
+  compile_and_report(program, editor);
 }
 
 void add_report_page(Talewright& program) {

@@ -63,13 +63,20 @@ class ScenePage : public QWidget {
   }
 
   void name_changed() {
+    const QString name = scene_name_->text();
+    std::optional<std::string> gbk_name = platform::window::to_gbk(name);
+    // A name GBK cannot hold is refused by "下 一 步"; until then the
+    // buttons follow its length alone, and the settings keep their values.
     wizard::SceneFieldControls controls =
-        program_.session().scene_name_changed(platform::window::to_gbk_lossy(scene_name_->text()));
+        gbk_name ? program_.session().scene_name_changed(*gbk_name)
+                 : wizard::SceneFieldControls{
+                       static_cast<size_t>(name.toUcs4().size()) <= wizard::kSceneNameMaxCharacters, false};
     next_->setEnabled(controls.next_enabled);
     show_name_->setEnabled(controls.option_enabled);
   }
 
   void go_on() {
+    if (!field_gbk(program_, scene_name_)) return;
     std::optional<Page> next = program_.session().leave_scene_settings();
     if (!next) {
       program_.session().answers().notice_kind = wizard::NoticeKind::kExclamation;

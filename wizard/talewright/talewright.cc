@@ -54,11 +54,12 @@ Talewright::Talewright(platform::window::Dialogs& dialogs, wizard::Places places
   windows_.add(std::string(kNoticeWindow), [this] {
     return std::make_unique<NoticeWindow>(session_.answers().notice_kind, [this] { windows_.close(kNoticeWindow); });
   });
-  windows_.add(std::string(kQuitWindow), [&answers] {
-    return std::make_unique<QuestionWindow>(kQuitWindow, wizard::quit_question(), answers.quit_answer);
+  // The editor asks both questions; they stay above it.
+  windows_.add(std::string(kQuitWindow), [this, &answers] {
+    return std::make_unique<QuestionWindow>(editor(), kQuitWindow, wizard::quit_question(), answers.quit_answer);
   });
-  windows_.add(std::string(kSaveWindow), [&answers] {
-    return std::make_unique<QuestionWindow>(kSaveWindow, wizard::save_question(), answers.save_answer);
+  windows_.add(std::string(kSaveWindow), [this, &answers] {
+    return std::make_unique<QuestionWindow>(editor(), kSaveWindow, wizard::save_question(), answers.save_answer);
   });
   // The editor's "完  成" starts the compile road.
   windows_.add(std::string(kEditorWindow), [this] {
@@ -68,6 +69,7 @@ Talewright::Talewright(platform::window::Dialogs& dialogs, wizard::Places places
   });
   windows_.add(std::string(kCaptionWindow), [this] { return std::make_unique<CaptionDialog>(*this); });
   add_wizard_windows(*this);
+  windows_.set_window_gone_handler([this] { end_when_no_window_is_open(); });
 }
 
 void Talewright::start(const std::optional<std::filesystem::path>& script) {
@@ -99,8 +101,9 @@ AnswerCode Talewright::ask(std::string_view window) {
   code = AnswerCode::kWaiting;
   windows_.show(window);
   // The answer arrives through a click that one of the rests lets through,
-  // and is acted on at once.
-  while (code == AnswerCode::kWaiting && !windows_.ended()) {
+  // and is acted on at once. A question that went with its owner answers
+  // nothing.
+  while (code == AnswerCode::kWaiting && !windows_.ended() && windows_.find(window)) {
     platform::window::pause_clock().rest(platform::window::kPauseRest);
   }
   windows_.close(window);

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QTime>
 #include <QToolButton>
@@ -10,9 +11,11 @@
 #include "platform/codec.h"
 #include "platform/window/form.h"
 #include "platform/window/look.h"
+#include "platform/window/text_area.h"
 #include "platform/window/window_set.h"
 #include "wizard/page_texts.h"
 #include "wizard/talewright/editor_window.h"
+#include "wizard/talewright/messages.h"
 #include "wizard/talewright/talewright.h"
 
 namespace zadkit::talewright {
@@ -147,6 +150,26 @@ class FinishPage : public QWidget {
 
 }  // namespace
 
+namespace {
+
+std::optional<std::string> field_gbk(Talewright& program, QWidget* field, const QString& text, bool lines) {
+  if (std::optional<std::string> gbk_text = platform::window::to_gbk(text)) return gbk_text;
+  program.dialogs().message(field->window(), field_not_gbk_message(*platform::window::first_outside_gbk(text), lines),
+                            std::string(wizard::kProgramTitle), platform::window::Icon::kExclamation);
+  field->setFocus();
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> field_gbk(Talewright& program, QLineEdit* field) {
+  return field_gbk(program, field, field->text(), false);
+}
+
+std::optional<std::string> field_gbk(Talewright& program, platform::window::TextArea* box) {
+  return field_gbk(program, box, box->text(), true);
+}
+
 void setup_page(QWidget* page, std::string_view name) {
   platform::window::setup_form(page, name, wizard::kProgramTitle, kPageWidth, kPageHeight);
   platform::window::set_window_shape(
@@ -177,13 +200,14 @@ QToolButton* add_row_button(QWidget* page, std::string_view name, std::string_vi
                                               QRect(left, kRowTop, kButtonWidth, kButtonHeight));
 }
 
+// A locale whose date GBK cannot hold gives the date in digits instead.
 std::string date_text() {
-  return platform::window::to_gbk_lossy(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+  const QDate today = QDate::currentDate();
+  return platform::window::to_gbk(QLocale::system().toString(today, QLocale::ShortFormat))
+      .value_or(today.toString(Qt::ISODate).toStdString());
 }
 
-std::string time_text() {
-  return platform::window::to_gbk_lossy(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
-}
+std::string time_text() { return QTime::currentTime().toString(QStringLiteral("HH:mm:ss")).toStdString(); }
 
 void add_wizard_windows(Talewright& program) {
   platform::window::WindowSet& windows = program.windows();

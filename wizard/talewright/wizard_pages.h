@@ -5,12 +5,18 @@
 // page step5 and finish. Every page is a modeless window of the program's
 // window set; each closes itself after it has shown the next one.
 #include <QWidget>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "wizard/talewright/artwork.h"
 
+class QLineEdit;
 class QToolButton;
+
+namespace zadkit::platform::window {
+class TextArea;
+}
 
 namespace zadkit::talewright {
 
@@ -32,6 +38,12 @@ void compile_road(Talewright& program);
 // The system's short date and a 24-hour time, as GBK text.
 std::string date_text();
 std::string time_text();
+
+// The GBK text of a field (a one-line text box, or a box of several lines),
+// or nullopt after the author was told which character GBK cannot hold; the
+// field then has the focus.
+std::optional<std::string> field_gbk(Talewright& program, QLineEdit* field);
+std::optional<std::string> field_gbk(Talewright& program, platform::window::TextArea* box);
 
 // The frame the wizard pages share: a fixed window without a close box,
 // 9525 x 6570 twips, centred, with a separator line above the button row.

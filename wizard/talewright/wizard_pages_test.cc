@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QTest>
 #include <QToolButton>
+#include <QWindow>
 #include <filesystem>
+#include <functional>
 
 #include "platform/paths.h"
 #include "platform/testing/testing.h"
@@ -72,6 +76,14 @@ class PagesTest : public ::testing::Test {
     wt::click(page(kWelcomeWindow), "cmdnext");
     return page(kSceneWindow);
   }
+  // On to the event settings page, the script to be 1-1.txt.
+  QWidget* to_event_page() {
+    QWidget* step1 = to_scene_page();
+    dialogs.choose_file(dir / "1-1.txt");
+    wt::click(step1, "Command1");
+    wt::click(step1, "cmdnext");
+    return page(kEventWindow);
+  }
   // Fills a dialog's fields (name, text) and confirms.
   void add(QWidget* step2, const char* button, std::string_view dialog,
            std::initializer_list<std::pair<const char*, const char*>> fields) {
@@ -86,7 +98,7 @@ class PagesTest : public ::testing::Test {
       if (QWidget* save = shown(kSaveWindow)) wt::click(save, button);
     };
   }
-  std::string editor_text() { return program.editor()->script_box()->text_gbk(); }
+  std::string editor_text() { return program.editor()->script_box()->text_gbk().value(); }
   // The one folder the road has made in the private folder.
   fs::path road_folder() {
     std::vector<std::string> names = zadkit::testing::names_in(root.path());
@@ -173,13 +185,7 @@ TEST_F(PagesTest, WholePassCompilesAndReports) {
   EXPECT_TRUE(shown(kBoxDialog));
   wt::grab_window(step2, "talewright_step2");
   wt::click(step2, "cmdnext");
-  // The box dialog outlived its page: its "确  定" does nothing now.
-  wt::type_text(page(kBoxDialog), "Text2", u("1"));
-  wt::type_text(page(kBoxDialog), "Text3", u("1 1"));
-  wt::type_text(page(kBoxDialog), "Text4", u("31"));
-  wt::click(page(kBoxDialog), "Command1");
-  EXPECT_TRUE(shown(kBoxDialog));
-  wt::click(page(kBoxDialog), "Command2");
+  EXPECT_FALSE(shown(kBoxDialog));  // the page's dialog went with it
 
   wt::click(page(kLeadWindow), "Command1");
   EXPECT_EQ(masked(editor_text()),
@@ -197,7 +203,7 @@ TEST_F(PagesTest, WholePassCompilesAndReports) {
   EXPECT_FALSE(editor->isVisible());
   EXPECT_TRUE(program.session().script_saved());
   QWidget* report = page(kReportWindow);
-  std::string text = report->findChild<platform::window::TextArea*>("Text1")->text_gbk();
+  std::string text = report->findChild<platform::window::TextArea*>("Text1")->text_gbk().value();
   EXPECT_NE(text.find(std::string(28, '=') + "TEST.EXE" + std::string(28, '=') + "\r\n" + kDone + "\r\n\r\n\r\n"),
             std::string::npos);
   EXPECT_NE(text.find("STAMPHEAD.EXE" + std::string(27, '=') + "\r\n" + kStamped + "\r\n\r\n\r\n"), std::string::npos);
@@ -343,6 +349,196 @@ TEST_F(PagesTest, AFailedSaveOffersAnotherFile) {
   EXPECT_TRUE(shown(kFinishWindow));
 }
 
+// 输入的文字中有GBK编码无法表示的字符 U+XXXX，请改正。 / 输入的文字第 N 行有GBK编码无法表示的字符 U+XXXX，请改正。
+std::string field_refusal(const std::string& code_point, int line = 0) {
+  const std::string head =
+      line == 0 ? hex("CA E4 C8 EB B5 C4 CE C4 D7 D6 D6 D0 D3 D0")
+                : hex("CA E4 C8 EB B5 C4 CE C4 D7 D6 B5 DA") + " " + std::to_string(line) + hex("20 D0 D0 D3 D0");
+  return head + hex("47 42 4B B1 E0 C2 EB CE DE B7 A8 B1 ED CA BE B5 C4 D7 D6 B7 FB 20") + code_point +
+         hex("A3 AC C7 EB B8 C4 D5 FD A1 A3");
+}
+
+TEST_F(PagesTest, HelpFramesAreDrawnOpaqueOverTheFields) {
+  QWidget* step2 = to_event_page();
+  struct Case {
+    const char* button;
+    std::string_view dialog;
+    const char* field;
+    const char* help;
+  } cases[] = {{"cmdaddnpc", kNpcDialog, "Text5", "helpnpcmovemod"}, {"cmdaddlink", kLinkDialog, "Text1", "helplink"}};
+  for (const Case& c : cases) {
+    wt::click(step2, c.button);
+    QWidget* dialog = page(c.dialog);
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    wt::find<QWidget>(dialog, c.field)->setFocus();
+    QWidget* help = wt::find<QWidget>(dialog, c.help);
+    ASSERT_TRUE(help->isVisible()) << c.help;
+    EXPECT_TRUE(help->autoFillBackground()) << c.help;
+    EXPECT_EQ(help->palette().color(QPalette::Window).alpha(), 255) << c.help;
+    wt::grab_window(dialog, "talewright_" + std::string(c.dialog) + "_help");
+    wt::click(dialog, "Command2");
+  }
+}
+
+TEST_F(PagesTest, FieldsRefuseCharactersGbkCannotHold) {
+  QWidget* step1 = to_scene_page();
+  dialogs.choose_file(dir / "1-1.txt");
+  wt::click(step1, "Command1");
+  wt::find<QLineEdit>(step1, "txtscenename")->setText(u("村😀"));
+  wt::click(step1, "cmdnext");
+  EXPECT_TRUE(shown(kSceneWindow));
+  ASSERT_EQ(dialogs.messages().size(), 1u);
+  EXPECT_BYTES_EQ(field_refusal("U+1F600"), dialogs.messages()[0]);
+  wt::find<QLineEdit>(step1, "txtscenename")->setText(u("村庄"));
+  wt::click(step1, "cmdnext");
+
+  QWidget* step2 = page(kEventWindow);
+  wt::click(step2, "cmdaddnpc");
+  QWidget* npc = page(kNpcDialog);
+  for (auto [name, text] : {std::pair{"Text1", "guard"}, {"Text2", "3"}, {"Text3", "12"}, {"Text4", "5 6"}}) {
+    wt::type_text(npc, name, u(text));
+  }
+  wt::find<QLineEdit>(npc, "Text7")->setText(u("안녕"));
+  wt::click(npc, "Command1");
+  ASSERT_EQ(dialogs.messages().size(), 2u);
+  EXPECT_BYTES_EQ(field_refusal("U+C548"), dialogs.messages()[1]);
+  EXPECT_TRUE(shown(kNpcDialog));
+  EXPECT_EQ(wt::text_of(step2, "createnpc"), "");
+  wt::click(npc, "Command2");
+
+  // What the author typed into a box of the page.
+  wt::find<platform::window::TextArea>(step2, "txtnpc")->set_text(u("a:\r\n€"));
+  wt::click(step2, "cmdnext");
+  EXPECT_TRUE(shown(kEventWindow));
+  ASSERT_EQ(dialogs.messages().size(), 3u);
+  EXPECT_BYTES_EQ(field_refusal("U+20AC", 2), dialogs.messages()[2]);
+}
+
+TEST_F(PagesTest, QuestionsStayAboveTheEditorAndASecondFinishBringsThemForward) {
+  write_file(dir / "1-1.txt", "CALLBACK");
+  program.start(dir / "1-1.txt");
+  EditorWindow* editor = program.editor();
+  int rests = 0;
+  clock.during_rest = [&] {
+    QWidget* save = shown(kSaveWindow);
+    if (!save) return;
+    if (rests++ == 0) {
+      // Owned by the editor: the window system keeps it above the editor.
+      EXPECT_EQ(save->parentWidget(), editor);
+      ASSERT_TRUE(save->windowHandle());
+      EXPECT_EQ(save->windowHandle()->transientParent(), editor->windowHandle());
+      editor->activateWindow();  // a click into the editor
+      wt::click(editor, "Command4");
+      EXPECT_EQ(QApplication::activeWindow(), save);
+      return;
+    }
+    wt::click(save, "Command2");
+  };
+  wt::click(editor, "Command4");
+  EXPECT_GE(rests, 2);
+  EXPECT_EQ(wt::shown_windows("save"), 0);
+
+  // The quit question likewise.
+  program.windows().show(kEditorWindow);
+  bool owned = false;
+  clock.during_rest = [&] {
+    if (QWidget* quit = shown(kQuitWindow)) {
+      owned = quit->parentWidget() == editor;
+      wt::click(quit, "Command2");
+    }
+  };
+  wt::click(editor, "Command1");
+  EXPECT_TRUE(owned);
+  EXPECT_FALSE(ended);
+}
+
+// The program ends exactly when its last window is gone, whatever the order
+// in which the author closes them.
+TEST_F(PagesTest, TheProgramEndsWithItsLastWindow) {
+  enum class Step {
+    kFinishAndCloseTheEditorDuringTheQuestion,
+    kSave,
+    kOpenTheCaptionDialog,
+    kCloseTheEditor,
+    kCancelTheCaptionDialog,
+  };
+  struct Order {
+    const char* name;
+    std::vector<Step> steps;  // the program ends after the last step, not before
+  };
+  const std::vector<Order> orders = {
+      {"the editor closed while the save question is up", {Step::kFinishAndCloseTheEditorDuringTheQuestion}},
+      {"the editor closed after a save while the caption dialog is open, then the dialog",
+       {Step::kSave, Step::kOpenTheCaptionDialog, Step::kCloseTheEditor, Step::kCancelTheCaptionDialog}},
+      {"the caption dialog closed first, then the editor",
+       {Step::kSave, Step::kOpenTheCaptionDialog, Step::kCancelTheCaptionDialog, Step::kCloseTheEditor}},
+  };
+  for (const Order& order : orders) {
+    SCOPED_TRACE(order.name);
+    Talewright run(dialogs, program.session().places());
+    bool run_ended = false;
+    run.windows().set_exit_handler([&](int) { run_ended = true; });
+    write_file(dir / "1-1.txt", "CALLBACK");
+    run.start(dir / "1-1.txt");
+    for (size_t i = 0; i < order.steps.size(); ++i) {
+      EXPECT_FALSE(run_ended) << "before step " << i;
+      EditorWindow* editor = run.editor();
+      switch (order.steps[i]) {
+        case Step::kFinishAndCloseTheEditorDuringTheQuestion:
+          clock.during_rest = [&] {
+            QWidget* save = run.windows().find(kSaveWindow);
+            if (run.editor() && save && save->isVisible()) wt::close_by_user(run.editor());
+          };
+          wt::click(editor, "Command4");
+          break;
+        case Step::kSave:
+          ASSERT_EQ(run.session().start_road(editor->script_box()->text_gbk().value()).outcome,
+                    wizard::RoadStart::Outcome::kAsk);
+          run.session().decline_road();
+          break;
+        case Step::kOpenTheCaptionDialog:
+          wt::click_tree_node(editor, "tv1", u("显示字幕"));
+          break;
+        case Step::kCloseTheEditor:
+          wt::close_by_user(editor);
+          break;
+        case Step::kCancelTheCaptionDialog:
+          wt::click(run.windows().find(kCaptionWindow), "Command2");
+          break;
+      }
+      flush();
+      QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(run_ended);
+    EXPECT_EQ(wt::shown_windows("editstep") + wt::shown_windows("formadd") + wt::shown_windows("save"), 0);
+    clock.during_rest = nullptr;
+  }
+}
+
+TEST_F(PagesTest, APagesDialogsGoWithThePage) {
+  for (int pass = 1; pass <= 2; ++pass) {
+    SCOPED_TRACE(pass);
+    QWidget* step2 = to_event_page();
+    wt::click(step2, "cmdaddnpc");
+    QWidget* npc = page(kNpcDialog);
+    EXPECT_EQ(wt::text_of(npc, "Text1"), "");  // a new dialog in each pass
+    for (auto [name, text] : {std::pair{"Text1", "guard"}, {"Text2", "3"}, {"Text3", "12"}}) {
+      wt::type_text(npc, name, u(text));
+    }
+    if (pass == 2) {
+      wt::type_text(npc, "Text4", u("5 6"));
+      wt::click(npc, "Command1");
+      EXPECT_EQ(wt::text_of(step2, "createnpc"), u("CREATENPC 3 12 5 6\r\n"));
+    }
+    wt::click(step2, "cmdnext");  // the first pass leaves its dialog open
+    EXPECT_EQ(program.windows().find(kNpcDialog), nullptr);
+    // Back to the start page for the next pass.
+    program.windows().show(kChooseWindow);
+    program.windows().close(kLeadWindow);
+  }
+}
+
 TEST_F(PagesTest, BackFromTheReportAndAgainThenQuit) {
   write_file(dir / "abc.txt", "CALLBACK");
   QWidget* choose = program.windows().show(kChooseWindow);
@@ -351,7 +547,7 @@ TEST_F(PagesTest, BackFromTheReportAndAgainThenQuit) {
   EditorWindow* editor = program.editor();
   answer_save_with("Command1");
   wt::click(editor, "Command4");
-  std::string report = page(kReportWindow)->findChild<platform::window::TextArea*>("Text1")->text_gbk();
+  std::string report = page(kReportWindow)->findChild<platform::window::TextArea*>("Text1")->text_gbk().value();
   EXPECT_NE(report.find("STAMPHEAD.EXE" + std::string(27, '=') + "\r\n0 \r\n"), std::string::npos);  // no "-" in the name
 
   wt::click(page(kReportWindow), "cmdback");
@@ -413,19 +609,21 @@ TEST_F(PagesTest, ClosingTheEditorDuringTheRoadKeepsTheAuthorsText) {
   wt::type_text(editor, "Text1", "@ the author's line\n");
   const std::string edited = editor_text();
 
+  // (While the save question is open the editor is the author's to close,
+  // the question with it: the close orders test shows that.)
   int closes = 0;
+  bool answered = false;
   clock.during_rest = [&] {
     if (QWidget* save = shown(kSaveWindow)) {
-      EXPECT_FALSE(wt::close_by_user(editor));  // during the question
-      ++closes;
+      answered = true;
       wt::click(save, "Command1");
-    } else if (closes == 1 && !shown(kReportWindow)) {
+    } else if (answered && closes == 0 && !shown(kReportWindow)) {
       EXPECT_FALSE(wt::close_by_user(editor));  // while the programs run
       ++closes;
     }
   };
   wt::click(editor, "Command4");
-  EXPECT_EQ(closes, 2);
+  EXPECT_EQ(closes, 1);
   ASSERT_EQ(program.editor(), editor);
   EXPECT_FALSE(editor->isVisible());
   EXPECT_TRUE(shown(kReportWindow));
