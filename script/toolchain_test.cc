@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/codec.h"
+#include "platform/interpreter/command_line.h"
 #include "platform/interpreter/launch.h"
 #include "platform/paths.h"
 #include "platform/testing/testing.h"
@@ -33,6 +34,11 @@ const std::string kEmptyImage = hex("03 00 00");
 const std::string kDefaultComment = hex("CE D2 CF B2 BB B6 D7 F6 D3 CE CF B7");  // 我喜欢做游戏
 
 fs::path batchrun() { return zadkit::testing::program_path("batchrun"); }
+
+// A path as one word of a batch line, whatever blanks TMPDIR holds.
+std::string word(const fs::path& path) {
+  return platform::quote_word(path.string(), platform::Quoting::kWhenSplit).value();
+}
 
 void run_hidden(const std::string& gbk_line, const fs::path& folder) {
   StartResult run = start_hidden(gbk_line, folder, batchrun());
@@ -111,26 +117,26 @@ TEST(ToolchainTest, TalewrightLogsHoldWhatTheReportPageReads) {
   const std::string log = (root / "test.log").string();
   const std::string stamp_log = (root / "stamphead.log").string();
 
-  run_hidden("echo 0 > " + log, rpg.path());
+  run_hidden("echo 0 > " + word(log), rpg.path());
   EXPECT_BYTES_EQ(hex("30 20 0D 0A"), read_file(log));
   // The full path of the script, short whatever TMPDIR is: test runs in rpg.
-  write_file(root / "Test.bat", "\"" + (bin / "test").string() + "\" \"/proc/self/cwd/1-1.txt\" > " + log);
-  run_hidden((root / "Test.bat").string(), rpg.path());
+  write_file(root / "Test.bat", "\"" + (bin / "test").string() + "\" \"/proc/self/cwd/1-1.txt\" > " + word(log));
+  run_hidden(word(root / "Test.bat"), rpg.path());
   EXPECT_BYTES_EQ(hex("B1 E0 D2 EB C8 AB B2 BF CD EA B3 C9 21"), read_file(log));  // 编译全部完成!
 
-  run_hidden("echo 0 > " + stamp_log, rpg.path());
+  run_hidden("echo 0 > " + word(stamp_log), rpg.path());
   EXPECT_BYTES_EQ(hex("30 20 0D 0A"), read_file(stamp_log));
   write_file(root / "stamphead.bat", "\"" + (bin / "stamphead").string() + "\" \"" + (rpg / "1-1.gut").string() +
                                          "\" \"" + (rpg / "gut" / "1-1.gut").string() + "\" 1 1 " +
-                                         hex("C6 F4 B6 AF BD C5 B1 BE") + " > " + stamp_log);
-  run_hidden((root / "stamphead.bat").string(), rpg.path());
+                                         hex("C6 F4 B6 AF BD C5 B1 BE") + " > " + word(stamp_log));
+  run_hidden(word(root / "stamphead.bat"), rpg.path());
   EXPECT_BYTES_EQ(hex("CD EA B3 C9 C9 E8 D6 C3 A3 A1 0A"), read_file(stamp_log));  // 完成设置！ LF
   EXPECT_BYTES_EQ(hex("01 01 C6 F4 B6 AF BD C5 B1 BE") + std::string(14, '\0') + kImage,
                   read_file(rpg / "gut" / "1-1.gut"));
 
   // A name without "-": the stamp batch file holds the pre-fill command instead.
-  write_file(root / "stamphead.bat", "cmd /c echo 0 > " + stamp_log);
-  run_hidden((root / "stamphead.bat").string(), rpg.path());
+  write_file(root / "stamphead.bat", "cmd /c echo 0 > " + word(stamp_log));
+  run_hidden(word(root / "stamphead.bat"), rpg.path());
   EXPECT_BYTES_EQ(hex("30 20 0D 0A"), read_file(stamp_log));
 }
 
@@ -148,7 +154,7 @@ TEST(ToolchainTest, ShellCharactersInAScriptNameAreNeverInterpreted) {
                                            "stamphead \"" + base + ".gut\" \"" + out.string() + "/" + base +
                                                ".gut\" 4 1 " + comment,
                                            "del *.lst", "del *.hex", "del *.bin", "del *.gut", "del run.bat"}));
-  run_hidden((src / "run.bat").string(), dir.path());
+  run_hidden(word(src / "run.bat"), dir.path());
 
   // The description keeps the first 21 bytes of the comment: "$(touch${IFS}pwned);`".
   EXPECT_BYTES_EQ(hex("04 01") + "$(touch${IFS}pwned);`" + std::string(1, '\0') + kImage,
