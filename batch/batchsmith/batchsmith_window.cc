@@ -254,7 +254,9 @@ void BatchsmithWindow::watch_openers() {
   bool watching = false;
   for (Started& started : started_) {
     if (started.opened.empty()) continue;
-    if (auto failure = platform::opener_failure(started.child, started.opened)) failures.push_back(*failure);
+    if (std::string failure; !platform::check_opener(started.child, started.opened, &failure)) {
+      failures.push_back(failure);
+    }
     if (!started.child.running() || now >= started.watch_until) started.opened.clear();
     watching = watching || !started.opened.empty();
   }

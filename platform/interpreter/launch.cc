@@ -121,10 +121,10 @@ StartResult open_in_text_editor(const fs::path& file) {
   return start_detached({opener->string(), target.string()}, {});
 }
 
-std::optional<std::string> opener_failure(ChildProcess& opener, const fs::path& file) {
-  if (opener.running()) return std::nullopt;
+bool check_opener(ChildProcess& opener, const fs::path& file, std::string* error) {
+  if (opener.running()) return true;
   const int code = opener.exit_code().value_or(0);
-  if (code == 0) return std::nullopt;
+  if (code == 0) return true;
   // xdg-open's exit codes.
   std::string why;
   switch (code) {
@@ -135,8 +135,9 @@ std::optional<std::string> opener_failure(ChildProcess& opener, const fs::path& 
     default: break;
   }
   std::error_code ec;
-  return gbk("无法打开文件：") + path_for_message(fs::absolute(file, ec)) + "\n" + gbk("xdg-open 失败（退出码 ") +
-         std::to_string(code) + why + gbk("）");
+  *error = gbk("无法打开文件：") + path_for_message(fs::absolute(file, ec)) + "\n" + gbk("xdg-open 失败（退出码 ") +
+           std::to_string(code) + why + gbk("）");
+  return false;
 }
 
 }  // namespace zadkit::platform

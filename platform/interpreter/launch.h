@@ -37,14 +37,15 @@ StartResult start_in_terminal(const std::filesystem::path& batch_file, const std
 // Opens a text file with the desktop's default handler (xdg-open, looked up
 // on PATH). xdg-open either hands the file to the desktop and ends, or runs
 // the editor it found until that ends; when it finds no way to open the file
-// it ends at once with a failure, which opener_failure() tells.
+// it ends at once with a failure, which check_opener() tells.
 StartResult open_in_text_editor(const std::filesystem::path& file);
 
-// What the end of an opener started by open_in_text_editor() says: nullopt
-// while it runs or when it ended well; otherwise a GBK message that names
-// the file and gives xdg-open's reason (its exit code, as xdg-open documents
-// them). Reaps the opener once it has ended.
-std::optional<std::string> opener_failure(ChildProcess& opener, const std::filesystem::path& file);
+// What the end of an opener started by open_in_text_editor() says: true
+// while it runs or when it ended well; false when it ended with a failure,
+// and *error is then a GBK message that names the file and gives xdg-open's
+// reason (its exit code, as xdg-open documents them). Reaps the opener once
+// it has ended.
+bool check_opener(ChildProcess& opener, const std::filesystem::path& file, std::string* error);
 
 // A program of the desktop: `name` itself when it holds a "/", else the first
 // executable file of that name in the folders of PATH (empty entries, which

@@ -169,10 +169,13 @@ TEST_F(LaunchTest, AFailingOpenerIsReportedWithItsReason) {
     StartResult open = open_in_text_editor(work_ / "a.txt");
     ASSERT_TRUE(open.started()) << open.error;
     if (std::string(c.script).starts_with("/bin/sleep")) {
-      EXPECT_EQ(std::nullopt, opener_failure(*open.child, work_ / "a.txt"));  // still running
+      std::string error;
+      EXPECT_TRUE(check_opener(*open.child, work_ / "a.txt", &error));  // still running
     }
     open.child->wait();
-    EXPECT_EQ(c.failure, opener_failure(*open.child, work_ / "a.txt"));
+    std::string error;
+    EXPECT_EQ(!c.failure, check_opener(*open.child, work_ / "a.txt", &error));
+    EXPECT_EQ(c.failure.value_or(""), error);
   }
 }
 
