@@ -24,34 +24,19 @@
 namespace zadkit::testing {
 namespace fs = std::filesystem;
 
-namespace {
-
-// A fresh folder "<prefix><pid>-<random>" in `parent`; empty when none could be made.
-fs::path fresh_folder(const fs::path& parent, const std::string& prefix) {
+TempDir::TempDir() {
   std::random_device seed;
   std::mt19937_64 random(seed());
   for (int attempt = 0; attempt < 100; ++attempt) {
-    auto candidate = parent / (prefix + std::to_string(getpid()) + "-" + std::to_string(random() % 1000000000));
+    auto candidate = fs::temp_directory_path() /
+                     ("zadkit-test-" + std::to_string(getpid()) + "-" + std::to_string(random() % 1000000000));
     std::error_code ec;
-    if (fs::create_directory(candidate, ec)) return candidate;
+    if (fs::create_directory(candidate, ec)) {
+      path_ = candidate;
+      return;
+    }
   }
-  return {};
-}
-
-}  // namespace
-
-TempDir::TempDir() : path_(fresh_folder(fs::temp_directory_path(), "zadkit-test-")) {
-  if (path_.empty()) throw std::runtime_error("cannot create a temporary folder");
-}
-
-TempDir::TempDir(std::size_t max_path_bytes) {
-  for (const fs::path& parent : {fs::temp_directory_path(), fs::path("/tmp")}) {
-    path_ = fresh_folder(parent, "zk");
-    if (!path_.empty() && path_.native().size() <= max_path_bytes) return;
-    std::error_code ec;
-    if (!path_.empty()) fs::remove(path_, ec);
-  }
-  throw std::runtime_error("cannot create a temporary folder with a short path");
+  throw std::runtime_error("cannot create a temporary folder");
 }
 
 TempDir::~TempDir() {

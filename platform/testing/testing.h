@@ -18,11 +18,6 @@ namespace zadkit::testing {
 class TempDir {
  public:
   TempDir();
-  // A folder whose path is at most `max_path_bytes` long, for tests of
-  // programs that limit the length of a path they are given (test's script
-  // names): in the temporary folder when its path is short enough, else in
-  // /tmp, whatever TMPDIR names.
-  explicit TempDir(std::size_t max_path_bytes);
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
