@@ -5,6 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -86,7 +87,7 @@ TEST(Console, GbkToPipesAndFilesUtf8ToATerminalWhoseLocaleIsNotGbk) {
 
     zadkit::testing::TempDir dir;
     {
-      File file = open_file(dir / "out", "wb");
+      File file(std::fopen((dir / "out").c_str(), "wb"));
       write_console(file.get(), kGbk);
     }
     EXPECT_BYTES_EQ(kGbk, zadkit::testing::read_file(dir / "out"));

@@ -59,6 +59,4 @@ bool read_to_end(std::FILE* file, std::string* bytes, std::uint64_t limit) {
   return std::ferror(file) == 0;
 }
 
-File open_file(const std::filesystem::path& path, const char* mode) { return File(std::fopen(path.c_str(), mode)); }
-
 }  // namespace zadkit::platform

@@ -34,7 +34,4 @@ std::string system_reason(int error_number);
 // before are kept.
 bool read_to_end(std::FILE* file, std::string* bytes, std::uint64_t limit = UINT64_MAX);
 
-// Opens a file with an fopen mode ("wb", "ab", ...).
-File open_file(const std::filesystem::path& path, const char* mode);
-
 }  // namespace zadkit::platform
