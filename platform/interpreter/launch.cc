@@ -13,7 +13,6 @@ namespace zadkit::platform {
 namespace fs = std::filesystem;
 namespace {
 
-
 bool is_executable_file(const fs::path& path) {
   std::error_code ec;
   return fs::is_regular_file(path, ec) && access(path.c_str(), X_OK) == 0;
@@ -57,9 +56,8 @@ bool is_xterm(const fs::path& terminal) {
   return name == "xterm" || name == "lxterm" || name == "uxterm";
 }
 
-std::optional<std::string> interpreter_missing(const fs::path& interpreter) {
-  if (is_executable_file(interpreter)) return std::nullopt;
-  return gbk("找不到命令解释程序：") + path_for_message(interpreter);
+StartResult interpreter_missing(const fs::path& interpreter) {
+  return failure(gbk("找不到命令解释程序：") + path_for_message(interpreter));
 }
 
 }  // namespace
@@ -87,7 +85,7 @@ std::optional<fs::path> find_desktop_program(std::string_view name) {
 }
 
 StartResult start_hidden(std::string_view gbk_line, const fs::path& folder, const fs::path& interpreter) {
-  if (auto missing = interpreter_missing(interpreter)) return failure(*missing);
+  if (!is_executable_file(interpreter)) return interpreter_missing(interpreter);
   return start_detached({interpreter.string(), "/c", gbk_to_utf8_keeping_bytes(gbk_line)}, folder);
 }
 
@@ -95,7 +93,7 @@ StartResult start_in_terminal(const fs::path& batch_file, const fs::path& folder
   std::error_code ec;
   fs::path batch = fs::absolute(folder.empty() ? batch_file : folder / batch_file, ec);
   if (!fs::is_regular_file(batch, ec)) return failure(gbk("找不到批处理文件：") + path_for_message(batch));
-  if (auto missing = interpreter_missing(interpreter)) return failure(*missing);
+  if (!is_executable_file(interpreter)) return interpreter_missing(interpreter);
 
   std::optional<fs::path> terminal;
   if (const char* chosen = std::getenv("TERMINAL"); chosen != nullptr && *chosen != '\0') {
