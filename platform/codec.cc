@@ -3,7 +3,6 @@
 #include <iconv.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -75,6 +74,40 @@ bool starts_a_character_with_0x80(std::string_view gbk_text) {
   return false;
 }
 
+// The code point of the UTF-8 character that starts at `pos`, and its length
+// in bytes; nullopt when no valid character starts there (a stray or cut
+// sequence, an overlong form, a surrogate, a code point past U+10FFFF).
+std::optional<char32_t> decode_utf8(std::string_view text, size_t pos, size_t* length) {
+  const auto lead = static_cast<unsigned char>(text[pos]);
+  size_t extra = 0;
+  char32_t code = 0;
+  if (lead < 0x80) {
+    *length = 1;
+    return lead;
+  } else if ((lead & 0xE0) == 0xC0) {
+    extra = 1;
+    code = lead & 0x1F;
+  } else if ((lead & 0xF0) == 0xE0) {
+    extra = 2;
+    code = lead & 0x0F;
+  } else if ((lead & 0xF8) == 0xF0) {
+    extra = 3;
+    code = lead & 0x07;
+  } else {
+    return std::nullopt;
+  }
+  if (pos + extra >= text.size()) return std::nullopt;
+  for (size_t k = 1; k <= extra; ++k) {
+    const auto trail = static_cast<unsigned char>(text[pos + k]);
+    if ((trail & 0xC0) != 0x80) return std::nullopt;
+    code = (code << 6) | (trail & 0x3F);
+  }
+  static constexpr char32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
+  if (code < kMinimum[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return std::nullopt;
+  *length = extra + 1;
+  return code;
+}
+
 }  // namespace
 
 // Opening a converter costs more than most conversions, so each thread keeps
@@ -97,27 +130,12 @@ std::optional<std::string> utf8_to_gbk(std::string_view utf8) {
   return converted;
 }
 
-namespace {
-
-// The code point that starts at `pos` of valid UTF-8, and its length.
-char32_t decode_utf8(std::string_view text, size_t pos, size_t* length) {
-  const auto lead = static_cast<unsigned char>(text[pos]);
-  *length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-  char32_t code = *length == 1 ? lead : lead & (0x3F >> (*length - 1));
-  for (size_t k = 1; k < *length && pos + k < text.size(); ++k) {
-    code = (code << 6) | (static_cast<unsigned char>(text[pos + k]) & 0x3F);
-  }
-  return code;
-}
-
-}  // namespace
-
 std::optional<char32_t> first_character_outside_gbk(std::string_view utf8) {
   if (!is_valid_utf8(utf8)) return U'\uFFFD';
   size_t pos = 0;
   while (pos < utf8.size()) {
     size_t length = 0;
-    const char32_t code = decode_utf8(utf8, pos, &length);
+    const char32_t code = *decode_utf8(utf8, pos, &length);  // valid, as checked above
     if (!utf8_to_gbk(utf8.substr(pos, length))) return code;
     pos += length;
   }
@@ -182,35 +200,9 @@ std::size_t gbk_prefix_length(std::string_view gbk, std::size_t max_bytes) {
 }
 
 bool is_valid_utf8(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size()) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    size_t extra = 0;
-    uint32_t code = 0;
-    if (c < 0x80) {
-      ++i;
-      continue;
-    } else if ((c & 0xE0) == 0xC0) {
-      extra = 1;
-      code = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-      extra = 2;
-      code = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-      extra = 3;
-      code = c & 0x07;
-    } else {
-      return false;
-    }
-    if (i + extra >= text.size()) return false;
-    for (size_t k = 1; k <= extra; ++k) {
-      unsigned char t = static_cast<unsigned char>(text[i + k]);
-      if ((t & 0xC0) != 0x80) return false;
-      code = (code << 6) | (t & 0x3F);
-    }
-    static constexpr uint32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
-    if (code < kMinimum[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-    i += extra + 1;
+  size_t length = 0;
+  for (size_t pos = 0; pos < text.size(); pos += length) {
+    if (!decode_utf8(text, pos, &length)) return false;
   }
   return true;
 }
