@@ -67,8 +67,7 @@ class ScriptReader {
 // Puts the whole content in place at once: another run on the same base name
 // or a full disk never leaves a mixed or half file under the output's name.
 bool write_and_commit(platform::AtomicFile& file, std::string_view bytes) {
-  file.stream().write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return file.commit();
+  return file.write(bytes) && file.commit();
 }
 
 }  // namespace
