@@ -129,6 +129,13 @@ TEST(AtomicFile, TellsWhyItFailed) {
   std::string error;
   EXPECT_FALSE(write_file_atomically(dir / "missing" / "out.lib", "x", TargetName::kDerived, &error));
   EXPECT_EQ(error, file.error());
+  // A folder is never replaced, and keeps what it holds.
+  std::filesystem::create_directory(dir / "folder");
+  write_file(dir / "folder" / "inside", "x");
+  EXPECT_FALSE(write_file_atomically(dir / "folder", "new", TargetName::kNamedByUser, &error));
+  EXPECT_EQ(error, hex("CE DE B7 A8 D0 B4 C8 EB CE C4 BC FE 3A 20") + (dir / "folder").string() + ": Is a directory");
+  EXPECT_EQ(read_file(dir / "folder" / "inside"), "x");
+  EXPECT_EQ(files_in(dir), 1u);
 }
 
 TEST(AtomicFile, WritesInPiecesAndTakesNulBytes) {

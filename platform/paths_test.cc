@@ -101,7 +101,8 @@ TEST(Paths, FileIdentityChangesOnlyWithTheFileAtTheName) {
   EXPECT_EQ(std::nullopt, file_identity(dir / "missing.txt"));
 
   // The same bytes written anew, as the writer does, make another file.
-  ASSERT_TRUE(write_file_atomically(dir / "a.txt", "a", TargetName::kNamedByUser, nullptr));
+  std::string error;
+  ASSERT_TRUE(write_file_atomically(dir / "a.txt", "a", TargetName::kNamedByUser, &error)) << error;
   EXPECT_NE(a, file_identity(dir / "a.txt"));
 }
 
