@@ -146,15 +146,14 @@ bool AtomicFile::refuse_kind() {
 // A regular file that the user may not write is not replaced either: the
 // system's answer to opening it for writing decides, and a file without any
 // write permission bit counts as read-only even where the system would let
-// the writer through.
-bool AtomicFile::refused(const fs::path& existing_target) {
-  struct stat found {};
-  if (!look_at(existing_target, name_, &found) || !S_ISREG(found.st_mode)) return false;
+// the writer through. `found` is what stands at the target (look_at).
+bool AtomicFile::refused(const struct stat& found) {
+  if (!S_ISREG(found.st_mode)) return false;
   if ((found.st_mode & 0222) == 0) {
     errno = EACCES;
     return !fail();
   }
-  if (::faccessat(AT_FDCWD, existing_target.c_str(), W_OK, AT_EACCESS) != 0) return !fail();
+  if (::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) return !fail();
   return false;
 }
 
@@ -174,7 +173,7 @@ bool AtomicFile::open(const fs::path& target, TargetName name) {
     }
     if (S_ISCHR(existing.st_mode)) return open_in_place();
     if (!S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode)) return refuse_kind();
-    if (refused(target_)) return false;
+    if (refused(existing)) return false;
   }
   fd_ = create_anonymous(target_.parent_path());
   anonymous_ = fd_ >= 0;
@@ -258,13 +257,13 @@ bool AtomicFile::commit() {
     return closed || fail();
   }
   // The file may have been made read-only while the content was written.
-  if (refused(target_)) return false;
   // The new file keeps the permission bits of the one it replaces (set-id
   // bits are not carried over to a file of another owner); a link replaced
   // at a derived name passes nothing on.
   struct stat existing {};
-  if (look_at(target_, name_, &existing) && S_ISREG(existing.st_mode) && ::fchmod(fd_, existing.st_mode & 0777) != 0) {
-    return fail();
+  if (look_at(target_, name_, &existing)) {
+    if (refused(existing)) return false;
+    if (S_ISREG(existing.st_mode) && ::fchmod(fd_, existing.st_mode & 0777) != 0) return fail();
   }
   if (anonymous_ && !give_name()) return fail();
   if (::close(fd_) != 0) {

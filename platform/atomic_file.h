@@ -85,7 +85,7 @@ class AtomicFile {
   class Buffer;
   bool fail();
   bool refuse_kind();
-  bool refused(const std::filesystem::path& existing_target);
+  bool refused(const struct stat& found);
   bool give_name();
   bool open_in_place();
 
