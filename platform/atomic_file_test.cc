@@ -16,6 +16,7 @@ using zadkit::testing::hex;
 using zadkit::testing::read_file;
 using zadkit::testing::TempDir;
 using zadkit::testing::write_file;
+using zadkit::testing::write_read_only_file;
 
 size_t files_in(const TempDir& dir) {
   size_t count = 0;
@@ -196,15 +197,14 @@ TEST(AtomicFile, KeepsWhatTheUserProtected) {
     fs::path target = dir / "out";
     switch (c.setup) {
       case Setup::kReadOnly:
-        write_file(target, "old");
-        ASSERT_EQ(chmod(target.c_str(), 0444), 0);
+        write_read_only_file(target, "old");
         break;
       case Setup::kReadOnlyBehindLink:
+        write_read_only_file(elsewhere, "old");
+        fs::create_symlink(elsewhere, target);
+        break;
       case Setup::kLinkToFile:
         write_file(elsewhere, "old");
-        if (c.setup == Setup::kReadOnlyBehindLink) {
-          ASSERT_EQ(chmod(elsewhere.c_str(), 0444), 0);
-        }
         fs::create_symlink(elsewhere, target);
         break;
       case Setup::kDanglingLink:

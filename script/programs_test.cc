@@ -310,11 +310,10 @@ TEST(TestProgram, RefusesAScriptNamedLikeItsOutput) {
 }
 
 TEST(TestProgram, ReportsAnOutputThatCannotBeWritten) {
-  // A listing the user made read-only is not replaced.
+  // A hex dump the user made read-only is not replaced.
   TempDir dir;
   write_file(dir / "x.txt", kScript);
-  write_file(dir / "x.hex", "kept");
-  fs::permissions(dir / "x.hex", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  zadkit::testing::write_read_only_file(dir / "x.hex", "kept");
   auto run = run_program("test", {"x.txt"}, in(dir));
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_BYTES_EQ("Hex file output error!", run.out);
