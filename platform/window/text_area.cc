@@ -76,7 +76,7 @@ TextArea::TextArea(QWidget* parent, ScrollBars bars) : QPlainTextEdit(parent) {
   setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
   setTabChangesFocus(false);
   connect(document(), &QTextDocument::contentsChange, this,
-          [this](int from, int removed, int added) { lines_changed(from, removed, added); });
+          [this](int from, int /*removed*/, int added) { lines_changed(from, added); });
   connect(this, &QPlainTextEdit::textChanged, this, [this] {
     if (!setting_ && on_change) on_change();
   });
@@ -93,7 +93,7 @@ void TextArea::set_line(std::size_t index, Line line) {
 // after the change are as they were, and the line end after the changed
 // lines is the one that followed them before. Line breaks made inside the
 // change (typed, pasted, or where lines were joined) are CR LF.
-void TextArea::lines_changed(int from, int /*removed*/, int added) {
+void TextArea::lines_changed(int from, int added) {
   const QTextDocument* doc = document();
   QTextBlock first = doc->findBlock(from);
   if (!first.isValid()) first = doc->lastBlock();
