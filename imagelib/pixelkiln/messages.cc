@@ -132,7 +132,7 @@ std::string outcome_message(const imagelib::ConvertResult& result) {
     case ConvertOutcome::kNoMemory:
       return gbk("内存不足！");
     case ConvertOutcome::kTempFolderUnusable:
-      return gbk("无法使用临时文件夹！") + (result.error.empty() ? "" : "\n" + result.error);
+      return with_reason(gbk("无法使用临时文件夹！"), result.error);
     case ConvertOutcome::kCannotOpenIntermediate:
       return gbk("打开中间文件tmp.lib失败！");
     case ConvertOutcome::kIntermediateDamaged:

@@ -69,8 +69,9 @@ QWidget* client_area(QWidget* form);
 QMenuBar* menu_bar_of(QWidget* form);
 
 // The QAction of one item (not a separator or submenu), owned by `owner`, as
-// every menu item and bar command is made: its name, command id, grayed
-// state, shortcut (working anywhere in `window`) and action.
+// every menu item, bar command and system menu item is made: its name,
+// command id, grayed state, shortcut (working anywhere in `window`) and
+// action.
 QAction* make_menu_action(QWidget* window, const MenuEntry& entry, QObject* owner);
 
 // A pop-up menu of `owner` built from the table's level-1 (and deeper)

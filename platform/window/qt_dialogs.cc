@@ -1,7 +1,6 @@
 #include "platform/window/qt_dialogs.h"
 
 #include <QFileDialog>
-#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QInputDialog>
@@ -99,9 +98,8 @@ void fit_title_bar(QMessageBox& box) {
   box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   auto* grid = qobject_cast<QGridLayout*>(box.layout());
   if (!grid) return;
-  grid->addItem(new QSpacerItem(title_bar_width(&box), 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(),
-                0, 1,
-                grid->columnCount());  // owned by the layout
+  auto* title_room = new QSpacerItem(title_bar_width(&box), 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+  grid->addItem(title_room, grid->rowCount(), 0, 1, grid->columnCount());  // owned by the layout
 }
 
 QString title_or_program(const std::string& gbk_title) {

@@ -7,7 +7,7 @@
 #include <QMenu>
 #include <QWidget>
 
-#include "platform/window/form.h"
+#include "platform/window/menu.h"
 
 namespace zadkit::platform::window {
 namespace {
@@ -63,10 +63,9 @@ QMenu* make_system_menu(QWidget* window) {
 QAction* add_system_menu_item(QWidget* window, std::string_view name, std::string_view gbk_caption, int id,
                               std::function<void()> action) {
   QMenu* menu = make_system_menu(window);
-  QAction* item = menu->addAction(from_gbk(gbk_caption));
-  item->setObjectName(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
-  item->setData(id);
-  if (action) QObject::connect(item, &QAction::triggered, window, [run = std::move(action)] { run(); });
+  QAction* item =
+      make_menu_action(window, menu_item(std::string(name), std::string(gbk_caption), id, {}, std::move(action)), menu);
+  menu->addAction(item);
   return item;
 }
 

@@ -27,16 +27,23 @@ std::size_t line_bytes(const QString& line) {
   return gbk_length(line) - lone_crs;  // one byte each, not the two of a character
 }
 
-// A text inserted by the program or pasted, as the document holds it: every
-// line break a block of its own.
-QString inserted_document_text(const QString& text) {
+// A text of the programs as the document holds it: CR LF and a lone LF each
+// end a block, a lone CR stays in its line. `lf_lines` (when given) gets the
+// index of each line that a lone LF ends.
+QString document_text(const QString& text, std::vector<std::size_t>* lf_lines = nullptr) {
   QString document;
   document.reserve(text.size());
+  std::size_t line = 0;
   for (qsizetype i = 0; i < text.size(); ++i) {
     const QChar c = text[i];
     if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
       document += u'\n';
+      ++line;
       ++i;
+    } else if (c == u'\n') {
+      document += u'\n';
+      if (lf_lines) lf_lines->push_back(line);
+      ++line;
     } else if (c == u'\r') {
       document += QChar(kLoneCr);
     } else {
@@ -69,7 +76,7 @@ TextArea::TextArea(QWidget* parent, ScrollBars bars) : QPlainTextEdit(parent) {
   setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
   setTabChangesFocus(false);
   connect(document(), &QTextDocument::contentsChange, this,
-          [this](int from, int removed, int added) { lines_changed(from, removed, added); });
+          [this](int from, int /*removed*/, int added) { lines_changed(from, added); });
   connect(this, &QPlainTextEdit::textChanged, this, [this] {
     if (!setting_ && on_change) on_change();
   });
@@ -86,7 +93,7 @@ void TextArea::set_line(std::size_t index, Line line) {
 // after the change are as they were, and the line end after the changed
 // lines is the one that followed them before. Line breaks made inside the
 // change (typed, pasted, or where lines were joined) are CR LF.
-void TextArea::lines_changed(int from, int /*removed*/, int added) {
+void TextArea::lines_changed(int from, int added) {
   const QTextDocument* doc = document();
   QTextBlock first = doc->findBlock(from);
   if (!first.isValid()) first = doc->lastBlock();
@@ -113,26 +120,8 @@ void TextArea::lines_changed(int from, int /*removed*/, int added) {
 }
 
 void TextArea::set_document_text(const QString& text) {
-  // The document's text, and which of its line breaks were lone LFs.
-  QString document;
-  document.reserve(text.size());
   std::vector<std::size_t> lf_lines;
-  std::size_t line = 0;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
-    if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
-      document += u'\n';
-      ++line;
-      ++i;
-    } else if (c == u'\n') {
-      document += u'\n';
-      lf_lines.push_back(line++);
-    } else if (c == u'\r') {
-      document += QChar(kLoneCr);
-    } else {
-      document += c;
-    }
-  }
+  const QString document = document_text(text, &lf_lines);
   setting_ = true;
   setPlainText(document);
   setting_ = false;
@@ -208,7 +197,7 @@ CaretPlace TextArea::caret_place() const {
 }
 
 void TextArea::insert_at_caret_gbk(std::string_view gbk, Insertion how) {
-  const QString inserted = inserted_document_text(from_gbk(gbk));
+  const QString inserted = document_text(from_gbk(gbk));
   if (how == Insertion::kReplaceSelection) {
     textCursor().insertText(inserted);
     return;

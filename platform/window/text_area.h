@@ -92,8 +92,9 @@ class TextArea : public QPlainTextEdit {
   };
 
   void set_document_text(const QString& text);
-  // Brings lines_ up to date after the document changed at `from`.
-  void lines_changed(int from, int removed, int added);
+  // Brings lines_ up to date after the document changed at `from`, where
+  // `added` characters stand now.
+  void lines_changed(int from, int added);
   void set_line(std::size_t index, Line line);
   int text_position(int document_position) const;
 
