@@ -93,7 +93,7 @@ void compile_and_report(Talewright& program, EditorWindow* editor) {
   notice->stop_timer();
   editor->set_busy(true);
 
-  program.session().compile(road_waits());
+  const Page report = program.session().compile(road_waits());
   if (program.windows().ended()) {
     program.session().finish_road();
     return;
@@ -103,7 +103,7 @@ void compile_and_report(Talewright& program, EditorWindow* editor) {
     editor->refresh_length_caption();
   }
   program.windows().close(kNoticeWindow);
-  program.windows().show(kReportWindow);
+  program.windows().show(window_of(report));
   program.windows().hide(kEditorWindow);
   program.session().finish_road();
 }
