@@ -113,14 +113,12 @@ void EditorWindow::load() {
 
   wizard::TextRead loaded = program_.session().editor_text();
   if (loaded.outcome != wizard::TextRead::Outcome::kRead) {
-    program_.dialogs().message(this, script_read_message(program_.session().script_path(), loaded),
-                               std::string(wizard::kProgramTitle), platform::window::Icon::kExclamation);
+    program_.warn(this, script_read_message(program_.session().script_path(), loaded));
   }
   // An empty text leaves the box as it is: the title stays "Talewright".
   if (!loaded.text.empty()) script_->set_text_gbk(loaded.text);
   if (std::optional<std::size_t> line = wizard::first_line_not_gbk(loaded.text)) {
-    program_.dialogs().message(this, not_all_gbk_message(*line), std::string(wizard::kProgramTitle),
-                               platform::window::Icon::kExclamation);
+    program_.warn(this, not_all_gbk_message(*line));
   }
 }
 
@@ -162,8 +160,7 @@ bool EditorWindow::write_changed_notes() {
   if (notes == notes_as_written_) return true;
   std::optional<std::string> gbk_notes = platform::window::to_gbk(notes);
   if (!gbk_notes) {
-    program_.dialogs().message(this, notes_not_gbk_message(*platform::window::first_outside_gbk(notes)),
-                               std::string(wizard::kProgramTitle), platform::window::Icon::kExclamation);
+    program_.warn(this, notes_not_gbk_message(*platform::window::first_outside_gbk(notes)));
     return false;
   }
   // A notes file that cannot be written is shown with the notes, and the

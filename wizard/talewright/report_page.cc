@@ -114,12 +114,8 @@ void compile_and_report(Talewright& program, EditorWindow* editor) {
 RoadStart save_for_road(Talewright& program, EditorWindow* editor, const std::string& text) {
   RoadStart start = program.session().start_road(text);
   while (start.outcome == RoadStart::Outcome::kNotLoaded || start.outcome == RoadStart::Outcome::kSaveFailed) {
-    program.dialogs().message(editor, road_start_message(program.session().script_path(), start),
-                              std::string(wizard::kProgramTitle), platform::window::Icon::kExclamation);
-    platform::window::FileDialogRequest request;
-    request.kind = platform::window::FileDialogKind::kSave;
-    request.filter = gbk("文本文件(*.txt)|*.txt|所有文件(*.*)|*.*");
-    request.overwrite_prompt = true;
+    program.warn(editor, road_start_message(program.session().script_path(), start));
+    platform::window::FileDialogRequest request = script_file_request(platform::window::FileDialogKind::kSave);
     request.folder = program.session().script_path().parent_path();
     platform::window::FileDialogResult chosen = program.dialogs().file_dialog(editor, request);
     if (!chosen.accepted || chosen.files.empty()) return start;
@@ -141,8 +137,7 @@ void compile_road(Talewright& program) {
   // A text that GBK cannot hold is not saved at all: nothing in it is replaced.
   std::optional<std::string> text = editor->script_box()->text_gbk();
   if (!text) {
-    program.dialogs().message(editor, script_not_gbk_message(*editor->script_box()->first_outside_gbk()),
-                              std::string(wizard::kProgramTitle), platform::window::Icon::kExclamation);
+    program.warn(editor, script_not_gbk_message(*editor->script_box()->first_outside_gbk()));
     return;
   }
   RoadStart start = save_for_road(program, editor, *text);
@@ -153,8 +148,7 @@ void compile_road(Talewright& program) {
       return;
     case RoadStart::Outcome::kNoLogFolder:
     case RoadStart::Outcome::kPlanRefused:
-      program.dialogs().message(editor, road_start_message(program.session().script_path(), start),
-                                std::string(wizard::kProgramTitle), platform::window::Icon::kExclamation);
+      program.warn(editor, road_start_message(program.session().script_path(), start));
       return;
     case RoadStart::Outcome::kAsk:
       break;

@@ -52,11 +52,8 @@ class ScenePage : public QWidget {
 
  private:
   void choose_save_path() {
-    platform::window::FileDialogRequest request;
-    request.kind = platform::window::FileDialogKind::kSave;
-    request.filter = gbk("文本文件(*.txt)|*.txt|所有文件(*.*)|*.*");
-    request.overwrite_prompt = true;
-    platform::window::FileDialogResult chosen = program_.dialogs().file_dialog(this, request);
+    platform::window::FileDialogResult chosen =
+        program_.dialogs().file_dialog(this, script_file_request(platform::window::FileDialogKind::kSave));
     // A cancelled dialog keeps the name chosen before.
     if (chosen.accepted && !chosen.files.empty()) program_.session().choose_save_path(chosen.files.front());
     file_name_->setText(platform::window::path_text(program_.session().script_path()));

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QTimer>
 #include <memory>
+#include <utility>
 
 #include "platform/window/application.h"
 #include "platform/window/pause.h"
@@ -119,12 +120,16 @@ EditorWindow* Talewright::editor() { return windows_.find_as<EditorWindow>(kEdit
 
 void Talewright::show_caption_dialog() { windows_.show(kCaptionWindow); }
 
+void Talewright::warn(QWidget* owner, std::string gbk_text) {
+  dialogs_.message(owner, std::move(gbk_text), std::string(wizard::kProgramTitle),
+                   platform::window::Icon::kExclamation);
+}
+
 void Talewright::write_notes_file(std::string_view notes, QWidget* owner) {
   const std::optional<std::filesystem::path>& file = session_.places().notes_file;
   std::string reason;
   if (!wizard::write_notes(file, notes, &reason)) {
-    dialogs_.message(owner, notes_message(file, reason, notes), std::string(wizard::kProgramTitle),
-                     platform::window::Icon::kExclamation);
+    warn(owner, notes_message(file, reason, notes));
   }
 }
 

@@ -80,6 +80,11 @@ class Talewright {
   // The caption dialog, brought forward with its texts when it is open.
   void show_caption_dialog();
 
+  // Shows a message (GBK) above `owner` under the program's title, with the
+  // exclamation mark: what the author is told when something was refused or
+  // failed.
+  void warn(QWidget* owner, std::string gbk_text);
+
   // Writes the notes pad's text to note.dat; a failure is shown in a message
   // that holds the notes.
   void write_notes_file(std::string_view notes, QWidget* owner);

@@ -73,10 +73,8 @@ class ChoosePage : public QWidget {
 
  private:
   void open_script() {
-    platform::window::FileDialogRequest request;
-    request.kind = platform::window::FileDialogKind::kOpen;
-    request.filter = gbk("文本文件(*.txt)|*.txt|所有文件(*.*)|*.*");
-    platform::window::FileDialogResult chosen = program_.dialogs().file_dialog(this, request);
+    platform::window::FileDialogResult chosen =
+        program_.dialogs().file_dialog(this, script_file_request(platform::window::FileDialogKind::kOpen));
     if (!chosen.accepted || chosen.files.empty()) return;
     program_.go(Page::kChoose, program_.session().open_script(chosen.files.front()));
   }
@@ -154,8 +152,7 @@ namespace {
 
 std::optional<std::string> field_gbk(Talewright& program, QWidget* field, const QString& text, bool lines) {
   if (std::optional<std::string> gbk_text = platform::window::to_gbk(text)) return gbk_text;
-  program.dialogs().message(field->window(), field_not_gbk_message(*platform::window::first_outside_gbk(text), lines),
-                            std::string(wizard::kProgramTitle), platform::window::Icon::kExclamation);
+  program.warn(field->window(), field_not_gbk_message(*platform::window::first_outside_gbk(text), lines));
   field->setFocus();
   return std::nullopt;
 }
@@ -168,6 +165,14 @@ std::optional<std::string> field_gbk(Talewright& program, QLineEdit* field) {
 
 std::optional<std::string> field_gbk(Talewright& program, platform::window::TextArea* box) {
   return field_gbk(program, box, box->text(), true);
+}
+
+platform::window::FileDialogRequest script_file_request(platform::window::FileDialogKind kind) {
+  platform::window::FileDialogRequest request;
+  request.kind = kind;
+  request.filter = gbk("文本文件(*.txt)|*.txt|所有文件(*.*)|*.*");
+  request.overwrite_prompt = kind == platform::window::FileDialogKind::kSave;
+  return request;
 }
 
 void setup_page(QWidget* page, std::string_view name) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/window/dialogs.h"
 #include "wizard/talewright/artwork.h"
 
 class QLineEdit;
@@ -45,6 +46,10 @@ std::string time_text();
 // field then has the focus.
 std::optional<std::string> field_gbk(Talewright& program, QLineEdit* field);
 std::optional<std::string> field_gbk(Talewright& program, platform::window::TextArea* box);
+
+// The file dialog of a script: text files, or all files; a save dialog asks
+// before it replaces a file.
+platform::window::FileDialogRequest script_file_request(platform::window::FileDialogKind kind);
 
 // The frame the wizard pages share: a fixed window without a close box,
 // 9525 x 6570 twips, centred, with a separator line above the button row.
