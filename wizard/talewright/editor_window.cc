@@ -24,9 +24,6 @@ using wizard::AnswerCode;
 using wizard::CatalogueCategory;
 using wizard::CatalogueEntry;
 
-const QColor kBackground(236, 233, 216);
-const QColor kBlueText(61, 125, 222);
-
 // The catalogue as tree nodes: each category with its entries, then the
 // entries without a category.
 std::vector<platform::window::TreeNode> catalogue_nodes() {
@@ -52,7 +49,7 @@ EditorWindow::EditorWindow(Talewright& program) : program_(program) {
 
 void EditorWindow::build() {
   platform::window::setup_form(this, kEditorWindow, wizard::kProgramTitle, 9525, 6570);
-  platform::window::set_colours(this, std::nullopt, kBackground);
+  platform::window::set_colours(this, std::nullopt, kEditorBackground);
   platform::window::set_window_shape(
       this,
       {.border = platform::window::Border::kFixed, .close_box = false, .minimize_box = false, .maximize_box = false});
@@ -64,7 +61,7 @@ void EditorWindow::build() {
                                 platform::window::system_colour(platform::window::SystemColour::kDesktop));
   notes_ = platform::window::add_text_area(this, "Text2", "", QRect(2640, 5400, 5895, 1215),
                                            platform::window::ScrollBars::kVertical);
-  platform::window::set_colours(notes_, kBlueText,
+  platform::window::set_colours(notes_, kBlue,
                                 platform::window::system_colour(platform::window::SystemColour::kTooltipBack));
   exit_ = platform::window::add_picture_button(this, "Command1", gbk("退  出"), artwork(Artwork::kQuit),
                                                QRect(8640, 5640, 855, 735));
@@ -74,7 +71,7 @@ void EditorWindow::build() {
   line_ = platform::window::add_label(this, "Label1", "", QRect(8640, 1080, 885, 480));
   column_ = platform::window::add_label(this, "Label2", "", QRect(8640, 1560, 885, 495));
   for (QLabel* label : {line_, column_}) {
-    platform::window::set_colours(label, kBlueText);
+    platform::window::set_colours(label, kBlue);
     platform::window::set_transparent(label);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setWordWrap(true);

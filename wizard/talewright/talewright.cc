@@ -8,6 +8,7 @@
 #include "platform/window/application.h"
 #include "platform/window/pause.h"
 #include "platform/window/picture.h"
+#include "wizard/talewright/artwork.h"
 #include "wizard/talewright/caption_dialog.h"
 #include "wizard/talewright/editor_window.h"
 #include "wizard/talewright/messages.h"
@@ -46,7 +47,7 @@ void set_up_application(QApplication& app) {
   // name the window system adds nothing after the titles.
   QApplication::setApplicationDisplayName(QString());
   QApplication::setQuitOnLastWindowClosed(false);
-  QApplication::setWindowIcon(platform::window::program_icon('T', QColor(61, 125, 222)));
+  QApplication::setWindowIcon(platform::window::program_icon('T', kBlue));
 }
 
 Talewright::Talewright(platform::window::Dialogs& dialogs, wizard::Places places)
