@@ -86,11 +86,7 @@ wizard::RoadWaits road_waits() {
 }
 
 void compile_and_report(Talewright& program, EditorWindow* editor) {
-  program.session().answers().notice_kind = wizard::NoticeKind::kInformation;
-  NoticeWindow* notice = program.touch_notice();
-  notice->set_text(gbk("正在编译，请稍候..."));
-  program.windows().show(kNoticeWindow);
-  notice->stop_timer();
+  program.show_notice(wizard::NoticeKind::kInformation, gbk("正在编译，请稍候..."))->stop_timer();
   editor->set_busy(true);
 
   const Page report = program.session().compile(road_waits());

@@ -9,7 +9,6 @@
 #include "platform/window/form.h"
 #include "platform/window/look.h"
 #include "wizard/scene_settings.h"
-#include "wizard/talewright/notice_window.h"
 #include "wizard/talewright/talewright.h"
 #include "wizard/talewright/wizard_pages.h"
 
@@ -76,10 +75,7 @@ class ScenePage : public QWidget {
     if (!field_gbk(program_, scene_name_)) return;
     std::optional<Page> next = program_.session().leave_scene_settings();
     if (!next) {
-      program_.session().answers().notice_kind = wizard::NoticeKind::kExclamation;
-      NoticeWindow* notice = program_.touch_notice();
-      notice->set_text(wizard::empty_save_path_notice());
-      program_.windows().show(kNoticeWindow);
+      program_.show_notice(wizard::NoticeKind::kExclamation, wizard::empty_save_path_notice());
       return;
     }
     program_.go(Page::kScene, *next);

@@ -94,6 +94,14 @@ void Talewright::go(Page from, Page to) {
 
 NoticeWindow* Talewright::touch_notice() { return windows_.touch_as<NoticeWindow>(kNoticeWindow); }
 
+NoticeWindow* Talewright::show_notice(wizard::NoticeKind kind, std::string_view gbk_text) {
+  session_.answers().notice_kind = kind;
+  NoticeWindow* notice = touch_notice();
+  notice->set_text(gbk_text);
+  windows_.show(kNoticeWindow);
+  return notice;
+}
+
 AnswerCode& Talewright::answer_of(std::string_view window) {
   return window == kSaveWindow ? session_.answers().save_answer : session_.answers().quit_answer;
 }

@@ -65,6 +65,10 @@ class Talewright {
   // The notice frmerr, created now (with the picture of the current notice
   // kind) if it is not there yet.
   NoticeWindow* touch_notice();
+  // Shows the notice with a text (GBK): the kind of the next notice := `kind`,
+  // then the notice touched (a notice still there keeps its picture), given the
+  // text and shown.
+  NoticeWindow* show_notice(wizard::NoticeKind kind, std::string_view gbk_text);
 
   // Asks the question of `window` (kQuitWindow or kSaveWindow): its answer
   // code := kWaiting, the window shown, short rests that keep the windows
