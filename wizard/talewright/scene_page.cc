@@ -61,12 +61,9 @@ class ScenePage : public QWidget {
   void name_changed() {
     const QString name = scene_name_->text();
     std::optional<std::string> gbk_name = platform::window::to_gbk(name);
-    // A name GBK cannot hold is refused by "下 一 步"; until then the
-    // buttons follow its length alone, and the settings keep their values.
     wizard::SceneFieldControls controls =
         gbk_name ? program_.session().scene_name_changed(*gbk_name)
-                 : wizard::SceneFieldControls{
-                       static_cast<size_t>(name.toUcs4().size()) <= wizard::kSceneNameMaxCharacters, false};
+                 : wizard::scene_name_not_gbk(static_cast<size_t>(name.toUcs4().size()));
     next_->setEnabled(controls.next_enabled);
     show_name_->setEnabled(controls.option_enabled);
   }
