@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <sstream>
-#include <system_error>
 
 #include "platform/codec.h"
 #include "platform/file.h"

@@ -39,7 +39,6 @@ std::string text_from_lines(std::string_view bytes) {
 }
 
 TextRead read_text_file(const std::filesystem::path& path) {
-  TextRead result;
   // Only a regular file: a FIFO would block the window, a device never ends.
   platform::File file = platform::open_regular_for_reading(path);
   if (!file) {

@@ -3,11 +3,11 @@
 // codes its two questions write, the notice kinds and the picture each shows,
 // and the notice's lifetime.
 //
-// A caller asks a question by setting the answer code to kAnswerWaiting,
-// showing the question modeless, pausing a second at a time while the code is
-// still kAnswerWaiting, then closing the question and acting on the code. The
-// last click before the caller's poll counts; a question closed by the system
-// answers kAnswerNo.
+// A caller asks a question by setting the answer code to AnswerCode::kWaiting,
+// showing the question modeless, resting a moment at a time while the code is
+// still kWaiting, then closing the question and acting on the code. The last
+// click before the caller's poll counts; a question closed by the system
+// answers kNo.
 #include <chrono>
 #include <string>
 

@@ -22,6 +22,10 @@ SceneFieldControls scene_name_changed(std::string_view gbk_text, SceneSettings& 
   return {true, true};
 }
 
+SceneFieldControls scene_name_not_gbk(size_t characters) {
+  return {characters <= kSceneNameMaxCharacters, false};
+}
+
 void show_option_clicked(bool checked, bool enabled, SceneSettings& settings) {
   settings.show_scene_name = checked && enabled;
 }

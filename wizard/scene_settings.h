@@ -28,6 +28,11 @@ struct SceneFieldControls {
 // settings as they were and block the way on.
 SceneFieldControls scene_name_changed(std::string_view gbk_text, SceneSettings& settings);
 
+// The same for a field text that GBK cannot hold, of `characters` characters:
+// "下 一 步" refuses it later; until then the way on follows its length alone,
+// the option is disabled and the settings keep their values.
+SceneFieldControls scene_name_not_gbk(size_t characters);
+
 // A click on the option: the name is shown only while the box is checked and enabled.
 void show_option_clicked(bool checked, bool enabled, SceneSettings& settings);
 

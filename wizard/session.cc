@@ -158,16 +158,15 @@ Page Session::decline_road() {
   return Page::kFinish;
 }
 
-const std::vector<StepOutcome>& Session::compile(const RoadWaits& waits) {
+Page Session::compile(const RoadWaits& waits) {
   compiling_ = true;
   road_steps_ = run_compile(*plan_, waits);
-  return road_steps_;
+  return Page::kReport;
 }
 
-const std::vector<StepOutcome>& Session::finish_road() {
+void Session::finish_road() {
   road_under_way_ = false;
   compiling_ = false;
-  return road_steps_;
 }
 
 std::string Session::report(std::string_view date, std::string_view time) {

@@ -117,11 +117,12 @@ class Session {
   RoadStart start_road_as(const std::filesystem::path& target, std::string_view gbk_text);
   // The answer No: the road ends (its folder goes) and the finish page follows.
   Page decline_road();
-  // The answer Yes: runs the whole road (run_compile()) and gives its steps.
-  // The windows then show the report page and call finish_road().
-  const std::vector<StepOutcome>& compile(const RoadWaits& waits);
-  // The road has shown its page and is over. Gives every step of the road.
-  const std::vector<StepOutcome>& finish_road();
+  // The answer Yes: runs the whole road (run_compile()), keeps its steps
+  // (road_steps()) and gives the page that shows them, the report page. The
+  // windows then show it and call finish_road().
+  Page compile(const RoadWaits& waits);
+  // The road has shown its page and is over.
+  void finish_road();
   // From "完  成" until the road has shown its page (or was declined).
   bool road_under_way() const { return road_under_way_; }
   // From the answer Yes until the road has shown its page: the programs run

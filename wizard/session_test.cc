@@ -88,10 +88,10 @@ class SessionFlowTest : public ::testing::Test {
     if (block_test_batch) {
       EXPECT_EQ(0, mkfifo((road_folder(root.path()) / "Test.bat").c_str(), 0600));
     }
-    session.compile(waits());
+    const Page shown = session.compile(waits());
     report = session.report("D", "T");
     session.finish_road();
-    return Page::kReport;
+    return shown;
   }
 
   Page act(Act act, Page page) {

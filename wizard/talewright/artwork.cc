@@ -8,7 +8,6 @@ namespace zadkit::talewright {
 namespace {
 using platform::window::draw_glyph;
 
-const QColor kBlue(61, 125, 222);
 const QColor kDeepBlue(28, 72, 160);
 const QColor kGreen(46, 160, 67);
 const QColor kGrey(150, 150, 150);

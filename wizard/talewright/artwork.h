@@ -1,10 +1,18 @@
 #pragma once
 // Talewright's own pictures: the notice and question signs, the pictures of
 // its buttons, the banner and side panel of its pages and the emblem of its
-// about window, each drawn in code at the size a control asks for.
+// about window, each drawn in code at the size a control asks for; and the
+// colours its windows share with them.
+#include <QColor>
+
 #include "platform/window/picture.h"
 
 namespace zadkit::talewright {
+
+// Talewright's blue: its texts, its pictures and its icon.
+inline const QColor kBlue(61, 125, 222);
+// The background of the editor and its caption dialog.
+inline const QColor kEditorBackground(236, 233, 216);
 
 enum class Artwork {
   kExclamation,  // an exclamation mark in a grey speech bubble

@@ -17,17 +17,11 @@
 #include "wizard/talewright/wizard_pages.h"
 
 namespace zadkit::talewright {
-namespace {
-
-const QColor kBackground(236, 233, 216);
-const QColor kBlueText(61, 125, 222);
-
-}  // namespace
 
 CaptionDialog::CaptionDialog(Talewright& program) : program_(program) {
   platform::window::setup_form(this, "formadd", platform::gbk("Talewright--添加:SHOWGUT"), 2970, 2640);
   resize(std::max(width(), platform::window::title_bar_width(this)), height());  // the whole title shows
-  platform::window::set_colours(this, std::nullopt, kBackground);
+  platform::window::set_colours(this, std::nullopt, kEditorBackground);
   platform::window::set_window_shape(
       this, {.border = platform::window::Border::kFixed, .minimize_box = false, .maximize_box = false});
   platform::window::center_on_screen(this);
@@ -35,12 +29,12 @@ CaptionDialog::CaptionDialog(Talewright& program) : program_(program) {
   QLabel* explanation =
       platform::window::add_label(this, "Label1", wizard::caption_explanation(), QRect(120, 120, 3135, 495));
   explanation->setWordWrap(true);
-  platform::window::set_colours(explanation, kBlueText);
+  platform::window::set_colours(explanation, kBlue);
   command_ = platform::window::add_text_box(this, "Text2", wizard::kShowgutCommand, QRect(120, 600, 2655, 270));
-  platform::window::set_colours(command_, kBlueText, QColor(Qt::white));
+  platform::window::set_colours(command_, kBlue, QColor(Qt::white));
   caption_ = platform::window::add_text_area(this, "Text1", "", QRect(360, 960, 2175, 855),
                                              platform::window::ScrollBars::kVertical);
-  platform::window::set_colours(caption_, kBlueText, QColor(Qt::white));
+  platform::window::set_colours(caption_, kBlue, QColor(Qt::white));
   auto* ok =
       platform::window::add_picture_button(this, "Command1", "OK", artwork(Artwork::kOk), QRect(360, 1920, 855, 615));
   auto* cancel = platform::window::add_picture_button(this, "Command2", "Cancel", artwork(Artwork::kCancel),

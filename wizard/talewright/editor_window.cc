@@ -24,9 +24,6 @@ using wizard::AnswerCode;
 using wizard::CatalogueCategory;
 using wizard::CatalogueEntry;
 
-const QColor kBackground(236, 233, 216);
-const QColor kBlueText(61, 125, 222);
-
 // The catalogue as tree nodes: each category with its entries, then the
 // entries without a category.
 std::vector<platform::window::TreeNode> catalogue_nodes() {
@@ -52,7 +49,7 @@ EditorWindow::EditorWindow(Talewright& program) : program_(program) {
 
 void EditorWindow::build() {
   platform::window::setup_form(this, kEditorWindow, wizard::kProgramTitle, 9525, 6570);
-  platform::window::set_colours(this, std::nullopt, kBackground);
+  platform::window::set_colours(this, std::nullopt, kEditorBackground);
   platform::window::set_window_shape(
       this,
       {.border = platform::window::Border::kFixed, .close_box = false, .minimize_box = false, .maximize_box = false});
@@ -64,7 +61,7 @@ void EditorWindow::build() {
                                 platform::window::system_colour(platform::window::SystemColour::kDesktop));
   notes_ = platform::window::add_text_area(this, "Text2", "", QRect(2640, 5400, 5895, 1215),
                                            platform::window::ScrollBars::kVertical);
-  platform::window::set_colours(notes_, kBlueText,
+  platform::window::set_colours(notes_, kBlue,
                                 platform::window::system_colour(platform::window::SystemColour::kTooltipBack));
   exit_ = platform::window::add_picture_button(this, "Command1", gbk("退  出"), artwork(Artwork::kQuit),
                                                QRect(8640, 5640, 855, 735));
@@ -74,7 +71,7 @@ void EditorWindow::build() {
   line_ = platform::window::add_label(this, "Label1", "", QRect(8640, 1080, 885, 480));
   column_ = platform::window::add_label(this, "Label2", "", QRect(8640, 1560, 885, 495));
   for (QLabel* label : {line_, column_}) {
-    platform::window::set_colours(label, kBlueText);
+    platform::window::set_colours(label, kBlue);
     platform::window::set_transparent(label);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setWordWrap(true);
@@ -113,14 +110,12 @@ void EditorWindow::load() {
 
   wizard::TextRead loaded = program_.session().editor_text();
   if (loaded.outcome != wizard::TextRead::Outcome::kRead) {
-    program_.dialogs().message(this, script_read_message(program_.session().script_path(), loaded),
-                               std::string(wizard::kProgramTitle), platform::window::Icon::kExclamation);
+    program_.warn(this, script_read_message(program_.session().script_path(), loaded));
   }
   // An empty text leaves the box as it is: the title stays "Talewright".
   if (!loaded.text.empty()) script_->set_text_gbk(loaded.text);
   if (std::optional<std::size_t> line = wizard::first_line_not_gbk(loaded.text)) {
-    program_.dialogs().message(this, not_all_gbk_message(*line), std::string(wizard::kProgramTitle),
-                               platform::window::Icon::kExclamation);
+    program_.warn(this, not_all_gbk_message(*line));
   }
 }
 
@@ -162,8 +157,7 @@ bool EditorWindow::write_changed_notes() {
   if (notes == notes_as_written_) return true;
   std::optional<std::string> gbk_notes = platform::window::to_gbk(notes);
   if (!gbk_notes) {
-    program_.dialogs().message(this, notes_not_gbk_message(*platform::window::first_outside_gbk(notes)),
-                               std::string(wizard::kProgramTitle), platform::window::Icon::kExclamation);
+    program_.warn(this, notes_not_gbk_message(*platform::window::first_outside_gbk(notes)));
     return false;
   }
   // A notes file that cannot be written is shown with the notes, and the

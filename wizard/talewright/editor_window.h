@@ -3,10 +3,12 @@
 // Text1 and the notes pad Text2, the caret's line and column, and the script's
 // length in the title. "退  出" ends the program after the quit question; any
 // other request to close the window asks "您真的要退出吗?" until the script has
-// been saved, and whenever its text changed since it opened or was saved; during the compile road it waits for the
-// road's page, which hides the window. The notes pad is read from note.dat when the window loads and, when it changed,
-// written back at every close request and after a yes to the quit question. A text that GBK cannot hold is never
-// saved: the window names its first such character and line instead.
+// been saved, and whenever its text changed since it opened or was saved;
+// during the compile road it waits for the road's page, which hides the
+// window. The notes pad is read from note.dat when the window loads and, when
+// it changed, written back at every close request and after a yes to the quit
+// question. A text that GBK cannot hold is never saved: the window names its
+// first such character and line instead.
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -26,7 +28,7 @@ class Talewright;
 
 class EditorWindow : public QWidget {
  public:
-  // Loads the window for the script of `program`'s state.
+  // Loads the window for the script of `program`'s session.
   explicit EditorWindow(Talewright& program);
 
   platform::window::TextArea* script_box() const { return script_; }

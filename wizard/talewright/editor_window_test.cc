@@ -14,6 +14,7 @@
 #include "platform/window/testing/control_testing.h"
 #include "platform/window/testing/window_testing.h"
 #include "platform/window/text_area.h"
+#include "wizard/talewright/program_testing.h"
 #include "wizard/talewright/talewright.h"
 
 namespace zadkit::talewright {
@@ -22,21 +23,13 @@ using platform::gbk;
 using platform::window::DialogKind;
 using zadkit::testing::hex;
 using zadkit::testing::read_file;
-using zadkit::testing::TempDir;
 using zadkit::testing::write_file;
 namespace wt = platform::window::testing;
 
-QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+using testing::u;
 
-class EditorTest : public ::testing::Test {
+class EditorTest : public testing::ProgramTest {
  protected:
-  void SetUp() override {
-    std::filesystem::create_directory(dir / "data");
-    program.session().places().notes_file = dir / "data" / "note.dat";
-    program.windows().set_exit_handler([this](int) { ended = true; });
-  }
-  void TearDown() override { EXPECT_TRUE(dialogs.errors().empty()) << dialogs.errors().front(); }
-
   EditorWindow* open(std::string_view script_bytes) {
     write_file(dir / "1-1.txt", script_bytes);
     program.session().open_script(dir / "1-1.txt");
@@ -44,31 +37,12 @@ class EditorTest : public ::testing::Test {
   }
   platform::window::TextArea* script() { return program.editor()->script_box(); }
   std::string notes_file() { return read_file(dir / "data" / "note.dat"); }
-  // Answers the quit question from inside the pause that waits for it.
-  void answer_quit_with(const char* button) {
-    clock.during_rest = [this, button] {
-      if (QWidget* quit = program.windows().find(kQuitWindow); quit && quit->isVisible()) wt::click(quit, button);
-    };
-  }
   // Saves the editor's text as "完  成" does, the question answered "否".
   void save_as_the_road_does() {
     program.session().places().private_folder = dir.path();
     ASSERT_EQ(program.session().start_road(script()->text_gbk().value()).outcome, wizard::RoadStart::Outcome::kAsk);
     program.session().decline_road();
   }
-  // A save question, should one come where none is expected, is answered "否".
-  void answer_save_no() {
-    clock.during_rest = [this] {
-      if (QWidget* save = program.windows().find(kSaveWindow); save && save->isVisible()) wt::click(save, "Command2");
-    };
-  }
-
-  TempDir dir;
-  platform::window::ScriptedDialogs dialogs;
-  Talewright program{dialogs};
-  bool ended = false;
-  wt::ManualClock clock{std::chrono::system_clock::time_point{} + std::chrono::hours(12)};
-  platform::window::ScopedPauseClock use_clock{clock};
 };
 
 TEST_F(EditorTest, LoadsTheScriptAndTheNotesAndFollowsTheCaret) {
@@ -140,7 +114,7 @@ TEST_F(EditorTest, CaretLabelsShowLargeNumbersWhole) {
 
 TEST_F(EditorTest, AScriptWithLfLineEndsShowsItsLinesAndKeepsItsBytes) {
   program.session().places().private_folder = dir.path();
-  answer_save_no();
+  answer_with(kSaveWindow, "Command2");  // should a question come where none is expected
   EditorWindow* editor = open("a:\nGOTO a\n");
   EXPECT_EQ(script()->document()->blockCount(), 4);  // a:, GOTO a, the line the last LF ends, the last line
   script()->select(4, 4);                            // after "a:" LF "G"
@@ -220,13 +194,13 @@ TEST_F(EditorTest, ACommandNodeAsksWithItsTemplateAndInsertsAtTheCaret) {
 TEST_F(EditorTest, QuitQuestionEndsTheProgramOnlyAfterYes) {
   write_file(dir / "data" / "note.dat", "a\r\n");
   open("GOTO a\r\n");
-  answer_quit_with("Command2");
+  answer_with(kQuitWindow, "Command2");
   wt::click(program.editor(), "Command1");
   EXPECT_FALSE(ended);
   EXPECT_EQ(notes_file(), "a\r\n");
   EXPECT_EQ(program.windows().find(kQuitWindow), nullptr);
 
-  answer_quit_with("Command1");
+  answer_with(kQuitWindow, "Command1");
   wt::type_text(program.editor(), "Text2", "b");
   wt::click(program.editor(), "Command1");
   EXPECT_TRUE(ended);
@@ -272,7 +246,7 @@ const std::string kNotesWord = hex("B1 CA BC C7");   // 笔记
 
 TEST_F(EditorTest, AScriptThatIsNotAllGbkOpensWithANoticeAndIsNotSavedChanged) {
   program.session().places().private_folder = dir.path();
-  answer_save_no();
+  answer_with(kSaveWindow, "Command2");  // should a question come where none is expected
   // 1-1.txt copied as UTF-8: its second line "@说明：" is no GBK.
   const std::string utf8 = "a:\r\n@\xE8\xAF\xB4\xE6\x98\x8E\xEF\xBC\x9A\r\nCALLBACK\r\n";
   EditorWindow* editor = open(utf8);
@@ -288,7 +262,7 @@ TEST_F(EditorTest, AScriptThatIsNotAllGbkOpensWithANoticeAndIsNotSavedChanged) {
 
 TEST_F(EditorTest, TypedCharactersGbkCannotHoldAreNeverSaved) {
   program.session().places().private_folder = dir.path();
-  answer_save_no();
+  answer_with(kSaveWindow, "Command2");  // should a question come where none is expected
   struct Case {
     const char* typed;
     const char* code_point;
@@ -336,7 +310,7 @@ TEST_F(EditorTest, NotesAreWrittenOnlyWhenChangedAndOnlyAsGbk) {
 
   // Changed, but holding what GBK cannot hold: refused, and the program stays.
   wt::type_text(program.editor(), "Text2", "x");
-  answer_quit_with("Command1");
+  answer_with(kQuitWindow, "Command1");
   wt::click(program.editor(), "Command1");
   EXPECT_FALSE(ended);
   ASSERT_EQ(dialogs.messages().size(), 1u);
@@ -387,7 +361,7 @@ TEST_F(EditorTest, NotesThatCannotBeWrittenAreShownBeforeTheEnd) {
   program.session().places().notes_file = dir / "blocked" / "note.dat";
   EditorWindow* editor = open("GOTO a\r\n");
   wt::type_text(editor, "Text2", "keep me");
-  answer_quit_with("Command1");
+  answer_with(kQuitWindow, "Command1");
   wt::click(editor, "Command1");
   EXPECT_TRUE(ended);
   ASSERT_EQ(dialogs.messages().size(), 1u);

@@ -9,6 +9,8 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/codec.h"
@@ -24,8 +26,11 @@ namespace zadkit::talewright {
 namespace {
 using platform::gbk;
 using platform::window::TextArea;
+using wizard::BoxEntries;
 using wizard::DialogOutcome;
 using wizard::EventBoxes;
+using wizard::LinkEntries;
+using wizard::NpcEntries;
 using wizard::Page;
 
 class EventPage : public QWidget {
@@ -98,11 +103,22 @@ class EventPage : public QWidget {
 };
 
 // The frame the three dialogs share. A dialog belongs to the page that was
-// open when it was created: it stays above the page and goes with it.
+// open when it was created: it stays above the page and goes with it. Each
+// field and option fills one of the dialog's entries; "确  定" takes the
+// fields' texts in the order they were made (the first that GBK cannot hold
+// is refused), then appends the lines `add_lines` makes of the entries.
+template <class Entries>
 class EventDialog : public QWidget {
  public:
-  EventDialog(Talewright& program, std::string_view name, const char* caption)
-      : QWidget(program.windows().find(kEventWindow)), program_(program) {
+  using AddLines = DialogOutcome (*)(const Entries& entries, EventBoxes& boxes);
+  using MissingMessage = std::string (*)();
+
+  EventDialog(Talewright& program, std::string_view name, const char* caption, AddLines add_lines,
+              MissingMessage missing_message)
+      : QWidget(program.windows().find(kEventWindow)),
+        program_(program),
+        add_lines_(add_lines),
+        missing_message_(missing_message) {
     page_ = program.windows().find_as<EventPage>(kEventWindow);
     platform::window::setup_form(this, name, gbk(caption), 4680, 3180);
     platform::window::set_window_shape(this, {.border = platform::window::Border::kFixed,
@@ -118,25 +134,18 @@ class EventDialog : public QWidget {
   }
 
  protected:
-  QLineEdit* field(std::string_view name, const char* caption, const QRect& label, const QRect& box) {
-    if (caption != nullptr) platform::window::add_label(this, std::string(name) + "_caption", gbk(caption), label);
-    return platform::window::add_text_box(this, name, "", box);
+  // A text box with its caption, for the entry `entry`.
+  QLineEdit* field(std::string_view name, const char* caption, const QRect& label, const QRect& box,
+                   std::string Entries::*entry) {
+    platform::window::add_label(this, std::string(name) + "_caption", gbk(caption), label);
+    QLineEdit* text_box = platform::window::add_text_box(this, name, "", box);
+    fields_.emplace_back(text_box, entry);
+    return text_box;
   }
-  // The fields' texts as GBK, in order; nullopt once a field was refused.
-  std::optional<std::vector<std::string>> texts(std::initializer_list<QLineEdit*> fields) {
-    std::vector<std::string> gbk_texts;
-    for (QLineEdit* box : fields) {
-      std::optional<std::string> text = field_gbk(program_, box);
-      if (!text) return std::nullopt;
-      gbk_texts.push_back(*std::move(text));
-    }
-    return gbk_texts;
+  // A check box for the entry `entry`.
+  void option(std::string_view name, const char* caption, const QRect& box, bool Entries::*entry) {
+    options_.emplace_back(platform::window::add_check_box(this, name, gbk(caption), box), entry);
   }
-
-  // Adds the dialog's lines to `boxes`: kMissingField when a required entry
-  // is empty; nullopt when a field was refused.
-  virtual std::optional<DialogOutcome> add(EventBoxes& boxes) = 0;
-  virtual std::string missing_message() const = 0;
 
   // A help frame shown while `control` has the focus, drawn opaque over the
   // fields it lies on.
@@ -152,11 +161,16 @@ class EventDialog : public QWidget {
   void confirm() {
     // The page may be waiting for its deletion already; the set knows it is gone.
     if (!page_ || program_.windows().find(kEventWindow) != page_) return;
+    Entries entries;
+    for (const auto& [box, entry] : fields_) {
+      std::optional<std::string> text = field_gbk(program_, box);
+      if (!text) return;
+      entries.*entry = *std::move(text);
+    }
+    for (const auto& [check, entry] : options_) entries.*entry = check->isChecked();
     EventBoxes added;
-    std::optional<DialogOutcome> outcome = add(added);
-    if (!outcome) return;
-    if (*outcome == DialogOutcome::kMissingField) {
-      program_.dialogs().message(this, missing_message(), std::string(wizard::kProgramTitle));
+    if (add_lines_(entries, added) == DialogOutcome::kMissingField) {
+      program_.dialogs().message(this, missing_message_(), std::string(wizard::kProgramTitle));
       return;
     }
     page_->append(added);
@@ -165,91 +179,76 @@ class EventDialog : public QWidget {
 
   Talewright& program_;
   QPointer<EventPage> page_;
+  AddLines add_lines_;
+  MissingMessage missing_message_;
+  std::vector<std::pair<QLineEdit*, std::string Entries::*>> fields_;  // in the order they were made
+  std::vector<std::pair<QCheckBox*, bool Entries::*>> options_;
 };
 
-class NpcDialog : public EventDialog {
+class NpcDialog : public EventDialog<NpcEntries> {
  public:
-  explicit NpcDialog(Talewright& program) : EventDialog(program, kNpcDialog, "NPC") {
-    name_ = field("Text1", "名字：", QRect(120, 150, 1200, 255), QRect(1320, 120, 1080, 285));
-    id_ = field("Text2", "操作号(id)：", QRect(2520, 150, 1200, 255), QRect(3720, 120, 840, 285));
-    npc_ = field("Text3", "配角号码(npc)：", QRect(120, 510, 1560, 255), QRect(1680, 480, 720, 285));
-    position_ = field("Text4", "初始坐标(以空格分界)：", QRect(120, 870, 2160, 255), QRect(2280, 840, 1200, 285));
-    move_mode_ = field("Text5", "状态：运动状态", QRect(120, 1230, 1440, 255), QRect(1560, 1200, 600, 285));
-    facing_ = field("Text6", " 面向 脚步", QRect(2220, 1230, 1080, 255), QRect(3300, 1200, 1080, 285));
-    speech_ = field("Text7", "对话内容：", QRect(120, 1590, 1080, 255), QRect(1200, 1560, 3360, 285));
+  explicit NpcDialog(Talewright& program)
+      : EventDialog(program, kNpcDialog, "NPC", wizard::add_npc, wizard::npc_missing_message) {
+    QLineEdit* name =
+        field("Text1", "名字：", QRect(120, 150, 1200, 255), QRect(1320, 120, 1080, 285), &NpcEntries::name);
+    field("Text2", "操作号(id)：", QRect(2520, 150, 1200, 255), QRect(3720, 120, 840, 285), &NpcEntries::operation_id);
+    field("Text3", "配角号码(npc)：", QRect(120, 510, 1560, 255), QRect(1680, 480, 720, 285), &NpcEntries::npc_number);
+    field("Text4", "初始坐标(以空格分界)：", QRect(120, 870, 2160, 255), QRect(2280, 840, 1200, 285),
+          &NpcEntries::position);
+    QLineEdit* move_mode = field("Text5", "状态：运动状态", QRect(120, 1230, 1440, 255), QRect(1560, 1200, 600, 285),
+                                 &NpcEntries::move_mode);
+    field("Text6", " 面向 脚步", QRect(2220, 1230, 1080, 255), QRect(3300, 1200, 1080, 285), &NpcEntries::facing_step);
+    field("Text7", "对话内容：", QRect(120, 1590, 1080, 255), QRect(1200, 1560, 3360, 285), &NpcEntries::speech);
     platform::window::add_label(this, "Label8", gbk("触发事件："), QRect(120, 1950, 1080, 255));
-    set_flag_ = field("Text8", "标记事件", QRect(1200, 1950, 840, 255), QRect(2040, 1920, 720, 285));
-    clear_flag_ = field("Text9", "删除事件", QRect(2880, 1950, 840, 255), QRect(3720, 1920, 720, 285));
+    field("Text8", "标记事件", QRect(1200, 1950, 840, 255), QRect(2040, 1920, 720, 285), &NpcEntries::set_flag);
+    field("Text9", "删除事件", QRect(2880, 1950, 840, 255), QRect(3720, 1920, 720, 285), &NpcEntries::clear_flag);
     platform::window::add_text_box(this, "Text10", "\"", QRect(4440, 2700, 120, 285))->hide();
     auto* help = platform::window::add_frame(this, "helpnpcmovemod", "", QRect(120, 1500, 3000, 900));
     QLabel* lines =
         platform::window::add_label(help, "Label11", wizard::npc_move_mode_help(), QRect(120, 120, 2760, 720));
     lines->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    help_while_focused(move_mode_, help);
-    name_->setFocus();
+    help_while_focused(move_mode, help);
+    name->setFocus();
   }
-
- private:
-  std::optional<DialogOutcome> add(EventBoxes& boxes) override {
-    auto t = texts({name_, id_, npc_, position_, move_mode_, facing_, speech_, set_flag_, clear_flag_});
-    if (!t) return std::nullopt;
-    return wizard::add_npc({(*t)[0], (*t)[1], (*t)[2], (*t)[3], (*t)[4], (*t)[5], (*t)[6], (*t)[7], (*t)[8]}, boxes);
-  }
-  std::string missing_message() const override { return wizard::npc_missing_message(); }
-
-  QLineEdit *name_, *id_, *npc_, *position_, *move_mode_, *facing_, *speech_, *set_flag_, *clear_flag_;
 };
 
-class BoxDialog : public EventDialog {
+class BoxDialog : public EventDialog<BoxEntries> {
  public:
-  explicit BoxDialog(Talewright& program) : EventDialog(program, kBoxDialog, "宝箱") {
-    id_ = field("Text1", "操作号(id)：", QRect(120, 150, 1200, 255), QRect(1320, 120, 600, 285));
-    box_ = field("Text2", "宝箱号码(boxindex)：", QRect(2040, 150, 1800, 255), QRect(3840, 120, 720, 285));
-    position_ = field("Text3", "宝箱坐标(以空格分界)：", QRect(120, 510, 2160, 255), QRect(2280, 480, 1200, 285));
-    opened_ = field("Text4", "已打开条件：", QRect(120, 870, 1200, 255), QRect(1320, 840, 720, 285));
+  explicit BoxDialog(Talewright& program)
+      : EventDialog(program, kBoxDialog, "宝箱", wizard::add_box, wizard::box_missing_message) {
+    QLineEdit* id = field("Text1", "操作号(id)：", QRect(120, 150, 1200, 255), QRect(1320, 120, 600, 285),
+                          &BoxEntries::operation_id);
+    field("Text2", "宝箱号码(boxindex)：", QRect(2040, 150, 1800, 255), QRect(3840, 120, 720, 285),
+          &BoxEntries::box_number);
+    field("Text3", "宝箱坐标(以空格分界)：", QRect(120, 510, 2160, 255), QRect(2280, 480, 1200, 285),
+          &BoxEntries::position);
+    field("Text4", "已打开条件：", QRect(120, 870, 1200, 255), QRect(1320, 840, 720, 285), &BoxEntries::opened_flag);
     platform::window::add_label(this, "Label5", gbk("触发事件："), QRect(120, 1230, 1080, 255));
-    set_flag_ = field("Text5", "标记事件", QRect(1200, 1230, 840, 255), QRect(2040, 1200, 720, 285));
-    clear_flag_ = field("Text6", "删除事件", QRect(2880, 1230, 840, 255), QRect(3720, 1200, 720, 285));
-    goods_ = field("Text7", "获得物品(类型 号码)：", QRect(120, 1590, 2040, 255), QRect(2160, 1560, 1200, 285));
-    id_->setFocus();
+    field("Text5", "标记事件", QRect(1200, 1230, 840, 255), QRect(2040, 1200, 720, 285), &BoxEntries::set_flag);
+    field("Text6", "删除事件", QRect(2880, 1230, 840, 255), QRect(3720, 1200, 720, 285), &BoxEntries::clear_flag);
+    field("Text7", "获得物品(类型 号码)：", QRect(120, 1590, 2040, 255), QRect(2160, 1560, 1200, 285),
+          &BoxEntries::goods);
+    id->setFocus();
   }
-
- private:
-  std::optional<DialogOutcome> add(EventBoxes& boxes) override {
-    auto t = texts({id_, box_, position_, opened_, set_flag_, clear_flag_, goods_});
-    if (!t) return std::nullopt;
-    return wizard::add_box({(*t)[0], (*t)[1], (*t)[2], (*t)[3], (*t)[4], (*t)[5], (*t)[6]}, boxes);
-  }
-  std::string missing_message() const override { return wizard::box_missing_message(); }
-
-  QLineEdit *id_, *box_, *position_, *opened_, *set_flag_, *clear_flag_, *goods_;
 };
 
-class LinkDialog : public EventDialog {
+class LinkDialog : public EventDialog<LinkEntries> {
  public:
-  explicit LinkDialog(Talewright& program) : EventDialog(program, kLinkDialog, "场景接口") {
-    event_ = field("Text1", "对应地图事件：", QRect(120, 150, 1440, 255), QRect(1560, 120, 720, 285));
-    map_ = field("Text2", "对应地图编号：", QRect(120, 870, 1440, 255), QRect(1560, 840, 2400, 285));
-    script_ = field("Text3", "对应脚本编号：", QRect(120, 1230, 1440, 255), QRect(1560, 1200, 1200, 285));
-    fight_on_ = platform::window::add_check_box(this, "Check1", gbk("触发后开启随机战斗"), QRect(120, 1620, 3000, 285));
-    fight_off_ =
-        platform::window::add_check_box(this, "Check2", gbk("触发后关闭随机战斗"), QRect(120, 1980, 3000, 285));
+  explicit LinkDialog(Talewright& program)
+      : EventDialog(program, kLinkDialog, "场景接口", wizard::add_link, wizard::link_missing_message) {
+    QLineEdit* event = field("Text1", "对应地图事件：", QRect(120, 150, 1440, 255), QRect(1560, 120, 720, 285),
+                             &LinkEntries::map_event);
+    field("Text2", "对应地图编号：", QRect(120, 870, 1440, 255), QRect(1560, 840, 2400, 285),
+          &LinkEntries::map_parameters);
+    field("Text3", "对应脚本编号：", QRect(120, 1230, 1440, 255), QRect(1560, 1200, 1200, 285),
+          &LinkEntries::script_parameters);
+    option("Check1", "触发后开启随机战斗", QRect(120, 1620, 3000, 285), &LinkEntries::fight_on);
+    option("Check2", "触发后关闭随机战斗", QRect(120, 1980, 3000, 285), &LinkEntries::fight_off);
     auto* help = platform::window::add_frame(this, "helplink", "", QRect(120, 450, 4440, 360));
     platform::window::add_label(help, "Label4", wizard::link_map_event_help(), QRect(120, 60, 4200, 255));
-    help_while_focused(event_, help);
-    event_->setFocus();
+    help_while_focused(event, help);
+    event->setFocus();
   }
-
- private:
-  std::optional<DialogOutcome> add(EventBoxes& boxes) override {
-    auto t = texts({event_, map_, script_});
-    if (!t) return std::nullopt;
-    return wizard::add_link({(*t)[0], (*t)[1], (*t)[2], fight_on_->isChecked(), fight_off_->isChecked()}, boxes);
-  }
-  std::string missing_message() const override { return wizard::link_missing_message(); }
-
-  QLineEdit *event_, *map_, *script_;
-  QCheckBox *fight_on_, *fight_off_;
 };
 
 }  // namespace

@@ -19,7 +19,6 @@ using wizard::NoticeKind;
 
 constexpr int kWidth = 5265;
 constexpr int kHeight = 1950;
-const QColor kTextColour(61, 125, 222);
 const QColor kOutlineColour(96, 102, 112);
 const QRect kPicture(10, 10, 1920, 1920);
 
@@ -37,7 +36,7 @@ QLabel* build_frame(QWidget* form, std::string_view name, std::string_view gbk_t
   text->setWordWrap(true);
   text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   platform::window::set_font(text, "Arial", 12, true);
-  platform::window::set_colours(text, kTextColour);
+  platform::window::set_colours(text, kBlue);
   platform::window::set_transparent(text);
   return text;
 }

@@ -86,14 +86,10 @@ wizard::RoadWaits road_waits() {
 }
 
 void compile_and_report(Talewright& program, EditorWindow* editor) {
-  program.session().answers().notice_kind = wizard::NoticeKind::kInformation;
-  NoticeWindow* notice = program.touch_notice();
-  notice->set_text(gbk("正在编译，请稍候..."));
-  program.windows().show(kNoticeWindow);
-  notice->stop_timer();
+  program.show_notice(wizard::NoticeKind::kInformation, gbk("正在编译，请稍候..."))->stop_timer();
   editor->set_busy(true);
 
-  program.session().compile(road_waits());
+  const Page report = program.session().compile(road_waits());
   if (program.windows().ended()) {
     program.session().finish_road();
     return;
@@ -103,7 +99,7 @@ void compile_and_report(Talewright& program, EditorWindow* editor) {
     editor->refresh_length_caption();
   }
   program.windows().close(kNoticeWindow);
-  program.windows().show(kReportWindow);
+  program.windows().show(window_of(report));
   program.windows().hide(kEditorWindow);
   program.session().finish_road();
 }
@@ -114,12 +110,8 @@ void compile_and_report(Talewright& program, EditorWindow* editor) {
 RoadStart save_for_road(Talewright& program, EditorWindow* editor, const std::string& text) {
   RoadStart start = program.session().start_road(text);
   while (start.outcome == RoadStart::Outcome::kNotLoaded || start.outcome == RoadStart::Outcome::kSaveFailed) {
-    program.dialogs().message(editor, road_start_message(program.session().script_path(), start),
-                              std::string(wizard::kProgramTitle), platform::window::Icon::kExclamation);
-    platform::window::FileDialogRequest request;
-    request.kind = platform::window::FileDialogKind::kSave;
-    request.filter = gbk("文本文件(*.txt)|*.txt|所有文件(*.*)|*.*");
-    request.overwrite_prompt = true;
+    program.warn(editor, road_start_message(program.session().script_path(), start));
+    platform::window::FileDialogRequest request = script_file_request(platform::window::FileDialogKind::kSave);
     request.folder = program.session().script_path().parent_path();
     platform::window::FileDialogResult chosen = program.dialogs().file_dialog(editor, request);
     if (!chosen.accepted || chosen.files.empty()) return start;
@@ -141,8 +133,7 @@ void compile_road(Talewright& program) {
   // A text that GBK cannot hold is not saved at all: nothing in it is replaced.
   std::optional<std::string> text = editor->script_box()->text_gbk();
   if (!text) {
-    program.dialogs().message(editor, script_not_gbk_message(*editor->script_box()->first_outside_gbk()),
-                              std::string(wizard::kProgramTitle), platform::window::Icon::kExclamation);
+    program.warn(editor, script_not_gbk_message(*editor->script_box()->first_outside_gbk()));
     return;
   }
   RoadStart start = save_for_road(program, editor, *text);
@@ -153,8 +144,7 @@ void compile_road(Talewright& program) {
       return;
     case RoadStart::Outcome::kNoLogFolder:
     case RoadStart::Outcome::kPlanRefused:
-      program.dialogs().message(editor, road_start_message(program.session().script_path(), start),
-                                std::string(wizard::kProgramTitle), platform::window::Icon::kExclamation);
+      program.warn(editor, road_start_message(program.session().script_path(), start));
       return;
     case RoadStart::Outcome::kAsk:
       break;

@@ -9,7 +9,6 @@
 #include "platform/window/form.h"
 #include "platform/window/look.h"
 #include "wizard/scene_settings.h"
-#include "wizard/talewright/notice_window.h"
 #include "wizard/talewright/talewright.h"
 #include "wizard/talewright/wizard_pages.h"
 
@@ -52,11 +51,8 @@ class ScenePage : public QWidget {
 
  private:
   void choose_save_path() {
-    platform::window::FileDialogRequest request;
-    request.kind = platform::window::FileDialogKind::kSave;
-    request.filter = gbk("文本文件(*.txt)|*.txt|所有文件(*.*)|*.*");
-    request.overwrite_prompt = true;
-    platform::window::FileDialogResult chosen = program_.dialogs().file_dialog(this, request);
+    platform::window::FileDialogResult chosen =
+        program_.dialogs().file_dialog(this, script_file_request(platform::window::FileDialogKind::kSave));
     // A cancelled dialog keeps the name chosen before.
     if (chosen.accepted && !chosen.files.empty()) program_.session().choose_save_path(chosen.files.front());
     file_name_->setText(platform::window::path_text(program_.session().script_path()));
@@ -65,12 +61,9 @@ class ScenePage : public QWidget {
   void name_changed() {
     const QString name = scene_name_->text();
     std::optional<std::string> gbk_name = platform::window::to_gbk(name);
-    // A name GBK cannot hold is refused by "下 一 步"; until then the
-    // buttons follow its length alone, and the settings keep their values.
     wizard::SceneFieldControls controls =
         gbk_name ? program_.session().scene_name_changed(*gbk_name)
-                 : wizard::SceneFieldControls{
-                       static_cast<size_t>(name.toUcs4().size()) <= wizard::kSceneNameMaxCharacters, false};
+                 : wizard::scene_name_not_gbk(static_cast<size_t>(name.toUcs4().size()));
     next_->setEnabled(controls.next_enabled);
     show_name_->setEnabled(controls.option_enabled);
   }
@@ -79,10 +72,7 @@ class ScenePage : public QWidget {
     if (!field_gbk(program_, scene_name_)) return;
     std::optional<Page> next = program_.session().leave_scene_settings();
     if (!next) {
-      program_.session().answers().notice_kind = wizard::NoticeKind::kExclamation;
-      NoticeWindow* notice = program_.touch_notice();
-      notice->set_text(wizard::empty_save_path_notice());
-      program_.windows().show(kNoticeWindow);
+      program_.show_notice(wizard::NoticeKind::kExclamation, wizard::empty_save_path_notice());
       return;
     }
     program_.go(Page::kScene, *next);

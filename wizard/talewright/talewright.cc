@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QTimer>
 #include <memory>
+#include <utility>
 
 #include "platform/window/application.h"
 #include "platform/window/pause.h"
 #include "platform/window/picture.h"
+#include "wizard/talewright/artwork.h"
 #include "wizard/talewright/caption_dialog.h"
 #include "wizard/talewright/editor_window.h"
 #include "wizard/talewright/messages.h"
@@ -45,7 +47,7 @@ void set_up_application(QApplication& app) {
   // name the window system adds nothing after the titles.
   QApplication::setApplicationDisplayName(QString());
   QApplication::setQuitOnLastWindowClosed(false);
-  QApplication::setWindowIcon(platform::window::program_icon('T', QColor(61, 125, 222)));
+  QApplication::setWindowIcon(platform::window::program_icon('T', kBlue));
 }
 
 Talewright::Talewright(platform::window::Dialogs& dialogs, wizard::Places places)
@@ -92,6 +94,14 @@ void Talewright::go(Page from, Page to) {
 
 NoticeWindow* Talewright::touch_notice() { return windows_.touch_as<NoticeWindow>(kNoticeWindow); }
 
+NoticeWindow* Talewright::show_notice(wizard::NoticeKind kind, std::string_view gbk_text) {
+  session_.answers().notice_kind = kind;
+  NoticeWindow* notice = touch_notice();
+  notice->set_text(gbk_text);
+  windows_.show(kNoticeWindow);
+  return notice;
+}
+
 AnswerCode& Talewright::answer_of(std::string_view window) {
   return window == kSaveWindow ? session_.answers().save_answer : session_.answers().quit_answer;
 }
@@ -119,12 +129,16 @@ EditorWindow* Talewright::editor() { return windows_.find_as<EditorWindow>(kEdit
 
 void Talewright::show_caption_dialog() { windows_.show(kCaptionWindow); }
 
+void Talewright::warn(QWidget* owner, std::string gbk_text) {
+  dialogs_.message(owner, std::move(gbk_text), std::string(wizard::kProgramTitle),
+                   platform::window::Icon::kExclamation);
+}
+
 void Talewright::write_notes_file(std::string_view notes, QWidget* owner) {
   const std::optional<std::filesystem::path>& file = session_.places().notes_file;
   std::string reason;
   if (!wizard::write_notes(file, notes, &reason)) {
-    dialogs_.message(owner, notes_message(file, reason, notes), std::string(wizard::kProgramTitle),
-                     platform::window::Icon::kExclamation);
+    warn(owner, notes_message(file, reason, notes));
   }
 }
 

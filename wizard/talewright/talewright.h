@@ -65,6 +65,10 @@ class Talewright {
   // The notice frmerr, created now (with the picture of the current notice
   // kind) if it is not there yet.
   NoticeWindow* touch_notice();
+  // Shows the notice with a text (GBK): the kind of the next notice := `kind`,
+  // then the notice touched (a notice still there keeps its picture), given the
+  // text and shown.
+  NoticeWindow* show_notice(wizard::NoticeKind kind, std::string_view gbk_text);
 
   // Asks the question of `window` (kQuitWindow or kSaveWindow): its answer
   // code := kWaiting, the window shown, short rests that keep the windows
@@ -79,6 +83,11 @@ class Talewright {
 
   // The caption dialog, brought forward with its texts when it is open.
   void show_caption_dialog();
+
+  // Shows a message (GBK) above `owner` under the program's title, with the
+  // exclamation mark: what the author is told when something was refused or
+  // failed.
+  void warn(QWidget* owner, std::string gbk_text);
 
   // Writes the notes pad's text to note.dat; a failure is shown in a message
   // that holds the notes.

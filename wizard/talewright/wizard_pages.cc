@@ -28,7 +28,6 @@ constexpr int kPageHeight = 6570;
 constexpr int kRowTop = 5820;
 constexpr int kButtonWidth = 1455;
 constexpr int kButtonHeight = 615;
-const QColor kBlueText(61, 125, 222);
 
 // The picture down the left side of welcome and finish, and the white area beside it.
 void add_side(QWidget* page) {
@@ -58,7 +57,7 @@ class ChoosePage : public QWidget {
         this, [](platform::window::CloseBy by) { return by == platform::window::CloseBy::kProgram; });
     QLabel* title = platform::window::add_label(this, "Label1", "Talewright", QRect(480, 360, 5000, 720));
     platform::window::set_font(title, "Arial", 24, true);
-    platform::window::set_colours(title, kBlueText);
+    platform::window::set_colours(title, kBlue);
     auto* create = platform::window::add_picture_button(this, "Command1", gbk("新 建 脚 本"),
                                                         artwork(Artwork::kNewFile), QRect(600, 1320, 2400, 2160));
     auto* open = platform::window::add_picture_button(this, "Command2", gbk("打 开 脚 本"), artwork(Artwork::kOpenFile),
@@ -73,10 +72,8 @@ class ChoosePage : public QWidget {
 
  private:
   void open_script() {
-    platform::window::FileDialogRequest request;
-    request.kind = platform::window::FileDialogKind::kOpen;
-    request.filter = gbk("文本文件(*.txt)|*.txt|所有文件(*.*)|*.*");
-    platform::window::FileDialogResult chosen = program_.dialogs().file_dialog(this, request);
+    platform::window::FileDialogResult chosen =
+        program_.dialogs().file_dialog(this, script_file_request(platform::window::FileDialogKind::kOpen));
     if (!chosen.accepted || chosen.files.empty()) return;
     program_.go(Page::kChoose, program_.session().open_script(chosen.files.front()));
   }
@@ -113,7 +110,7 @@ class AboutWindow : public QWidget {
     platform::window::add_picture_box(this, "Image1", artwork(Artwork::kEmblem), QRect(0, 0, 1920, 1920));
     QLabel* version = platform::window::add_label(this, "Label1", wizard::version_text(), QRect(1920, 120, 3135, 255));
     platform::window::set_font(version, "Arial", 12, true);
-    platform::window::set_colours(version, kBlueText);
+    platform::window::set_colours(version, kBlue);
     platform::window::set_transparent(version);
   }
 };
@@ -154,8 +151,7 @@ namespace {
 
 std::optional<std::string> field_gbk(Talewright& program, QWidget* field, const QString& text, bool lines) {
   if (std::optional<std::string> gbk_text = platform::window::to_gbk(text)) return gbk_text;
-  program.dialogs().message(field->window(), field_not_gbk_message(*platform::window::first_outside_gbk(text), lines),
-                            std::string(wizard::kProgramTitle), platform::window::Icon::kExclamation);
+  program.warn(field->window(), field_not_gbk_message(*platform::window::first_outside_gbk(text), lines));
   field->setFocus();
   return std::nullopt;
 }
@@ -168,6 +164,14 @@ std::optional<std::string> field_gbk(Talewright& program, QLineEdit* field) {
 
 std::optional<std::string> field_gbk(Talewright& program, platform::window::TextArea* box) {
   return field_gbk(program, box, box->text(), true);
+}
+
+platform::window::FileDialogRequest script_file_request(platform::window::FileDialogKind kind) {
+  platform::window::FileDialogRequest request;
+  request.kind = kind;
+  request.filter = gbk("文本文件(*.txt)|*.txt|所有文件(*.*)|*.*");
+  request.overwrite_prompt = kind == platform::window::FileDialogKind::kSave;
+  return request;
 }
 
 void setup_page(QWidget* page, std::string_view name) {

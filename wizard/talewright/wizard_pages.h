@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/window/dialogs.h"
 #include "wizard/talewright/artwork.h"
 
 class QLineEdit;
@@ -32,7 +33,8 @@ void add_report_page(Talewright& program);
 
 // The compile road: saves the editor's text, asks whether to compile, then
 // either shows the finish page or compiles, stamps, shows the report page and
-// removes the intermediate files. A second start while one runs does nothing.
+// removes the intermediate files. A second start while one is under way
+// brings its question to the front.
 void compile_road(Talewright& program);
 
 // The system's short date and a 24-hour time, as GBK text.
@@ -44,6 +46,10 @@ std::string time_text();
 // field then has the focus.
 std::optional<std::string> field_gbk(Talewright& program, QLineEdit* field);
 std::optional<std::string> field_gbk(Talewright& program, platform::window::TextArea* box);
+
+// The file dialog of a script: text files, or all files; a save dialog asks
+// before it replaces a file.
+platform::window::FileDialogRequest script_file_request(platform::window::FileDialogKind kind);
 
 // The frame the wizard pages share: a fixed window without a close box,
 // 9525 x 6570 twips, centred, with a separator line above the button row.

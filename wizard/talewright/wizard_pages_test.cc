@@ -23,6 +23,7 @@
 #include "platform/window/testing/window_testing.h"
 #include "platform/window/text_area.h"
 #include "wizard/talewright/editor_window.h"
+#include "wizard/talewright/program_testing.h"
 #include "wizard/talewright/talewright.h"
 
 namespace zadkit::talewright {
@@ -34,7 +35,7 @@ using zadkit::testing::read_file;
 using zadkit::testing::TempDir;
 using zadkit::testing::write_file;
 
-QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+using testing::u;
 
 const std::string kVillage = hex("B4 E5 D7 AF");  // 村庄
 const std::string kBao = hex("B1 A6");            // 宝
@@ -43,26 +44,16 @@ const std::string kLink = hex("BD D3 BF DA");     // 接口
 const std::string kDone = hex("B1 E0 D2 EB C8 AB B2 BF CD EA B3 C9 21");  // 编译全部完成!
 const std::string kStamped = hex("CD EA B3 C9 C9 E8 D6 C3 A3 A1");       // 完成设置！
 
-class PagesTest : public ::testing::Test {
+class PagesTest : public testing::ProgramTest {
  protected:
   void SetUp() override {
-    fs::create_directory(dir / "data");
+    ProgramTest::SetUp();
     wizard::Places& places = program.session().places();
-    places.notes_file = dir / "data" / "note.dat";
     places.toolkit_folder = zadkit::testing::program_path("test").parent_path();
     places.interpreter = zadkit::testing::program_path("batchrun");
     places.private_folder = root.path();
-    program.windows().set_exit_handler([this](int) { ended = true; });
-  }
-  void TearDown() override {
-    if (!dialogs.errors().empty()) ADD_FAILURE() << dialogs.errors().front();
   }
 
-  // The window when it exists and is shown, else null.
-  QWidget* shown(std::string_view name) {
-    QWidget* window = program.windows().find(name);
-    return window != nullptr && window->isVisible() ? window : nullptr;
-  }
   QWidget* page(std::string_view name) {
     QWidget* window = shown(name);
     EXPECT_TRUE(window) << name;
@@ -92,12 +83,6 @@ class PagesTest : public ::testing::Test {
     for (const auto& [name, text] : fields) wt::type_text(window, name, u(text));
     wt::click(window, "Command1");
   }
-  // The save question answered from inside the pause that waits for it.
-  void answer_save_with(const char* button) {
-    clock.during_rest = [this, button] {
-      if (QWidget* save = shown(kSaveWindow)) wt::click(save, button);
-    };
-  }
   std::string editor_text() { return program.editor()->script_box()->text_gbk().value(); }
   // The one folder the road has made in the private folder.
   fs::path road_folder() {
@@ -114,13 +99,7 @@ class PagesTest : public ::testing::Test {
     return text.replace(from, text.find("\r\n", from) - from, "DATE");
   }
 
-  TempDir dir;
   TempDir root;
-  platform::window::ScriptedDialogs dialogs;
-  Talewright program{dialogs};
-  bool ended = false;
-  wt::ManualClock clock{std::chrono::system_clock::time_point{} + std::chrono::hours(12)};
-  platform::window::ScopedPauseClock use_clock{clock};
 };
 
 TEST_F(PagesTest, StartPageOpensAScriptOrStaysWhenCancelled) {
@@ -197,7 +176,7 @@ TEST_F(PagesTest, WholePassCompilesAndReports) {
                 "GUTEVENT 41 " + kLink + "41\r\nGUTEVENT 3 guard\r\nGUTEVENT 20 " + kBao + "20\r\n");
 
   // "完  成", answer Yes: the road compiles and stamps, and the report shows both tools' words.
-  answer_save_with("Command1");
+  answer_with(kSaveWindow, "Command1");
   EditorWindow* editor = program.editor();
   wt::click(editor, "Command4");
   EXPECT_FALSE(editor->isVisible());
@@ -295,7 +274,7 @@ TEST_F(PagesTest, AScriptItCouldNotReadIsNeverWrittenOver) {
   fs::resize_file(big, wizard::kMaxTextFileBytes + 1);
   const fs::path pipe = dir / "2-1.txt";
   ASSERT_EQ(0, mkfifo(pipe.c_str(), 0600));
-  answer_save_with("Command2");  // should a question come
+  answer_with(kSaveWindow, "Command2");  // should a question come
   EditorWindow* editor = nullptr;
   for (const fs::path& script : {big, pipe}) {
     SCOPED_TRACE(script);
@@ -336,7 +315,7 @@ TEST_F(PagesTest, AFailedSaveOffersAnotherFile) {
   program.session().open_script(script);
   EditorWindow* editor = program.open_editor();
   wt::type_text(editor, "Text1", "@ edited\n");
-  answer_save_with("Command2");
+  answer_with(kSaveWindow, "Command2");
   dialogs.choose_file(dir / "2-1.txt");
   wt::click(editor, "Command4");
   ASSERT_EQ(dialogs.messages().size(), 1u);
@@ -545,7 +524,7 @@ TEST_F(PagesTest, BackFromTheReportAndAgainThenQuit) {
   dialogs.choose_file(dir / "abc.txt");
   wt::click(choose, "Command2");
   EditorWindow* editor = program.editor();
-  answer_save_with("Command1");
+  answer_with(kSaveWindow, "Command1");
   wt::click(editor, "Command4");
   std::string report = page(kReportWindow)->findChild<platform::window::TextArea*>("Text1")->text_gbk().value();
   EXPECT_NE(report.find("STAMPHEAD.EXE" + std::string(27, '=') + "\r\n0 \r\n"), std::string::npos);  // no "-" in the name
@@ -632,7 +611,7 @@ TEST_F(PagesTest, ClosingTheEditorDuringTheRoadKeepsTheAuthorsText) {
   wt::click(page(kReportWindow), "cmdback");
   EXPECT_EQ(shown(kEditorWindow), editor);
   EXPECT_EQ(editor_text(), edited);
-  answer_save_with("Command1");
+  answer_with(kSaveWindow, "Command1");
   wt::click(editor, "Command4");
   EXPECT_EQ(read_file(dir / "1-1.txt"), edited + "\r\n");
 
