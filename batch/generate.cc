@@ -9,6 +9,7 @@
 #include "platform/atomic_file.h"
 #include "platform/codec.h"
 #include "platform/file.h"
+#include "platform/interpreter/command_line.h"
 #include "platform/paths.h"
 #include "platform/whole_file.h"
 #include "script/test_program.h"
@@ -86,9 +87,10 @@ char32_t first_control_character(std::string_view name) {
 }
 
 // A path as GBK text for a batch line; nullopt with the outcome filled when
-// the text is no UTF-8, holds a control character or a double quote (which
-// would act on the terminal or break the line), or holds a character GBK
-// cannot hold.
+// the text is no UTF-8, holds a control character (which would act on the
+// terminal), cannot be quoted as one batch word (once control characters are
+// refused, only a double quote does that), or holds a character GBK cannot
+// hold. batch_file.cc quotes the texts that pass here without a check.
 std::optional<std::string> batch_text(const std::string& path, GenerateOutcome& outcome) {
   if (!platform::is_valid_utf8(path)) {
     outcome = failure(Outcome::kNotUtf8, path);
@@ -99,7 +101,7 @@ std::optional<std::string> batch_text(const std::string& path, GenerateOutcome& 
     outcome.character = control;
     return std::nullopt;
   }
-  if (path.find('"') != std::string::npos) {
+  if (!platform::quote_word(path, platform::Quoting::kAlways)) {
     outcome = failure(Outcome::kDoubleQuote, path);
     return std::nullopt;
   }

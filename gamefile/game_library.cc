@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <memory>
 
 #include "platform/atomic_file.h"
 #include "platform/byte_order.h"

@@ -17,13 +17,13 @@ bool path_exists(const fs::path& path) {
 }  // namespace
 
 LibraryCutOutcome cut_game_library(const fs::path& game_file, const fs::path& library,
-                                   const std::function<bool()>& delete_existing) {
+                                   const std::function<bool()>& replace_existing) {
   std::error_code error;
   if (game_file.empty() || !fs::is_regular_file(game_file, error)) return LibraryCutOutcome::kCannotOpenGameFile;
   if (library.empty()) return LibraryCutOutcome::kNoLibraryChosen;
   if (platform::same_file(game_file, library)) return LibraryCutOutcome::kLibraryIsGameFile;
   // The old library is not deleted before the new one is complete.
-  if (path_exists(library) && !delete_existing()) return LibraryCutOutcome::kDeclined;
+  if (path_exists(library) && !replace_existing()) return LibraryCutOutcome::kDeclined;
   return extract_library_part(game_file, library).ok() ? LibraryCutOutcome::kDone : LibraryCutOutcome::kFailed;
 }
 

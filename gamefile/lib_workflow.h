@@ -1,7 +1,7 @@
 #pragma once
 // The two file actions of LIB, free of windows: cutting the game library out
 // of a game file into a library file, and extracting one resource into a
-// file of its own. Each asks its caller once before it deletes an existing
+// file of its own. Each asks its caller once before it replaces an existing
 // target and returns an outcome; the caller shows the messages.
 #include <cstdint>
 #include <filesystem>
@@ -15,16 +15,16 @@ enum class LibraryCutOutcome {
   kDone,
   kCannotOpenGameFile,  // the game file path is empty or names no existing file
   kNoLibraryChosen,     // the library path is empty
-  kLibraryIsGameFile,   // both paths lead to one file (also through links): nothing asked or deleted
+  kLibraryIsGameFile,   // both paths lead to one file (also through links): nothing asked or replaced
   kDeclined,            // the library exists and the caller said not to replace it
   kFailed,              // the cut failed; an existing library is as it was
 };
 
-// Replaces an existing library after `delete_existing` agreed by the library
-// part of the game file. The old library goes only when the new one is
-// complete: a cut that fails leaves it as it was.
+// Writes the library part of the game file into `library`, replacing an
+// existing library after `replace_existing` agreed. The old library goes only
+// when the new one is complete: a cut that fails leaves it as it was.
 LibraryCutOutcome cut_game_library(const std::filesystem::path& game_file, const std::filesystem::path& library,
-                                   const std::function<bool()>& delete_existing);
+                                   const std::function<bool()>& replace_existing);
 
 // Extracts the resource into `output` (see extract_resource), replacing an
 // existing output after `overwrite_existing` agreed (kDeclined otherwise,

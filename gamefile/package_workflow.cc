@@ -61,7 +61,7 @@ bool place_copies(const fs::path& data, const fs::path& temp, const platform::Ru
 }
 
 std::optional<fs::path> temporary_folder(const PackageRequest& request, std::string* problem) {
-  if (!request.exchange_folder.empty()) return request.exchange_folder;
+  if (!request.temp_folder.empty()) return request.temp_folder;
   return platform::temp_folder(problem);
 }
 

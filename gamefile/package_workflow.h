@@ -26,7 +26,7 @@ inline constexpr std::size_t kConverterReportLimit = 600;
 
 struct PackageRequest {
   std::filesystem::path data_folder;      // the converter and the templates; empty: <program folder>/Data
-  std::filesystem::path exchange_folder;  // the temporary folder; empty: platform::temp_folder()
+  std::filesystem::path temp_folder;      // the temporary folder; empty: platform::temp_folder()
   std::size_t model = 0;                  // a position in kDeviceModels
   std::filesystem::path game_file;        // empty: none chosen
   std::filesystem::path package;          // empty: none chosen

@@ -44,7 +44,7 @@ class PackageWorkflowTest : public ::testing::Test {
   PackageRequest request(const fs::path& package) {
     PackageRequest r;
     r.data_folder = data.path();
-    r.exchange_folder = exchange.path();
+    r.temp_folder = exchange.path();
     r.model = 1;  // 6988
     r.game_file = dir / "game.gam";
     r.package = package;
@@ -129,7 +129,7 @@ TEST_F(PackageWorkflowTest, RefusesATemporaryFolderOthersCanWrite) {
   fs::permissions(dir / "shared", fs::perms::all | fs::perms::sticky_bit);
   zadkit::testing::ScopedEnv temp("TEMP", (dir / "shared").string());
   auto r = request(dir / "game.bda");
-  r.exchange_folder.clear();
+  r.temp_folder.clear();
   auto result = build(r);
   EXPECT_EQ(result.outcome, PackageOutcome::kExchangeFolderUnusable);
   EXPECT_NE(result.folder_problem.find((dir / "shared").string()), std::string::npos) << result.folder_problem;
@@ -187,7 +187,7 @@ TEST_F(PackageWorkflowTest, EachFailureHasItsOutcomeAndLeavesNoPackage) {
   EXPECT_EQ(build(request(dir / "a.bda")).outcome, PackageOutcome::kMissingFromDataFolder);
   write_file(data / "6988.dat", "T");
   auto r = request(dir / "a.bda");
-  r.exchange_folder = dir / "none";
+  r.temp_folder = dir / "none";
   EXPECT_EQ(build(r).outcome, PackageOutcome::kExchangeFolderUnusable);
 }
 

@@ -10,7 +10,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/build.sh
-bin="$PWD/${BUILD_DIR:-build}/bin"
+build_dir=$(cd "${BUILD_DIR:-build}" && pwd)
+bin="$build_dir/bin"
 golden="$PWD/examples/golden"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -28,7 +29,7 @@ for script in examples/*.txt; do
   # The date line changes with every run: fixed here, skipped by the test.
   sed '2s/^\(@ Datetime:\t\).*\r$/\1Thu Jan  1 00:00:00 1970\r/' "$work/$base.decompiled.txt" >"$golden/$base.decompiled.txt"
 done
-ZADKIT_REGEN_GOLDENS=1 "$PWD/${BUILD_DIR:-build}/imagelib/pixelkiln/pixelkiln_model_test" \
+ZADKIT_REGEN_GOLDENS=1 "$build_dir/imagelib/pixelkiln/pixelkiln_model_test" \
   --gtest_filter='ImageGoldens.EveryPictureInEveryDeviceForm' >/dev/null
 git status --short -- examples/golden imagelib/golden
 git diff --stat -- examples/golden imagelib/golden

@@ -130,7 +130,7 @@ void NubbinWindow::build_package() {
   }
   gamefile::PackageRequest request;
   request.data_folder = folders_.data;
-  request.exchange_folder = folders_.temp;
+  request.temp_folder = folders_.temp;
   request.model = static_cast<std::size_t>(position);
   if (game_chosen_) request.game_file = platform::window::text_path(game_box_->text());
   if (package_chosen_) request.package = platform::window::text_path(package_box_->text());
