@@ -10,6 +10,7 @@
 #include "platform/codec.h"
 #include "platform/file.h"
 #include "platform/interpreter/command_line.h"
+#include "platform/interpreter/terminal_text.h"
 #include "platform/paths.h"
 #include "platform/whole_file.h"
 #include "script/test_program.h"
@@ -80,7 +81,7 @@ bool names_a_working_folder(const std::string& output_folder, const std::vector<
 // The first control character of a name, 0 when there is none.
 char32_t first_control_character(std::string_view name) {
   for (size_t i = 0; i < name.size(); ++i) {
-    const size_t length = control_character_length(name, i);
+    const size_t length = platform::control_character_length(name, i);
     if (length != 0) return static_cast<unsigned char>(name[i + length - 1]);  // C2 xx is U+00xx
   }
   return 0;
@@ -258,14 +259,6 @@ std::optional<GenerateOutcome> place_programs(const GenerateRequest& request,
 }
 
 }  // namespace
-
-size_t control_character_length(std::string_view name, size_t pos) {
-  const auto byte = [&name](size_t at) { return static_cast<unsigned char>(name[at]); };
-  if ((byte(pos) < 0x20 && byte(pos) != '\t') || byte(pos) == 0x7F) return 1;
-  // C1: U+0080 to U+009F, C2 80 to C2 9F in UTF-8.
-  if (byte(pos) == 0xC2 && pos + 1 < name.size() && byte(pos + 1) >= 0x80 && byte(pos + 1) <= 0x9F) return 2;
-  return 0;
-}
 
 fs::path batch_file_path(const std::string& script_folder) {
   return fs::path(script_folder) / fs::path(std::string(kBatchFileNameUtf8));

@@ -71,12 +71,6 @@ struct GenerateOutcome {
 
 GenerateOutcome generate_batch_file(const GenerateRequest& request);
 
-// Control characters in a name (C0 but TAB, DEL, and C1 as UTF-8) would act
-// on the terminal that shows the batch file's lines, and hide in a message:
-// the length in bytes of the one that starts at `pos` of `name`, 0 when none
-// starts there.
-size_t control_character_length(std::string_view name, size_t pos);
-
 // The batch file's path in a scripts' folder.
 std::filesystem::path batch_file_path(const std::string& script_folder);
 

@@ -1,6 +1,7 @@
 #include "batch/batchsmith/messages.h"
 
 #include "platform/codec.h"
+#include "platform/interpreter/terminal_text.h"
 #include "script/test_program.h"
 
 namespace zadkit::batchsmith {
@@ -36,7 +37,7 @@ std::string name_fault_message(const batch::ScriptName& name, const std::string&
 std::string escaped(const std::string& name) {
   std::string text;
   for (size_t i = 0; i < name.size();) {
-    const size_t length = batch::control_character_length(name, i);
+    const size_t length = platform::control_character_length(name, i);
     if (length == 0) {
       text += name[i++];
       continue;

@@ -13,28 +13,24 @@ void append_caret_form(std::string& shown, unsigned char byte) {
   shown += static_cast<char>(byte ^ 0x40);
 }
 
-// True when `text` holds a C1 control at `pos`: U+0080 to U+009F in UTF-8
-// are 0xC2 and a byte 0x80 to 0x9F. 0xC2 is never a continuation byte, so a
-// character starts there.
-bool is_c1_at(std::string_view text, size_t pos) {
-  if (static_cast<unsigned char>(text[pos]) != 0xC2 || pos + 1 >= text.size()) return false;
-  const auto next = static_cast<unsigned char>(text[pos + 1]);
-  return next >= 0x80 && next <= 0x9F;
-}
-
 }  // namespace
+
+size_t control_character_length(std::string_view utf8, size_t pos) {
+  const auto byte = static_cast<unsigned char>(utf8[pos]);
+  if (is_c0_or_del(byte)) return 1;
+  if (byte != 0xC2 || pos + 1 >= utf8.size()) return 0;
+  const auto next = static_cast<unsigned char>(utf8[pos + 1]);
+  return next >= 0x80 && next <= 0x9F ? 2 : 0;
+}
 
 std::string escape_controls(std::string_view utf8) {
   std::string shown;
   shown.reserve(utf8.size());
   for (size_t i = 0; i < utf8.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(utf8[i]);
-    if (is_c0_or_del(byte)) {
-      append_caret_form(shown, byte);
-    } else if (is_c1_at(utf8, i)) {
-      shown += "<" + code_point_name(static_cast<unsigned char>(utf8[++i])) + ">";
-    } else {
-      shown += utf8[i];
+    switch (control_character_length(utf8, i)) {
+      case 1: append_caret_form(shown, static_cast<unsigned char>(utf8[i])); break;
+      case 2: shown += "<" + code_point_name(static_cast<unsigned char>(utf8[++i])) + ">"; break;
+      default: shown += utf8[i]; break;
     }
   }
   return shown;

@@ -3,10 +3,17 @@
 // echo's text on a terminal, the title): control characters written as
 // visible text, so that a file name holding terminal sequences can neither
 // retitle the terminal nor hide or move what follows.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace zadkit::platform {
+
+// The length in bytes of the control character that starts at `pos` of a
+// UTF-8 text: 1 for a C0 control but TAB, or DEL; 2 for a C1 control
+// (U+0080 to U+009F, 0xC2 and a byte 0x80 to 0x9F; 0xC2 is never a
+// continuation byte, so a character starts there); 0 when none starts there.
+size_t control_character_length(std::string_view utf8, size_t pos);
 
 // A UTF-8 text with every C0 control but TAB in caret form ("^[" for ESC,
 // "^G" for BEL, "^@" for NUL), DEL as "^?" and every C1 control (U+0080 to
