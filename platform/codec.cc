@@ -142,6 +142,19 @@ std::optional<char32_t> first_character_outside_gbk(std::string_view utf8) {
   return std::nullopt;
 }
 
+std::optional<std::string> gbk_naming_characters(std::string_view utf8, std::string_view open,
+                                                 std::string_view close) {
+  if (!is_valid_utf8(utf8)) return std::nullopt;
+  if (std::optional<std::string> whole = utf8_to_gbk(utf8)) return whole;
+  std::string text;
+  for (size_t pos = 0, length = 0; pos < utf8.size(); pos += length) {
+    const char32_t code = *decode_utf8(utf8, pos, &length);  // valid, as checked above
+    const std::optional<std::string> one = utf8_to_gbk(utf8.substr(pos, length));
+    text += one ? *one : std::string(open) + code_point_name(code) + std::string(close);
+  }
+  return text;
+}
+
 std::string code_point_name(char32_t code) {
   char name[16];
   std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code));

@@ -21,6 +21,13 @@ std::optional<std::string> utf8_to_gbk(std::string_view utf8);
 // converts. For messages that name the character.
 std::optional<char32_t> first_character_outside_gbk(std::string_view utf8);
 
+// For a message that names a file GBK cannot hold whole: the GBK form of a
+// UTF-8 text with each character GBK cannot hold written as its code between
+// `open` and `close` ("a<U+D55C>.txt"), so that the rest stays readable;
+// nullopt when the text is no UTF-8.
+std::optional<std::string> gbk_naming_characters(std::string_view utf8, std::string_view open,
+                                                 std::string_view close);
+
 // A code point as "U+1F600", for a message that names a character GBK cannot
 // show (ASCII, so the same bytes in GBK).
 std::string code_point_name(char32_t code);

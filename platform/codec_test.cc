@@ -45,6 +45,14 @@ TEST(Codec, RefusesWhatCannotBeConverted) {
   EXPECT_EQ(code_point_name(U'\u20AC'), "U+20AC");
 }
 
+TEST(Codec, MessagesNameTheCharactersGbkCannotHold) {
+  // 游<U+D55C>a<U+1F600>.txt
+  EXPECT_EQ(gbk_naming_characters("游\xED\x95\x9C" "a\xF0\x9F\x98\x80.txt", "<", ">"),
+            hex("D3 CE") + "<U+D55C>a<U+1F600>.txt");
+  EXPECT_EQ(gbk_naming_characters("游.txt", "[", "]"), hex("D3 CE") + ".txt");
+  EXPECT_EQ(gbk_naming_characters("a\xC3", "<", ">"), std::nullopt);
+}
+
 TEST(Codec, LossyConversionKeepsTheRest) {
   EXPECT_EQ(gbk_to_utf8_lossy(hex("41 FF D3 CE")), "A\xEF\xBF\xBD游");
 }

@@ -20,42 +20,12 @@ std::string numbered(const char* utf8_format, long long number) {
   return text;
 }
 
-// The UTF-8 bytes of one character.
-std::string utf8_of(char32_t code) {
-  std::string out;
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-  return out;
-}
-
 // A path that GBK cannot hold whole, for a message: each character GBK
 // cannot hold is written as its code point in brackets ("a[U+1F600].bmp"),
 // so that the user can tell the file. A name that is no UTF-8 at all is
 // given as its bytes stand.
 std::string path_naming_characters(const std::filesystem::path& path) {
-  std::string text = path.string();
-  while (const auto code = platform::first_character_outside_gbk(text)) {
-    const std::string bytes = utf8_of(*code);
-    size_t at = text.find(bytes);
-    if (at == std::string::npos) return platform::path_for_message(path);
-    for (; at != std::string::npos; at = text.find(bytes, at)) {
-      text.replace(at, bytes.size(), "[" + platform::code_point_name(*code) + "]");
-    }
-  }
-  return platform::utf8_to_gbk(text).value_or(platform::path_for_message(path));
+  return platform::gbk_naming_characters(path.string(), "[", "]").value_or(platform::path_for_message(path));
 }
 
 // The entries left out of a conversion that one message box names; the rest

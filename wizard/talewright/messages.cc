@@ -1,8 +1,5 @@
 #include "wizard/talewright/messages.h"
 
-#include <QList>
-#include <QString>
-
 #include "platform/codec.h"
 #include "platform/paths.h"
 #include "script/test_program.h"
@@ -18,15 +15,7 @@ using wizard::TextRead;
 // that character's code ("<U+D55C>"), so that the rest stays readable rather
 // than its bytes being taken for GBK.
 std::string path_text(const std::filesystem::path& path) {
-  if (std::optional<std::string> gbk_path = platform::path_to_gbk(path)) return *gbk_path;
-  std::string text;
-  for (uint code : QString::fromStdString(path.string()).toUcs4()) {
-    const char32_t character = code;
-    const std::string one = QString::fromUcs4(&character, 1).toStdString();
-    std::optional<std::string> gbk_one = platform::utf8_to_gbk(one);
-    text += gbk_one ? *gbk_one : "<" + platform::code_point_name(character) + ">";
-  }
-  return text;
+  return platform::gbk_naming_characters(path.string(), "<", ">").value_or(platform::path_for_message(path));
 }
 
 // The file, then the system's reason in brackets on a line of its own.
