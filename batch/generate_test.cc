@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,10 +49,11 @@ class GenerateTest : public ::testing::Test {
   // Runs the batch file through the interpreter with the real test and
   // stamphead, hidden, its pauses answered by the end of its input.
   void run_batch(const GenerateOutcome& outcome) {
-    platform::StartResult run = platform::start_hidden("\"" + *platform::path_to_gbk(outcome.batch_file) + "\"",
-                                                       scripts, program_path("batchrun"));
-    ASSERT_TRUE(run.started()) << run.error;
-    run.child->wait();
+    std::string error;
+    std::optional<platform::ChildProcess> run = platform::start_hidden(
+        "\"" + *platform::path_to_gbk(outcome.batch_file) + "\"", scripts, program_path("batchrun"), &error);
+    ASSERT_TRUE(run) << error;
+    run->wait();
   }
 
   TempDir dir;

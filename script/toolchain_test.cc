@@ -3,6 +3,7 @@
 // and Talewright's one-line batch files and log pre-fills, started hidden.
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,6 @@ using platform::executable_name;
 using platform::gbk;
 using platform::path_to_gbk;
 using platform::start_hidden;
-using platform::StartResult;
 using zadkit::testing::names_in;
 using zadkit::testing::hex;
 using zadkit::testing::read_file;
@@ -41,9 +41,10 @@ std::string word(const fs::path& path) {
 }
 
 void run_hidden(const std::string& gbk_line, const fs::path& folder) {
-  StartResult run = start_hidden(gbk_line, folder, batchrun());
-  ASSERT_TRUE(run.started()) << run.error;
-  run.child->wait();
+  std::string error;
+  std::optional<platform::ChildProcess> run = start_hidden(gbk_line, folder, batchrun(), &error);
+  ASSERT_TRUE(run) << error;
+  run->wait();
 }
 
 // Copies test and stamphead beside the scripts, as Batchsmith does.

@@ -90,9 +90,11 @@ Ended wait_bounded(platform::ChildProcess& child, const RoadWaits& waits) {
 // is about; a run of a batch file names `program`, the program its line runs.
 StepOutcome run_hidden(RoadStep step, const RoadPlan& plan, const fs::path& file, const std::string& line,
                        const RoadWaits& waits, const fs::path& program = {}) {
-  platform::StartResult run = platform::start_hidden(line, plan.working_folder, plan.interpreter);
-  if (!run.started()) return {step, Outcome::kFailed, file, run.error};
-  const Ended ended = wait_bounded(*run.child, waits);
+  std::string error;
+  std::optional<platform::ChildProcess> run =
+      platform::start_hidden(line, plan.working_folder, plan.interpreter, &error);
+  if (!run) return {step, Outcome::kFailed, file, error};
+  const Ended ended = wait_bounded(*run, waits);
   if (ended.timed_out) return {step, Outcome::kTimedOut, file, {}, waits.command_limit_seconds};
   if (program.empty()) {
     // A pre-fill: the interpreter says why it failed only on its hidden error output.

@@ -167,7 +167,11 @@ void BatchsmithWindow::show_naming_rule() {
   message(gbk("文件命名格式：") + "\r" + gbk("type+分隔符(-或_或空格)+index+分隔符(@或;或'或,)+注释"));
 }
 
-void BatchsmithWindow::open_text(const fs::path& file) { keep_started(platform::open_in_text_editor(file), file); }
+void BatchsmithWindow::open_text(const fs::path& file) {
+  std::string error;
+  std::optional<platform::ChildProcess> opener = platform::open_in_text_editor(file, &error);
+  keep_started(opener, error, file);
+}
 
 void BatchsmithWindow::generate() {
   batch::GenerateRequest request;
@@ -198,14 +202,21 @@ std::optional<fs::path> BatchsmithWindow::existing_batch_file() {
 }
 
 void BatchsmithWindow::show_batch_file() {
-  if (auto file = existing_batch_file()) keep_started(platform::open_in_text_editor(*file), *file);
+  auto file = existing_batch_file();
+  if (!file) return;
+  std::string error;
+  std::optional<platform::ChildProcess> opener = platform::open_in_text_editor(*file, &error);
+  keep_started(opener, error, *file);
 }
 
 void BatchsmithWindow::run_batch_file() {
   auto file = existing_batch_file();
   if (!file) return;
   // The batch file starts in the scripts' folder, whatever folder Batchsmith runs in.
-  keep_started(platform::start_in_terminal(*file, script_folder_, toolkit_ / platform::executable_name("batchrun")));
+  std::string error;
+  std::optional<platform::ChildProcess> terminal =
+      platform::start_in_terminal(*file, script_folder_, toolkit_ / platform::executable_name("batchrun"), &error);
+  keep_started(terminal, error);
 }
 
 bool BatchsmithWindow::enter_pressed() {
@@ -237,13 +248,14 @@ void BatchsmithWindow::set_batch_buttons(bool enabled) {
   run_batch_->setEnabled(enabled);
 }
 
-bool BatchsmithWindow::keep_started(platform::StartResult start, const fs::path& opened) {
+bool BatchsmithWindow::keep_started(const std::optional<platform::ChildProcess>& child, const std::string& error,
+                                    const fs::path& opened) {
   std::erase_if(started_, [](Started& started) { return started.opened.empty() && !started.child.running(); });
-  if (!start.started()) {
-    message(start.error);
+  if (!child) {
+    message(error);
     return false;
   }
-  started_.push_back({*start.child, opened, std::chrono::steady_clock::now() + kOpenerWatch});
+  started_.push_back({*child, opened, std::chrono::steady_clock::now() + kOpenerWatch});
   if (!opened.empty()) opener_watch_->start();
   return true;
 }

@@ -58,11 +58,12 @@ class BatchsmithWindow : public QWidget {
   void add_items(const std::vector<std::filesystem::path>& items);
   std::vector<std::filesystem::path> items() const;
   void set_batch_buttons(bool enabled);
-  // Keeps a started program to reap it once it has ended; false (and the
-  // message shown) when it did not start. `opened` names the file of an
+  // Keeps a started program to reap it once it has ended; false (and
+  // `error`, the start's message, shown) when it did not start. `opened` names the file of an
   // opener, which is watched for a while: one that finds no way to open
   // the file ends at once with a failure, which is then shown.
-  bool keep_started(platform::StartResult start, const std::filesystem::path& opened = {});
+  bool keep_started(const std::optional<platform::ChildProcess>& child, const std::string& error,
+                    const std::filesystem::path& opened = {});
   void watch_openers();  // the tick of the timer opener_watch
   void message(const std::string& gbk_text);
 

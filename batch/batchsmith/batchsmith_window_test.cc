@@ -239,10 +239,11 @@ TEST_F(BatchsmithTest, GeneratesStartsAndRunsTheBatchFile) {
   wt::click(form.get(), "Command1");
   EXPECT_EQ(started(), "cwd=" + fs::current_path().string() + "\n[" + batch.string() + "]\n");
 
-  platform::StartResult run =
-      platform::start_hidden("\"" + *platform::path_to_gbk(batch) + "\"", scripts, program_path("batchrun"));
-  ASSERT_TRUE(run.started()) << run.error;
-  run.child->wait();
+  std::string error;
+  std::optional<platform::ChildProcess> run =
+      platform::start_hidden("\"" + *platform::path_to_gbk(batch) + "\"", scripts, program_path("batchrun"), &error);
+  ASSERT_TRUE(run) << error;
+  run->wait();
   EXPECT_BYTES_EQ(hex("01 01") + kDefaultComment + std::string(10, '\0') + kImage, read_file(dir / "out" / "1-1.gut"));
   EXPECT_BYTES_EQ(hex("02 05") + kDefaultComment + std::string(10, '\0') + hex("03 00 00"),
                   read_file(dir / "out" / "2 5.gut"));

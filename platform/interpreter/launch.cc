@@ -18,26 +18,23 @@ bool is_executable_file(const fs::path& path) {
   return fs::is_regular_file(path, ec) && access(path.c_str(), X_OK) == 0;
 }
 
-StartResult failure(std::string gbk_message) {
-  StartResult result;
-  result.error = std::move(gbk_message);
-  return result;
+std::nullopt_t failure(std::string gbk_message, std::string* error) {
+  *error = std::move(gbk_message);
+  return std::nullopt;
 }
 
 // Starts a program detached from this one, all its standard streams on the
 // null device (a window of its own is what the user sees, or nothing).
-StartResult start_detached(const std::vector<std::string>& argv, const fs::path& folder) {
+std::optional<ChildProcess> start_detached(const std::vector<std::string>& argv, const fs::path& folder,
+                                           std::string* error) {
   if (!folder.empty()) {
     std::error_code ec;
-    if (!fs::is_directory(folder, ec)) return failure(gbk("找不到文件夹：") + path_for_message(folder));
+    if (!fs::is_directory(folder, ec)) return failure(gbk("找不到文件夹：") + path_for_message(folder), error);
   }
-  std::string error;
-  StartResult result;
-  result.child = start_process(argv, StartOptions::hidden(folder), &error);
-  if (!result.child) {
-    result.error = gbk("无法启动程序 ") + arg_to_gbk(argv[0]) + gbk("：") + arg_to_gbk(error);
-  }
-  return result;
+  std::string reason;
+  std::optional<ChildProcess> child = start_process(argv, StartOptions::hidden(folder), &reason);
+  if (!child) *error = gbk("无法启动程序 ") + arg_to_gbk(argv[0]) + gbk("：") + arg_to_gbk(reason);
+  return child;
 }
 
 // xterm's own bitmap fonts show Chinese as blanks: as the terminal (also
@@ -56,8 +53,8 @@ bool is_xterm(const fs::path& terminal) {
   return name == "xterm" || name == "lxterm" || name == "uxterm";
 }
 
-StartResult interpreter_missing(const fs::path& interpreter) {
-  return failure(gbk("找不到命令解释程序：") + path_for_message(interpreter));
+std::nullopt_t interpreter_missing(const fs::path& interpreter, std::string* error) {
+  return failure(gbk("找不到命令解释程序：") + path_for_message(interpreter), error);
 }
 
 }  // namespace
@@ -84,16 +81,18 @@ std::optional<fs::path> find_desktop_program(std::string_view name) {
   return std::nullopt;
 }
 
-StartResult start_hidden(std::string_view gbk_line, const fs::path& folder, const fs::path& interpreter) {
-  if (!is_executable_file(interpreter)) return interpreter_missing(interpreter);
-  return start_detached({interpreter.string(), "/c", gbk_to_utf8_keeping_bytes(gbk_line)}, folder);
+std::optional<ChildProcess> start_hidden(std::string_view gbk_line, const fs::path& folder,
+                                         const fs::path& interpreter, std::string* error) {
+  if (!is_executable_file(interpreter)) return interpreter_missing(interpreter, error);
+  return start_detached({interpreter.string(), "/c", gbk_to_utf8_keeping_bytes(gbk_line)}, folder, error);
 }
 
-StartResult start_in_terminal(const fs::path& batch_file, const fs::path& folder, const fs::path& interpreter) {
+std::optional<ChildProcess> start_in_terminal(const fs::path& batch_file, const fs::path& folder,
+                                              const fs::path& interpreter, std::string* error) {
   std::error_code ec;
   fs::path batch = fs::absolute(folder.empty() ? batch_file : folder / batch_file, ec);
-  if (!fs::is_regular_file(batch, ec)) return failure(gbk("找不到批处理文件：") + path_for_message(batch));
-  if (!is_executable_file(interpreter)) return interpreter_missing(interpreter);
+  if (!fs::is_regular_file(batch, ec)) return failure(gbk("找不到批处理文件：") + path_for_message(batch), error);
+  if (!is_executable_file(interpreter)) return interpreter_missing(interpreter, error);
 
   std::optional<fs::path> terminal;
   if (const char* chosen = std::getenv("TERMINAL"); chosen != nullptr && *chosen != '\0') {
@@ -102,21 +101,24 @@ StartResult start_in_terminal(const fs::path& batch_file, const fs::path& folder
   if (!terminal) terminal = find_desktop_program("x-terminal-emulator");
   if (!terminal) terminal = find_desktop_program("xterm");
   if (!terminal) {
-    return failure(gbk("找不到终端程序（$TERMINAL、x-terminal-emulator 或 xterm），无法在控制台窗口中运行批处理文件。"));
+    return failure(gbk("找不到终端程序（$TERMINAL、x-terminal-emulator 或 xterm），无法在控制台窗口中运行批处理文件。"),
+                   error);
   }
   std::vector<std::string> argv{terminal->string()};
   if (is_xterm(*terminal)) argv.insert(argv.end(), kXtermFonts.begin(), kXtermFonts.end());
   argv.insert(argv.end(), {"-e", interpreter.string(), batch.string()});
-  return start_detached(argv, folder);
+  return start_detached(argv, folder, error);
 }
 
-StartResult open_in_text_editor(const fs::path& file) {
+std::optional<ChildProcess> open_in_text_editor(const fs::path& file, std::string* error) {
   std::error_code ec;
   fs::path target = fs::absolute(file, ec);
-  if (!fs::is_regular_file(target, ec)) return failure(gbk("找不到文件：") + path_for_message(target));
+  if (!fs::is_regular_file(target, ec)) return failure(gbk("找不到文件：") + path_for_message(target), error);
   std::optional<fs::path> opener = find_desktop_program("xdg-open");
-  if (!opener) return failure(gbk("找不到 xdg-open，无法用文本编辑器打开文件：") + path_for_message(target));
-  return start_detached({opener->string(), target.string()}, {});
+  if (!opener) {
+    return failure(gbk("找不到 xdg-open，无法用文本编辑器打开文件：") + path_for_message(target), error);
+  }
+  return start_detached({opener->string(), target.string()}, {}, error);
 }
 
 bool check_opener(ChildProcess& opener, const fs::path& file, std::string* error) {

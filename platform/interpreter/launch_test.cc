@@ -35,37 +35,41 @@ class LaunchTest : public ::testing::Test {
 };
 
 TEST_F(LaunchTest, HiddenStartRunsTheLineInTheFolder) {
-  StartResult prefill = start_hidden("echo 0 > \"" + (work_ / "test.log").string() + "\"", work_.path(), batchrun());
-  ASSERT_TRUE(prefill.started()) << prefill.error;
-  EXPECT_EQ(0, prefill.child->wait());
+  std::string error;
+  std::optional<ChildProcess> prefill =
+      start_hidden("echo 0 > \"" + (work_ / "test.log").string() + "\"", work_.path(), batchrun(), &error);
+  ASSERT_TRUE(prefill) << error;
+  EXPECT_EQ(0, prefill->wait());
   EXPECT_BYTES_EQ(hex("30 20 0D 0A"), read_file(work_ / "test.log"));
 
   // GBK in the line reaches the program as UTF-8; its output goes nowhere.
   std::string line = "\"" + probe("prog").string() + "\" \"" + hex("D3 CE CF B7") + " 1.txt\" $(id)";
-  StartResult run = start_hidden(line, work_.path(), batchrun());
-  ASSERT_TRUE(run.started()) << run.error;
-  EXPECT_EQ(0, run.child->wait());
+  std::optional<ChildProcess> run = start_hidden(line, work_.path(), batchrun(), &error);
+  ASSERT_TRUE(run) << error;
+  EXPECT_EQ(0, run->wait());
   EXPECT_EQ("cwd=" + work_.path().string() + "\n[游戏 1.txt]\n[$(id)]\n", record());
 }
 
 TEST_F(LaunchTest, HiddenStartReportsWhatIsMissing) {
-  StartResult no_interpreter = start_hidden("echo 0", work_.path(), work_ / "batchrun");
-  EXPECT_FALSE(no_interpreter.started());
+  std::string error;
+  std::optional<ChildProcess> no_interpreter = start_hidden("echo 0", work_.path(), work_ / "batchrun", &error);
+  EXPECT_FALSE(no_interpreter);
   // "找不到命令解释程序："
   EXPECT_BYTES_EQ(hex("D5 D2 B2 BB B5 BD C3 FC C1 EE BD E2 CA CD B3 CC D0 F2 A3 BA") + (work_ / "batchrun").string(),
-                  no_interpreter.error);
-  StartResult no_folder = start_hidden("echo 0", work_ / "gone", batchrun());
-  EXPECT_FALSE(no_folder.started());
+                  error);
+  std::optional<ChildProcess> no_folder = start_hidden("echo 0", work_ / "gone", batchrun(), &error);
+  EXPECT_FALSE(no_folder);
   // "找不到文件夹："
-  EXPECT_BYTES_EQ(hex("D5 D2 B2 BB B5 BD CE C4 BC FE BC D0 A3 BA") + (work_ / "gone").string(), no_folder.error);
+  EXPECT_BYTES_EQ(hex("D5 D2 B2 BB B5 BD CE C4 BC FE BC D0 A3 BA") + (work_ / "gone").string(), error);
 }
 
 TEST_F(LaunchTest, TerminalRunsBatchrunOnTheFile) {
   write_file(work_ / "run.bat", "@echo off\r\n");
   ScopedEnv terminal("TERMINAL", probe("myterm").string());
-  StartResult run = start_in_terminal("run.bat", work_.path(), batchrun());
-  ASSERT_TRUE(run.started()) << run.error;
-  EXPECT_EQ(0, run.child->wait());
+  std::string error;
+  std::optional<ChildProcess> run = start_in_terminal("run.bat", work_.path(), batchrun(), &error);
+  ASSERT_TRUE(run) << error;
+  EXPECT_EQ(0, run->wait());
   EXPECT_EQ("cwd=" + work_.path().string() + "\n[-e]\n[" + batchrun().string() + "]\n[" +
                 (work_ / "run.bat").string() + "]\n",
             record());
@@ -79,40 +83,42 @@ TEST_F(LaunchTest, TerminalIsLookedUpOnPathInOrder) {
   const std::string xterm_run = "cwd=" + work_.path().string() +
                                 "\n[-fa]\n[monospace]\n[-fd]\n[WenQuanYi Micro Hei Mono:lang=zh-cn]\n[-fs]\n[11]\n[-e]\n[" +
                                 batchrun().string() + "]\n[" + (work_ / "run.bat").string() + "]\n";
+  std::string error;
   {
     ScopedEnv terminal("TERMINAL", "not-installed");
-    StartResult run = start_in_terminal(work_ / "run.bat", work_.path(), batchrun());
-    ASSERT_TRUE(run.started()) << run.error;
-    run.child->wait();
+    std::optional<ChildProcess> run = start_in_terminal(work_ / "run.bat", work_.path(), batchrun(), &error);
+    ASSERT_TRUE(run) << error;
+    run->wait();
     EXPECT_EQ(xterm_run, record());
     fs::remove(work_ / "record");
   }
   fs::create_symlink(bin_ / "xterm", bin_ / "x-terminal-emulator");
   ScopedEnv terminal("TERMINAL", std::nullopt);
-  StartResult run = start_in_terminal(work_ / "run.bat", work_.path(), batchrun());
-  ASSERT_TRUE(run.started()) << run.error;
-  run.child->wait();
+  std::optional<ChildProcess> run = start_in_terminal(work_ / "run.bat", work_.path(), batchrun(), &error);
+  ASSERT_TRUE(run) << error;
+  run->wait();
   EXPECT_EQ(xterm_run, record());
 
   fs::remove(bin_.path() / "xterm");
   fs::remove(bin_.path() / "x-terminal-emulator");
-  StartResult none = start_in_terminal(work_ / "run.bat", work_.path(), batchrun());
-  EXPECT_FALSE(none.started());
+  std::optional<ChildProcess> none = start_in_terminal(work_ / "run.bat", work_.path(), batchrun(), &error);
+  EXPECT_FALSE(none);
   // "找不到终端程序（$TERMINAL、x-terminal-emulator 或 xterm），无法在控制台窗口中运行批处理文件。"
   EXPECT_BYTES_EQ(hex("D5 D2 B2 BB B5 BD D6 D5 B6 CB B3 CC D0 F2 A3 A8 24 54 45 52 4D 49 4E 41 4C A1 A2 78 2D 74"
                       "65 72 6D 69 6E 61 6C 2D 65 6D 75 6C 61 74 6F 72 20 BB F2 20 78 74 65 72 6D A3 A9 A3 AC CE"
                       "DE B7 A8 D4 DA BF D8 D6 C6 CC A8 B4 B0 BF DA D6 D0 D4 CB D0 D0 C5 FA B4 A6 C0 ED CE C4 BC"
                       "FE A1 A3"),
-                  none.error);
+                  error);
 }
 
 TEST_F(LaunchTest, MissingBatchFileIsReportedBeforeAnyWindowOpens) {
   ScopedEnv terminal("TERMINAL", probe("myterm").string());
-  StartResult run = start_in_terminal(work_ / "gone.bat", work_.path(), batchrun());
-  EXPECT_FALSE(run.started());
+  std::string error;
+  std::optional<ChildProcess> run = start_in_terminal(work_ / "gone.bat", work_.path(), batchrun(), &error);
+  EXPECT_FALSE(run);
   // "找不到批处理文件："
   EXPECT_BYTES_EQ(hex("D5 D2 B2 BB B5 BD C5 FA B4 A6 C0 ED CE C4 BC FE A3 BA") + (work_ / "gone.bat").string(),
-                  run.error);
+                  error);
   EXPECT_FALSE(fs::exists(work_ / "record"));
 }
 
@@ -120,24 +126,25 @@ TEST_F(LaunchTest, TextEditorIsXdgOpen) {
   write_file(work_ / "使用说明.txt", "help");
   probe("xdg-open");
   ScopedEnv path("PATH", bin_.path().string());
-  StartResult open = open_in_text_editor(work_ / "使用说明.txt");
-  ASSERT_TRUE(open.started()) << open.error;
-  EXPECT_EQ(0, open.child->wait());
+  std::string error;
+  std::optional<ChildProcess> open = open_in_text_editor(work_ / "使用说明.txt", &error);
+  ASSERT_TRUE(open) << error;
+  EXPECT_EQ(0, open->wait());
   EXPECT_NE(std::string::npos, record().find("[" + (work_ / "使用说明.txt").string() + "]\n"));
 
-  StartResult missing = open_in_text_editor(work_ / "gone.txt");
-  EXPECT_FALSE(missing.started());
+  std::optional<ChildProcess> missing = open_in_text_editor(work_ / "gone.txt", &error);
+  EXPECT_FALSE(missing);
   // "找不到文件："
-  EXPECT_BYTES_EQ(hex("D5 D2 B2 BB B5 BD CE C4 BC FE A3 BA") + (work_ / "gone.txt").string(), missing.error);
+  EXPECT_BYTES_EQ(hex("D5 D2 B2 BB B5 BD CE C4 BC FE A3 BA") + (work_ / "gone.txt").string(), error);
 
   fs::remove(bin_.path() / "xdg-open");
-  StartResult none = open_in_text_editor(work_ / "使用说明.txt");
-  EXPECT_FALSE(none.started());
+  std::optional<ChildProcess> none = open_in_text_editor(work_ / "使用说明.txt", &error);
+  EXPECT_FALSE(none);
   // "找不到 xdg-open，无法用文本编辑器打开文件：" and the path in GBK
   EXPECT_BYTES_EQ(hex("D5 D2 B2 BB B5 BD 20 78 64 67 2D 6F 70 65 6E A3 AC CE DE B7 A8 D3 C3 CE C4 B1 BE B1 E0 BC"
                       "AD C6 F7 B4 F2 BF AA CE C4 BC FE A3 BA") +
                       work_.path().string() + "/" + hex("CA B9 D3 C3 CB B5 C3 F7 2E 74 78 74"),
-                  none.error);
+                  error);
 }
 
 // An opener that finds no way to open the file ends at once with a failure:
@@ -166,15 +173,16 @@ TEST_F(LaunchTest, AFailingOpenerIsReportedWithItsReason) {
     SCOPED_TRACE(c.script);
     write_file(bin_ / "xdg-open", std::string("#!/bin/sh\n") + c.script + "\n");
     fs::permissions(bin_ / "xdg-open", fs::perms::owner_all);
-    StartResult open = open_in_text_editor(work_ / "a.txt");
-    ASSERT_TRUE(open.started()) << open.error;
+    std::string start_error;
+    std::optional<ChildProcess> open = open_in_text_editor(work_ / "a.txt", &start_error);
+    ASSERT_TRUE(open) << start_error;
     if (std::string(c.script).starts_with("/bin/sleep")) {
       std::string error;
-      EXPECT_TRUE(check_opener(*open.child, work_ / "a.txt", &error));  // still running
+      EXPECT_TRUE(check_opener(*open, work_ / "a.txt", &error));  // still running
     }
-    open.child->wait();
+    open->wait();
     std::string error;
-    EXPECT_EQ(!c.failure, check_opener(*open.child, work_ / "a.txt", &error));
+    EXPECT_EQ(!c.failure, check_opener(*open, work_ / "a.txt", &error));
     EXPECT_EQ(c.failure.value_or(""), error);
   }
 }
