@@ -158,7 +158,7 @@ std::string save_message(const imagelib::LibraryResult& result) {
 }
 
 std::string export_message(const imagelib::LibraryResult& result, std::string_view entry_name) {
-  const std::string file = gbk("文件 ") + platform::path_for_message(result.path);
+  const std::string file = gbk("文件 ") + path_naming_characters(result.path);
   if (result.ok()) return file + gbk("\n导出成功!");
   const std::string failed = file + gbk("\n创建失败!");
   if (result.outcome == LibraryOutcome::kUnsafeName) {
