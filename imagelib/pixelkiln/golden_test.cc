@@ -46,7 +46,8 @@ Converted convert_picture(const fs::path& bmp, DeviceForm form) {
   zadkit::testing::ScopedEnv temp("TEMP", dir.path().string());
   LibraryModel model;
   EXPECT_EQ(model.add_pictures({bmp}), Messages{});
-  EXPECT_EQ(model.save_library_as(dir / "in.rlb"), Messages{});
+  std::string error;
+  EXPECT_TRUE(model.save_library_as(dir / "in.rlb", &error)) << error;
   Converted converted;
   converted.messages = model.convert(form, dir / "out.lib");
   converted.library = read_file(dir / "out.lib");

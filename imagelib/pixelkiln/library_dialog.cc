@@ -15,6 +15,7 @@
 #include "platform/window/menu.h"
 #include "platform/window/picture.h"
 #include "platform/window/system_menu.h"
+#include "platform/window/window_set.h"
 
 namespace zadkit::pixelkiln {
 namespace fs = std::filesystem;
@@ -126,6 +127,8 @@ LibraryDialog::LibraryDialog(platform::window::Dialogs& dialogs) : dialogs_(dial
   platform::window::add_system_menu_item(this, "system_about", gbk("关于 Pixelkiln(&A)..."),
                                          id_of(MenuId::kSystemAbout), [this] { show_about(); });
 
+  platform::window::intercept_close(this, [this] { return may_close(); });
+
   platform::window::set_window_shape(this, {.border = platform::window::Border::kFixed, .maximize_box = false});
   platform::window::center_on_screen(this);
   list_->setFocus();
@@ -168,30 +171,30 @@ void LibraryDialog::build_menu() {
 }
 
 bool LibraryDialog::handle_key(int key) {
-  void (LibraryDialog::*run)() = nullptr;
+  std::function<void()> run;
   switch (key) {
     case Qt::Key_A:
-      run = &LibraryDialog::add_pictures;
+      run = [this] { add_pictures(); };
       break;
     case Qt::Key_D:
-      run = &LibraryDialog::delete_entry;
+      run = [this] { delete_entry(); };
       break;
     case Qt::Key_E:
-      run = &LibraryDialog::export_entry;
+      run = [this] { export_entry(); };
       break;
     case Qt::Key_O:
-      run = &LibraryDialog::open_library;
+      run = [this] { open_library(); };
       break;
     case Qt::Key_R:
-      run = &LibraryDialog::replace_entry;
+      run = [this] { replace_entry(); };
       break;
     case Qt::Key_S:
-      run = &LibraryDialog::save_library;
+      run = [this] { save_library(); };
       break;
     default:
       return false;
   }
-  command([this, run] { (this->*run)(); })();
+  command(std::move(run))();
   return true;
 }
 
@@ -221,6 +224,28 @@ void LibraryDialog::redraw_pane() {
 
 void LibraryDialog::show_messages(const Messages& messages) {
   for (const std::string& text : messages) dialogs_.message(this, text);
+}
+
+platform::window::Answer LibraryDialog::ask(const Question& question, platform::window::Buttons buttons,
+                                            platform::window::Answer default_button) {
+  platform::window::MessageBoxRequest request{question.text, {}, platform::window::Icon::kQuestion, buttons,
+                                              default_button};
+  request.captions = question.captions;
+  return dialogs_.message_box(this, request);
+}
+
+bool LibraryDialog::may_close() {
+  if (!model_.modified()) return true;
+  // Enter saves: the answer that loses nothing. Esc and the question's close
+  // box cancel, and the dialog stays with its list.
+  switch (ask(close_question(), platform::window::Buttons::kYesNoCancel, platform::window::Answer::kYes)) {
+    case platform::window::Answer::kYes:
+      return save_library();
+    case platform::window::Answer::kNo:
+      return true;
+    default:
+      return false;
+  }
 }
 
 void LibraryDialog::add_pictures() {
@@ -270,21 +295,47 @@ void LibraryDialog::open_library() {
   show_messages(messages);
 }
 
-void LibraryDialog::save_library() {
-  if (model_.needs_path()) {
-    save_library_as();
-    return;
-  }
-  show_messages(model_.save_library());
+bool LibraryDialog::save_library() {
+  if (model_.needs_path()) return save_library_as();
+  std::string error;
+  if (model_.save_library(&error)) return true;
+  show_messages({error});
+  return false;
 }
 
-void LibraryDialog::save_library_as() {
+bool LibraryDialog::save_library_as() {
   const fs::path path = ask_library_path(platform::window::FileDialogKind::kSave);
-  if (path.empty()) return;
-  show_messages(model_.save_library_as(path));
+  if (path.empty()) return false;
+  std::string error;
+  if (model_.save_library_as(path, &error)) return true;
+  show_messages({error});
+  return false;
+}
+
+bool LibraryDialog::ready_to_convert() {
+  using platform::window::Answer;
+  using platform::window::Buttons;
+  // Enter saves and converts what the list shows; Esc cancels.
+  switch (model_.saved_state()) {
+    case SavedState::kSaved:
+      return true;
+    case SavedState::kNeverSaved:
+      return ask(convert_never_saved_question(), Buttons::kOkCancel, Answer::kOk) == Answer::kOk && save_library();
+    case SavedState::kModified:
+      switch (ask(convert_modified_question(), Buttons::kYesNoCancel, Answer::kYes)) {
+        case Answer::kYes:
+          return save_library();
+        case Answer::kNo:  // the saved file as it is
+          return true;
+        default:
+          return false;
+      }
+  }
+  return false;
 }
 
 void LibraryDialog::convert(DeviceForm form) {
+  if (!ready_to_convert()) return;
   platform::window::FileDialogResult chosen =
       dialogs_.file_dialog(this, file_request(platform::window::FileDialogKind::kSave, device_library_filter(), "lib"));
   if (!chosen.accepted || chosen.files.empty()) return;

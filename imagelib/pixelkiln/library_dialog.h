@@ -77,8 +77,12 @@ class LibraryDialog : public QWidget {
   void delete_entry();
   void export_entry();
   void open_library();
-  void save_library();
-  void save_library_as();
+  // True when the library was written; false when the user cancelled the
+  // save dialog or the save failed (its message shown).
+  bool save_library();
+  bool save_library_as();
+  // Converts the saved .rlb file; when the list on the screen is not what
+  // that file holds, the user is asked first whether to save it.
   void convert(DeviceForm form);
   void set_view_mode(ViewMode mode);
   void show_about();
@@ -94,6 +98,14 @@ class LibraryDialog : public QWidget {
   // Draws the selected entry into the pane and updates the status text.
   void redraw_pane();
   void show_messages(const Messages& messages);
+  platform::window::Answer ask(const Question& question, platform::window::Buttons buttons,
+                               platform::window::Answer default_button);
+  // Every way the dialog can end passes here: with changes not saved the
+  // user saves them, leaves them or stays (false).
+  bool may_close();
+  // Before a conversion: true when the saved file may be converted, after
+  // the user saved the list or chose the file as it is.
+  bool ready_to_convert();
   std::filesystem::path ask_library_path(platform::window::FileDialogKind kind);
 
   platform::window::Dialogs& dialogs_;

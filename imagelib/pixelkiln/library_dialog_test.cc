@@ -10,8 +10,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <functional>
 
 #include "imagelib/test_bmp.h"
+#include "imagelib/test_rlb.h"
 #include "platform/testing/testing.h"
 #include "platform/window/form.h"
 #include "platform/window/list_box.h"
@@ -27,6 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 using imagelib::testing::make_bmp;
 using imagelib::testing::solid_bmp;
+using platform::window::Answer;
 using platform::window::DialogKind;
 using platform::window::ScriptedDialogs;
 using zadkit::testing::InFolder;
@@ -173,6 +176,215 @@ TEST_F(PixelkilnTest, EditSaveReopenAndConvertEveryForm) {
     EXPECT_EQ(dialogs_.messages(), std::vector<std::string>{kSuccess}) << form.output;
     EXPECT_BYTES_EQ(form.bytes, read_file(dir_ / form.output));
   }
+}
+
+// The questions, with the texts of their buttons (GBK).
+// 资源库已修改，尚未保存。退出前要保存吗？
+const std::string kCloseQuestion = hex(
+    "D7 CA D4 B4 BF E2 D2 D1 D0 DE B8 C4 A3 AC C9 D0 CE B4 B1 A3 B4 E6 A1 A3 CD CB B3 F6 C7 B0 D2 AA B1 A3 B4 E6 C2 F0"
+    "A3 BF");
+const std::vector<std::string> kSaveDontSaveCancel = {hex("B1 A3 B4 E6"), hex("B2 BB B1 A3 B4 E6"),
+                                                      hex("C8 A1 CF FB")};  // 保存, 不保存, 取消
+// 转换读取的是保存的资源库文件，列表中尚未保存的修改不会被转换。\n要先保存再转换吗？
+const std::string kConvertModifiedQuestion = hex(
+    "D7 AA BB BB B6 C1 C8 A1 B5 C4 CA C7 B1 A3 B4 E6 B5 C4 D7 CA D4 B4 BF E2 CE C4 BC FE A3 AC C1 D0 B1 ED D6 D0 C9 D0"
+    "CE B4 B1 A3 B4 E6 B5 C4 D0 DE B8 C4 B2 BB BB E1 B1 BB D7 AA BB BB A1 A3 0A D2 AA CF C8 B1 A3 B4 E6 D4 D9 D7 AA BB"
+    "BB C2 F0 A3 BF");
+// 资源库还没有保存。转换读取的是保存的资源库文件，必须先保存才能转换。\n要保存并转换吗？
+const std::string kConvertNeverSavedQuestion = hex(
+    "D7 CA D4 B4 BF E2 BB B9 C3 BB D3 D0 B1 A3 B4 E6 A1 A3 D7 AA BB BB B6 C1 C8 A1 B5 C4 CA C7 B1 A3 B4 E6 B5 C4 D7 CA"
+    "D4 B4 BF E2 CE C4 BC FE A3 AC B1 D8 D0 EB CF C8 B1 A3 B4 E6 B2 C5 C4 DC D7 AA BB BB A1 A3 0A D2 AA B1 A3 B4 E6 B2"
+    "A2 D7 AA BB BB C2 F0 A3 BF");
+const std::string kSaveAndConvert = hex("B1 A3 B4 E6 B2 A2 D7 AA BB BB");               // 保存并转换
+const std::string kConvertSavedFile = hex("D7 AA BB BB D2 D1 B1 A3 B4 E6 B5 C4 CE C4 BC FE");  // 转换已保存的文件
+const std::string kCancel = hex("C8 A1 CF FB");                                        // 取消
+// 保存资源库文件失败!\n…
+const std::string kSaveFailed = hex("B1 A3 B4 E6 D7 CA D4 B4 BF E2 CE C4 BC FE CA A7 B0 DC 21 0A");
+
+// A library of the one entry a.bmp holding "a", and the empty library.
+const std::string kLibraryOfA = hex("01 00 00 00  28 00 00 00") + "a.bmp" + std::string(19, '\0') +
+                                hex("00 00 00 00  00 00 00 00  01 00 00 00") + "a";
+const std::string kEmptyLibrary = hex("00 00 00 00");
+
+TEST_F(PixelkilnTest, EveryWayOutAsksBeforeChangesAreLost) {
+  enum class Way { kExitMenu, kCloseBox };
+  enum class Start { kEditedFile, kNeverSaved, kOpenedFile };
+  struct Case {
+    const char* what;
+    Start start;
+    Way way;
+    std::function<void()> answer;
+    bool asked;
+    bool closes;
+    std::string library;  // lib.rlb afterwards
+    std::string new_library;  // new.rlb afterwards ("" for none)
+  };
+  const fs::path library = dir_ / "lib.rlb";
+  const fs::path new_library = dir_ / "new.rlb";
+  const Case cases[] = {
+      {"cancel", Start::kEditedFile, Way::kExitMenu, [&] { dialogs_.answer(Answer::kCancel); }, true, false,
+       kLibraryOfA, ""},
+      {"cancel at the close box", Start::kEditedFile, Way::kCloseBox, [&] { dialogs_.answer(Answer::kCancel); }, true,
+       false, kLibraryOfA, ""},
+      {"don't save", Start::kEditedFile, Way::kCloseBox, [&] { dialogs_.answer(Answer::kNo); }, true, true,
+       kLibraryOfA, ""},
+      {"save", Start::kEditedFile, Way::kCloseBox, [&] { dialogs_.answer(Answer::kYes); }, true, true, kEmptyLibrary,
+       ""},
+      {"save a library never saved", Start::kNeverSaved, Way::kExitMenu,
+       [&] { dialogs_.answer(Answer::kYes), dialogs_.choose_file(new_library); }, true, true, kLibraryOfA, kLibraryOfA},
+      {"cancel the save dialog", Start::kNeverSaved, Way::kCloseBox,
+       [&] { dialogs_.answer(Answer::kYes), dialogs_.cancel(); }, true, false, kLibraryOfA, ""},
+      {"nothing changed", Start::kOpenedFile, Way::kCloseBox, [] {}, false, true, kLibraryOfA, ""},
+  };
+  for (const Case& c : cases) {
+    write_file(library, kLibraryOfA);
+    fs::remove(new_library);
+    LibraryDialog dialog(dialogs_);
+    dialog.show();
+    if (c.start == Start::kNeverSaved) {
+      dialogs_.choose_files({picture("a.bmp", "a")});
+      wt::trigger_menu_id(&dialog, id_of(MenuId::kAdd));
+    } else {
+      dialogs_.choose_file(library);
+      wt::trigger_menu_id(&dialog, id_of(MenuId::kOpen));
+      if (c.start == Start::kEditedFile) wt::trigger_menu_id(&dialog, id_of(MenuId::kDelete));
+    }
+    const QStringList before = wt::list_items(&dialog, "1000");
+    dialogs_.clear_shown();
+    c.answer();
+    if (c.way == Way::kExitMenu) {
+      wt::trigger_menu_id(&dialog, id_of(MenuId::kExit));
+    } else {
+      wt::close_by_user(&dialog);
+    }
+    EXPECT_EQ(dialog.isVisible(), !c.closes) << c.what;
+    EXPECT_EQ(wt::list_items(&dialog, "1000"), before) << c.what;
+    EXPECT_BYTES_EQ(c.library, read_file(library)) << c.what;
+    EXPECT_BYTES_EQ(c.new_library, fs::exists(new_library) ? read_file(new_library) : "") << c.what;
+    ASSERT_EQ(!dialogs_.shown().empty(), c.asked) << c.what;
+    if (!c.asked) continue;
+    const platform::window::ShownDialog& question = dialogs_.shown().front();
+    EXPECT_BYTES_EQ(kCloseQuestion, question.text) << c.what;
+    EXPECT_EQ(question.buttons, platform::window::Buttons::kYesNoCancel) << c.what;
+    EXPECT_EQ(question.captions, kSaveDontSaveCancel) << c.what;
+    EXPECT_EQ(question.default_button, Answer::kYes) << c.what;
+    EXPECT_EQ(question.icon, platform::window::Icon::kQuestion) << c.what;
+    EXPECT_EQ(dialogs_.pending(), 0u) << c.what;
+  }
+}
+
+TEST_F(PixelkilnTest, AFailedSaveKeepsTheDialogOpenWithItsList) {
+  write_file(dir_ / "lib.rlb", kLibraryOfA);
+  dialogs_.choose_file(dir_ / "lib.rlb");
+  run(MenuId::kOpen);
+  run(MenuId::kDelete);
+  fs::permissions(dir_ / "lib.rlb", fs::perms::owner_read);
+  dialogs_.clear_shown();
+  dialogs_.answer(Answer::kYes);
+  EXPECT_FALSE(wt::close_by_user(dialog_.get()));
+  EXPECT_TRUE(dialog_->isVisible());
+  ASSERT_EQ(dialogs_.messages().size(), 2u);
+  EXPECT_EQ(dialogs_.messages()[1].substr(0, kSaveFailed.size()), kSaveFailed);
+  EXPECT_BYTES_EQ(kLibraryOfA, read_file(dir_ / "lib.rlb"));
+  EXPECT_TRUE(lines().isEmpty());
+  // Asked again at the next try; leaving the changes closes it.
+  dialogs_.answer(Answer::kNo);
+  EXPECT_TRUE(wt::close_by_user(dialog_.get()));
+}
+
+TEST_F(PixelkilnTest, AConversionAsksFirstWhenTheListIsNotTheSavedFile) {
+  const fs::path library = dir_ / "lib.rlb";
+  const fs::path output = dir_ / "9288.lib";
+  const fs::path c = picture("c.bmp", kWhite40x1);
+  // The device library of the saved file alone: the 3 x 5 picture.
+  const std::string saved_alone = hex("01 00 00 00  08 00 00 00") + kRecord3x5;
+  const std::string saved_file = imagelib::testing::rlb_bytes({{"a.bmp", 0, 0, grey_bmp_3x5()}});
+  enum class Start { kEditedFile, kNeverSaved };
+  struct Case {
+    const char* what;
+    Start start;
+    std::function<void()> answer;
+    std::string converted;  // the output afterwards ("" for none)
+    bool library_saved;     // lib.rlb holds both pictures afterwards
+    Messages shown_after;   // after the question
+  };
+  const Case cases[] = {
+      {"save, then convert", Start::kEditedFile,
+       [&] { dialogs_.answer(Answer::kYes), dialogs_.choose_file(output); }, kLibrary9288, true, {kSuccess}},
+      {"convert the saved file as it is", Start::kEditedFile,
+       [&] { dialogs_.answer(Answer::kNo), dialogs_.choose_file(output); }, saved_alone, false, {kSuccess}},
+      {"cancel", Start::kEditedFile, [&] { dialogs_.answer(Answer::kCancel); }, "", false, {}},
+      {"save a library never saved, then convert", Start::kNeverSaved,
+       [&] { dialogs_.answer(Answer::kOk), dialogs_.choose_file(library), dialogs_.choose_file(output); },
+       kLibrary9288, true, {kSuccess}},
+      {"cancel the save dialog", Start::kNeverSaved, [&] { dialogs_.answer(Answer::kOk), dialogs_.cancel(); }, "",
+       false, {}},
+      {"refuse to save a library never saved", Start::kNeverSaved, [&] { dialogs_.answer(Answer::kCancel); }, "",
+       false, {}},
+  };
+  for (const Case& t : cases) {
+    fs::remove(library);
+    fs::remove(output);
+    LibraryDialog dialog(dialogs_);
+    dialog.show();
+    if (t.start == Start::kEditedFile) {
+      write_file(library, saved_file);
+      dialogs_.choose_file(library);
+      wt::trigger_menu_id(&dialog, id_of(MenuId::kOpen));
+      dialogs_.choose_files({c});
+    } else {
+      dialogs_.choose_files({picture("a.bmp", grey_bmp_3x5()), c});
+    }
+    wt::trigger_menu_id(&dialog, id_of(MenuId::kAdd));
+    dialogs_.clear_shown();
+    t.answer();
+    wt::trigger_menu_id(&dialog, id_of(MenuId::kConvert9288));
+    EXPECT_EQ(dialogs_.pending(), 0u) << t.what;
+    ASSERT_FALSE(dialogs_.shown().empty()) << t.what;
+    const platform::window::ShownDialog& question = dialogs_.shown().front();
+    if (t.start == Start::kEditedFile) {
+      EXPECT_BYTES_EQ(kConvertModifiedQuestion, question.text) << t.what;
+      EXPECT_EQ(question.buttons, platform::window::Buttons::kYesNoCancel) << t.what;
+      EXPECT_EQ(question.captions, (std::vector<std::string>{kSaveAndConvert, kConvertSavedFile, kCancel})) << t.what;
+      EXPECT_EQ(question.default_button, Answer::kYes) << t.what;
+    } else {
+      EXPECT_BYTES_EQ(kConvertNeverSavedQuestion, question.text) << t.what;
+      EXPECT_EQ(question.buttons, platform::window::Buttons::kOkCancel) << t.what;
+      EXPECT_EQ(question.captions, (std::vector<std::string>{kSaveAndConvert, kCancel})) << t.what;
+      EXPECT_EQ(question.default_button, Answer::kOk) << t.what;
+    }
+    Messages shown = dialogs_.messages();
+    EXPECT_EQ(Messages(shown.begin() + std::min<size_t>(shown.size(), 1), shown.end()), t.shown_after) << t.what;
+    EXPECT_BYTES_EQ(t.converted, fs::exists(output) ? read_file(output) : "") << t.what;
+    if (t.library_saved) {
+      EXPECT_BYTES_EQ(imagelib::testing::rlb_bytes({{"a.bmp", 0, 0, grey_bmp_3x5()}, {"c.bmp", 0, 0, kWhite40x1}}),
+                      read_file(library))
+          << t.what;
+    } else {
+      EXPECT_BYTES_EQ(t.start == Start::kEditedFile ? saved_file : "", fs::exists(library) ? read_file(library) : "")
+          << t.what;
+    }
+    // Once saved, the next conversion asks nothing.
+    if (!t.library_saved) continue;
+    dialogs_.clear_shown();
+    dialogs_.choose_file(output);
+    wt::trigger_menu_id(&dialog, id_of(MenuId::kConvert9188));
+    EXPECT_EQ(dialogs_.messages(), Messages{kSuccess}) << t.what;
+  }
+}
+
+TEST_F(PixelkilnTest, AConversionAfterAFailedSaveConvertsNothing) {
+  write_file(dir_ / "lib.rlb", kLibraryOfA);
+  dialogs_.choose_file(dir_ / "lib.rlb");
+  run(MenuId::kOpen);
+  run(MenuId::kDelete);
+  fs::permissions(dir_ / "lib.rlb", fs::perms::owner_read);
+  dialogs_.clear_shown();
+  dialogs_.answer(Answer::kYes);
+  run(MenuId::kConvert9388);
+  ASSERT_EQ(dialogs_.shown().size(), 2u);  // the question, then why the save failed: no save dialog
+  EXPECT_EQ(dialogs_.messages()[1].substr(0, kSaveFailed.size()), kSaveFailed);
+  EXPECT_EQ(zadkit::testing::names_in(dir_.path()), std::vector<std::string>{"lib.rlb"});
 }
 
 TEST_F(PixelkilnTest, PreviewInTrueColourAndFourGreys) {

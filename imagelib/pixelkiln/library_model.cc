@@ -44,25 +44,36 @@ std::optional<imagelib::Picture> LibraryModel::draw_preview() {
   return picture;
 }
 
+SavedState LibraryModel::saved_state() const {
+  if (needs_path()) return SavedState::kNeverSaved;
+  return modified_ ? SavedState::kModified : SavedState::kSaved;
+}
+
 Messages LibraryModel::add_pictures(const std::vector<fs::path>& paths) {
   Messages messages;
   for (const fs::path& path : paths) {
     const imagelib::LibraryResult added = library_.add_picture_file(path);
     if (std::string text = picture_file_message(added); !text.empty()) messages.push_back(std::move(text));
     if (added.outcome == imagelib::LibraryResult::Outcome::kLibraryFull) break;
-    if (added.ok()) selected_ = library_.count() - 1;
+    if (added.ok()) {
+      selected_ = library_.count() - 1;
+      modified_ = true;
+    }
   }
   return messages;
 }
 
 Messages LibraryModel::replace_entry(const fs::path& path) {
   if (!library_.valid(selected_)) return {};
-  return message_of(picture_file_message(library_.replace_entry(selected_, path)));
+  const imagelib::LibraryResult replaced = library_.replace_entry(selected_, path);
+  if (replaced.ok()) modified_ = true;
+  return message_of(picture_file_message(replaced));
 }
 
 void LibraryModel::delete_entry() {
   if (!library_.delete_entry(selected_)) return;
   selected_ = std::min(selected_, library_.count() - 1);
+  modified_ = true;
 }
 
 Messages LibraryModel::export_entry() const {
@@ -76,18 +87,31 @@ Messages LibraryModel::open_library(const fs::path& path) {
   if (opened.ok() || opened.outcome == imagelib::LibraryResult::Outcome::kLoadedInPart) {
     library_path_ = path;
     select(0);
+    // Also when memory ran out before the last entries: the file still holds
+    // them, and a question on closing would only offer to save it cut short.
+    modified_ = false;
   }
   return message_of(open_message(opened));
 }
 
-Messages LibraryModel::save_library() {
-  if (needs_path()) return {};
-  return message_of(save_message(library_.save_library(library_path_)));
+bool LibraryModel::save_library(std::string* error) {
+  error->clear();
+  if (needs_path()) return false;
+  const imagelib::LibraryResult saved = library_.save_library(library_path_);
+  if (!saved.ok()) {
+    *error = save_message(saved);
+    return false;
+  }
+  modified_ = false;
+  return true;
 }
 
-Messages LibraryModel::save_library_as(const fs::path& path) {
+bool LibraryModel::save_library_as(const fs::path& path, std::string* error) {
   library_path_ = path;
-  return save_library();
+  // The path is taken even when the save fails; its file holds the list
+  // only once a save succeeds.
+  modified_ = true;
+  return save_library(error);
 }
 
 Messages LibraryModel::convert(DeviceForm form, const fs::path& output) const {

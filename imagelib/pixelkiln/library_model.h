@@ -24,6 +24,14 @@ enum class DeviceForm { k9188, k9288, k9388 };
 // The status text before any entry was drawn, "分割：".
 std::string split_text_at_start();
 
+// How the library on the screen stands to its .rlb file, which is what a
+// conversion reads.
+enum class SavedState {
+  kSaved,        // the list is what the file holds
+  kModified,     // entries were added, replaced or deleted since the file was opened or saved
+  kNeverSaved,   // there is no file yet
+};
+
 class LibraryModel {
  public:
   const imagelib::ResourceLibrary& library() const { return library_; }
@@ -49,6 +57,12 @@ class LibraryModel {
   // status text as it was.
   std::optional<imagelib::Picture> draw_preview();
 
+  // Whether the list may differ from the .rlb file at the library's path:
+  // set by every command that changes an entry and by taking a new path,
+  // cleared by a successful open or save.
+  bool modified() const { return modified_; }
+  SavedState saved_state() const;
+
   // Adds the files in the order given and selects the last line. A file that
   // cannot be opened is skipped silently, one that cannot be read with a
   // message; a full library stops the adding with its message, keeping what
@@ -66,12 +80,14 @@ class LibraryModel {
   // be opened changes nothing.
   Messages open_library(const std::filesystem::path& path);
   // Saving needs a path first while the library has none (the window then
-  // asks for one and runs save_library_as).
+  // asks for one and runs save_library_as). True when the file was written;
+  // otherwise `error` gets the message to show (none without a path).
   bool needs_path() const { return library_path_.empty(); }
-  Messages save_library();
-  Messages save_library_as(const std::filesystem::path& path);
+  bool save_library(std::string* error);
+  bool save_library_as(const std::filesystem::path& path, std::string* error);
 
-  // Converts the saved .rlb file at the library's path into `output`.
+  // Converts the saved .rlb file at the library's path into `output`; the
+  // window asks first what to convert unless saved_state() is kSaved.
   Messages convert(DeviceForm form, const std::filesystem::path& output) const;
 
  private:
@@ -80,6 +96,7 @@ class LibraryModel {
   int selected_ = -1;
   ViewMode view_mode_ = ViewMode::kTrueColour;
   std::string split_text_ = split_text_at_start();
+  bool modified_ = false;
 };
 
 }  // namespace zadkit::pixelkiln

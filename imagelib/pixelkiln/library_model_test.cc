@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "imagelib/test_bmp.h"
 #include "imagelib/test_rlb.h"
 #include "platform/testing/testing.h"
@@ -37,9 +39,11 @@ TEST(LibraryModel, SaveAsksForAPathFirstAndOpenSelectsLineZero) {
   TempDir dir;
   LibraryModel model;
   EXPECT_TRUE(model.needs_path());
-  EXPECT_EQ(model.save_library(), Messages{});
+  std::string error = "old";
+  EXPECT_FALSE(model.save_library(&error));
+  EXPECT_EQ(error, "");
   EXPECT_TRUE(fs::is_empty(dir.path()));
-  EXPECT_EQ(model.save_library_as(dir / "empty.rlb"), Messages{});
+  EXPECT_TRUE(model.save_library_as(dir / "empty.rlb", &error));
   EXPECT_FALSE(model.needs_path());
   EXPECT_BYTES_EQ(hex("00 00 00 00"), read_file(dir / "empty.rlb"));
 
@@ -52,6 +56,53 @@ TEST(LibraryModel, SaveAsksForAPathFirstAndOpenSelectsLineZero) {
   opened.open_library(dir / "two.rlb");
   EXPECT_EQ(opened.selected(), 0);
   EXPECT_EQ(opened.list_lines(), (std::vector<std::string>{"0001 a.bmp", "0002 b.bmp"}));
+}
+
+TEST(LibraryModel, TheListDiffersFromItsFileAfterEachEditUntilSavedOrOpened) {
+  TempDir dir;
+  write_file(dir / "a.bmp", "a");
+  LibraryModel model;
+  EXPECT_EQ(model.saved_state(), SavedState::kNeverSaved);
+  EXPECT_FALSE(model.modified());
+  model.add_pictures({dir / "a.bmp", dir / "a.bmp"});
+  EXPECT_TRUE(model.modified());
+  EXPECT_EQ(model.saved_state(), SavedState::kNeverSaved);
+  std::string error;
+  ASSERT_TRUE(model.save_library_as(dir / "two.rlb", &error));
+  EXPECT_EQ(model.saved_state(), SavedState::kSaved);
+
+  struct Case {
+    const char* what;
+    std::function<void(LibraryModel&)> edit;
+    SavedState after;
+  };
+  const Case cases[] = {
+      {"add", [&](LibraryModel& m) { m.add_pictures({dir / "a.bmp"}); }, SavedState::kModified},
+      {"add a missing file", [&](LibraryModel& m) { m.add_pictures({dir / "missing.bmp"}); }, SavedState::kSaved},
+      {"replace", [&](LibraryModel& m) { m.replace_entry(dir / "a.bmp"); }, SavedState::kModified},
+      {"replace by a missing file", [&](LibraryModel& m) { m.replace_entry(dir / "missing.bmp"); }, SavedState::kSaved},
+      {"delete", [](LibraryModel& m) { m.delete_entry(); }, SavedState::kModified},
+      {"delete without a selection", [](LibraryModel& m) { m.select(-1), m.delete_entry(); }, SavedState::kSaved},
+      {"edit, then save", [&](LibraryModel& m) { m.delete_entry(), m.save_library(&error); }, SavedState::kSaved},
+      {"edit, then save as", [&](LibraryModel& m) { m.delete_entry(), m.save_library_as(dir / "one.rlb", &error); },
+       SavedState::kSaved},
+      {"edit, then open", [&](LibraryModel& m) { m.delete_entry(), m.open_library(dir / "two.rlb"); },
+       SavedState::kSaved},
+      {"edit, then fail to open", [&](LibraryModel& m) { m.delete_entry(), m.open_library(dir / "missing.rlb"); },
+       SavedState::kModified},
+      // The new path's file does not hold the list, whatever the old one held.
+      {"save under a path that cannot be written",
+       [&](LibraryModel& m) { m.save_library_as(dir / "missing-folder" / "x.rlb", &error); }, SavedState::kModified},
+  };
+  for (const Case& c : cases) {
+    fs::copy_file(dir / "two.rlb", dir / "edited.rlb", fs::copy_options::overwrite_existing);
+    LibraryModel opened;
+    ASSERT_EQ(opened.open_library(dir / "edited.rlb"), Messages{});
+    ASSERT_EQ(opened.saved_state(), SavedState::kSaved);
+    c.edit(opened);
+    EXPECT_EQ(opened.saved_state(), c.after) << c.what;
+    EXPECT_EQ(opened.modified(), c.after == SavedState::kModified) << c.what;
+  }
 }
 
 TEST(LibraryModel, PreviewSetsTheStatusTextOfPicturesOnly) {
@@ -175,7 +226,8 @@ TEST(LibraryModel, ExportGoesBesideTheLibraryOrIntoTheCurrentFolder) {
     // 文件 pic.bmp\n导出成功!
     EXPECT_EQ(exported, Messages{hex("CE C4 BC FE 20 70 69 63 2E 62 6D 70 0A B5 BC B3 F6 B3 C9 B9 A6 21")});
   }
-  model.save_library_as(dir / "lib" / "in.rlb");
+  std::string error;
+  ASSERT_TRUE(model.save_library_as(dir / "lib" / "in.rlb", &error));
   model.export_entry();
   EXPECT_EQ(read_file(dir / "lib" / "pic.bmp"), "BM picture");
   model.select(-1);
@@ -197,7 +249,8 @@ TEST(LibraryModel, FailedOpenAndSaveKeepWhatTheUserHas) {
   TempDir dir;
   LibraryModel model;
   add_files(model, dir, {"keep.bmp"});
-  model.save_library_as(dir / "keep.rlb");
+  std::string error;
+  ASSERT_TRUE(model.save_library_as(dir / "keep.rlb", &error));
   write_file(dir / "damaged.rlb", hex("05 00 00 00"));
   EXPECT_EQ(model.open_library(dir / "damaged.rlb").size(), 1u);
   EXPECT_EQ(model.open_library(dir / "missing.rlb"), Messages{});
@@ -205,7 +258,8 @@ TEST(LibraryModel, FailedOpenAndSaveKeepWhatTheUserHas) {
   EXPECT_EQ(model.list_lines(), std::vector<std::string>{"0001 keep.bmp"});
 
   // A path that cannot be written is still taken, as the user chose it.
-  EXPECT_EQ(model.save_library_as(dir / "missing-folder" / "x.rlb").size(), 1u);
+  EXPECT_FALSE(model.save_library_as(dir / "missing-folder" / "x.rlb", &error));
+  EXPECT_FALSE(error.empty());
   EXPECT_EQ(model.library_path(), dir / "missing-folder" / "x.rlb");
 }
 
@@ -229,8 +283,9 @@ TEST(LibraryModel, FilesTheUserMadeReadOnlyAreRefusedWithTheReason) {
   ASSERT_EQ(model.open_library(dir / "in.rlb"), Messages{});
 
   // S on the opened library. 保存资源库文件失败!\n…
-  EXPECT_EQ(model.save_library(),
-            Messages{hex("B1 A3 B4 E6 D7 CA D4 B4 BF E2 CE C4 BC FE CA A7 B0 DC 21 0A") + refused(dir / "in.rlb")});
+  std::string error;
+  EXPECT_FALSE(model.save_library(&error));
+  EXPECT_EQ(error, hex("B1 A3 B4 E6 D7 CA D4 B4 BF E2 CE C4 BC FE CA A7 B0 DC 21 0A") + refused(dir / "in.rlb"));
   EXPECT_BYTES_EQ(library, read_file(dir / "in.rlb"));
 
   // E onto a read-only file of the entry's name. 文件 <path>\n创建失败!\n…

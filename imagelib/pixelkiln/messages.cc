@@ -158,7 +158,7 @@ std::string save_message(const imagelib::LibraryResult& result) {
 }
 
 std::string export_message(const imagelib::LibraryResult& result, std::string_view entry_name) {
-  const std::string file = gbk("文件 ") + platform::path_for_message(result.path);
+  const std::string file = gbk("文件 ") + path_naming_characters(result.path);
   if (result.ok()) return file + gbk("\n导出成功!");
   const std::string failed = file + gbk("\n创建失败!");
   if (result.outcome == LibraryOutcome::kUnsafeName) {
@@ -198,6 +198,20 @@ Messages convert_messages(const imagelib::ConvertResult& result) {
     messages.push_back(outcome_message(result));
   }
   return messages;
+}
+
+Question close_question() {
+  return {gbk("资源库已修改，尚未保存。退出前要保存吗？"), {gbk("保存"), gbk("不保存"), gbk("取消")}};
+}
+
+Question convert_modified_question() {
+  return {gbk("转换读取的是保存的资源库文件，列表中尚未保存的修改不会被转换。\n要先保存再转换吗？"),
+          {gbk("保存并转换"), gbk("转换已保存的文件"), gbk("取消")}};
+}
+
+Question convert_never_saved_question() {
+  return {gbk("资源库还没有保存。转换读取的是保存的资源库文件，必须先保存才能转换。\n要保存并转换吗？"),
+          {gbk("保存并转换"), gbk("取消")}};
 }
 
 }  // namespace zadkit::pixelkiln

@@ -24,4 +24,17 @@ std::string export_message(const imagelib::LibraryResult& result, std::string_vi
 // A conversion: the entries left out, then how it ended.
 Messages convert_messages(const imagelib::ConvertResult& result);
 
+// A question and the texts of its buttons, the first the one that saves.
+struct Question {
+  std::string text;
+  std::vector<std::string> captions;
+};
+// Closing with changes not saved: 保存 / 不保存 / 取消.
+Question close_question();
+// Converting while the list differs from the saved file, which is what a
+// conversion reads: 保存并转换 / 转换已保存的文件 / 取消.
+Question convert_modified_question();
+// Converting a library that has no file yet: 保存并转换 / 取消.
+Question convert_never_saved_question();
+
 }  // namespace zadkit::pixelkiln

@@ -134,5 +134,18 @@ TEST(LibraryMessages, ExportNamesTheFileEitherWay) {
   }
 }
 
+TEST(LibraryMessages, ExportNamesTheCharactersGbkCannotHoldInAPath) {
+  // The library's folder a😀 holds the entry 图.bmp: the emoji by its code, the rest in GBK.
+  const std::string shown = "/a[U+1F600]/" + hex("CD BC") + ".bmp";  // /a[U+1F600]/图.bmp
+  LibraryResult result = outcome(LibraryResult::Outcome::kDone);
+  result.path = "/a\xF0\x9F\x98\x80/\xE5\x9B\xBE.bmp";
+  EXPECT_BYTES_EQ(hex("CE C4 BC FE 20") + shown + hex("0A B5 BC B3 F6 B3 C9 B9 A6 21"),  // 文件 …\n导出成功!
+                  export_message(result, "\xCD\xBC.bmp"));
+  result.outcome = LibraryResult::Outcome::kCannotWrite;
+  result.error = "why";
+  EXPECT_BYTES_EQ(hex("CE C4 BC FE 20") + shown + hex("0A B4 B4 BD A8 CA A7 B0 DC 21 0A") + "why",  // 文件 …\n创建失败!
+                  export_message(result, "\xCD\xBC.bmp"));
+}
+
 }  // namespace
 }  // namespace zadkit::pixelkiln

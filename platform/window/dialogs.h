@@ -28,6 +28,10 @@ struct MessageBoxRequest {
   Buttons buttons = Buttons::kOk;
   std::optional<Answer> default_button;  // none: the first button of the set
   bool text_is_utf8 = false;
+  // GBK texts of the buttons, one for each button of the set in its order
+  // ("保存", "不保存", "取消" on Yes/No/Cancel): for a question whose answers
+  // are no plain Yes and No. Empty: the set's standard texts.
+  std::vector<std::string> captions = {};
 };
 
 struct InputBoxRequest {

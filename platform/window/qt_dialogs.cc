@@ -6,6 +6,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QSpacerItem>
 #include <QStringList>
@@ -165,8 +166,10 @@ Answer QtDialogs::message_box(QWidget* owner, const MessageBoxRequest& request) 
                   QMessageBox::NoButton, owner);
   if (long_text) box.setDetailedText(text);
   auto set = button_set(request.buttons);
-  for (const auto& [answer, button] : set) {
-    box.addButton(button);
+  for (size_t i = 0; i < set.size(); ++i) {
+    const auto& [answer, button] = set[i];
+    QPushButton* shown = box.addButton(button);
+    if (i < request.captions.size()) shown->setText(from_gbk(request.captions[i]));
     if (request.default_button == answer) box.setDefaultButton(button);
   }
   if (!request.default_button) box.setDefaultButton(set.front().second);

@@ -10,7 +10,9 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 
 #include "platform/codec.h"
@@ -41,6 +43,27 @@ TEST(QtDialogs, MessageBoxShowsTheTextIconAndButtonsAndReportsTheClick) {
   EXPECT_EQ(answer, Answer::kNo);
   EXPECT_EQ(seen_text, QString::fromUtf8("文件已存在,是否覆盖?"));
   EXPECT_EQ(seen_icon, QMessageBox::Question);
+}
+
+// A question whose answers are no plain Yes and No names them on its buttons;
+// Esc and the box's close button answer Cancel.
+TEST(QtDialogs, ButtonsCarryTheCaptionsGivenAndEscCancels) {
+  QtDialogs dialogs;
+  QStringList captions;
+  QString default_caption;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    for (auto button : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}) captions << box->button(button)->text();
+    default_caption = box->defaultButton()->text();
+    testing::grab_window(box, "window_layer_save_question");
+    QTest::keyClick(box, Qt::Key_Escape);
+  });
+  MessageBoxRequest request{platform::gbk("要保存吗?"), {}, Icon::kQuestion, Buttons::kYesNoCancel, Answer::kYes};
+  request.captions = {platform::gbk("保存"), platform::gbk("不保存"), platform::gbk("取消")};
+  EXPECT_EQ(dialogs.message_box(nullptr, request), Answer::kCancel);
+  EXPECT_EQ(captions, (QStringList{"保存", "不保存", "取消"}));
+  EXPECT_EQ(default_caption, "保存");
 }
 
 // A name GBK cannot hold, or a file named in GBK bytes, shows as it is on disk.

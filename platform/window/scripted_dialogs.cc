@@ -36,6 +36,21 @@ bool offers(Buttons buttons, Answer answer) {
   return false;
 }
 
+size_t button_count(Buttons buttons) {
+  switch (buttons) {
+    case Buttons::kOk:
+      return 1;
+    case Buttons::kOkCancel:
+    case Buttons::kYesNo:
+    case Buttons::kRetryCancel:
+      return 2;
+    case Buttons::kYesNoCancel:
+    case Buttons::kAbortRetryIgnore:
+      return 3;
+  }
+  return 0;
+}
+
 }  // namespace
 
 void ScriptedDialogs::answer(Answer answer) { replies_.push_back({ReplyKind::kAnswer, answer, {}, {}}); }
@@ -83,10 +98,14 @@ Answer ScriptedDialogs::message_box(QWidget*, const MessageBoxRequest& request) 
   shown.buttons = request.buttons;
   shown.default_button = request.default_button;
   shown.text_is_utf8 = request.text_is_utf8;
+  shown.captions = request.captions;
   shown_.push_back(shown);
-  if (request.buttons == Buttons::kOk) return Answer::kOk;
   const std::string text = request.text_is_utf8 ? request.text : platform::gbk_to_utf8_lossy(request.text);
   std::string what = "the message box \"" + text + "\"";
+  if (!request.captions.empty() && request.captions.size() != button_count(request.buttons)) {
+    errors_.push_back("the captions do not fit the buttons of " + what);
+  }
+  if (request.buttons == Buttons::kOk) return Answer::kOk;
   auto reply = take({ReplyKind::kAnswer}, what);
   if (!reply) return cancel_answer(request.buttons);
   if (!offers(request.buttons, reply->answer)) {

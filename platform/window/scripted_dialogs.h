@@ -27,6 +27,7 @@ struct ShownDialog {
   Icon icon = Icon::kNone;
   Buttons buttons = Buttons::kOk;
   std::optional<Answer> default_button;
+  std::vector<std::string> captions;  // the buttons' own texts, when the box gave them
   std::string default_text;  // input box
   FileDialogRequest file;    // file dialogs
 };

@@ -43,6 +43,14 @@ TEST(ScriptedDialogs, NotesADialogWithoutAFittingReply) {
   EXPECT_FALSE(dialogs.file_dialog(nullptr, {}).accepted);
   EXPECT_EQ(dialogs.errors().size(), 3u);
   EXPECT_EQ(dialogs.pending(), 1u);
+
+  ScriptedDialogs captioned;
+  MessageBoxRequest two_captions{"q", "", Icon::kNone, Buttons::kYesNoCancel, std::nullopt};
+  two_captions.captions = {"save", "cancel"};  // a caption short
+  captioned.answer(Answer::kCancel);
+  EXPECT_EQ(captioned.message_box(nullptr, two_captions), Answer::kCancel);
+  EXPECT_EQ(captioned.shown().back().captions, (std::vector<std::string>{"save", "cancel"}));
+  EXPECT_EQ(captioned.errors().size(), 1u);
 }
 
 }  // namespace
