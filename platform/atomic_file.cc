@@ -20,6 +20,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+bool named_aside_files_only = false;
+std::vector<std::string>* recorded_steps = nullptr;
+
+// Marks a step whose order the writer's tests check.
+void step(const char* name) {
+  if (recorded_steps) recorded_steps->push_back(name);
+}
+
+fs::path folder_of(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : fs::path("."); }
+
 // Creates `path` exclusively; -1 with errno set when it cannot.
 int create_new(const fs::path& path) { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); }
 
@@ -27,8 +37,12 @@ int create_new(const fs::path& path) { return ::open(path.c_str(), O_WRONLY | O_
 // files (errno tells).
 int create_anonymous(const fs::path& folder) {
 #ifdef O_TMPFILE
+  if (named_aside_files_only) {
+    errno = EOPNOTSUPP;
+    return -1;
+  }
   if (::access("/proc/self/fd", X_OK) != 0) return -1;
-  return ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  return ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
 #else
   (void)folder;
   errno = EOPNOTSUPP;
@@ -56,6 +70,28 @@ bool look_at(const fs::path& target, TargetName name, struct stat* found) {
 }
 
 std::string random_suffix(std::mt19937& random) { return ".part" + std::to_string(random() % 1000000u); }
+
+// Puts the data of an open file on disk. A kind of file that the system
+// cannot sync counts as synced.
+bool synced(int fd) {
+  while (::fsync(fd) != 0) {
+    if (errno == EINTR) continue;
+    return errno == EINVAL || errno == EROFS || errno == EOPNOTSUPP || errno == ENOSYS;
+  }
+  return true;
+}
+
+// Puts a folder's names on disk. A folder that can be written but not read
+// cannot be opened to sync it; it is left as it is.
+bool synced_folder(const fs::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno == EACCES;
+  const bool done = synced(fd);
+  const int error = errno;
+  ::close(fd);
+  errno = error;
+  return done;
+}
 
 }  // namespace
 
@@ -175,7 +211,7 @@ bool AtomicFile::open(const fs::path& target, TargetName name) {
     if (!S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode)) return refuse_kind();
     if (refused(existing)) return false;
   }
-  fd_ = create_anonymous(target_.parent_path());
+  fd_ = create_anonymous(folder_of(target_));
   anonymous_ = fd_ >= 0;
   if (!anonymous_) {
     std::random_device seed;
@@ -225,12 +261,13 @@ bool AtomicFile::give_name() {
   const std::string self = "/proc/self/fd/" + std::to_string(fd_);
   std::random_device seed;
   std::mt19937 random(seed());
+  step("link");
   for (int attempt = 0; attempt < 16; ++attempt) {
     fs::path candidate = target_;
     candidate += random_suffix(random);
     int linked = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW);
     if (linked != 0 && errno == ENAMETOOLONG) {
-      candidate = target_.parent_path() / random_suffix(random);
+      candidate = folder_of(target_) / random_suffix(random);
       linked = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW);
     }
     if (linked == 0) {
@@ -265,16 +302,24 @@ bool AtomicFile::commit() {
     if (refused(existing)) return false;
     if (S_ISREG(existing.st_mode) && ::fchmod(fd_, existing.st_mode & 0777) != 0) return fail();
   }
+  return replace();
+}
+
+// Puts the new file on disk, then under the target's name, then that name on
+// disk.
+bool AtomicFile::replace() {
+  step("sync file");
+  if (!synced(fd_)) return fail();
   if (anonymous_ && !give_name()) return fail();
-  if (::close(fd_) != 0) {
-    fd_ = -1;
-    return fail();
-  }
-  fd_ = -1;
+  step("rename");
   if (::rename(aside_.c_str(), target_.c_str()) != 0) return fail();
   aside_.clear();
   out_.rdbuf(nullptr);
   buffer_.reset();
+  ::close(fd_);
+  fd_ = -1;
+  step("sync folder");
+  if (!synced_folder(folder_of(target_))) return fail();
   return true;
 }
 
@@ -297,5 +342,10 @@ bool write_file_atomically(const fs::path& path, std::string_view bytes, TargetN
   *error = file.error();
   return false;
 }
+
+namespace atomic_file_testing {
+void set_named_aside_files_only(bool on) { named_aside_files_only = on; }
+void record_steps(std::vector<std::string>* steps) { recorded_steps = steps; }
+}  // namespace atomic_file_testing
 
 }  // namespace zadkit::platform

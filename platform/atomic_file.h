@@ -1,7 +1,9 @@
 #pragma once
-// The toolkit's one writer: whole-file writes that never leave half a file.
-// The new content goes into a fresh file beside the target, which is renamed
-// over the target only when everything was written.
+// The toolkit's one writer: whole-file writes that never leave half a file,
+// and that report success only once the data is on disk.
+// The new content goes into a fresh file beside the target, which is synced,
+// renamed over the target only when everything was written, and its folder
+// synced after.
 //
 // Where the file system allows it the fresh file has no name at all until it
 // is complete, so a run that is killed leaves nothing behind. A target that
@@ -14,7 +16,7 @@
 //   system would let the writer through (as root);
 // - a target that would block or cannot be a file: a FIFO, a socket, a block
 //   device, a folder. A character device (the null device, a terminal) is
-//   written in place.
+//   written in place, unsynced.
 // Links: a name the user gave (command line, file dialog, a path box) may be a
 // link, and the content goes where it leads, under the rules above. A name the
 // program derived itself is never written through: a link there is replaced by
@@ -25,6 +27,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct stat;
 
@@ -58,8 +61,8 @@ class AtomicFile {
   // Appends bytes; false after any failure so far.
   bool write(std::string_view bytes);
 
-  // Flushes, closes and renames the file over the target. False on any
-  // failure, and then the target is as it was and nothing else stays.
+  // Puts the content on disk and renames the file over the target. False on
+  // any failure, and then the target is as it was and nothing else stays.
   bool commit();
 
   // Gives up: removes the file beside the target.
@@ -86,6 +89,7 @@ class AtomicFile {
   bool fail();
   bool refuse_kind();
   bool refused(const struct stat& found);
+  bool replace();
   bool give_name();
   bool open_in_place();
 
@@ -105,5 +109,15 @@ class AtomicFile {
 // `error` gets the writer's failure text.
 bool write_file_atomically(const std::filesystem::path& path, std::string_view bytes, TargetName name,
                            std::string* error);
+
+// Seams for the writer's own tests; no program calls them.
+namespace atomic_file_testing {
+// true: every write uses a named file beside the target, as on file systems
+// without files that have no name (FAT, many FUSE and NFS mounts).
+void set_named_aside_files_only(bool on);
+// While set, each durable step of a commit is appended to *steps: "sync file",
+// "link", "rename", "sync folder".
+void record_steps(std::vector<std::string>* steps);
+}  // namespace atomic_file_testing
 
 }  // namespace zadkit::platform

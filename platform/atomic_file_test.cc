@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/testing/testing.h"
 
@@ -14,6 +15,7 @@ namespace zadkit::platform {
 namespace {
 using zadkit::testing::hex;
 using zadkit::testing::read_file;
+using zadkit::testing::ScopedEnv;
 using zadkit::testing::TempDir;
 using zadkit::testing::write_file;
 using zadkit::testing::write_read_only_file;
@@ -269,6 +271,41 @@ TEST(AtomicFile, ChecksTheTargetAgainAtCommit) {
   EXPECT_EQ(file.last_error(), EACCES);
   EXPECT_EQ(read_file(dir / "out"), "old");
   EXPECT_EQ(files_in(dir), 1u);
+}
+
+
+namespace fs = std::filesystem;
+
+// --- Syncing ---------------------------------------------------------------
+
+TEST(AtomicFileSync, SyncsTheFileBeforeItsNameAndTheFolderAfter) {
+  struct Case {
+    const char* name;
+    bool exists;
+    bool hard_link;
+    bool named_aside;
+    std::vector<std::string> steps;
+  } cases[] = {
+      {"a new file", false, false, false, {"sync file", "link", "rename", "sync folder"}},
+      {"a replaced file", true, false, false, {"sync file", "link", "rename", "sync folder"}},
+      {"a named aside file", true, false, true, {"sync file", "rename", "sync folder"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    ScopedEnv runtime("XDG_RUNTIME_DIR", dir.path().string());
+    if (c.exists) write_file(dir / "out.lib", "old");
+    if (c.hard_link) fs::create_hard_link(dir / "out.lib", dir / "other.lib");
+    std::vector<std::string> steps;
+    atomic_file_testing::set_named_aside_files_only(c.named_aside);
+    atomic_file_testing::record_steps(&steps);
+    std::string error;
+    EXPECT_TRUE(write_file_atomically(dir / "out.lib", "new", TargetName::kNamedByUser, &error)) << error;
+    atomic_file_testing::record_steps(nullptr);
+    atomic_file_testing::set_named_aside_files_only(false);
+    EXPECT_EQ(steps, c.steps);
+    EXPECT_EQ(read_file(dir / "out.lib"), "new");
+  }
 }
 
 }  // namespace
