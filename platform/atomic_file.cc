@@ -1,11 +1,16 @@
 #include "platform/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdio>
+#include <optional>
 #include <random>
 #include <streambuf>
 #include <string>
@@ -28,10 +33,59 @@ void step(const char* name) {
   if (recorded_steps) recorded_steps->push_back(name);
 }
 
+// The writer's files beside a target are "<target><mark>NNNNNN".
+constexpr std::string_view kAsideMark = ".part";
+constexpr size_t kNameDigits = 6;
+
+// Closes a descriptor at the end of a scope.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
 fs::path folder_of(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : fs::path("."); }
 
-// Creates `path` exclusively; -1 with errno set when it cannot.
-int create_new(const fs::path& path) { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); }
+std::string numbered(std::string_view mark, std::mt19937& random) {
+  std::array<char, kNameDigits + 1> digits{};
+  std::snprintf(digits.data(), digits.size(), "%06u", static_cast<unsigned>(random() % 1000000u));
+  return std::string(mark) + digits.data();
+}
+
+// Creates `path` exclusively, readable and writable by its owner alone; -1
+// with errno set when it cannot.
+int create_new(const fs::path& path) { return ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600); }
+
+// Creates a file under a name no file had: "<stem><mark>NNNNNN" in `folder`,
+// or "<mark>NNNNNN" where that name is too long. -1 with errno set when it
+// cannot.
+int create_numbered(const fs::path& folder, const std::string& stem, std::string_view mark, fs::path* made) {
+  std::random_device seed;
+  std::mt19937 random(seed());
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    const std::string number = numbered(mark, random);
+    fs::path candidate = folder / (stem + number);
+    int fd = create_new(candidate);
+    if (fd < 0 && errno == ENAMETOOLONG) {
+      candidate = folder / number;
+      fd = create_new(candidate);
+    }
+    if (fd >= 0) {
+      *made = candidate;
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  return -1;
+}
 
 // A file without a name in `folder`, or -1 where the file system has no such
 // files (errno tells).
@@ -42,12 +96,58 @@ int create_anonymous(const fs::path& folder) {
     return -1;
   }
   if (::access("/proc/self/fd", X_OK) != 0) return -1;
-  return ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  return ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
 #else
   (void)folder;
   errno = EOPNOTSUPP;
   return -1;
 #endif
+}
+
+// True for a name that the writer gives its files beside `target_name`.
+bool is_aside_name(std::string_view name, std::string_view target_name) {
+  constexpr size_t kSuffixLength = kAsideMark.size() + kNameDigits;
+  if (name.size() == target_name.size() + kSuffixLength && name.starts_with(target_name)) {
+    name.remove_prefix(target_name.size());
+  }
+  return name.size() == kSuffixLength && name.starts_with(kAsideMark) &&
+         std::all_of(name.begin() + kAsideMark.size(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Marks a named file beside the target as in use for as long as this run
+// holds it open: the lock goes with the open file, so a killed run leaves its
+// file unlocked. False when a sweep got there first, between the file's
+// creation and the lock (it removes the file). Where the system has no such
+// locks the file is not marked, and sweeps there remove nothing.
+bool mark_live(int fd) {
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return errno != EWOULDBLOCK;
+  struct stat info {};
+  return ::fstat(fd, &info) == 0 && info.st_nlink > 0;
+}
+
+// Removes the files that killed runs left beside `target`: regular files of
+// this user under the writer's names for it that no running writer holds.
+void sweep_dead_asides(const fs::path& target) {
+  DIR* folder = ::opendir(folder_of(target).c_str());
+  if (folder == nullptr) return;
+  const std::string target_name = target.filename().string();
+  const int folder_fd = ::dirfd(folder);
+  while (const dirent* entry = ::readdir(folder)) {
+    if (!is_aside_name(entry->d_name, target_name)) continue;
+    struct stat named {};
+    if (::fstatat(folder_fd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode) ||
+        named.st_uid != ::geteuid()) {
+      continue;
+    }
+    const Descriptor file(::openat(folder_fd, entry->d_name, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat opened {};
+    if (file.get() < 0 || ::fstat(file.get(), &opened) != 0 || opened.st_dev != named.st_dev ||
+        opened.st_ino != named.st_ino || ::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
+      continue;
+    }
+    ::unlinkat(folder_fd, entry->d_name, 0);
+  }
+  ::closedir(folder);
 }
 
 // The file a chain of symbolic links named `target` leads to (the target
@@ -69,7 +169,23 @@ bool look_at(const fs::path& target, TargetName name, struct stat* found) {
   return (name == TargetName::kNamedByUser ? ::stat(target.c_str(), found) : ::lstat(target.c_str(), found)) == 0;
 }
 
-std::string random_suffix(std::mt19937& random) { return ".part" + std::to_string(random() % 1000000u); }
+// The process's umask, read without changing it: a umask() pair would race
+// with threads that create files meanwhile.
+mode_t current_umask() {
+  if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+    std::array<char, 256> line{};
+    unsigned mask = 0;
+    bool found = false;
+    while (!found && std::fgets(line.data(), line.size(), status) != nullptr) {
+      found = std::sscanf(line.data(), "Umask: %o", &mask) == 1;
+    }
+    std::fclose(status);
+    if (found) return static_cast<mode_t>(mask & 0777);
+  }
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  return mask;
+}
 
 // Puts the data of an open file on disk. A kind of file that the system
 // cannot sync counts as synced.
@@ -84,13 +200,9 @@ bool synced(int fd) {
 // Puts a folder's names on disk. A folder that can be written but not read
 // cannot be opened to sync it; it is left as it is.
 bool synced_folder(const fs::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errno == EACCES;
-  const bool done = synced(fd);
-  const int error = errno;
-  ::close(fd);
-  errno = error;
-  return done;
+  const Descriptor opened(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (opened.get() < 0) return errno == EACCES;
+  return synced(opened.get());
 }
 
 }  // namespace
@@ -207,38 +319,45 @@ bool AtomicFile::open(const fs::path& target, TargetName name) {
       errno = EISDIR;
       return fail();
     }
-    if (S_ISCHR(existing.st_mode)) return open_in_place();
+    if (S_ISCHR(existing.st_mode)) return open_device();
     if (!S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode)) return refuse_kind();
     if (refused(existing)) return false;
   }
-  fd_ = create_anonymous(folder_of(target_));
-  anonymous_ = fd_ >= 0;
-  if (!anonymous_) {
-    std::random_device seed;
-    std::mt19937 random(seed());
-    for (int attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
-      fs::path candidate = target_;
-      candidate += random_suffix(random);
-      fd_ = create_new(candidate);
-      if (fd_ < 0 && errno == ENAMETOOLONG) {
-        candidate = target_.parent_path() / random_suffix(random);
-        fd_ = create_new(candidate);
-      }
-      if (fd_ >= 0) aside_ = candidate;
-      else if (errno != EEXIST) break;
-    }
-    if (fd_ < 0) return fail();
-  }
+  if (!create_aside()) return fail();
   buffer_ = std::make_unique<Buffer>(fd_);
   out_.rdbuf(buffer_.get());
   out_.clear();
   return true;
 }
 
+// The file beside the target that takes the content: without a name where
+// the file system allows it, else under a fresh name, marked as in use, after
+// the files that killed runs left there were removed.
+bool AtomicFile::create_aside() {
+  const fs::path folder = folder_of(target_);
+  fd_ = create_anonymous(folder);
+  if (fd_ >= 0) {
+    anonymous_ = true;
+    (void)::flock(fd_, LOCK_EX | LOCK_NB);  // it gets a name just before the rename
+    return true;
+  }
+  sweep_dead_asides(target_);
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    fd_ = create_numbered(folder, target_.filename().string(), kAsideMark, &aside_);
+    if (fd_ < 0) return false;
+    if (mark_live(fd_)) return true;
+    ::close(fd_);  // the sweep that took it removes it
+    fd_ = -1;
+    aside_.clear();
+  }
+  errno = EEXIST;
+  return false;
+}
+
 // A character device (the null device, a terminal) cannot be replaced by a
 // file and holds no half file: it is written directly, without waiting for
 // it at the open.
-bool AtomicFile::open_in_place() {
+bool AtomicFile::open_device() {
   fd_ = ::open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd_ < 0) return fail();
   const int flags = ::fcntl(fd_, F_GETFL);
@@ -254,30 +373,6 @@ bool AtomicFile::write(std::string_view bytes) {
   if (fd_ < 0) return false;
   out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   return out_.good();
-}
-
-// Links an anonymous file into the target's folder under a fresh name.
-bool AtomicFile::give_name() {
-  const std::string self = "/proc/self/fd/" + std::to_string(fd_);
-  std::random_device seed;
-  std::mt19937 random(seed());
-  step("link");
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    fs::path candidate = target_;
-    candidate += random_suffix(random);
-    int linked = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW);
-    if (linked != 0 && errno == ENAMETOOLONG) {
-      candidate = folder_of(target_) / random_suffix(random);
-      linked = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW);
-    }
-    if (linked == 0) {
-      aside_ = candidate;
-      anonymous_ = false;
-      return true;
-    }
-    if (errno != EEXIST) return false;
-  }
-  return false;
 }
 
 bool AtomicFile::commit() {
@@ -296,17 +391,20 @@ bool AtomicFile::commit() {
   // The file may have been made read-only while the content was written.
   // The new file keeps the permission bits of the one it replaces (set-id
   // bits are not carried over to a file of another owner); a link replaced
-  // at a derived name passes nothing on.
+  // at a derived name passes nothing on, and a new file gets 0666 less the
+  // umask (which a file without a name got when it was created).
   struct stat existing {};
-  if (look_at(target_, name_, &existing)) {
-    if (refused(existing)) return false;
-    if (S_ISREG(existing.st_mode) && ::fchmod(fd_, existing.st_mode & 0777) != 0) return fail();
+  const bool exists = look_at(target_, name_, &existing);
+  if (exists && refused(existing)) return false;
+  const bool kept = exists && S_ISREG(existing.st_mode);
+  if ((kept || !anonymous_) && ::fchmod(fd_, kept ? existing.st_mode & 0777 : 0666 & ~current_umask()) != 0) {
+    return fail();
   }
   return replace();
 }
 
 // Puts the new file on disk, then under the target's name, then that name on
-// disk.
+// disk. The file stays open (and marked as in use) until it has its name.
 bool AtomicFile::replace() {
   step("sync file");
   if (!synced(fd_)) return fail();
@@ -314,23 +412,49 @@ bool AtomicFile::replace() {
   step("rename");
   if (::rename(aside_.c_str(), target_.c_str()) != 0) return fail();
   aside_.clear();
-  out_.rdbuf(nullptr);
-  buffer_.reset();
-  ::close(fd_);
-  fd_ = -1;
+  close_file();
   step("sync folder");
   if (!synced_folder(folder_of(target_))) return fail();
   return true;
 }
 
-void AtomicFile::discard() {
-  const int saved = errno;
+// Links an anonymous file into the target's folder under a fresh name.
+bool AtomicFile::give_name() {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+  std::random_device seed;
+  std::mt19937 random(seed());
+  step("link");
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    const std::string number = numbered(kAsideMark, random);
+    fs::path candidate = target_;
+    candidate += number;
+    int linked = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW);
+    if (linked != 0 && errno == ENAMETOOLONG) {
+      candidate = folder_of(target_) / number;
+      linked = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW);
+    }
+    if (linked == 0) {
+      aside_ = candidate;
+      anonymous_ = false;
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
+void AtomicFile::close_file() {
   out_.rdbuf(nullptr);
   buffer_.reset();
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   anonymous_ = false;
   direct_ = false;
+}
+
+void AtomicFile::discard() {
+  const int saved = errno;
+  close_file();
   if (!aside_.empty()) ::unlink(aside_.c_str());
   aside_.clear();
   errno = saved;

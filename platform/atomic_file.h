@@ -5,9 +5,13 @@
 // renamed over the target only when everything was written, and its folder
 // synced after.
 //
-// Where the file system allows it the fresh file has no name at all until it
-// is complete, so a run that is killed leaves nothing behind. A target that
-// exists keeps its permission bits (set-id bits are dropped).
+// Where the file system allows it the fresh file has no name until then, so
+// a run that is killed leaves nothing behind; elsewhere it is named
+// "<target>.partNNNNNN" (".partNNNNNN" where the target's name leaves no
+// room), is readable by its owner alone until it gets its final mode, and the
+// next write of the same target removes those that a killed run left. A
+// target that exists keeps its permission bits (set-id bits are dropped); a
+// new one gets 0666 less the umask.
 //
 // What is refused, with nothing changed:
 // - a file the user may not write: as opening it for writing would be refused
@@ -89,9 +93,11 @@ class AtomicFile {
   bool fail();
   bool refuse_kind();
   bool refused(const struct stat& found);
+  bool create_aside();
   bool replace();
   bool give_name();
-  bool open_in_place();
+  void close_file();
+  bool open_device();
 
   std::filesystem::path named_, target_, aside_;
   TargetName name_ = TargetName::kNamedByUser;

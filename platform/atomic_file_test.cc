@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 namespace zadkit::platform {
 namespace {
 using zadkit::testing::hex;
+using zadkit::testing::names_in;
 using zadkit::testing::read_file;
 using zadkit::testing::ScopedEnv;
 using zadkit::testing::TempDir;
@@ -276,6 +279,12 @@ TEST(AtomicFile, ChecksTheTargetAgainAtCommit) {
 
 namespace fs = std::filesystem;
 
+struct stat status_of(const fs::path& path) {
+  struct stat info {};
+  EXPECT_EQ(lstat(path.c_str(), &info), 0) << path;
+  return info;
+}
+
 // --- Syncing ---------------------------------------------------------------
 
 TEST(AtomicFileSync, SyncsTheFileBeforeItsNameAndTheFolderAfter) {
@@ -306,6 +315,108 @@ TEST(AtomicFileSync, SyncsTheFileBeforeItsNameAndTheFolderAfter) {
     EXPECT_EQ(steps, c.steps);
     EXPECT_EQ(read_file(dir / "out.lib"), "new");
   }
+}
+
+// --- The named aside file ----------------------------------------------------
+
+// Where anonymous files are not used, the file beside the target is readable
+// by its owner alone while it is filled and gets the target's mode at the end.
+TEST(AtomicFileAside, IsTheOwnersAloneUntilCommit) {
+  struct Case {
+    const char* name;
+    std::optional<mode_t> existing_mode;  // nullopt: a new file
+    mode_t umask_bits;
+    mode_t final_mode;
+  } cases[] = {
+      {"a 0640 file", 0640, 022, 0640},
+      {"a 0666 file", 0666, 077, 0666},
+      {"a new file, umask 022", std::nullopt, 022, 0644},
+      {"a new file, umask 027", std::nullopt, 027, 0640},
+  };
+  atomic_file_testing::set_named_aside_files_only(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    if (c.existing_mode) {
+      write_file(dir / "out.lib", "old");
+      ASSERT_EQ(chmod((dir / "out.lib").c_str(), *c.existing_mode), 0);
+    }
+    const mode_t saved_umask = umask(c.umask_bits);
+    AtomicFile file;
+    ASSERT_TRUE(file.open(dir / "out.lib", TargetName::kNamedByUser)) << file.error();
+    file.write("secret");
+    file.stream().flush();
+    std::vector<std::string> names = names_in(dir.path());
+    std::erase(names, "out.lib");
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0].rfind("out.lib.part", 0), 0u) << names[0];
+    EXPECT_EQ(status_of(dir / names[0]).st_mode & 07777, 0600u);
+    EXPECT_TRUE(file.commit()) << file.error();
+    umask(saved_umask);
+    EXPECT_EQ(status_of(dir / "out.lib").st_mode & 07777, c.final_mode);
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"out.lib"});
+  }
+  atomic_file_testing::set_named_aside_files_only(false);
+}
+
+// A run killed while it fills a named aside file leaves it behind; the next
+// write of the same target removes it, and leaves alone what is not such a
+// file of a dead run.
+TEST(AtomicFileAside, TheNextWriteSweepsWhatKilledRunsLeft) {
+  atomic_file_testing::set_named_aside_files_only(true);
+  TempDir dir;
+  write_file(dir / "out.lib", "old");
+  AtomicFile live;  // a writer that is still running
+  ASSERT_TRUE(live.open(dir / "out.lib", TargetName::kNamedByUser));
+  const std::vector<std::string> only_live = names_in(dir.path());
+  ASSERT_EQ(only_live.size(), 2u);
+
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    AtomicFile file;
+    if (!file.open(dir / "out.lib", TargetName::kNamedByUser)) _exit(2);
+    file.write(std::string(100000, 'x'));
+    file.stream().flush();
+    _exit(0);  // as when the process is killed: nothing is cleaned up
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_EQ(names_in(dir.path()).size(), 3u) << "a killed run leaves its aside file";
+
+  struct Planted {
+    const char* name;
+    bool swept;
+  } planted[] = {
+      {"out.lib.part000042", true},     // left by a dead run
+      {".part123456", true},            // the short name used beside a long target name
+      {"out.lib.part12345", false},     // not the writer's pattern
+      {"out.lib.part1234567", false},
+      {"out.lib.partabcdef", false},
+      {"other.lib.part123456", false},  // another target's
+      {"out.lib.part222222", false},    // a link, not a file
+  };
+  for (const Planted& p : planted) {
+    if (std::string_view(p.name) == "out.lib.part222222") {
+      fs::create_symlink("out.lib", dir / p.name);
+    } else {
+      write_file(dir / p.name, "left");
+    }
+  }
+
+  std::string error;
+  EXPECT_TRUE(write_file_atomically(dir / "out.lib", "new", TargetName::kNamedByUser, &error)) << error;
+  std::vector<std::string> expected = only_live;  // the live writer's file stays
+  for (const Planted& p : planted) {
+    if (!p.swept) expected.push_back(p.name);
+  }
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names_in(dir.path()), expected);
+  live.write("newer");
+  EXPECT_TRUE(live.commit()) << live.error();
+  EXPECT_EQ(read_file(dir / "out.lib"), "newer");
+  atomic_file_testing::set_named_aside_files_only(false);
 }
 
 }  // namespace
