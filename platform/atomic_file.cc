@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,8 +34,10 @@ void step(const char* name) {
   if (recorded_steps) recorded_steps->push_back(name);
 }
 
-// The writer's files beside a target are "<target><mark>NNNNNN".
+// The writer's files beside a target are "<target><mark>NNNNNN", its copies
+// of old contents in the private folder "<target><backup mark>NNNNNN".
 constexpr std::string_view kAsideMark = ".part";
+constexpr std::string_view kBackupMark = ".backup";
 constexpr size_t kNameDigits = 6;
 
 // Closes a descriptor at the end of a scope.
@@ -169,6 +172,13 @@ bool look_at(const fs::path& target, TargetName name, struct stat* found) {
   return (name == TargetName::kNamedByUser ? ::stat(target.c_str(), found) : ::lstat(target.c_str(), found)) == 0;
 }
 
+// A file whose owner, group, mode and extended attributes a new file takes
+// over, or that is written in place. A second hard link at a derived name is
+// a planted link like a symbolic one: it passes nothing on.
+bool is_kept(const struct stat& found, TargetName name) {
+  return S_ISREG(found.st_mode) && (name == TargetName::kNamedByUser || found.st_nlink == 1);
+}
+
 // The process's umask, read without changing it: a umask() pair would race
 // with threads that create files meanwhile.
 mode_t current_umask() {
@@ -203,6 +213,75 @@ bool synced_folder(const fs::path& folder) {
   const Descriptor opened(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (opened.get() < 0) return errno == EACCES;
   return synced(opened.get());
+}
+
+// Copies the first `limit` bytes of `from` (all of it when shorter) over the
+// start of `to`. The number of bytes copied, or -1 with errno set.
+off_t copy_start(int from, int to, off_t limit) {
+  std::string buffer(1 << 16, '\0');
+  off_t at = 0;
+  while (at < limit) {
+    const size_t want = static_cast<size_t>(std::min<off_t>(static_cast<off_t>(buffer.size()), limit - at));
+    const ssize_t got = ::pread(from, buffer.data(), want, at);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return -1;
+    if (got == 0) break;
+    for (ssize_t put = 0; put < got;) {
+      const ssize_t written = ::pwrite(to, buffer.data() + put, static_cast<size_t>(got - put), at + put);
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) {
+        if (written == 0) errno = EIO;
+        return -1;
+      }
+      put += written;
+    }
+    at += got;
+  }
+  return at;
+}
+
+// Reads a list or a value of extended attributes through `get` (a
+// listxattr or getxattr call taking a buffer and its size); nullopt with
+// errno set on a failure.
+template <typename Get>
+std::optional<std::string> read_attributes(Get get) {
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    const ssize_t size = get(nullptr, 0);
+    if (size < 0) return std::nullopt;
+    std::string bytes(static_cast<size_t>(size), '\0');
+    const ssize_t got = size == 0 ? 0 : get(bytes.data(), bytes.size());
+    if (got >= 0) {
+      bytes.resize(static_cast<size_t>(got));
+      return bytes;
+    }
+    if (errno != ERANGE) return std::nullopt;  // ERANGE: it grew meanwhile
+  }
+  return std::nullopt;
+}
+
+// Gives the open file `to` every extended attribute of `from` (a link there
+// not followed), access lists among them. File capabilities are left out: a
+// write drops them from a file as well. False when one cannot be read or set.
+bool copy_attributes(const fs::path& from, int to) {
+  auto names = read_attributes([&](char* buffer, size_t size) { return ::llistxattr(from.c_str(), buffer, size); });
+  if (!names) return errno == EOPNOTSUPP;  // a file system without them
+  for (size_t at = 0; at < names->size();) {
+    const std::string name(names->c_str() + at);
+    at += name.size() + 1;
+    if (name.empty() || name == "security.capability") continue;
+    const auto value = read_attributes(
+        [&](char* buffer, size_t size) { return ::lgetxattr(from.c_str(), name.c_str(), buffer, size); });
+    if (!value) {
+      if (errno == ENODATA) continue;  // removed meanwhile
+      return false;
+    }
+    // The system may have given the new file the same value already (a
+    // security label): setting it again could need rights the user lacks.
+    const auto own = read_attributes([&](char* buffer, size_t size) { return ::fgetxattr(to, name.c_str(), buffer, size); });
+    if (own == value) continue;
+    if (::fsetxattr(to, name.c_str(), value->data(), value->size(), 0) != 0) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -267,6 +346,7 @@ int AtomicFile::last_error() const {
 
 std::string AtomicFile::reason() const {
   if (wrong_kind_) return gbk("不是普通文件");
+  if (!detail_.empty()) return detail_;
   const int error_number = last_error();
   return error_number == 0 ? std::string() : system_reason(error_number);
 }
@@ -309,6 +389,8 @@ bool AtomicFile::open(const fs::path& target, TargetName name) {
   discard();
   error_ = 0;
   wrong_kind_ = false;
+  in_place_ = false;
+  detail_.clear();
   named_ = target;
   name_ = name;
   target_ = name == TargetName::kNamedByUser ? resolve_links(target) : target;
@@ -322,8 +404,15 @@ bool AtomicFile::open(const fs::path& target, TargetName name) {
     if (S_ISCHR(existing.st_mode)) return open_device();
     if (!S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode)) return refuse_kind();
     if (refused(existing)) return false;
+    // A file the user reaches by other names too stays one file.
+    in_place_ = is_kept(existing, name_) && existing.st_nlink > 1;
   }
-  if (!create_aside()) return fail();
+  if (!create_aside()) {
+    // A writable file in a folder that cannot be written is written in place.
+    if ((errno != EACCES && errno != EPERM) || !target_existed_ || !is_kept(existing, name_)) return fail();
+    if (!create_staging()) return fail();
+    in_place_ = true;
+  }
   buffer_ = std::make_unique<Buffer>(fd_);
   out_.rdbuf(buffer_.get());
   out_.clear();
@@ -352,6 +441,21 @@ bool AtomicFile::create_aside() {
   }
   errno = EEXIST;
   return false;
+}
+
+// The file that takes the content of a file written in place whose folder
+// cannot be written: in the private folder, without a name (nobody else can
+// see into that folder, so a name needs no hiding either).
+bool AtomicFile::create_staging() {
+  const auto folder = private_folder(&detail_);
+  if (!folder) return false;
+  fd_ = create_anonymous(*folder);
+  if (fd_ >= 0) return true;
+  fs::path made;
+  fd_ = create_numbered(*folder, target_.filename().string(), kAsideMark, &made);
+  if (fd_ < 0) return false;
+  ::unlink(made.c_str());
+  return true;
 }
 
 // A character device (the null device, a terminal) cannot be replaced by a
@@ -388,19 +492,25 @@ bool AtomicFile::commit() {
     direct_ = false;
     return closed || fail();
   }
-  // The file may have been made read-only while the content was written.
-  // The new file keeps the permission bits of the one it replaces (set-id
-  // bits are not carried over to a file of another owner); a link replaced
-  // at a derived name passes nothing on, and a new file gets 0666 less the
-  // umask (which a file without a name got when it was created).
+  // The file may have been made read-only, or linked elsewhere, while the
+  // content was written.
   struct stat existing {};
   const bool exists = look_at(target_, name_, &existing);
   if (exists && refused(existing)) return false;
-  const bool kept = exists && S_ISREG(existing.st_mode);
-  if ((kept || !anonymous_) && ::fchmod(fd_, kept ? existing.st_mode & 0777 : 0666 & ~current_umask()) != 0) {
-    return fail();
-  }
+  const bool kept = exists && is_kept(existing, name_);
+  if (in_place_ || (kept && (existing.st_nlink > 1 || !give_attributes(existing)))) return write_in_place();
+  if (!kept && !anonymous_ && ::fchmod(fd_, 0666 & ~current_umask()) != 0) return fail();
   return replace();
+}
+
+// Gives the new file the owner, group, extended attributes and permission
+// bits of the file it replaces; false where it cannot have them (the file is
+// then written in place instead). Set-id bits are not carried over, as a
+// write drops them from a file. The mode comes last: an access list sets the
+// group's bits, and the mode sets them back.
+bool AtomicFile::give_attributes(const struct stat& existing) {
+  return ::fchown(fd_, existing.st_uid, existing.st_gid) == 0 && copy_attributes(target_, fd_) &&
+         ::fchmod(fd_, existing.st_mode & 0777) == 0;
 }
 
 // Puts the new file on disk, then under the target's name, then that name on
@@ -443,6 +553,68 @@ bool AtomicFile::give_name() {
   return false;
 }
 
+// Writes the new content over the existing file, which keeps its owner,
+// group, mode, extended attributes and hard links. Its old content is copied
+// away first; when the write fails it is written back.
+bool AtomicFile::write_in_place() {
+  const Descriptor target(::open(target_.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  struct stat found {};
+  if (target.get() < 0 || ::fstat(target.get(), &found) != 0) return fail();
+  if (!S_ISREG(found.st_mode)) return refuse_kind();
+  if (name_ == TargetName::kDerived && found.st_nlink != 1) {
+    errno = EMLINK;  // a link planted at a derived name in a folder that cannot be written
+    return fail();
+  }
+  fs::path backup_path;
+  const Descriptor backup(make_backup(target.get(), &backup_path));
+  if (backup.get() < 0) return fail();
+  struct stat content {};
+  step("write in place");
+  // Written over the old content and then cut to length: the file is never
+  // empty on the way, and a full disk is met only past the old length.
+  const bool written = ::fstat(fd_, &content) == 0 && copy_start(fd_, target.get(), content.st_size) >= 0 &&
+                       ::ftruncate(target.get(), content.st_size) == 0 && (step("sync file"), synced(target.get()));
+  if (!written) {
+    const int error = errno;
+    const off_t old_length = ::lseek(backup.get(), 0, SEEK_END);
+    const bool restored = old_length >= 0 && copy_start(backup.get(), target.get(), old_length) == old_length &&
+                          ::ftruncate(target.get(), old_length) == 0 && synced(target.get());
+    if (restored) {
+      ::unlink(backup_path.c_str());
+    } else {
+      detail_ = system_reason(error) + gbk("; 原有内容保存在: ") + path_for_message(backup_path);
+    }
+    errno = error;
+    return fail();
+  }
+  step("remove backup");
+  ::unlink(backup_path.c_str());
+  discard();
+  return true;
+}
+
+// Copies the old content of the open `target` (as long as it was when it was
+// opened, however it grows) into a new file of the private folder, and puts
+// that copy on disk. Its descriptor, or -1 with detail_ saying why (nothing
+// was changed then).
+int AtomicFile::make_backup(int target, fs::path* backup) {
+  const auto folder = private_folder(&detail_);
+  if (!folder) return -1;
+  struct stat found {};
+  const int fd = create_numbered(*folder, target_.filename().string(), kBackupMark, backup);
+  const bool made = fd >= 0 && ::fstat(target, &found) == 0 && copy_start(target, fd, found.st_size) >= 0 &&
+                    (step("sync backup"), synced(fd)) && synced_folder(*folder);
+  if (made) return fd;
+  const int error = errno;
+  detail_ = gbk("无法备份原有内容: ") + path_for_message(fd >= 0 ? *backup : *folder) + ": " + system_reason(error);
+  if (fd >= 0) {
+    ::close(fd);
+    ::unlink(backup->c_str());
+  }
+  errno = error;
+  return -1;
+}
+
 void AtomicFile::close_file() {
   out_.rdbuf(nullptr);
   buffer_.reset();
@@ -455,6 +627,7 @@ void AtomicFile::close_file() {
 void AtomicFile::discard() {
   const int saved = errno;
   close_file();
+  in_place_ = false;
   if (!aside_.empty()) ::unlink(aside_.c_str());
   aside_.clear();
   errno = saved;
