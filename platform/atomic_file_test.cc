@@ -2,18 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/testing/testing.h"
 
 namespace zadkit::platform {
 namespace {
 using zadkit::testing::hex;
+using zadkit::testing::names_in;
 using zadkit::testing::read_file;
+using zadkit::testing::ScopedEnv;
 using zadkit::testing::TempDir;
 using zadkit::testing::write_file;
 using zadkit::testing::write_read_only_file;
@@ -269,6 +277,374 @@ TEST(AtomicFile, ChecksTheTargetAgainAtCommit) {
   EXPECT_EQ(file.last_error(), EACCES);
   EXPECT_EQ(read_file(dir / "out"), "old");
   EXPECT_EQ(files_in(dir), 1u);
+}
+
+
+namespace fs = std::filesystem;
+
+struct stat status_of(const fs::path& path) {
+  struct stat info {};
+  EXPECT_EQ(lstat(path.c_str(), &info), 0) << path;
+  return info;
+}
+
+// --- Syncing ---------------------------------------------------------------
+
+TEST(AtomicFileSync, SyncsTheFileBeforeItsNameAndTheFolderAfter) {
+  struct Case {
+    const char* name;
+    bool exists;
+    bool hard_link;
+    bool named_aside;
+    std::vector<std::string> steps;
+  } cases[] = {
+      {"a new file", false, false, false, {"sync file", "link", "rename", "sync folder"}},
+      {"a replaced file", true, false, false, {"sync file", "link", "rename", "sync folder"}},
+      {"a named aside file", true, false, true, {"sync file", "rename", "sync folder"}},
+      {"in place", true, true, false, {"sync backup", "write in place", "sync file", "remove backup"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    ScopedEnv runtime("XDG_RUNTIME_DIR", dir.path().string());
+    if (c.exists) write_file(dir / "out.lib", "old");
+    if (c.hard_link) fs::create_hard_link(dir / "out.lib", dir / "other.lib");
+    std::vector<std::string> steps;
+    atomic_file_testing::set_named_aside_files_only(c.named_aside);
+    atomic_file_testing::record_steps(&steps);
+    std::string error;
+    EXPECT_TRUE(write_file_atomically(dir / "out.lib", "new", TargetName::kNamedByUser, &error)) << error;
+    atomic_file_testing::record_steps(nullptr);
+    atomic_file_testing::set_named_aside_files_only(false);
+    EXPECT_EQ(steps, c.steps);
+    EXPECT_EQ(read_file(dir / "out.lib"), "new");
+  }
+}
+
+// --- The named aside file ----------------------------------------------------
+
+// Where anonymous files are not used, the file beside the target is readable
+// by its owner alone while it is filled and gets the target's mode at the end.
+TEST(AtomicFileAside, IsTheOwnersAloneUntilCommit) {
+  struct Case {
+    const char* name;
+    std::optional<mode_t> existing_mode;  // nullopt: a new file
+    mode_t umask_bits;
+    mode_t final_mode;
+  } cases[] = {
+      {"a 0640 file", 0640, 022, 0640},
+      {"a 0666 file", 0666, 077, 0666},
+      {"a new file, umask 022", std::nullopt, 022, 0644},
+      {"a new file, umask 027", std::nullopt, 027, 0640},
+  };
+  atomic_file_testing::set_named_aside_files_only(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    if (c.existing_mode) {
+      write_file(dir / "out.lib", "old");
+      ASSERT_EQ(chmod((dir / "out.lib").c_str(), *c.existing_mode), 0);
+    }
+    const mode_t saved_umask = umask(c.umask_bits);
+    AtomicFile file;
+    ASSERT_TRUE(file.open(dir / "out.lib", TargetName::kNamedByUser)) << file.error();
+    file.write("secret");
+    file.stream().flush();
+    std::vector<std::string> names = names_in(dir.path());
+    std::erase(names, "out.lib");
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0].rfind("out.lib.part", 0), 0u) << names[0];
+    EXPECT_EQ(status_of(dir / names[0]).st_mode & 07777, 0600u);
+    EXPECT_TRUE(file.commit()) << file.error();
+    umask(saved_umask);
+    EXPECT_EQ(status_of(dir / "out.lib").st_mode & 07777, c.final_mode);
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"out.lib"});
+  }
+  atomic_file_testing::set_named_aside_files_only(false);
+}
+
+// A run killed while it fills a named aside file leaves it behind; the next
+// write of the same target removes it, and leaves alone what is not such a
+// file of a dead run.
+TEST(AtomicFileAside, TheNextWriteSweepsWhatKilledRunsLeft) {
+  atomic_file_testing::set_named_aside_files_only(true);
+  TempDir dir;
+  write_file(dir / "out.lib", "old");
+  AtomicFile live;  // a writer that is still running
+  ASSERT_TRUE(live.open(dir / "out.lib", TargetName::kNamedByUser));
+  const std::vector<std::string> only_live = names_in(dir.path());
+  ASSERT_EQ(only_live.size(), 2u);
+
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    AtomicFile file;
+    if (!file.open(dir / "out.lib", TargetName::kNamedByUser)) _exit(2);
+    file.write(std::string(100000, 'x'));
+    file.stream().flush();
+    _exit(0);  // as when the process is killed: nothing is cleaned up
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_EQ(names_in(dir.path()).size(), 3u) << "a killed run leaves its aside file";
+
+  struct Planted {
+    const char* name;
+    bool swept;
+  } planted[] = {
+      {"out.lib.part000042", true},     // left by a dead run
+      {".part123456", true},            // the short name used beside a long target name
+      {"out.lib.part12345", false},     // not the writer's pattern
+      {"out.lib.part1234567", false},
+      {"out.lib.partabcdef", false},
+      {"other.lib.part123456", false},  // another target's
+      {"out.lib.part222222", false},    // a link, not a file
+  };
+  for (const Planted& p : planted) {
+    if (std::string_view(p.name) == "out.lib.part222222") {
+      fs::create_symlink("out.lib", dir / p.name);
+    } else {
+      write_file(dir / p.name, "left");
+    }
+  }
+
+  std::string error;
+  EXPECT_TRUE(write_file_atomically(dir / "out.lib", "new", TargetName::kNamedByUser, &error)) << error;
+  std::vector<std::string> expected = only_live;  // the live writer's file stays
+  for (const Planted& p : planted) {
+    if (!p.swept) expected.push_back(p.name);
+  }
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names_in(dir.path()), expected);
+  live.write("newer");
+  EXPECT_TRUE(live.commit()) << live.error();
+  EXPECT_EQ(read_file(dir / "out.lib"), "newer");
+  atomic_file_testing::set_named_aside_files_only(false);
+}
+
+// --- What a replaced file keeps, and where the writer writes in place -------
+
+// Users and groups that no account on a test machine has.
+constexpr uid_t kOwner = 54321;
+constexpr gid_t kOwnersGroup = 54321;
+constexpr uid_t kColleague = 54322;
+constexpr gid_t kColleaguesGroup = 54322;
+constexpr gid_t kSharedGroup = 54323;
+
+// True when the writer's private folder under `runtime` holds no copy of an
+// old content (or was never made).
+bool no_copy_left(const fs::path& runtime) {
+  return !fs::exists(runtime / "zadkit") || fs::is_empty(runtime / "zadkit");
+}
+
+std::string attribute_of(const fs::path& path, const char* name) {
+  std::string value(256, '\0');
+  const ssize_t size = lgetxattr(path.c_str(), name, value.data(), value.size());
+  value.resize(size < 0 ? 0 : static_cast<size_t>(size));
+  return value;
+}
+
+// An access list in the kernel's form: the owner rw-, user kColleague r--,
+// the group r--, the mask r--, others ---: mode 0640 with one extra reader.
+std::string access_list() {
+  return hex("02 00 00 00"                     // version 2
+             "01 00 06 00 FF FF FF FF"         // owner: rw-
+             "02 00 04 00 32 D5 00 00"         // user 54322: r--
+             "04 00 04 00 FF FF FF FF"         // group: r--
+             "10 00 04 00 FF FF FF FF"         // mask: r--
+             "20 00 00 00 FF FF FF FF");       // others: ---
+}
+
+// Writes as the test's root user would through sudo: the file belongs to
+// someone else, and keeps its owner, group, mode and extended attributes.
+TEST(AtomicFileOwnership, AReplacedFileKeepsOwnerGroupModeAndAttributes) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can make files of other users";
+  struct Case {
+    const char* name;
+    TargetName target_name;
+    bool named_aside;
+    mode_t mode;
+    bool with_access_list;
+  } cases[] = {
+      {"stamphead on a user's 0600 file", TargetName::kNamedByUser, false, 0600, false},
+      {"a derived output with an access list", TargetName::kDerived, false, 0640, true},
+      {"a named aside file", TargetName::kNamedByUser, true, 0664, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path target = dir / "u.gut";
+    write_file(target, "old");
+    ASSERT_EQ(chown(target.c_str(), kOwner, kSharedGroup), 0);
+    ASSERT_EQ(chmod(target.c_str(), c.mode), 0);
+    ASSERT_EQ(lsetxattr(target.c_str(), "user.origin", "kept", 4, 0), 0);
+    if (c.with_access_list) {
+      ASSERT_EQ(lsetxattr(target.c_str(), "system.posix_acl_access", access_list().data(), access_list().size(), 0),
+                0);
+    }
+    const ino_t before = status_of(target).st_ino;
+    atomic_file_testing::set_named_aside_files_only(c.named_aside);
+    std::string error;
+    EXPECT_TRUE(write_file_atomically(target, "new", c.target_name, &error)) << error;
+    atomic_file_testing::set_named_aside_files_only(false);
+    const struct stat after = status_of(target);
+    EXPECT_EQ(read_file(target), "new");
+    EXPECT_NE(after.st_ino, before) << "replaced, not written in place";
+    EXPECT_EQ(after.st_uid, kOwner);
+    EXPECT_EQ(after.st_gid, kSharedGroup);
+    EXPECT_EQ(after.st_mode & 07777, c.mode);
+    EXPECT_EQ(attribute_of(target, "user.origin"), "kept");
+    if (c.with_access_list) {
+      EXPECT_BYTES_EQ(access_list(), attribute_of(target, "system.posix_acl_access"));
+    }
+    EXPECT_EQ(files_in(dir), 1u);
+  }
+}
+
+// The writer as another user (a forked child that drops to kColleague, a
+// member of kSharedGroup): where the new file cannot get the old one's owner,
+// or the folder cannot be written, the file is written in place.
+TEST(AtomicFileOwnership, WritesInPlaceWhereTheNewFileCannotKeepWhatTheOldHad) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can act as another user";
+  enum class Expect { kInPlace, kReplaced };
+  struct Case {
+    const char* name;
+    uid_t folder_owner;
+    mode_t folder_mode;
+    uid_t file_owner;
+    gid_t file_group;
+    mode_t file_mode;
+    TargetName target_name;
+    Expect expect;
+  } cases[] = {
+      {"a group member writes another user's file in a shared folder", kOwner, 02775, kOwner, kSharedGroup, 0664,
+       TargetName::kNamedByUser, Expect::kInPlace},
+      {"the same as a derived output", kOwner, 02775, kOwner, kSharedGroup, 0664, TargetName::kDerived,
+       Expect::kInPlace},
+      {"an own writable file in an own read-only folder", kColleague, 0555, kColleague, kColleaguesGroup, 0644,
+       TargetName::kNamedByUser, Expect::kInPlace},
+      {"the same as a derived output", kColleague, 0555, kColleague, kColleaguesGroup, 0644, TargetName::kDerived,
+       Expect::kInPlace},
+      {"an own file of another own group", kColleague, 0755, kColleague, kSharedGroup, 0640, TargetName::kNamedByUser,
+       Expect::kReplaced},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path runtime = dir / "runtime";  // the colleague's private folder lives here
+    fs::create_directory(runtime);
+    ASSERT_EQ(chown(runtime.c_str(), kColleague, kColleaguesGroup), 0);
+    ASSERT_EQ(chmod(runtime.c_str(), 0700), 0);
+    const fs::path folder = dir / "shared";
+    fs::create_directory(folder);
+    const fs::path target = folder / "1-1.gut";
+    write_file(target, "old content");
+    ASSERT_EQ(chown(target.c_str(), c.file_owner, c.file_group), 0);
+    ASSERT_EQ(chmod(target.c_str(), c.file_mode), 0);
+    ASSERT_EQ(chown(folder.c_str(), c.folder_owner, kSharedGroup), 0);
+    ASSERT_EQ(chmod(folder.c_str(), c.folder_mode), 0);
+    const ino_t before = status_of(target).st_ino;
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const gid_t groups[] = {kSharedGroup};
+      setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+      if (setgroups(1, groups) != 0 || setgid(kColleaguesGroup) != 0 || setuid(kColleague) != 0) _exit(3);
+      std::string error;
+      if (write_file_atomically(target, "new", c.target_name, &error)) _exit(0);
+      std::fprintf(stderr, "%s\n", error.c_str());
+      _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const struct stat after = status_of(target);
+    EXPECT_EQ(read_file(target), "new");
+    if (c.expect == Expect::kInPlace) {
+      EXPECT_EQ(after.st_ino, before);
+    } else {
+      EXPECT_NE(after.st_ino, before);
+    }
+    EXPECT_EQ(after.st_uid, c.file_owner);
+    EXPECT_EQ(after.st_gid, c.file_group);
+    EXPECT_EQ(after.st_mode & 07777, c.file_mode);
+    EXPECT_EQ(names_in(folder), std::vector<std::string>{"1-1.gut"});
+    EXPECT_TRUE(no_copy_left(runtime)) << "the copy of the old content is gone once the write is complete";
+  }
+}
+
+TEST(AtomicFileOwnership, KeepsAHardLinkOnlyForANameTheUserGave) {
+  struct Case {
+    const char* name;
+    TargetName target_name;
+    bool named_aside;
+    bool link_kept;
+  } cases[] = {
+      {"named: written in place", TargetName::kNamedByUser, false, true},
+      {"named, named aside file: written in place", TargetName::kNamedByUser, true, true},
+      {"derived: a planted link, replaced", TargetName::kDerived, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    TempDir runtime;
+    ScopedEnv runtime_env("XDG_RUNTIME_DIR", runtime.path().string());
+    write_file(dir / "out.lib", "old");
+    fs::create_hard_link(dir / "out.lib", dir / "other.lib");
+    atomic_file_testing::set_named_aside_files_only(c.named_aside);
+    std::string error;
+    EXPECT_TRUE(write_file_atomically(dir / "out.lib", "new", c.target_name, &error)) << error;
+    atomic_file_testing::set_named_aside_files_only(false);
+    EXPECT_EQ(read_file(dir / "out.lib"), "new");
+    EXPECT_EQ(read_file(dir / "other.lib"), c.link_kept ? "new" : "old");
+    EXPECT_EQ(status_of(dir / "out.lib").st_ino == status_of(dir / "other.lib").st_ino, c.link_kept);
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"other.lib", "out.lib"}));
+    EXPECT_TRUE(no_copy_left(runtime.path()));
+  }
+}
+
+// A copy of the old content that cannot be made refuses the write; a write in
+// place that fails puts the old content back.
+TEST(AtomicFileOwnership, AWriteInPlaceNeverLosesTheOldContent) {
+  struct Case {
+    const char* name;
+    bool private_folder_full;  // else the target's disk is full
+  } cases[] = {{"no room for the copy", true}, {"no room for the new content", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    zadkit::testing::SmallDisk disk(dir / "disk", 64 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small file system here: " << disk.why_not();
+    const fs::path runtime = c.private_folder_full ? dir / "disk" : dir.path();
+    const fs::path folder = c.private_folder_full ? dir / "files" : dir / "disk";
+    fs::create_directories(folder);
+    ScopedEnv runtime_env("XDG_RUNTIME_DIR", runtime.string());
+    // The second case fits the old content and the new one beside it on the
+    // 64 KiB disk, but not the new content twice: the write in place fails
+    // after the file was emptied.
+    const std::string old_content(c.private_folder_full ? 200 * 1024 : 8 * 1024, 'o');
+    write_file(folder / "out.lib", old_content);
+    fs::create_hard_link(folder / "out.lib", folder / "other.lib");
+    AtomicFile file;
+    ASSERT_TRUE(file.open(folder / "out.lib", TargetName::kNamedByUser)) << file.error();
+    file.write(std::string(c.private_folder_full ? 16 : 40 * 1024, 'n'));
+    EXPECT_FALSE(file.commit());
+    EXPECT_EQ(file.last_error(), ENOSPC);
+    if (c.private_folder_full) {
+      // "无法备份原有内容: " (cannot copy the old content away)
+      EXPECT_EQ(file.reason().rfind(hex("CE DE B7 A8 B1 B8 B7 DD D4 AD D3 D0 C4 DA C8 DD 3A 20"), 0), 0u)
+          << file.reason();
+    } else {
+      EXPECT_EQ(file.reason(), "No space left on device");
+    }
+    EXPECT_TRUE(read_file(folder / "out.lib") == old_content) << "the old content is kept";
+    EXPECT_EQ(status_of(folder / "out.lib").st_ino, status_of(folder / "other.lib").st_ino);
+    EXPECT_EQ(names_in(folder), (std::vector<std::string>{"other.lib", "out.lib"}));
+    EXPECT_TRUE(no_copy_left(runtime));
+  }
 }
 
 }  // namespace
