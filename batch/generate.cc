@@ -168,12 +168,18 @@ Planned plan_batch(const GenerateRequest& request, const std::string& output_fol
 }
 
 // One level, as chosen; the per-user data folder above it is made when first
-// needed. `reason` gives the system's reason when it cannot be made (GBK).
+// needed. `reason` gives the system's reason when it cannot be made (GBK);
+// when the data folder is what failed, it names that folder.
 bool make_output_folder(const std::string& output_folder, const fs::path& data_folder, std::string* reason) {
   const fs::path folder = fs::path(output_folder).parent_path();  // the text ends with a separator
   std::error_code ec;
   if (fs::is_directory(folder, ec)) return true;
-  if (!data_folder.empty() && folder.parent_path() == data_folder) fs::create_directories(data_folder, ec);
+  if (!data_folder.empty() && folder.parent_path() == data_folder) {
+    if (fs::create_directories(data_folder, ec); ec) {
+      *reason = platform::path_for_message(data_folder) + ": " + platform::system_reason(ec.value());
+      return false;
+    }
+  }
   if (fs::create_directory(folder, ec) && !ec) return true;
   // Not made and no error: something that is no folder has the name.
   *reason = platform::system_reason(ec ? ec.value() : EEXIST);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -248,6 +250,47 @@ TEST_F(GenerateTest, ProgramsThatAreNotTheToolkitsAreRefused) {
   request.items = {scripts / "1-1.txt", other / "6-2.txt"};
   request.output_folder = out.string();
   EXPECT_TRUE(generate_batch_file(request).ok());
+}
+
+// The per-user data folder that cannot be made is named with the system's
+// reason, not the missing folder below it. As root a folder's mode stops
+// nobody: the generation runs as another user.
+TEST_F(GenerateTest, ADataFolderThatCannotBeMadeSaysWhy) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run as another user";
+  constexpr uid_t kOtherUser = 54321;
+  fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+  const fs::path home = dir / "home";
+  fs::create_directory(home);
+  ASSERT_EQ(0, chown(home.c_str(), kOtherUser, kOtherUser));
+  fs::permissions(home, fs::perms::owner_read | fs::perms::owner_exec);  // HOME not writable
+  pick({"1-1.txt"});
+  request.data_folder = home / ".local" / "share" / "zadkit";
+  request.output_folder = (request.data_folder / "游戏脚本").string();
+
+  int pipe_ends[2];
+  ASSERT_EQ(0, pipe(pipe_ends));
+  const pid_t child = fork();
+  ASSERT_NE(-1, child);
+  if (child == 0) {
+    close(pipe_ends[0]);
+    if (setgid(kOtherUser) != 0 || setuid(kOtherUser) != 0) _exit(2);
+    const GenerateOutcome outcome = generate_batch_file(request);
+    const std::string said = std::to_string(static_cast<int>(outcome.outcome)) + "|" + outcome.reason;
+    _exit(write(pipe_ends[1], said.data(), said.size()) == static_cast<ssize_t>(said.size()) ? 0 : 3);
+  }
+  close(pipe_ends[1]);
+  std::string said;
+  char buffer[512];
+  for (ssize_t n; (n = read(pipe_ends[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<size_t>(n));
+  close(pipe_ends[0]);
+  int status = 0;
+  ASSERT_EQ(child, waitpid(child, &status, 0));
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(std::to_string(static_cast<int>(Outcome::kFolderNotCreated)) + "|" + request.data_folder.string() +
+                ": Permission denied",
+            said);
+  EXPECT_FALSE(fs::exists(home / ".local"));
 }
 
 // Each failed file operation names the file and gives the system's reason,
