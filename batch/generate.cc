@@ -78,6 +78,19 @@ bool names_a_working_folder(const std::string& output_folder, const std::vector<
   return false;
 }
 
+// The toolkit folder holds test and stamphead themselves. A batch file
+// working there would leave test's outputs in it and delete them there (and
+// on request the programs, which every later compile then misses); stamped
+// scripts have no place there either.
+std::optional<GenerateOutcome> check_toolkit_folder(const std::vector<std::string>& folders,
+                                                    const std::string& output_folder, const fs::path& toolkit) {
+  for (const std::string& folder : folders) {
+    if (platform::same_file(folder, toolkit)) return failure(Outcome::kScriptsInToolkit, folder);
+  }
+  if (platform::same_file(output_folder, toolkit)) return failure(Outcome::kOutputInToolkit, output_folder);
+  return std::nullopt;
+}
+
 // The first control character of a name, 0 when there is none.
 char32_t first_control_character(std::string_view name) {
   for (size_t i = 0; i < name.size(); ++i) {
@@ -279,6 +292,9 @@ GenerateOutcome generate_batch_file(const GenerateRequest& request) {
     return outcome;
   };
   const std::vector<std::string> folders = working_folders(request);
+  if (auto failed = check_toolkit_folder(folders, output_folder, request.program_folder)) {
+    return with_output(std::move(*failed));
+  }
   if (names_a_working_folder(output_folder, folders)) return with_output(failure(Outcome::kSameFolder, output_folder));
   Planned planned = plan_batch(request, output_folder);
   if (!planned.outcome.ok()) return with_output(std::move(planned.outcome));

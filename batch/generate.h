@@ -1,16 +1,18 @@
 #pragma once
 // What the button "产生批处理文件" does to files: checks the list, the output
 // folder (absolute from here on; it may be no folder the batch file works
-// in), every script name (the naming rule, test's name limit, and what a
-// batch line can hold) and whatever lies at the names of test and stamphead
-// where the batch file runs them (only the toolkit's own programs may);
-// then creates the output folder (one level), copies test and stamphead from
-// the toolkit folder into the scripts' folder when they are missing there,
-// and writes the batch file into the scripts' folder atomically. Every check
-// runs before anything is created, copied or written; a failure leaves an
-// older batch file as it was and never a part of a new one. The outcome says
-// what stopped it and names the file; the window writes the sentence.
-// Starting the batch file is the window's part.
+// in, and neither it nor any of those may be the toolkit folder, whose
+// programs the batch file would delete), every script
+// name (the naming rule, test's name limit, and what a batch line can hold)
+// and whatever lies at the names of test and stamphead where the batch file
+// runs them (only the toolkit's own programs may); then creates the output
+// folder (one level), copies test and stamphead from the toolkit folder into
+// the scripts' folder when they are missing there, and writes the batch file
+// into the scripts' folder atomically. Every check runs before anything is
+// created, copied or written; a failure leaves an older batch file as it was
+// and never a part of a new one. The outcome says what stopped it and names
+// the file; the window writes the sentence. Starting the batch file is the
+// window's part.
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -41,6 +43,8 @@ struct GenerateOutcome {
     kWritten,
     kNoFiles,              // the list is empty
     kNoOutputFolder,       // the output folder's text is empty
+    kScriptsInToolkit,     // `path`, the scripts' folder or the folder of a listed script, is the toolkit folder
+    kOutputInToolkit,      // the output folder `path` is the toolkit folder
     kSameFolder,           // the output folder is the scripts' folder, or the folder of a listed script
     kBadName,              // the script `path` breaks the naming rule: `name` says how
     kNameTooLong,          // the file name of the script `path` is over test's limits

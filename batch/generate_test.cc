@@ -144,6 +144,59 @@ TEST_F(GenerateTest, RefusalsTouchNothing) {
   }
 }
 
+// The toolkit folder, however it is spelt, is neither a folder the batch file
+// works in (it would delete there, the programs too) nor the output folder.
+TEST_F(GenerateTest, TheToolkitFolderIsRefused) {
+  const fs::path toolkit = dir / "toolkit";
+  fs::create_directory(toolkit);
+  for (const char* program : {"test", "stamphead"}) {
+    fs::copy_file(program_path(program), toolkit / program, fs::copy_options::copy_symlinks);
+  }
+  write_file(toolkit / "1-1.txt", kScript);
+  fs::create_directory_symlink(toolkit, dir / "link");
+  const struct {
+    const char* what;
+    std::function<void(GenerateRequest&)> change;
+    Outcome outcome;
+    fs::path named;
+  } cases[] = {
+      {"scripts picked from the toolkit folder",
+       [&](GenerateRequest& r) {
+         r.script_folder = toolkit.string();
+         r.items = {toolkit / "1-1.txt"};
+       },
+       Outcome::kScriptsInToolkit, toolkit},
+      {"through a link",
+       [&](GenerateRequest& r) {
+         r.script_folder = (dir / "link").string() + "/";
+         r.items = {dir / "link" / "1-1.txt"};
+       },
+       Outcome::kScriptsInToolkit, dir / "link"},
+      {"a script of an earlier pick there, spelt with ..",
+       [&](GenerateRequest& r) { r.items.push_back(toolkit / ".." / "toolkit" / "1-1.txt"); },
+       Outcome::kScriptsInToolkit, toolkit / ".." / "toolkit"},
+      {"the output folder", [&](GenerateRequest& r) { r.output_folder = toolkit.string(); },
+       Outcome::kOutputInToolkit, toolkit / ""},
+      {"the output folder through a link", [&](GenerateRequest& r) { r.output_folder = (dir / "link").string() + "/"; },
+       Outcome::kOutputInToolkit, dir / "link" / ""},
+  };
+  pick({"1-1.txt"});
+  request.program_folder = toolkit;
+  request.delete_programs = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GenerateRequest changed = request;
+    c.change(changed);
+    GenerateOutcome outcome = generate_batch_file(changed);
+    EXPECT_EQ(c.outcome, outcome.outcome);
+    EXPECT_EQ(c.named, outcome.path);
+    EXPECT_EQ((std::vector<std::string>{"1-1.txt", "stamphead", "test"}), names_in(toolkit));
+    EXPECT_EQ((std::vector<std::string>{"1-1.txt", "2 5.txt", "3_12@boss.txt", "4-1@a b.txt"}), names_in(scripts));
+    EXPECT_FALSE(fs::exists(out));
+  }
+  EXPECT_EQ(read_file(program_path("test")), read_file(toolkit / "test"));
+}
+
 TEST_F(GenerateTest, WritesTheBatchFileAndPlacesThePrograms) {
   pick({"1-1.txt", "2 5.txt"});
   fs::create_directory(dir / "old");

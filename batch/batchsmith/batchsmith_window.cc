@@ -129,11 +129,12 @@ void BatchsmithWindow::pick_files() {
   platform::window::FileDialogRequest request;
   request.title = gbk("请选择要编译的脚本...");
   request.filter = gbk("zadRPG脚本(*.txt)|*.txt");
-  request.folder = toolkit_;
+  request.folder = dialog_folder();
   request.multiple = true;
   platform::window::FileDialogResult chosen = dialogs_.file_dialog(this, request);
   if (!chosen.accepted || chosen.files.empty()) return;
   batch::Pick pick = batch::pick_files(chosen.files);
+  if (!folder_allowed(pick.script_folder, false)) return;
   script_folder_ = pick.script_folder;
   add_items(pick.items);
   set_batch_buttons(false);  // the last batch file belongs to another folder
@@ -142,6 +143,7 @@ void BatchsmithWindow::pick_files() {
 void BatchsmithWindow::pick_folder() {
   auto folder = dialogs_.browse_for_folder(this, gbk("请选择脚本所在的文件夹..."));
   if (!folder || folder->empty()) return;
+  if (!folder_allowed(*folder, false)) return;
   batch::Pick pick = batch::pick_folder(folder->string());
   script_folder_ = pick.script_folder;
   add_items(pick.items);
@@ -150,7 +152,27 @@ void BatchsmithWindow::pick_folder() {
 
 void BatchsmithWindow::choose_output() {
   auto folder = dialogs_.browse_for_folder(this, gbk("请选择游戏脚本要保存的位置..."));
-  if (folder && !folder->empty()) output_box_->set_text(platform::window::path_text(*folder));
+  if (!folder || folder->empty() || !folder_allowed(*folder, true)) return;
+  output_box_->set_text(platform::window::path_text(*folder));
+}
+
+fs::path BatchsmithWindow::dialog_folder() const {
+  std::vector<fs::path> candidates;
+  if (!script_folder_.empty()) candidates.emplace_back(script_folder_);  // the latest pick's
+  if (auto data_folder = platform::user_data_folder()) candidates.push_back(*data_folder);
+  if (auto home = platform::home_folder()) candidates.push_back(*home);
+  for (const fs::path& folder : candidates) {
+    std::error_code ec;
+    if (fs::is_directory(folder, ec) && !platform::same_file(folder, toolkit_)) return folder;
+  }
+  return fs::path("/");
+}
+
+bool BatchsmithWindow::folder_allowed(const fs::path& folder, bool output) {
+  if (!platform::same_file(folder, toolkit_)) return true;
+  dialogs_.message_utf8(this, output ? output_in_toolkit_message(folder) : scripts_in_toolkit_message(folder),
+                        gbk("Batchsmith"));
+  return false;
 }
 
 void BatchsmithWindow::remove_item() {

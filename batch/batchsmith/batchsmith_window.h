@@ -49,6 +49,11 @@ class BatchsmithWindow : public QWidget {
   void show_batch_file();   // Command1
   void run_batch_file();    // Command2
   bool enter_pressed();     // Enter clicks the focused button, else Command3
+  // Where the file dialog opens: never in the toolkit folder.
+  std::filesystem::path dialog_folder() const;
+  // True when `folder` may be a scripts' or the output folder; false, and the
+  // user told why, when it is the toolkit folder.
+  bool folder_allowed(const std::filesystem::path& folder, bool output);
   // menu3_readme and menu3_aboutsoft: a text file in the text editor.
   void open_text(const std::filesystem::path& file);
 

@@ -17,6 +17,7 @@
 #include <optional>
 #include <thread>
 
+#include "batch/batchsmith/messages.h"
 #include "platform/codec.h"
 #include "platform/interpreter/launch.h"
 #include "platform/paths.h"
@@ -149,7 +150,7 @@ TEST_F(BatchsmithTest, PicksAddToTheSortedListAndNameTheScriptsFolder) {
   EXPECT_EQ(request.title,
             hex("C7 EB D1 A1 D4 F1 D2 AA B1 E0 D2 EB B5 C4 BD C5 B1 BE 2E 2E 2E"));  // 请选择要编译的脚本...
   EXPECT_EQ(request.filter, "zadRPG" + hex("BD C5 B1 BE") + "(*.txt)|*.txt");        // 脚本
-  EXPECT_EQ(request.folder, kToolkit);
+  EXPECT_EQ(request.folder, scripts);  // the latest pick's folder
   EXPECT_EQ(form->script_folder(), dir.path().string() + "/");
   EXPECT_EQ(wt::list_items(form.get(), "List1").size(), 4);
   EXPECT_EQ(wt::list_items(form.get(), "List1").front(), platform::window::path_text(dir / "0-9.txt"));
@@ -171,6 +172,48 @@ TEST_F(BatchsmithTest, PicksAddToTheSortedListAndNameTheScriptsFolder) {
   dialogs.cancel();
   wt::click(form.get(), "Command4");
   EXPECT_EQ(wt::text_of(form.get(), "Text1"), platform::window::path_text(dir / "out"));
+}
+
+// The file dialog opens in the folder of the latest pick, else the per-user
+// data folder, else HOME; the toolkit folder is refused wherever it is
+// picked, saying why: the batch file would delete there, the programs too.
+TEST_F(BatchsmithTest, TheToolkitFolderIsNeverOfferedNorTaken) {
+  ScopedEnv home("HOME", (desktop / "home").string());
+  fs::create_directory(desktop / "home");
+  auto dialog_folder = [this] {
+    dialogs.cancel();
+    wt::trigger_menu(form.get(), "menu1_files");
+    return dialogs.shown().back().file.folder;
+  };
+  EXPECT_EQ(dialog_folder(), desktop / "home");
+  fs::create_directories(desktop / "data" / "zadkit");
+  EXPECT_EQ(dialog_folder(), desktop / "data" / "zadkit");
+
+  const fs::path spelt_otherwise = kToolkit / ".." / kToolkit.filename();
+  dialogs.choose_files({spelt_otherwise / "1-1.txt", spelt_otherwise / "1-2.txt"});
+  wt::trigger_menu(form.get(), "menu1_files");
+  pick_folder(spelt_otherwise);
+  dialogs.choose_folder(kToolkit);
+  wt::click(form.get(), "Command4");
+  EXPECT_EQ(dialogs.messages(), (std::vector<std::string>{scripts_in_toolkit_message(spelt_otherwise / ""),
+                                                          scripts_in_toolkit_message(spelt_otherwise),
+                                                          output_in_toolkit_message(kToolkit)}));
+  EXPECT_TRUE(dialogs.shown().back().text_is_utf8);
+  EXPECT_EQ(dialogs.shown().back().title, kTitle);
+  EXPECT_TRUE(wt::list_items(form.get(), "List1").isEmpty());
+  EXPECT_EQ(form->script_folder(), "");
+  EXPECT_EQ(wt::text_of(form.get(), "Text1"), platform::window::path_text(desktop / "data" / "zadkit" / "游戏脚本"));
+
+  // A pick elsewhere is where the dialog opens next; a typed toolkit folder is refused on generating.
+  write_file(scripts / "1-1.txt", kScript);
+  pick_folder(scripts);
+  EXPECT_EQ(dialog_folder(), scripts);
+  wt::find<platform::window::TextArea>(form.get(), "Text1")->set_text(platform::window::path_text(kToolkit));
+  dialogs.clear_shown();
+  wt::click(form.get(), "Command3");
+  EXPECT_EQ(dialogs.messages(), std::vector<std::string>{output_in_toolkit_message(kToolkit / "")});
+  EXPECT_FALSE(fs::exists(scripts / kBatchName));
+  EXPECT_FALSE(fs::exists(scripts / "test"));
 }
 
 TEST_F(BatchsmithTest, ALongSelectionIsTakenWhole) {

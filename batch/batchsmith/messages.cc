@@ -50,6 +50,17 @@ std::string escaped(const std::string& name) {
 
 }  // namespace
 
+std::string scripts_in_toolkit_message(const std::filesystem::path& folder) {
+  return "脚本所在的文件夹是本工具包的文件夹（test 和 stamphead 就在这里）：" + escaped(folder.string()) +
+         "\n批处理文件会在脚本所在的文件夹里删除文件（勾选后连 test 和 stamphead 也会删除），所以不能在这里编译。"
+         "请把脚本复制到别的文件夹后再选择。";
+}
+
+std::string output_in_toolkit_message(const std::filesystem::path& folder) {
+  return "游戏脚本不能保存在本工具包的文件夹里（test 和 stamphead 就在这里）：" + escaped(folder.string()) +
+         "\n请选择别的文件夹。";
+}
+
 std::string generate_message(const batch::GenerateOutcome& outcome) {
   // The name as the file system spells it; the reason as the system gives it.
   const std::string path = escaped(outcome.path.string());
@@ -61,6 +72,10 @@ std::string generate_message(const batch::GenerateOutcome& outcome) {
       return "你没有选择文件！";
     case Outcome::kNoOutputFolder:
       return "脚本文件的保存路径为空，请重新设置！";
+    case Outcome::kScriptsInToolkit:
+      return scripts_in_toolkit_message(outcome.path);
+    case Outcome::kOutputInToolkit:
+      return output_in_toolkit_message(outcome.path);
     case Outcome::kSameFolder:
       return "编译文件的保存路径不能与原始文件的路径相同，请重新设置！";
     case Outcome::kBadName:

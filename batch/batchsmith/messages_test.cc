@@ -63,6 +63,15 @@ TEST(MessagesTest, AProgramThatIsNotTheToolkitsIsNamed) {
             generate_message(stopped(Outcome::kForeignProgram, "/s/脚本/test")));
 }
 
+TEST(MessagesTest, TheToolkitFolder) {
+  EXPECT_EQ("脚本所在的文件夹是本工具包的文件夹（test 和 stamphead 就在这里）：/opt/zadkit\n"
+            "批处理文件会在脚本所在的文件夹里删除文件（勾选后连 test 和 stamphead 也会删除），所以不能在这里编译。"
+            "请把脚本复制到别的文件夹后再选择。",
+            generate_message(stopped(Outcome::kScriptsInToolkit, "/opt/zadkit")));
+  EXPECT_EQ("游戏脚本不能保存在本工具包的文件夹里（test 和 stamphead 就在这里）：/opt/zadkit/\n请选择别的文件夹。",
+            generate_message(stopped(Outcome::kOutputInToolkit, "/opt/zadkit/")));
+}
+
 // Names show as the file system spells them, not through GBK: an emoji as
 // itself, a name in GBK bytes with its bytes as they are.
 TEST(MessagesTest, RefusedNamesShowAsTheyAreOnDisk) {
