@@ -40,6 +40,40 @@ std::string without_separator(std::string folder) {
   return folder;
 }
 
+// The blanks a typed or pasted path may carry at its ends unseen: the
+// folder's name would carry them too, and the user would look for it
+// without them.
+constexpr std::string_view kBlanks[] = {" ", "\t", "\xC2\xA0" /* U+00A0 */, "\xE3\x80\x80" /* U+3000 */};
+constexpr char32_t kBlankCharacters[] = {U' ', U'\t', U'\u00A0', U'\u3000'};
+
+// The blank that `text` begins with (at_end: ends with), if any: its index in kBlanks.
+std::optional<size_t> blank_at(std::string_view text, bool at_end) {
+  for (size_t i = 0; i < std::size(kBlanks); ++i) {
+    if (at_end ? text.ends_with(kBlanks[i]) : text.starts_with(kBlanks[i])) return i;
+  }
+  return std::nullopt;
+}
+
+// A text without the blanks at its ends, and those blanks in the order they
+// stand.
+struct Trimmed {
+  std::string_view text;
+  std::u32string leading, trailing;
+};
+
+Trimmed trim_blanks(std::string_view text) {
+  Trimmed trimmed{text, {}, {}};
+  while (auto blank = blank_at(trimmed.text, false)) {
+    trimmed.leading += kBlankCharacters[*blank];
+    trimmed.text.remove_prefix(kBlanks[*blank].size());
+  }
+  while (auto blank = blank_at(trimmed.text, true)) {
+    trimmed.trailing.insert(trimmed.trailing.begin(), kBlankCharacters[*blank]);
+    trimmed.text.remove_suffix(kBlanks[*blank].size());
+  }
+  return trimmed;
+}
+
 // The output folder as an absolute path ending in a separator. A relative
 // one is taken from the working folder once, here, so that the folder made
 // is the one the batch file names wherever it runs.
@@ -285,7 +319,14 @@ fs::path batch_file_path(const std::string& script_folder) {
 
 GenerateOutcome generate_batch_file(const GenerateRequest& request) {
   if (request.items.empty()) return failure(Outcome::kNoFiles);
-  if (request.output_folder.empty()) return failure(Outcome::kNoOutputFolder);
+  const Trimmed trimmed = trim_blanks(request.output_folder);
+  if (trimmed.text.empty()) return failure(Outcome::kNoOutputFolder);
+  if (!trimmed.leading.empty() || !trimmed.trailing.empty()) {
+    GenerateOutcome blanks = failure(Outcome::kOutputFolderBlanks, request.output_folder);
+    blanks.leading_blanks = trimmed.leading;
+    blanks.trailing_blanks = trimmed.trailing;
+    return blanks;
+  }
   const std::string output_folder = absolute_output_folder(request);
   auto with_output = [&output_folder](GenerateOutcome outcome) {
     outcome.output_folder = output_folder;

@@ -1,8 +1,8 @@
 #pragma once
 // What the button "产生批处理文件" does to files: checks the list, the output
-// folder (absolute from here on; it may be no folder the batch file works
-// in, and neither it nor any of those may be the toolkit folder, whose
-// programs the batch file would delete), every script
+// folder (no blanks at its ends; absolute from here on; it may be no folder
+// the batch file works in, and neither it nor any of those may be the
+// toolkit folder, whose programs the batch file would delete), every script
 // name (the naming rule, test's name limit, and what a batch line can hold)
 // and whatever lies at the names of test and stamphead where the batch file
 // runs them (only the toolkit's own programs may); then creates the output
@@ -43,6 +43,7 @@ struct GenerateOutcome {
     kWritten,
     kNoFiles,              // the list is empty
     kNoOutputFolder,       // the output folder's text is empty
+    kOutputFolderBlanks,   // the output folder's text `path` has blanks at its ends: `leading_blanks`, `trailing_blanks`
     kScriptsInToolkit,     // `path`, the scripts' folder or the folder of a listed script, is the toolkit folder
     kOutputInToolkit,      // the output folder `path` is the toolkit folder
     kSameFolder,           // the output folder is the scripts' folder, or the folder of a listed script
@@ -63,6 +64,7 @@ struct GenerateOutcome {
   ScriptName name;             // kBadName: the checked name
   char32_t character = 0;      // kControlCharacter, kOutsideGbk: the first such character
   std::string reason;          // GBK: why a file operation failed
+  std::u32string leading_blanks, trailing_blanks;  // kOutputFolderBlanks
   // The output folder as the batch file names it, absolute and ending in a
   // separator (empty when the generation stopped before that): the window
   // shows it.

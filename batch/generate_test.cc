@@ -144,6 +144,40 @@ TEST_F(GenerateTest, RefusalsTouchNothing) {
   }
 }
 
+// Blanks at the ends of the output folder's text are refused, each named:
+// the folder made would carry them, and the user would look for it without.
+TEST_F(GenerateTest, BlanksAroundTheOutputFolderAreRefusedAndNamed) {
+  const struct {
+    std::string typed;  // after the test's folder
+    std::u32string leading, trailing;
+  } cases[] = {
+      {"/out ", U"", U" "},
+      {"/out\t", U"", U"\t"},
+      {"/out \xE3\x80\x80", U"", U" \u3000"},  // a blank, then an ideographic one
+      {"/out\xC2\xA0", U"", U"\u00A0"},
+  };
+  pick({"1-1.txt"});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    for (const bool leading : {false, true}) {
+      GenerateRequest changed = request;
+      changed.output_folder = (leading ? " " : "") + dir.path().string() + c.typed;
+      GenerateOutcome outcome = generate_batch_file(changed);
+      EXPECT_EQ(Outcome::kOutputFolderBlanks, outcome.outcome);
+      EXPECT_EQ(changed.output_folder, outcome.path.string());
+      EXPECT_EQ(leading ? U" " : U"", outcome.leading_blanks);
+      EXPECT_EQ(c.trailing, outcome.trailing_blanks);
+      EXPECT_EQ((std::vector<std::string>{"我的 脚本"}), names_in(dir.path()));
+    }
+  }
+  // Blanks alone are no folder.
+  request.output_folder = " \t ";
+  EXPECT_EQ(Outcome::kNoOutputFolder, generate_batch_file(request).outcome);
+  // Blanks inside a name are the user's own.
+  request.output_folder = (dir / "my out").string();
+  EXPECT_TRUE(generate_batch_file(request).ok());
+}
+
 // The toolkit folder, however it is spelt, is neither a folder the batch file
 // works in (it would delete there, the programs too) nor the output folder.
 TEST_F(GenerateTest, TheToolkitFolderIsRefused) {

@@ -102,6 +102,8 @@ void BatchsmithWindow::build_controls(QWidget* client) {
   add_song_label(client, "Label4", "生成的游戏脚本保存在：", QRect(120, 2640, 2415, 255));
   output_box_ = platform::window::add_text_area(client, "Text1", "", QRect(120, 3000, 5055, 495),
                                                 platform::window::ScrollBars::kNone);
+  // One folder, in a box that only wraps a long path: Tab moves on, as in a one-line box.
+  output_box_->setTabChangesFocus(true);
   auto* choose = platform::window::add_button(client, "Command4", gbk("选择保存位置"), QRect(5280, 3000, 1575, 495));
   platform::window::set_font(choose, "宋体", 10.5);
   connect(choose, &QPushButton::clicked, this, [this] { choose_output(); });

@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 #include <chrono>
 #include <functional>
@@ -214,6 +215,32 @@ TEST_F(BatchsmithTest, TheToolkitFolderIsNeverOfferedNorTaken) {
   EXPECT_EQ(dialogs.messages(), std::vector<std::string>{output_in_toolkit_message(kToolkit / "")});
   EXPECT_FALSE(fs::exists(scripts / kBatchName));
   EXPECT_FALSE(fs::exists(scripts / "test"));
+}
+
+// Tab leaves the output folder's box as it leaves a one-line box, and
+// blanks at its ends are refused, named, before any folder is made.
+TEST_F(BatchsmithTest, TheOutputFolderTakesNoTabAndNoBlanksAtItsEnds) {
+  auto* output = wt::find<platform::window::TextArea>(form.get(), "Text1");
+  const QString out = platform::window::path_text(dir / "out");
+  output->set_text(out);
+  output->moveCursor(QTextCursor::End);
+  wt::press_key(form.get(), "Text1", Qt::Key_Tab);
+  EXPECT_EQ(wt::text_of(form.get(), "Text1"), out);
+  EXPECT_EQ(form->focusWidget(), wt::find<QWidget>(form.get(), "Command4"));
+  QTest::keyClick(form->focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(form->focusWidget(), output);
+  EXPECT_EQ(wt::text_of(form.get(), "Text1"), out);
+
+  write_file(scripts / "1-1.txt", kScript);
+  pick_folder(scripts);
+  wt::type_text(form.get(), "Text1", " ");
+  wt::press_key(form.get(), "Text1", Qt::Key_Return);
+  EXPECT_EQ(dialogs.messages(),
+            std::vector<std::string>{"脚本文件的保存路径末尾有 1 个空格，请删掉后再试（否则文件夹的名字会带上它）：“" +
+                                     (dir / "out ").string() + "”"});
+  EXPECT_EQ(fs::exists(dir / "out "), false);
+  EXPECT_EQ(fs::exists(dir / "out"), false);
+  EXPECT_FALSE(enabled("Command1"));
 }
 
 TEST_F(BatchsmithTest, ALongSelectionIsTakenWhole) {

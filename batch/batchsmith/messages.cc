@@ -1,5 +1,9 @@
 #include "batch/batchsmith/messages.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "platform/codec.h"
 #include "platform/interpreter/terminal_text.h"
 #include "script/test_program.h"
@@ -48,6 +52,50 @@ std::string escaped(const std::string& name) {
   return text;
 }
 
+// The blanks of a run, each kind with its count, in the order they first
+// stand: "2 个空格、1 个制表符（Tab）".
+std::string blank_names(const std::u32string& blanks) {
+  std::vector<std::pair<char32_t, int>> counts;
+  for (char32_t blank : blanks) {
+    auto it = std::find_if(counts.begin(), counts.end(), [blank](const auto& c) { return c.first == blank; });
+    if (it == counts.end()) {
+      counts.emplace_back(blank, 1);
+    } else {
+      ++it->second;
+    }
+  }
+  std::string text;
+  for (const auto& [blank, count] : counts) {
+    if (!text.empty()) text += "、";
+    text += std::to_string(count) + " 个";
+    switch (blank) {
+      case U' ':
+        text += "空格";
+        break;
+      case U'\t':
+        text += "制表符（Tab）";
+        break;
+      case U'\u3000':
+        text += "全角空格";
+        break;
+      default:
+        text += "不换行空格（" + platform::code_point_name(blank) + "）";
+    }
+  }
+  return text;
+}
+
+std::string blanks_message(const batch::GenerateOutcome& outcome, const std::string& path) {
+  std::string where;
+  if (!outcome.leading_blanks.empty()) where += "开头有 " + blank_names(outcome.leading_blanks);
+  if (!outcome.trailing_blanks.empty()) {
+    where += (where.empty() ? "末尾有 " : "，末尾有 ") + blank_names(outcome.trailing_blanks);
+  }
+  const bool one = outcome.leading_blanks.size() + outcome.trailing_blanks.size() == 1;
+  return "脚本文件的保存路径" + where + "，请删掉后再试（否则文件夹的名字会带上" + (one ? "它" : "它们") + "）：“" +
+         path + "”";
+}
+
 }  // namespace
 
 std::string scripts_in_toolkit_message(const std::filesystem::path& folder) {
@@ -72,6 +120,8 @@ std::string generate_message(const batch::GenerateOutcome& outcome) {
       return "你没有选择文件！";
     case Outcome::kNoOutputFolder:
       return "脚本文件的保存路径为空，请重新设置！";
+    case Outcome::kOutputFolderBlanks:
+      return blanks_message(outcome, path);
     case Outcome::kScriptsInToolkit:
       return scripts_in_toolkit_message(outcome.path);
     case Outcome::kOutputInToolkit:

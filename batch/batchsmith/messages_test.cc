@@ -63,6 +63,28 @@ TEST(MessagesTest, AProgramThatIsNotTheToolkitsIsNamed) {
             generate_message(stopped(Outcome::kForeignProgram, "/s/脚本/test")));
 }
 
+// The blanks at the ends of the output folder, each kind counted and named,
+// the folder in quotes so that they show.
+TEST(MessagesTest, BlanksAroundTheOutputFolderAreNamed) {
+  const struct {
+    std::u32string leading, trailing;
+    std::string said;
+  } cases[] = {
+      {U"", U" ", "末尾有 1 个空格，请删掉后再试（否则文件夹的名字会带上它）"},
+      {U" ", U"", "开头有 1 个空格，请删掉后再试（否则文件夹的名字会带上它）"},
+      {U"\t", U"  \u3000", "开头有 1 个制表符（Tab），末尾有 2 个空格、1 个全角空格，请删掉后再试（否则文件夹的名字会带上它们）"},
+      {U"", U"\u00A0 \u00A0", "末尾有 2 个不换行空格（U+00A0）、1 个空格，请删掉后再试（否则文件夹的名字会带上它们）"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    batch::GenerateOutcome outcome = stopped(Outcome::kOutputFolderBlanks, "/s/out ");
+    outcome.leading_blanks = c.leading;
+    outcome.trailing_blanks = c.trailing;
+    EXPECT_EQ("脚本文件的保存路径" + c.said + "：“/s/out ”",
+              generate_message(outcome));
+  }
+}
+
 TEST(MessagesTest, TheToolkitFolder) {
   EXPECT_EQ("脚本所在的文件夹是本工具包的文件夹（test 和 stamphead 就在这里）：/opt/zadkit\n"
             "批处理文件会在脚本所在的文件夹里删除文件（勾选后连 test 和 stamphead 也会删除），所以不能在这里编译。"
