@@ -1,6 +1,8 @@
 #include "batch/generate.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <set>
 #include <system_error>
 
@@ -280,18 +282,78 @@ bool is_toolkit_program(const fs::path& path, const ToolkitProgram& program) {
   return platform::read_whole_file(path, &bytes, &error, program.bytes.size()) && bytes == program.bytes;
 }
 
+// A file at a program's name that may be a copy an older toolkit left: a
+// regular file, no link, that an execute bit makes a program (the copies
+// take the toolkit program's permissions).
+bool may_be_program_copy(const fs::path& path) {
+  std::error_code ec;
+  const fs::file_status status = fs::symlink_status(path, ec);
+  constexpr fs::perms kExecute = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+  return !ec && status.type() == fs::file_type::regular && (status.permissions() & kExecute) != fs::perms::none;
+}
+
+std::optional<FileFacts> facts_of(const fs::path& path) {
+  const std::optional<platform::FileIdentity> identity = platform::file_identity(path);
+  std::error_code size_error, time_error;
+  const std::uintmax_t size = fs::file_size(path, size_error);
+  const fs::file_time_type modified = fs::last_write_time(path, time_error);
+  if (!identity || size_error || time_error) return std::nullopt;
+  return FileFacts{*identity, size,
+                   std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+                       std::chrono::file_clock::to_sys(modified))};
+}
+
+bool agreed_to_replace(const std::vector<AgreedReplacement>& agreed, const fs::path& path, const FileFacts& facts) {
+  return std::any_of(agreed.begin(), agreed.end(),
+                     [&](const AgreedReplacement& a) { return a.path == path && a.facts == facts; });
+}
+
+// An older copy to replace with the toolkit's program `program` (an index
+// into the programs read).
+struct Replacement {
+  size_t program;
+  fs::path path;
+};
+
 // The interpreter runs a bare program name from the current folder before the
 // toolkit folder: test from the folder of every script, stamphead from the
 // scripts' folder. Whatever lies there at their names must be the toolkit's
-// own program, or it would run as the user (and be deleted at the end).
+// own program, or it would run as the user (and be deleted at the end). A
+// program file there that differs may be a copy an older toolkit left: it is
+// replaced (`replace` gets it) once the user agreed to replace it as it is
+// now, and never run before.
 std::optional<GenerateOutcome> check_programs_where_run(const std::vector<std::string>& folders,
-                                                        const std::vector<ToolkitProgram>& programs) {
+                                                        const std::vector<ToolkitProgram>& programs,
+                                                        const std::vector<AgreedReplacement>& agreed,
+                                                        std::vector<Replacement>& replace) {
   for (size_t f = 0; f < folders.size(); ++f) {
     // test (the first) runs in every folder, both in the scripts' folder (the first).
     const size_t run_here = f == 0 ? programs.size() : 1;
     for (size_t i = 0; i < run_here; ++i) {
       const fs::path at = fs::path(folders[f]) / programs[i].name;
-      if (!nothing_at(at) && !is_toolkit_program(at, programs[i])) return failure(Outcome::kForeignProgram, at);
+      if (nothing_at(at) || is_toolkit_program(at, programs[i])) continue;
+      const std::optional<FileFacts> facts = may_be_program_copy(at) ? facts_of(at) : std::nullopt;
+      if (!facts) return failure(Outcome::kForeignProgram, at);
+      if (!agreed_to_replace(agreed, at, *facts)) {
+        GenerateOutcome older = failure(Outcome::kOlderCopy, at);
+        older.found = *facts;
+        return older;
+      }
+      replace.push_back({i, at});
+    }
+  }
+  return std::nullopt;
+}
+
+// The older copies the user agreed to replace, each by the current program.
+std::optional<GenerateOutcome> replace_older_copies(const GenerateRequest& request,
+                                                    const std::vector<ToolkitProgram>& programs,
+                                                    const std::vector<Replacement>& replace) {
+  for (const Replacement& older : replace) {
+    const ToolkitProgram& program = programs[older.program];
+    std::string reason;
+    if (!copy_program(request.program_folder / program.name, program.bytes, older.path, &reason)) {
+      return failure(Outcome::kProgramNotCopied, older.path, reason);
     }
   }
   return std::nullopt;
@@ -341,11 +403,15 @@ GenerateOutcome generate_batch_file(const GenerateRequest& request) {
   if (!planned.outcome.ok()) return with_output(std::move(planned.outcome));
   std::vector<ToolkitProgram> programs;
   if (auto failed = read_toolkit_programs(request, programs)) return with_output(std::move(*failed));
-  if (auto failed = check_programs_where_run(folders, programs)) return with_output(std::move(*failed));
+  std::vector<Replacement> replace;
+  if (auto failed = check_programs_where_run(folders, programs, request.replacements, replace)) {
+    return with_output(std::move(*failed));
+  }
 
   if (std::string reason; !make_output_folder(output_folder, request.data_folder, &reason)) {
     return with_output(failure(Outcome::kFolderNotCreated, output_folder, reason));
   }
+  if (auto failed = replace_older_copies(request, programs, replace)) return with_output(std::move(*failed));
   if (auto failed = place_programs(request, programs)) return with_output(std::move(*failed));
 
   const fs::path batch_file = batch_file_path(request.script_folder);

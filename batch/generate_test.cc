@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -284,10 +285,11 @@ TEST_F(GenerateTest, ProgramsThatAreNotTheToolkitsAreRefused) {
   } cases[] = {
       {"a notes file named test, with the programs deleted at the end",
        [](const fs::path& s, const fs::path&) { write_file(s / "test", "my notes"); }, scripts / "test"},
-      {"a program named test shipped with the scripts",
-       [](const fs::path& s, const fs::path&) {
-         write_file(s / "test", "#!/bin/sh\ntouch pwned\n");
-         fs::permissions(s / "test", fs::perms::owner_all);
+      {"a link at test to a program",
+       [](const fs::path& s, const fs::path& o) {
+         write_file(o / "program", "#!/bin/sh\ntouch pwned\n");
+         fs::permissions(o / "program", fs::perms::owner_all);
+         fs::create_symlink(o / "program", s / "test");
        },
        scripts / "test"},
       {"the toolkit's test with a byte changed",
@@ -337,6 +339,61 @@ TEST_F(GenerateTest, ProgramsThatAreNotTheToolkitsAreRefused) {
   request.items = {scripts / "1-1.txt", other / "6-2.txt"};
   request.output_folder = out.string();
   EXPECT_TRUE(generate_batch_file(request).ok());
+}
+
+// A program file at the name of test or stamphead that is not the current
+// program may be a copy an older toolkit left there: the outcome describes
+// it for the question, and it is replaced by the current program only once
+// the user agreed to replace it as it is now. It is never run.
+TEST_F(GenerateTest, OlderCopiesAreReplacedOnlyWhenAgreed) {
+  pick({"1-1.txt"});
+  const std::string older = "#!/bin/sh\ntouch pwned\n";  // stands for an older build
+  for (const char* program : {"test", "stamphead"}) {
+    write_file(scripts / program, older);
+    fs::permissions(scripts / program, fs::perms::owner_all);
+  }
+  const fs::file_time_type when = fs::file_time_type::clock::now() - std::chrono::hours(24 * 30);
+  fs::last_write_time(scripts / "test", when);
+  auto nothing_written = [&](const std::string& test_bytes) {
+    EXPECT_FALSE(fs::exists(out));
+    EXPECT_FALSE(fs::exists(scripts / kBatchName));
+    EXPECT_EQ(test_bytes, read_file(scripts / "test"));
+    EXPECT_EQ(older, read_file(scripts / "stamphead"));
+  };
+
+  const GenerateOutcome asked = generate_batch_file(request);
+  ASSERT_EQ(Outcome::kOlderCopy, asked.outcome);
+  EXPECT_EQ(scripts / "test", asked.path);
+  EXPECT_EQ(older.size(), asked.found.size);
+  EXPECT_EQ(std::chrono::file_clock::to_sys(when), asked.found.modified);
+  EXPECT_EQ(platform::file_identity(scripts / "test"), asked.found.identity);
+  nothing_written(older);
+
+  // Agreed, but changed since it was shown: shown again, and kept.
+  request.replacements = {{asked.path, asked.found}};
+  write_file(scripts / "test", older + "# mine\n");
+  const GenerateOutcome again = generate_batch_file(request);
+  ASSERT_EQ(Outcome::kOlderCopy, again.outcome);
+  EXPECT_EQ(scripts / "test", again.path);
+  EXPECT_NE(asked.found, again.found);
+  nothing_written(older + "# mine\n");
+
+  // Agreed as it is now: nothing is replaced before stamphead is agreed too.
+  request.replacements = {{again.path, again.found}, {scripts / "stamphead", asked.found}};
+  const GenerateOutcome next = generate_batch_file(request);
+  ASSERT_EQ(Outcome::kOlderCopy, next.outcome);
+  EXPECT_EQ(scripts / "stamphead", next.path);
+  nothing_written(older + "# mine\n");
+
+  request.replacements.push_back({next.path, next.found});
+  ASSERT_TRUE(generate_batch_file(request).ok());
+  for (const char* program : {"test", "stamphead"}) {
+    const fs::path copy = scripts / program;
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(copy))) << program;
+    EXPECT_EQ(read_file(program_path(program)), read_file(copy)) << program;
+    EXPECT_EQ(fs::status(program_path(program)).permissions(), fs::status(copy).permissions()) << program;
+  }
+  EXPECT_FALSE(fs::exists(scripts / "pwned"));
 }
 
 // The per-user data folder that cannot be made is named with the system's

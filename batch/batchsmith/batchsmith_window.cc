@@ -177,6 +177,17 @@ bool BatchsmithWindow::folder_allowed(const fs::path& folder, bool output) {
   return false;
 }
 
+bool BatchsmithWindow::agree_to_replace(const batch::GenerateOutcome& older) {
+  platform::window::MessageBoxRequest question;
+  question.text = older_copy_question(older);
+  question.text_is_utf8 = true;
+  question.title = gbk("Batchsmith");
+  question.icon = platform::window::Icon::kQuestion;
+  question.buttons = platform::window::Buttons::kYesNo;
+  question.default_button = platform::window::Answer::kNo;
+  return dialogs_.message_box(this, question) == platform::window::Answer::kYes;
+}
+
 void BatchsmithWindow::remove_item() {
   int row = list_->selected_row();
   if (row >= 0) delete list_->takeItem(row);
@@ -206,8 +217,15 @@ void BatchsmithWindow::generate() {
   request.program_folder = toolkit_;
   request.data_folder = platform::user_data_folder().value_or(fs::path());
   batch::GenerateOutcome outcome = batch::generate_batch_file(request);
+  // Each older copy found is one question; the generation runs again with
+  // each that the user agreed to replace, as it was when asked.
+  while (outcome.outcome == batch::GenerateOutcome::Outcome::kOlderCopy && agree_to_replace(outcome)) {
+    request.replacements.push_back({outcome.path, outcome.found});
+    outcome = batch::generate_batch_file(request);
+  }
   if (!outcome.output_folder.empty()) output_box_->set_text(platform::window::path_text(outcome.output_folder));
   if (outcome.selected_item) list_->select_row(static_cast<int>(*outcome.selected_item));
+  if (outcome.outcome == batch::GenerateOutcome::Outcome::kOlderCopy) return;  // not replaced: the question said so
   if (!outcome.ok()) {
     dialogs_.message_utf8(this, generate_message(outcome), gbk("Batchsmith"));
     return;

@@ -243,6 +243,44 @@ TEST_F(BatchsmithTest, TheOutputFolderTakesNoTabAndNoBlanksAtItsEnds) {
   EXPECT_FALSE(enabled("Command1"));
 }
 
+// After a toolkit update the copies beside the scripts differ: each is
+// offered for replacing, naming the file, its size and its date, No by
+// default; only Yes replaces it with the current program.
+TEST_F(BatchsmithTest, AnOlderCopyIsReplacedOnlyOnYes) {
+  const std::string older = "#!/bin/sh\ntouch pwned\n";
+  write_file(scripts / "1-1.txt", kScript);
+  write_file(scripts / "test", older);
+  fs::permissions(scripts / "test", fs::perms::owner_all);
+  pick_folder(scripts);
+  wt::find<QCheckBox>(form.get(), "Check1")->setChecked(false);
+  wt::find<platform::window::TextArea>(form.get(), "Text1")->set_text(platform::window::path_text(dir / "out"));
+
+  dialogs.answer(platform::window::Answer::kNo);
+  wt::click(form.get(), "Command3");
+  ASSERT_EQ(dialogs.shown().size(), 2u);  // the folder browser, the question
+  const auto& question = dialogs.shown().back();
+  EXPECT_EQ(question.buttons, platform::window::Buttons::kYesNo);
+  EXPECT_EQ(question.default_button, platform::window::Answer::kNo);
+  EXPECT_EQ(question.icon, platform::window::Icon::kQuestion);
+  EXPECT_EQ(question.title, kTitle);
+  EXPECT_TRUE(question.text_is_utf8);
+  for (const std::string& named : {(scripts / "test").string(), "\n大小 " + std::to_string(older.size()) + " 字节，修改时间 "}) {
+    EXPECT_NE(question.text.find(named), std::string::npos) << named;
+  }
+  EXPECT_EQ(read_file(scripts / "test"), older);
+  EXPECT_FALSE(fs::exists(scripts / kBatchName));
+  EXPECT_FALSE(fs::exists(dir / "out"));
+  EXPECT_FALSE(enabled("Command1"));
+
+  dialogs.answer(platform::window::Answer::kYes);
+  wt::click(form.get(), "Command3");
+  EXPECT_EQ(dialogs.messages().size(), 2u);  // the two questions, nothing else
+  EXPECT_EQ(read_file(scripts / "test"), read_file(program_path("test")));
+  EXPECT_TRUE(fs::exists(scripts / kBatchName));
+  EXPECT_TRUE(enabled("Command2"));
+  EXPECT_FALSE(fs::exists(scripts / "pwned"));
+}
+
 TEST_F(BatchsmithTest, ALongSelectionIsTakenWhole) {
   std::vector<fs::path> files;
   for (int i = 0; i < 1000; ++i)

@@ -1,6 +1,8 @@
 #include "batch/batchsmith/messages.h"
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <utility>
 #include <vector>
 
@@ -96,6 +98,16 @@ std::string blanks_message(const batch::GenerateOutcome& outcome, const std::str
          path + "”";
 }
 
+// A file time as the desktop shows it, in local time.
+std::string local_time_text(std::chrono::system_clock::time_point time) {
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  return text;
+}
+
 }  // namespace
 
 std::string scripts_in_toolkit_message(const std::filesystem::path& folder) {
@@ -107,6 +119,14 @@ std::string scripts_in_toolkit_message(const std::filesystem::path& folder) {
 std::string output_in_toolkit_message(const std::filesystem::path& folder) {
   return "游戏脚本不能保存在本工具包的文件夹里（test 和 stamphead 就在这里）：" + escaped(folder.string()) +
          "\n请选择别的文件夹。";
+}
+
+std::string older_copy_question(const batch::GenerateOutcome& outcome) {
+  const std::string program = outcome.path.filename().string();
+  return "批处理文件要运行的 " + program + " 和本工具包现在的 " + program +
+         " 不一样，也许是本工具包旧版本留下的副本：\n" + escaped(outcome.path.string()) + "\n大小 " +
+         std::to_string(outcome.found.size) + " 字节，修改时间 " + local_time_text(outcome.found.modified) +
+         "\n\n要用本工具包现在的 " + program + " 替换它吗？原来的文件不会保留。选“否”则不产生批处理文件。";
 }
 
 std::string generate_message(const batch::GenerateOutcome& outcome) {
@@ -150,6 +170,8 @@ std::string generate_message(const batch::GenerateOutcome& outcome) {
       return "这里有一个名为 " + outcome.path.filename().string() +
              " 的文件，但它不是本工具包的程序。批处理文件会在这里运行它（最后还可能删除它），"
              "所以没有产生批处理文件。请先把它移走或改名：" + path;
+    case Outcome::kOlderCopy:
+      return older_copy_question(outcome);
     case Outcome::kProgramNotCopied:
       return "无法把程序复制到脚本所在的文件夹。\n" + path + ": " + reason;
     case Outcome::kBatchFileNotWritten:

@@ -19,4 +19,9 @@ std::string generate_message(const batch::GenerateOutcome& outcome);
 std::string scripts_in_toolkit_message(const std::filesystem::path& folder);
 std::string output_in_toolkit_message(const std::filesystem::path& folder);
 
+// The question whether to replace an older copy of test or stamphead
+// (kOlderCopy) with the current program: the file, its size and its
+// modification time in local time (UTF-8).
+std::string older_copy_question(const batch::GenerateOutcome& outcome);
+
 }  // namespace zadkit::batchsmith
