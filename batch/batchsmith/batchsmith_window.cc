@@ -54,7 +54,9 @@ BatchsmithWindow::BatchsmithWindow(platform::window::Dialogs& dialogs, fs::path 
   // The client area below the menu bar; the frame brings the window to 6975 x 6660 twips.
   platform::window::setup_form(this, "Form1", gbk("Kilnbatch——Ormsway软件"), 6855, 5850);
   build_menus();
+  // A frame of fixed size: the window manager offers no maximizing either.
   platform::window::WindowShape shape;
+  shape.border = platform::window::Border::kFixed;
   shape.maximize_box = false;
   platform::window::set_window_shape(this, shape);
   platform::window::set_key_hook(this, [this](const platform::window::KeyDown& key) {

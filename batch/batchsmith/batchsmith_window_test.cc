@@ -103,7 +103,10 @@ class BatchsmithTest : public ::testing::Test {
 
 TEST_F(BatchsmithTest, WindowMenusAndStartState) {
   EXPECT_EQ(form->windowTitle(), text("Kilnbatch——Ormsway软件"));
+  // A fixed frame: the window manager can neither resize nor maximize it.
   EXPECT_FALSE(platform::window::window_shape(form.get()).maximize_box);
+  EXPECT_EQ(platform::window::window_shape(form.get()).border, platform::window::Border::kFixed);
+  EXPECT_EQ(form->minimumSize(), form->maximumSize());
   QStringList bar;
   for (QAction* action : platform::window::menu_bar_of(form.get())->actions()) bar << action->text();
   EXPECT_EQ(bar, (QStringList{text("文件（&F）"), text("清空列表（&C）"), text("帮助（&H）")}));
