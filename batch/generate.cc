@@ -1,6 +1,8 @@
 #include "batch/generate.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <set>
 #include <system_error>
 
@@ -40,6 +42,40 @@ std::string without_separator(std::string folder) {
   return folder;
 }
 
+// The blanks a typed or pasted path may carry at its ends unseen: the
+// folder's name would carry them too, and the user would look for it
+// without them.
+constexpr std::string_view kBlanks[] = {" ", "\t", "\xC2\xA0" /* U+00A0 */, "\xE3\x80\x80" /* U+3000 */};
+constexpr char32_t kBlankCharacters[] = {U' ', U'\t', U'\u00A0', U'\u3000'};
+
+// The blank that `text` begins with (at_end: ends with), if any: its index in kBlanks.
+std::optional<size_t> blank_at(std::string_view text, bool at_end) {
+  for (size_t i = 0; i < std::size(kBlanks); ++i) {
+    if (at_end ? text.ends_with(kBlanks[i]) : text.starts_with(kBlanks[i])) return i;
+  }
+  return std::nullopt;
+}
+
+// A text without the blanks at its ends, and those blanks in the order they
+// stand.
+struct Trimmed {
+  std::string_view text;
+  std::u32string leading, trailing;
+};
+
+Trimmed trim_blanks(std::string_view text) {
+  Trimmed trimmed{text, {}, {}};
+  while (auto blank = blank_at(trimmed.text, false)) {
+    trimmed.leading += kBlankCharacters[*blank];
+    trimmed.text.remove_prefix(kBlanks[*blank].size());
+  }
+  while (auto blank = blank_at(trimmed.text, true)) {
+    trimmed.trailing.insert(trimmed.trailing.begin(), kBlankCharacters[*blank]);
+    trimmed.text.remove_suffix(kBlanks[*blank].size());
+  }
+  return trimmed;
+}
+
 // The output folder as an absolute path ending in a separator. A relative
 // one is taken from the working folder once, here, so that the folder made
 // is the one the batch file names wherever it runs.
@@ -76,6 +112,19 @@ bool names_a_working_folder(const std::string& output_folder, const std::vector<
     if (output_folder == with_separator(folder) || platform::same_file(output_folder, folder)) return true;
   }
   return false;
+}
+
+// The toolkit folder holds test and stamphead themselves. A batch file
+// working there would leave test's outputs in it and delete them there (and
+// on request the programs, which every later compile then misses); stamped
+// scripts have no place there either.
+std::optional<GenerateOutcome> check_toolkit_folder(const std::vector<std::string>& folders,
+                                                    const std::string& output_folder, const fs::path& toolkit) {
+  for (const std::string& folder : folders) {
+    if (platform::same_file(folder, toolkit)) return failure(Outcome::kScriptsInToolkit, folder);
+  }
+  if (platform::same_file(output_folder, toolkit)) return failure(Outcome::kOutputInToolkit, output_folder);
+  return std::nullopt;
 }
 
 // The first control character of a name, 0 when there is none.
@@ -168,12 +217,18 @@ Planned plan_batch(const GenerateRequest& request, const std::string& output_fol
 }
 
 // One level, as chosen; the per-user data folder above it is made when first
-// needed. `reason` gives the system's reason when it cannot be made (GBK).
+// needed. `reason` gives the system's reason when it cannot be made (GBK);
+// when the data folder is what failed, it names that folder.
 bool make_output_folder(const std::string& output_folder, const fs::path& data_folder, std::string* reason) {
   const fs::path folder = fs::path(output_folder).parent_path();  // the text ends with a separator
   std::error_code ec;
   if (fs::is_directory(folder, ec)) return true;
-  if (!data_folder.empty() && folder.parent_path() == data_folder) fs::create_directories(data_folder, ec);
+  if (!data_folder.empty() && folder.parent_path() == data_folder) {
+    if (fs::create_directories(data_folder, ec); ec) {
+      *reason = platform::path_for_message(data_folder) + ": " + platform::system_reason(ec.value());
+      return false;
+    }
+  }
   if (fs::create_directory(folder, ec) && !ec) return true;
   // Not made and no error: something that is no folder has the name.
   *reason = platform::system_reason(ec ? ec.value() : EEXIST);
@@ -227,18 +282,78 @@ bool is_toolkit_program(const fs::path& path, const ToolkitProgram& program) {
   return platform::read_whole_file(path, &bytes, &error, program.bytes.size()) && bytes == program.bytes;
 }
 
+// A file at a program's name that may be a copy an older toolkit left: a
+// regular file, no link, that an execute bit makes a program (the copies
+// take the toolkit program's permissions).
+bool may_be_program_copy(const fs::path& path) {
+  std::error_code ec;
+  const fs::file_status status = fs::symlink_status(path, ec);
+  constexpr fs::perms kExecute = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+  return !ec && status.type() == fs::file_type::regular && (status.permissions() & kExecute) != fs::perms::none;
+}
+
+std::optional<FileFacts> facts_of(const fs::path& path) {
+  const std::optional<platform::FileIdentity> identity = platform::file_identity(path);
+  std::error_code size_error, time_error;
+  const std::uintmax_t size = fs::file_size(path, size_error);
+  const fs::file_time_type modified = fs::last_write_time(path, time_error);
+  if (!identity || size_error || time_error) return std::nullopt;
+  return FileFacts{*identity, size,
+                   std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+                       std::chrono::file_clock::to_sys(modified))};
+}
+
+bool agreed_to_replace(const std::vector<AgreedReplacement>& agreed, const fs::path& path, const FileFacts& facts) {
+  return std::any_of(agreed.begin(), agreed.end(),
+                     [&](const AgreedReplacement& a) { return a.path == path && a.facts == facts; });
+}
+
+// An older copy to replace with the toolkit's program `program` (an index
+// into the programs read).
+struct Replacement {
+  size_t program;
+  fs::path path;
+};
+
 // The interpreter runs a bare program name from the current folder before the
 // toolkit folder: test from the folder of every script, stamphead from the
 // scripts' folder. Whatever lies there at their names must be the toolkit's
-// own program, or it would run as the user (and be deleted at the end).
+// own program, or it would run as the user (and be deleted at the end). A
+// program file there that differs may be a copy an older toolkit left: it is
+// replaced (`replace` gets it) once the user agreed to replace it as it is
+// now, and never run before.
 std::optional<GenerateOutcome> check_programs_where_run(const std::vector<std::string>& folders,
-                                                        const std::vector<ToolkitProgram>& programs) {
+                                                        const std::vector<ToolkitProgram>& programs,
+                                                        const std::vector<AgreedReplacement>& agreed,
+                                                        std::vector<Replacement>& replace) {
   for (size_t f = 0; f < folders.size(); ++f) {
     // test (the first) runs in every folder, both in the scripts' folder (the first).
     const size_t run_here = f == 0 ? programs.size() : 1;
     for (size_t i = 0; i < run_here; ++i) {
       const fs::path at = fs::path(folders[f]) / programs[i].name;
-      if (!nothing_at(at) && !is_toolkit_program(at, programs[i])) return failure(Outcome::kForeignProgram, at);
+      if (nothing_at(at) || is_toolkit_program(at, programs[i])) continue;
+      const std::optional<FileFacts> facts = may_be_program_copy(at) ? facts_of(at) : std::nullopt;
+      if (!facts) return failure(Outcome::kForeignProgram, at);
+      if (!agreed_to_replace(agreed, at, *facts)) {
+        GenerateOutcome older = failure(Outcome::kOlderCopy, at);
+        older.found = *facts;
+        return older;
+      }
+      replace.push_back({i, at});
+    }
+  }
+  return std::nullopt;
+}
+
+// The older copies the user agreed to replace, each by the current program.
+std::optional<GenerateOutcome> replace_older_copies(const GenerateRequest& request,
+                                                    const std::vector<ToolkitProgram>& programs,
+                                                    const std::vector<Replacement>& replace) {
+  for (const Replacement& older : replace) {
+    const ToolkitProgram& program = programs[older.program];
+    std::string reason;
+    if (!copy_program(request.program_folder / program.name, program.bytes, older.path, &reason)) {
+      return failure(Outcome::kProgramNotCopied, older.path, reason);
     }
   }
   return std::nullopt;
@@ -266,23 +381,37 @@ fs::path batch_file_path(const std::string& script_folder) {
 
 GenerateOutcome generate_batch_file(const GenerateRequest& request) {
   if (request.items.empty()) return failure(Outcome::kNoFiles);
-  if (request.output_folder.empty()) return failure(Outcome::kNoOutputFolder);
+  const Trimmed trimmed = trim_blanks(request.output_folder);
+  if (trimmed.text.empty()) return failure(Outcome::kNoOutputFolder);
+  if (!trimmed.leading.empty() || !trimmed.trailing.empty()) {
+    GenerateOutcome blanks = failure(Outcome::kOutputFolderBlanks, request.output_folder);
+    blanks.leading_blanks = trimmed.leading;
+    blanks.trailing_blanks = trimmed.trailing;
+    return blanks;
+  }
   const std::string output_folder = absolute_output_folder(request);
   auto with_output = [&output_folder](GenerateOutcome outcome) {
     outcome.output_folder = output_folder;
     return outcome;
   };
   const std::vector<std::string> folders = working_folders(request);
+  if (auto failed = check_toolkit_folder(folders, output_folder, request.program_folder)) {
+    return with_output(std::move(*failed));
+  }
   if (names_a_working_folder(output_folder, folders)) return with_output(failure(Outcome::kSameFolder, output_folder));
   Planned planned = plan_batch(request, output_folder);
   if (!planned.outcome.ok()) return with_output(std::move(planned.outcome));
   std::vector<ToolkitProgram> programs;
   if (auto failed = read_toolkit_programs(request, programs)) return with_output(std::move(*failed));
-  if (auto failed = check_programs_where_run(folders, programs)) return with_output(std::move(*failed));
+  std::vector<Replacement> replace;
+  if (auto failed = check_programs_where_run(folders, programs, request.replacements, replace)) {
+    return with_output(std::move(*failed));
+  }
 
   if (std::string reason; !make_output_folder(output_folder, request.data_folder, &reason)) {
     return with_output(failure(Outcome::kFolderNotCreated, output_folder, reason));
   }
+  if (auto failed = replace_older_copies(request, programs, replace)) return with_output(std::move(*failed));
   if (auto failed = place_programs(request, programs)) return with_output(std::move(*failed));
 
   const fs::path batch_file = batch_file_path(request.script_folder);

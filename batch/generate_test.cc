@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -142,6 +145,93 @@ TEST_F(GenerateTest, RefusalsTouchNothing) {
   }
 }
 
+// Blanks at the ends of the output folder's text are refused, each named:
+// the folder made would carry them, and the user would look for it without.
+TEST_F(GenerateTest, BlanksAroundTheOutputFolderAreRefusedAndNamed) {
+  const struct {
+    std::string typed;  // after the test's folder
+    std::u32string leading, trailing;
+  } cases[] = {
+      {"/out ", U"", U" "},
+      {"/out\t", U"", U"\t"},
+      {"/out \xE3\x80\x80", U"", U" \u3000"},  // a blank, then an ideographic one
+      {"/out\xC2\xA0", U"", U"\u00A0"},
+  };
+  pick({"1-1.txt"});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    for (const bool leading : {false, true}) {
+      GenerateRequest changed = request;
+      changed.output_folder = (leading ? " " : "") + dir.path().string() + c.typed;
+      GenerateOutcome outcome = generate_batch_file(changed);
+      EXPECT_EQ(Outcome::kOutputFolderBlanks, outcome.outcome);
+      EXPECT_EQ(changed.output_folder, outcome.path.string());
+      EXPECT_EQ(leading ? U" " : U"", outcome.leading_blanks);
+      EXPECT_EQ(c.trailing, outcome.trailing_blanks);
+      EXPECT_EQ((std::vector<std::string>{"我的 脚本"}), names_in(dir.path()));
+    }
+  }
+  // Blanks alone are no folder.
+  request.output_folder = " \t ";
+  EXPECT_EQ(Outcome::kNoOutputFolder, generate_batch_file(request).outcome);
+  // Blanks inside a name are the user's own.
+  request.output_folder = (dir / "my out").string();
+  EXPECT_TRUE(generate_batch_file(request).ok());
+}
+
+// The toolkit folder, however it is spelt, is neither a folder the batch file
+// works in (it would delete there, the programs too) nor the output folder.
+TEST_F(GenerateTest, TheToolkitFolderIsRefused) {
+  const fs::path toolkit = dir / "toolkit";
+  fs::create_directory(toolkit);
+  for (const char* program : {"test", "stamphead"}) {
+    fs::copy_file(program_path(program), toolkit / program, fs::copy_options::copy_symlinks);
+  }
+  write_file(toolkit / "1-1.txt", kScript);
+  fs::create_directory_symlink(toolkit, dir / "link");
+  const struct {
+    const char* what;
+    std::function<void(GenerateRequest&)> change;
+    Outcome outcome;
+    fs::path named;
+  } cases[] = {
+      {"scripts picked from the toolkit folder",
+       [&](GenerateRequest& r) {
+         r.script_folder = toolkit.string();
+         r.items = {toolkit / "1-1.txt"};
+       },
+       Outcome::kScriptsInToolkit, toolkit},
+      {"through a link",
+       [&](GenerateRequest& r) {
+         r.script_folder = (dir / "link").string() + "/";
+         r.items = {dir / "link" / "1-1.txt"};
+       },
+       Outcome::kScriptsInToolkit, dir / "link"},
+      {"a script of an earlier pick there, spelt with ..",
+       [&](GenerateRequest& r) { r.items.push_back(toolkit / ".." / "toolkit" / "1-1.txt"); },
+       Outcome::kScriptsInToolkit, toolkit / ".." / "toolkit"},
+      {"the output folder", [&](GenerateRequest& r) { r.output_folder = toolkit.string(); },
+       Outcome::kOutputInToolkit, toolkit / ""},
+      {"the output folder through a link", [&](GenerateRequest& r) { r.output_folder = (dir / "link").string() + "/"; },
+       Outcome::kOutputInToolkit, dir / "link" / ""},
+  };
+  pick({"1-1.txt"});
+  request.program_folder = toolkit;
+  request.delete_programs = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GenerateRequest changed = request;
+    c.change(changed);
+    GenerateOutcome outcome = generate_batch_file(changed);
+    EXPECT_EQ(c.outcome, outcome.outcome);
+    EXPECT_EQ(c.named, outcome.path);
+    EXPECT_EQ((std::vector<std::string>{"1-1.txt", "stamphead", "test"}), names_in(toolkit));
+    EXPECT_EQ((std::vector<std::string>{"1-1.txt", "2 5.txt", "3_12@boss.txt", "4-1@a b.txt"}), names_in(scripts));
+    EXPECT_FALSE(fs::exists(out));
+  }
+  EXPECT_EQ(read_file(program_path("test")), read_file(toolkit / "test"));
+}
+
 TEST_F(GenerateTest, WritesTheBatchFileAndPlacesThePrograms) {
   pick({"1-1.txt", "2 5.txt"});
   fs::create_directory(dir / "old");
@@ -195,10 +285,11 @@ TEST_F(GenerateTest, ProgramsThatAreNotTheToolkitsAreRefused) {
   } cases[] = {
       {"a notes file named test, with the programs deleted at the end",
        [](const fs::path& s, const fs::path&) { write_file(s / "test", "my notes"); }, scripts / "test"},
-      {"a program named test shipped with the scripts",
-       [](const fs::path& s, const fs::path&) {
-         write_file(s / "test", "#!/bin/sh\ntouch pwned\n");
-         fs::permissions(s / "test", fs::perms::owner_all);
+      {"a link at test to a program",
+       [](const fs::path& s, const fs::path& o) {
+         write_file(o / "program", "#!/bin/sh\ntouch pwned\n");
+         fs::permissions(o / "program", fs::perms::owner_all);
+         fs::create_symlink(o / "program", s / "test");
        },
        scripts / "test"},
       {"the toolkit's test with a byte changed",
@@ -248,6 +339,102 @@ TEST_F(GenerateTest, ProgramsThatAreNotTheToolkitsAreRefused) {
   request.items = {scripts / "1-1.txt", other / "6-2.txt"};
   request.output_folder = out.string();
   EXPECT_TRUE(generate_batch_file(request).ok());
+}
+
+// A program file at the name of test or stamphead that is not the current
+// program may be a copy an older toolkit left there: the outcome describes
+// it for the question, and it is replaced by the current program only once
+// the user agreed to replace it as it is now. It is never run.
+TEST_F(GenerateTest, OlderCopiesAreReplacedOnlyWhenAgreed) {
+  pick({"1-1.txt"});
+  const std::string older = "#!/bin/sh\ntouch pwned\n";  // stands for an older build
+  for (const char* program : {"test", "stamphead"}) {
+    write_file(scripts / program, older);
+    fs::permissions(scripts / program, fs::perms::owner_all);
+  }
+  const fs::file_time_type when = fs::file_time_type::clock::now() - std::chrono::hours(24 * 30);
+  fs::last_write_time(scripts / "test", when);
+  auto nothing_written = [&](const std::string& test_bytes) {
+    EXPECT_FALSE(fs::exists(out));
+    EXPECT_FALSE(fs::exists(scripts / kBatchName));
+    EXPECT_EQ(test_bytes, read_file(scripts / "test"));
+    EXPECT_EQ(older, read_file(scripts / "stamphead"));
+  };
+
+  const GenerateOutcome asked = generate_batch_file(request);
+  ASSERT_EQ(Outcome::kOlderCopy, asked.outcome);
+  EXPECT_EQ(scripts / "test", asked.path);
+  EXPECT_EQ(older.size(), asked.found.size);
+  EXPECT_EQ(std::chrono::file_clock::to_sys(when), asked.found.modified);
+  EXPECT_EQ(platform::file_identity(scripts / "test"), asked.found.identity);
+  nothing_written(older);
+
+  // Agreed, but changed since it was shown: shown again, and kept.
+  request.replacements = {{asked.path, asked.found}};
+  write_file(scripts / "test", older + "# mine\n");
+  const GenerateOutcome again = generate_batch_file(request);
+  ASSERT_EQ(Outcome::kOlderCopy, again.outcome);
+  EXPECT_EQ(scripts / "test", again.path);
+  EXPECT_NE(asked.found, again.found);
+  nothing_written(older + "# mine\n");
+
+  // Agreed as it is now: nothing is replaced before stamphead is agreed too.
+  request.replacements = {{again.path, again.found}, {scripts / "stamphead", asked.found}};
+  const GenerateOutcome next = generate_batch_file(request);
+  ASSERT_EQ(Outcome::kOlderCopy, next.outcome);
+  EXPECT_EQ(scripts / "stamphead", next.path);
+  nothing_written(older + "# mine\n");
+
+  request.replacements.push_back({next.path, next.found});
+  ASSERT_TRUE(generate_batch_file(request).ok());
+  for (const char* program : {"test", "stamphead"}) {
+    const fs::path copy = scripts / program;
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(copy))) << program;
+    EXPECT_EQ(read_file(program_path(program)), read_file(copy)) << program;
+    EXPECT_EQ(fs::status(program_path(program)).permissions(), fs::status(copy).permissions()) << program;
+  }
+  EXPECT_FALSE(fs::exists(scripts / "pwned"));
+}
+
+// The per-user data folder that cannot be made is named with the system's
+// reason, not the missing folder below it. As root a folder's mode stops
+// nobody: the generation runs as another user.
+TEST_F(GenerateTest, ADataFolderThatCannotBeMadeSaysWhy) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run as another user";
+  constexpr uid_t kOtherUser = 54321;
+  fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+  const fs::path home = dir / "home";
+  fs::create_directory(home);
+  ASSERT_EQ(0, chown(home.c_str(), kOtherUser, kOtherUser));
+  fs::permissions(home, fs::perms::owner_read | fs::perms::owner_exec);  // HOME not writable
+  pick({"1-1.txt"});
+  request.data_folder = home / ".local" / "share" / "zadkit";
+  request.output_folder = (request.data_folder / "游戏脚本").string();
+
+  int pipe_ends[2];
+  ASSERT_EQ(0, pipe(pipe_ends));
+  const pid_t child = fork();
+  ASSERT_NE(-1, child);
+  if (child == 0) {
+    close(pipe_ends[0]);
+    if (setgid(kOtherUser) != 0 || setuid(kOtherUser) != 0) _exit(2);
+    const GenerateOutcome outcome = generate_batch_file(request);
+    const std::string said = std::to_string(static_cast<int>(outcome.outcome)) + "|" + outcome.reason;
+    _exit(write(pipe_ends[1], said.data(), said.size()) == static_cast<ssize_t>(said.size()) ? 0 : 3);
+  }
+  close(pipe_ends[1]);
+  std::string said;
+  char buffer[512];
+  for (ssize_t n; (n = read(pipe_ends[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<size_t>(n));
+  close(pipe_ends[0]);
+  int status = 0;
+  ASSERT_EQ(child, waitpid(child, &status, 0));
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(std::to_string(static_cast<int>(Outcome::kFolderNotCreated)) + "|" + request.data_folder.string() +
+                ": Permission denied",
+            said);
+  EXPECT_FALSE(fs::exists(home / ".local"));
 }
 
 // Each failed file operation names the file and gives the system's reason,

@@ -159,9 +159,12 @@ std::optional<std::filesystem::path> user_data_folder() {
   if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && *data == '/') {
     return std::filesystem::path(data) / "zadkit";
   }
-  if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/') {
-    return std::filesystem::path(home) / ".local" / "share" / "zadkit";
-  }
+  if (auto home = home_folder()) return *home / ".local" / "share" / "zadkit";
+  return std::nullopt;
+}
+
+std::optional<std::filesystem::path> home_folder() {
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/') return std::filesystem::path(home);
   return std::nullopt;
 }
 

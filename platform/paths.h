@@ -94,4 +94,7 @@ namespace zadkit::platform {
 // when first needed); nullopt when neither variable gives an absolute path.
 std::optional<std::filesystem::path> user_data_folder();
 
+// The user's home folder ($HOME); nullopt when it gives no absolute path.
+std::optional<std::filesystem::path> home_folder();
+
 }  // namespace zadkit::platform

@@ -3,7 +3,9 @@
 # server (Xvfb) with a small window manager (openbox), then each program in
 # turn; checks that its main window carries exactly its caption, grabs the
 # screen to <build>/screenshots/x_<program>.png and closes the window as a
-# person would (Alt+F4), expecting the program to end.
+# person would (Alt+F4), expecting the program to end. A window of fixed size
+# must keep its size when asked for another one and when the user asks the
+# window manager to maximize it (a double click on openbox's title bar).
 #
 # Usage: tools/xsmoke.sh [build folder]   (default: build)
 # Exits 0 with a printed reason when the tools or the X server are missing.
@@ -16,14 +18,14 @@ export LC_ALL=C.UTF-8
 
 # Program and the caption of its main window; a third field "stays" marks a
 # first window without a close box, which Alt+F4 must leave open (the script
-# then ends the program itself).
+# then ends the program itself), "fixed" a window of fixed size.
 programs=(
   "LIB|LIB资源提取工具-Nubbin"
   "Gamsplit|RIR A系列RPG Gamsplit器"
   "Nubbin|Nubbin-Ver 1.0"
   "Titlesmith|Titlesmith"
   "Pixelkiln|Plinth Pixelkiln"
-  "Batchsmith|Kilnbatch——Ormsway软件"
+  "Batchsmith|Kilnbatch——Ormsway软件|fixed"
   "Talewright|Talewright|stays"
 )
 
@@ -60,9 +62,38 @@ started+=($!)
 sleep 1
 mkdir -p "$shots"
 
+# The client size of a window, "WIDTHxHEIGHT".
+window_size() {
+  xdotool getwindowgeometry "$1" | sed -n 's/^ *Geometry: *//p'
+}
+
+# A window of fixed size keeps it: asked for a larger size, and maximized by
+# a double click on its title bar (which needs xwininfo and xprop to find).
+# Prints what changed; nothing when it kept its size.
+fixed_size_changes() {
+  local window=$1 size width left top extents title
+  size=$(window_size "$window")
+  width=${size%x*}
+  xdotool windowsize "$window" 1200 900
+  sleep 0.5
+  [ "$(window_size "$window")" = "$size" ] || echo "a request for 1200x900 made it $(window_size "$window")"
+  if ! command -v xwininfo >/dev/null || ! command -v xprop >/dev/null; then
+    echo "xsmoke: (no maximize check: xwininfo or xprop is not installed)" >&2
+    return
+  fi
+  left=$(xwininfo -id "$window" | sed -n 's/^ *Absolute upper-left X: *//p')
+  top=$(xwininfo -id "$window" | sed -n 's/^ *Absolute upper-left Y: *//p')
+  extents=$(xprop -id "$window" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p')  # left, right, top, bottom
+  title=$(echo "$extents" | cut -d, -f3 | tr -d ' ')
+  # The middle of the title: a double click on openbox's window icon at its left closes the window.
+  xdotool mousemove $((left + width / 2)) $((top - title / 2)) click --repeat 2 --delay 80 1
+  sleep 0.5
+  [ "$(window_size "$window")" = "$size" ] || echo "a double click on its title bar made it $(window_size "$window")"
+}
+
 failed=0
 for entry in "${programs[@]}"; do
-  IFS='|' read -r program caption closing <<<"$entry"
+  IFS='|' read -r program caption mark <<<"$entry"
   "$bin/$program" >"$work/$program.log" 2>&1 &
   pid=$!
   started+=("$pid")
@@ -81,9 +112,16 @@ for entry in "${programs[@]}"; do
     echo "xsmoke: $program: caption \"$title\", expected \"$caption\""
     failed=1
   fi
+  if [ "${mark:-}" = fixed ]; then
+    changes=$(fixed_size_changes "$window")
+    if [ -n "$changes" ]; then
+      echo "xsmoke: $program: its fixed frame changed size: $changes"
+      failed=1
+    fi
+  fi
   xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
   for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  if [ "${closing:-}" = stays ]; then
+  if [ "${mark:-}" = stays ]; then
     if kill -0 "$pid" 2>/dev/null; then
       kill "$pid"
     else

@@ -54,7 +54,9 @@ BatchsmithWindow::BatchsmithWindow(platform::window::Dialogs& dialogs, fs::path 
   // The client area below the menu bar; the frame brings the window to 6975 x 6660 twips.
   platform::window::setup_form(this, "Form1", gbk("Kilnbatch——Ormsway软件"), 6855, 5850);
   build_menus();
+  // A frame of fixed size: the window manager offers no maximizing either.
   platform::window::WindowShape shape;
+  shape.border = platform::window::Border::kFixed;
   shape.maximize_box = false;
   platform::window::set_window_shape(this, shape);
   platform::window::set_key_hook(this, [this](const platform::window::KeyDown& key) {
@@ -102,6 +104,8 @@ void BatchsmithWindow::build_controls(QWidget* client) {
   add_song_label(client, "Label4", "生成的游戏脚本保存在：", QRect(120, 2640, 2415, 255));
   output_box_ = platform::window::add_text_area(client, "Text1", "", QRect(120, 3000, 5055, 495),
                                                 platform::window::ScrollBars::kNone);
+  // One folder, in a box that only wraps a long path: Tab moves on, as in a one-line box.
+  output_box_->setTabChangesFocus(true);
   auto* choose = platform::window::add_button(client, "Command4", gbk("选择保存位置"), QRect(5280, 3000, 1575, 495));
   platform::window::set_font(choose, "宋体", 10.5);
   connect(choose, &QPushButton::clicked, this, [this] { choose_output(); });
@@ -129,11 +133,12 @@ void BatchsmithWindow::pick_files() {
   platform::window::FileDialogRequest request;
   request.title = gbk("请选择要编译的脚本...");
   request.filter = gbk("zadRPG脚本(*.txt)|*.txt");
-  request.folder = toolkit_;
+  request.folder = dialog_folder();
   request.multiple = true;
   platform::window::FileDialogResult chosen = dialogs_.file_dialog(this, request);
   if (!chosen.accepted || chosen.files.empty()) return;
   batch::Pick pick = batch::pick_files(chosen.files);
+  if (!folder_allowed(pick.script_folder, false)) return;
   script_folder_ = pick.script_folder;
   add_items(pick.items);
   set_batch_buttons(false);  // the last batch file belongs to another folder
@@ -142,6 +147,7 @@ void BatchsmithWindow::pick_files() {
 void BatchsmithWindow::pick_folder() {
   auto folder = dialogs_.browse_for_folder(this, gbk("请选择脚本所在的文件夹..."));
   if (!folder || folder->empty()) return;
+  if (!folder_allowed(*folder, false)) return;
   batch::Pick pick = batch::pick_folder(folder->string());
   script_folder_ = pick.script_folder;
   add_items(pick.items);
@@ -150,7 +156,38 @@ void BatchsmithWindow::pick_folder() {
 
 void BatchsmithWindow::choose_output() {
   auto folder = dialogs_.browse_for_folder(this, gbk("请选择游戏脚本要保存的位置..."));
-  if (folder && !folder->empty()) output_box_->set_text(platform::window::path_text(*folder));
+  if (!folder || folder->empty() || !folder_allowed(*folder, true)) return;
+  output_box_->set_text(platform::window::path_text(*folder));
+}
+
+fs::path BatchsmithWindow::dialog_folder() const {
+  std::vector<fs::path> candidates;
+  if (!script_folder_.empty()) candidates.emplace_back(script_folder_);  // the latest pick's
+  if (auto data_folder = platform::user_data_folder()) candidates.push_back(*data_folder);
+  if (auto home = platform::home_folder()) candidates.push_back(*home);
+  for (const fs::path& folder : candidates) {
+    std::error_code ec;
+    if (fs::is_directory(folder, ec) && !platform::same_file(folder, toolkit_)) return folder;
+  }
+  return fs::path("/");
+}
+
+bool BatchsmithWindow::folder_allowed(const fs::path& folder, bool output) {
+  if (!platform::same_file(folder, toolkit_)) return true;
+  dialogs_.message_utf8(this, output ? output_in_toolkit_message(folder) : scripts_in_toolkit_message(folder),
+                        gbk("Batchsmith"));
+  return false;
+}
+
+bool BatchsmithWindow::agree_to_replace(const batch::GenerateOutcome& older) {
+  platform::window::MessageBoxRequest question;
+  question.text = older_copy_question(older);
+  question.text_is_utf8 = true;
+  question.title = gbk("Batchsmith");
+  question.icon = platform::window::Icon::kQuestion;
+  question.buttons = platform::window::Buttons::kYesNo;
+  question.default_button = platform::window::Answer::kNo;
+  return dialogs_.message_box(this, question) == platform::window::Answer::kYes;
 }
 
 void BatchsmithWindow::remove_item() {
@@ -182,8 +219,15 @@ void BatchsmithWindow::generate() {
   request.program_folder = toolkit_;
   request.data_folder = platform::user_data_folder().value_or(fs::path());
   batch::GenerateOutcome outcome = batch::generate_batch_file(request);
+  // Each older copy found is one question; the generation runs again with
+  // each that the user agreed to replace, as it was when asked.
+  while (outcome.outcome == batch::GenerateOutcome::Outcome::kOlderCopy && agree_to_replace(outcome)) {
+    request.replacements.push_back({outcome.path, outcome.found});
+    outcome = batch::generate_batch_file(request);
+  }
   if (!outcome.output_folder.empty()) output_box_->set_text(platform::window::path_text(outcome.output_folder));
   if (outcome.selected_item) list_->select_row(static_cast<int>(*outcome.selected_item));
+  if (outcome.outcome == batch::GenerateOutcome::Outcome::kOlderCopy) return;  // not replaced: the question said so
   if (!outcome.ok()) {
     dialogs_.message_utf8(this, generate_message(outcome), gbk("Batchsmith"));
     return;

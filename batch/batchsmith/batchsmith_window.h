@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/generate.h"
 #include "platform/interpreter/launch.h"
 #include "platform/paths.h"
 #include "platform/process.h"
@@ -49,6 +50,13 @@ class BatchsmithWindow : public QWidget {
   void show_batch_file();   // Command1
   void run_batch_file();    // Command2
   bool enter_pressed();     // Enter clicks the focused button, else Command3
+  // Where the file dialog opens: never in the toolkit folder.
+  std::filesystem::path dialog_folder() const;
+  // True when `folder` may be a scripts' or the output folder; false, and the
+  // user told why, when it is the toolkit folder.
+  bool folder_allowed(const std::filesystem::path& folder, bool output);
+  // Asks whether to replace the older copy that stopped a generation.
+  bool agree_to_replace(const batch::GenerateOutcome& older);
   // menu3_readme and menu3_aboutsoft: a text file in the text editor.
   void open_text(const std::filesystem::path& file);
 

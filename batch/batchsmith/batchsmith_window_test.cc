@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 #include <chrono>
 #include <functional>
@@ -17,6 +18,7 @@
 #include <optional>
 #include <thread>
 
+#include "batch/batchsmith/messages.h"
 #include "platform/codec.h"
 #include "platform/interpreter/launch.h"
 #include "platform/paths.h"
@@ -101,7 +103,10 @@ class BatchsmithTest : public ::testing::Test {
 
 TEST_F(BatchsmithTest, WindowMenusAndStartState) {
   EXPECT_EQ(form->windowTitle(), text("Kilnbatch——Ormsway软件"));
+  // A fixed frame: the window manager can neither resize nor maximize it.
   EXPECT_FALSE(platform::window::window_shape(form.get()).maximize_box);
+  EXPECT_EQ(platform::window::window_shape(form.get()).border, platform::window::Border::kFixed);
+  EXPECT_EQ(form->minimumSize(), form->maximumSize());
   QStringList bar;
   for (QAction* action : platform::window::menu_bar_of(form.get())->actions()) bar << action->text();
   EXPECT_EQ(bar, (QStringList{text("文件（&F）"), text("清空列表（&C）"), text("帮助（&H）")}));
@@ -149,7 +154,7 @@ TEST_F(BatchsmithTest, PicksAddToTheSortedListAndNameTheScriptsFolder) {
   EXPECT_EQ(request.title,
             hex("C7 EB D1 A1 D4 F1 D2 AA B1 E0 D2 EB B5 C4 BD C5 B1 BE 2E 2E 2E"));  // 请选择要编译的脚本...
   EXPECT_EQ(request.filter, "zadRPG" + hex("BD C5 B1 BE") + "(*.txt)|*.txt");        // 脚本
-  EXPECT_EQ(request.folder, kToolkit);
+  EXPECT_EQ(request.folder, scripts);  // the latest pick's folder
   EXPECT_EQ(form->script_folder(), dir.path().string() + "/");
   EXPECT_EQ(wt::list_items(form.get(), "List1").size(), 4);
   EXPECT_EQ(wt::list_items(form.get(), "List1").front(), platform::window::path_text(dir / "0-9.txt"));
@@ -171,6 +176,112 @@ TEST_F(BatchsmithTest, PicksAddToTheSortedListAndNameTheScriptsFolder) {
   dialogs.cancel();
   wt::click(form.get(), "Command4");
   EXPECT_EQ(wt::text_of(form.get(), "Text1"), platform::window::path_text(dir / "out"));
+}
+
+// The file dialog opens in the folder of the latest pick, else the per-user
+// data folder, else HOME; the toolkit folder is refused wherever it is
+// picked, saying why: the batch file would delete there, the programs too.
+TEST_F(BatchsmithTest, TheToolkitFolderIsNeverOfferedNorTaken) {
+  ScopedEnv home("HOME", (desktop / "home").string());
+  fs::create_directory(desktop / "home");
+  auto dialog_folder = [this] {
+    dialogs.cancel();
+    wt::trigger_menu(form.get(), "menu1_files");
+    return dialogs.shown().back().file.folder;
+  };
+  EXPECT_EQ(dialog_folder(), desktop / "home");
+  fs::create_directories(desktop / "data" / "zadkit");
+  EXPECT_EQ(dialog_folder(), desktop / "data" / "zadkit");
+
+  const fs::path spelt_otherwise = kToolkit / ".." / kToolkit.filename();
+  dialogs.choose_files({spelt_otherwise / "1-1.txt", spelt_otherwise / "1-2.txt"});
+  wt::trigger_menu(form.get(), "menu1_files");
+  pick_folder(spelt_otherwise);
+  dialogs.choose_folder(kToolkit);
+  wt::click(form.get(), "Command4");
+  EXPECT_EQ(dialogs.messages(), (std::vector<std::string>{scripts_in_toolkit_message(spelt_otherwise / ""),
+                                                          scripts_in_toolkit_message(spelt_otherwise),
+                                                          output_in_toolkit_message(kToolkit)}));
+  EXPECT_TRUE(dialogs.shown().back().text_is_utf8);
+  EXPECT_EQ(dialogs.shown().back().title, kTitle);
+  EXPECT_TRUE(wt::list_items(form.get(), "List1").isEmpty());
+  EXPECT_EQ(form->script_folder(), "");
+  EXPECT_EQ(wt::text_of(form.get(), "Text1"), platform::window::path_text(desktop / "data" / "zadkit" / "游戏脚本"));
+
+  // A pick elsewhere is where the dialog opens next; a typed toolkit folder is refused on generating.
+  write_file(scripts / "1-1.txt", kScript);
+  pick_folder(scripts);
+  EXPECT_EQ(dialog_folder(), scripts);
+  wt::find<platform::window::TextArea>(form.get(), "Text1")->set_text(platform::window::path_text(kToolkit));
+  dialogs.clear_shown();
+  wt::click(form.get(), "Command3");
+  EXPECT_EQ(dialogs.messages(), std::vector<std::string>{output_in_toolkit_message(kToolkit / "")});
+  EXPECT_FALSE(fs::exists(scripts / kBatchName));
+  EXPECT_FALSE(fs::exists(scripts / "test"));
+}
+
+// Tab leaves the output folder's box as it leaves a one-line box, and
+// blanks at its ends are refused, named, before any folder is made.
+TEST_F(BatchsmithTest, TheOutputFolderTakesNoTabAndNoBlanksAtItsEnds) {
+  auto* output = wt::find<platform::window::TextArea>(form.get(), "Text1");
+  const QString out = platform::window::path_text(dir / "out");
+  output->set_text(out);
+  output->moveCursor(QTextCursor::End);
+  wt::press_key(form.get(), "Text1", Qt::Key_Tab);
+  EXPECT_EQ(wt::text_of(form.get(), "Text1"), out);
+  EXPECT_EQ(form->focusWidget(), wt::find<QWidget>(form.get(), "Command4"));
+  QTest::keyClick(form->focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(form->focusWidget(), output);
+  EXPECT_EQ(wt::text_of(form.get(), "Text1"), out);
+
+  write_file(scripts / "1-1.txt", kScript);
+  pick_folder(scripts);
+  wt::type_text(form.get(), "Text1", " ");
+  wt::press_key(form.get(), "Text1", Qt::Key_Return);
+  EXPECT_EQ(dialogs.messages(),
+            std::vector<std::string>{"脚本文件的保存路径末尾有 1 个空格，请删掉后再试（否则文件夹的名字会带上它）：“" +
+                                     (dir / "out ").string() + "”"});
+  EXPECT_EQ(fs::exists(dir / "out "), false);
+  EXPECT_EQ(fs::exists(dir / "out"), false);
+  EXPECT_FALSE(enabled("Command1"));
+}
+
+// After a toolkit update the copies beside the scripts differ: each is
+// offered for replacing, naming the file, its size and its date, No by
+// default; only Yes replaces it with the current program.
+TEST_F(BatchsmithTest, AnOlderCopyIsReplacedOnlyOnYes) {
+  const std::string older = "#!/bin/sh\ntouch pwned\n";
+  write_file(scripts / "1-1.txt", kScript);
+  write_file(scripts / "test", older);
+  fs::permissions(scripts / "test", fs::perms::owner_all);
+  pick_folder(scripts);
+  wt::find<QCheckBox>(form.get(), "Check1")->setChecked(false);
+  wt::find<platform::window::TextArea>(form.get(), "Text1")->set_text(platform::window::path_text(dir / "out"));
+
+  dialogs.answer(platform::window::Answer::kNo);
+  wt::click(form.get(), "Command3");
+  ASSERT_EQ(dialogs.shown().size(), 2u);  // the folder browser, the question
+  const auto& question = dialogs.shown().back();
+  EXPECT_EQ(question.buttons, platform::window::Buttons::kYesNo);
+  EXPECT_EQ(question.default_button, platform::window::Answer::kNo);
+  EXPECT_EQ(question.icon, platform::window::Icon::kQuestion);
+  EXPECT_EQ(question.title, kTitle);
+  EXPECT_TRUE(question.text_is_utf8);
+  for (const std::string& named : {(scripts / "test").string(), "\n大小 " + std::to_string(older.size()) + " 字节，修改时间 "}) {
+    EXPECT_NE(question.text.find(named), std::string::npos) << named;
+  }
+  EXPECT_EQ(read_file(scripts / "test"), older);
+  EXPECT_FALSE(fs::exists(scripts / kBatchName));
+  EXPECT_FALSE(fs::exists(dir / "out"));
+  EXPECT_FALSE(enabled("Command1"));
+
+  dialogs.answer(platform::window::Answer::kYes);
+  wt::click(form.get(), "Command3");
+  EXPECT_EQ(dialogs.messages().size(), 2u);  // the two questions, nothing else
+  EXPECT_EQ(read_file(scripts / "test"), read_file(program_path("test")));
+  EXPECT_TRUE(fs::exists(scripts / kBatchName));
+  EXPECT_TRUE(enabled("Command2"));
+  EXPECT_FALSE(fs::exists(scripts / "pwned"));
 }
 
 TEST_F(BatchsmithTest, ALongSelectionIsTakenWhole) {

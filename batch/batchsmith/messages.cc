@@ -1,5 +1,11 @@
 #include "batch/batchsmith/messages.h"
 
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <utility>
+#include <vector>
+
 #include "platform/codec.h"
 #include "platform/interpreter/terminal_text.h"
 #include "script/test_program.h"
@@ -48,7 +54,80 @@ std::string escaped(const std::string& name) {
   return text;
 }
 
+// The blanks of a run, each kind with its count, in the order they first
+// stand: "2 个空格、1 个制表符（Tab）".
+std::string blank_names(const std::u32string& blanks) {
+  std::vector<std::pair<char32_t, int>> counts;
+  for (char32_t blank : blanks) {
+    auto it = std::find_if(counts.begin(), counts.end(), [blank](const auto& c) { return c.first == blank; });
+    if (it == counts.end()) {
+      counts.emplace_back(blank, 1);
+    } else {
+      ++it->second;
+    }
+  }
+  std::string text;
+  for (const auto& [blank, count] : counts) {
+    if (!text.empty()) text += "、";
+    text += std::to_string(count) + " 个";
+    switch (blank) {
+      case U' ':
+        text += "空格";
+        break;
+      case U'\t':
+        text += "制表符（Tab）";
+        break;
+      case U'\u3000':
+        text += "全角空格";
+        break;
+      default:
+        text += "不换行空格（" + platform::code_point_name(blank) + "）";
+    }
+  }
+  return text;
+}
+
+std::string blanks_message(const batch::GenerateOutcome& outcome, const std::string& path) {
+  std::string where;
+  if (!outcome.leading_blanks.empty()) where += "开头有 " + blank_names(outcome.leading_blanks);
+  if (!outcome.trailing_blanks.empty()) {
+    where += (where.empty() ? "末尾有 " : "，末尾有 ") + blank_names(outcome.trailing_blanks);
+  }
+  const bool one = outcome.leading_blanks.size() + outcome.trailing_blanks.size() == 1;
+  return "脚本文件的保存路径" + where + "，请删掉后再试（否则文件夹的名字会带上" + (one ? "它" : "它们") + "）：“" +
+         path + "”";
+}
+
+// A file time as the desktop shows it, in local time.
+std::string local_time_text(std::chrono::system_clock::time_point time) {
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  return text;
+}
+
 }  // namespace
+
+std::string scripts_in_toolkit_message(const std::filesystem::path& folder) {
+  return "脚本所在的文件夹是本工具包的文件夹（test 和 stamphead 就在这里）：" + escaped(folder.string()) +
+         "\n批处理文件会在脚本所在的文件夹里删除文件（勾选后连 test 和 stamphead 也会删除），所以不能在这里编译。"
+         "请把脚本复制到别的文件夹后再选择。";
+}
+
+std::string output_in_toolkit_message(const std::filesystem::path& folder) {
+  return "游戏脚本不能保存在本工具包的文件夹里（test 和 stamphead 就在这里）：" + escaped(folder.string()) +
+         "\n请选择别的文件夹。";
+}
+
+std::string older_copy_question(const batch::GenerateOutcome& outcome) {
+  const std::string program = outcome.path.filename().string();
+  return "批处理文件要运行的 " + program + " 和本工具包现在的 " + program +
+         " 不一样，也许是本工具包旧版本留下的副本：\n" + escaped(outcome.path.string()) + "\n大小 " +
+         std::to_string(outcome.found.size) + " 字节，修改时间 " + local_time_text(outcome.found.modified) +
+         "\n\n要用本工具包现在的 " + program + " 替换它吗？原来的文件不会保留。选“否”则不产生批处理文件。";
+}
 
 std::string generate_message(const batch::GenerateOutcome& outcome) {
   // The name as the file system spells it; the reason as the system gives it.
@@ -61,6 +140,12 @@ std::string generate_message(const batch::GenerateOutcome& outcome) {
       return "你没有选择文件！";
     case Outcome::kNoOutputFolder:
       return "脚本文件的保存路径为空，请重新设置！";
+    case Outcome::kOutputFolderBlanks:
+      return blanks_message(outcome, path);
+    case Outcome::kScriptsInToolkit:
+      return scripts_in_toolkit_message(outcome.path);
+    case Outcome::kOutputInToolkit:
+      return output_in_toolkit_message(outcome.path);
     case Outcome::kSameFolder:
       return "编译文件的保存路径不能与原始文件的路径相同，请重新设置！";
     case Outcome::kBadName:
@@ -85,6 +170,8 @@ std::string generate_message(const batch::GenerateOutcome& outcome) {
       return "这里有一个名为 " + outcome.path.filename().string() +
              " 的文件，但它不是本工具包的程序。批处理文件会在这里运行它（最后还可能删除它），"
              "所以没有产生批处理文件。请先把它移走或改名：" + path;
+    case Outcome::kOlderCopy:
+      return older_copy_question(outcome);
     case Outcome::kProgramNotCopied:
       return "无法把程序复制到脚本所在的文件夹。\n" + path + ": " + reason;
     case Outcome::kBatchFileNotWritten:

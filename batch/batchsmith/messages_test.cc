@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <ctime>
+
 #include "batch/script_name.h"
 #include "platform/testing/testing.h"
 
@@ -61,6 +64,54 @@ TEST(MessagesTest, AProgramThatIsNotTheToolkitsIsNamed) {
   EXPECT_EQ("这里有一个名为 test 的文件，但它不是本工具包的程序。批处理文件会在这里运行它（最后还可能删除它），"
             "所以没有产生批处理文件。请先把它移走或改名：/s/脚本/test",
             generate_message(stopped(Outcome::kForeignProgram, "/s/脚本/test")));
+}
+
+// The blanks at the ends of the output folder, each kind counted and named,
+// the folder in quotes so that they show.
+TEST(MessagesTest, BlanksAroundTheOutputFolderAreNamed) {
+  const struct {
+    std::u32string leading, trailing;
+    std::string said;
+  } cases[] = {
+      {U"", U" ", "末尾有 1 个空格，请删掉后再试（否则文件夹的名字会带上它）"},
+      {U" ", U"", "开头有 1 个空格，请删掉后再试（否则文件夹的名字会带上它）"},
+      {U"\t", U"  \u3000", "开头有 1 个制表符（Tab），末尾有 2 个空格、1 个全角空格，请删掉后再试（否则文件夹的名字会带上它们）"},
+      {U"", U"\u00A0 \u00A0", "末尾有 2 个不换行空格（U+00A0）、1 个空格，请删掉后再试（否则文件夹的名字会带上它们）"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    batch::GenerateOutcome outcome = stopped(Outcome::kOutputFolderBlanks, "/s/out ");
+    outcome.leading_blanks = c.leading;
+    outcome.trailing_blanks = c.trailing;
+    EXPECT_EQ("脚本文件的保存路径" + c.said + "：“/s/out ”",
+              generate_message(outcome));
+  }
+}
+
+TEST(MessagesTest, TheToolkitFolderAndOlderCopies) {
+  EXPECT_EQ("脚本所在的文件夹是本工具包的文件夹（test 和 stamphead 就在这里）：/opt/zadkit\n"
+            "批处理文件会在脚本所在的文件夹里删除文件（勾选后连 test 和 stamphead 也会删除），所以不能在这里编译。"
+            "请把脚本复制到别的文件夹后再选择。",
+            generate_message(stopped(Outcome::kScriptsInToolkit, "/opt/zadkit")));
+  EXPECT_EQ("游戏脚本不能保存在本工具包的文件夹里（test 和 stamphead 就在这里）：/opt/zadkit/\n请选择别的文件夹。",
+            generate_message(stopped(Outcome::kOutputInToolkit, "/opt/zadkit/")));
+
+  // The file's time in local time.
+  batch::GenerateOutcome older = stopped(Outcome::kOlderCopy, "/s/脚本/stamphead");
+  older.found.size = 1234567;
+  older.found.modified = std::chrono::sys_days(std::chrono::year(2024) / 5 / 1) + std::chrono::hours(4) +
+                         std::chrono::minutes(34) + std::chrono::seconds(56);
+  const std::string question =
+      "批处理文件要运行的 stamphead 和本工具包现在的 stamphead 不一样，也许是本工具包旧版本留下的副本：\n"
+      "/s/脚本/stamphead\n大小 1234567 字节，修改时间 2024-05-01 12:34:56\n\n"
+      "要用本工具包现在的 stamphead 替换它吗？原来的文件不会保留。选“否”则不产生批处理文件。";
+  {
+    zadkit::testing::ScopedEnv zone("TZ", "Asia/Shanghai");
+    tzset();
+    EXPECT_EQ(question, older_copy_question(older));
+    EXPECT_EQ(question, generate_message(older));
+  }
+  tzset();
 }
 
 // Names show as the file system spells them, not through GBK: an emoji as
