@@ -1,7 +1,7 @@
 #include "batch/batchsmith/messages.h"
 
 #include "platform/codec.h"
-#include "platform/interpreter/terminal_text.h"
+#include "platform/terminal_text.h"
 #include "script/test_program.h"
 
 namespace zadkit::batchsmith {
