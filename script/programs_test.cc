@@ -383,6 +383,38 @@ TEST(StampheadProgram, ShowsUtf8OnATerminalWhoseLocaleIsNotGbk) {
   }
 }
 
+// A name's control characters reach a terminal escaped ("^[" for ESC), so
+// that a file name can neither retitle the terminal nor hide what follows; a
+// log or a pipe gets the name's bytes as they stand.
+TEST(StampheadProgram, EscapesControlCharactersOfNamesOnATerminal) {
+  TempDir dir;
+  write_file(dir / "in.gut", kImage);
+  struct Case {
+    std::vector<std::string> args;
+    std::string terminal;  // in the UTF-8 of a terminal whose locale is C.UTF-8
+    std::string pipe;      // GBK
+  } cases[] = {
+      // 不能打开输入文件in^[]2;owned^G.gut
+      {{"in\x1b]2;owned\x07.gut", "out.gut", "1", "1", "d"},
+       hex("E4 B8 8D E8 83 BD E6 89 93 E5 BC 80 E8 BE 93 E5 85 A5 E6 96 87 E4 BB B6") + "in^[]2;owned^G.gut\n",
+       hex("B2 BB C4 DC B4 F2 BF AA CA E4 C8 EB CE C4 BC FE") + "in\x1b]2;owned\x07.gut\n"},
+      // 不能打开输出文件^[[8mno/out.gut
+      {{"in.gut", "\x1b[8mno/out.gut", "1", "1", "d"},
+       hex("E4 B8 8D E8 83 BD E6 89 93 E5 BC 80 E8 BE 93 E5 87 BA E6 96 87 E4 BB B6") + "^[[8mno/out.gut\n",
+       hex("B2 BB C4 DC B4 F2 BF AA CA E4 B3 F6 CE C4 BC FE") + "\x1b[8mno/out.gut\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pipe);
+    auto shown = zadkit::testing::run_in_terminal("stamphead", c.args, "C.UTF-8", in(dir));
+    EXPECT_EQ(shown.exit_code, 1);
+    EXPECT_BYTES_EQ(c.terminal, shown.out);
+    auto piped = run_program("stamphead", c.args, in(dir));
+    EXPECT_EQ(piped.exit_code, 1);
+    EXPECT_BYTES_EQ(c.pipe, piped.out);
+  }
+  EXPECT_EQ(zadkit::testing::names_in(dir.path()), std::vector<std::string>{"in.gut"});
+}
+
 TEST(StampheadProgram, ReportsFilesItCannotUse) {
   TempDir dir;
   write_file(dir / "in.gut", kImage);

@@ -20,9 +20,10 @@ std::string usage_text() {
 }
 
 // A message that names a file: the text, the file name as given (in GBK, like
-// the text around it), the text after it.
+// the text around it; its control characters escaped on a terminal), the
+// text after it.
 std::string naming(std::string_view before, std::string_view file_name, std::string_view after = "") {
-  return gbk(before) + zadkit::platform::arg_to_gbk(file_name) + gbk(after) + "\n";
+  return gbk(before) + zadkit::platform::console_name(stdout, file_name) + gbk(after) + "\n";
 }
 
 std::string message(const zadkit::script::StampOutcome& outcome, const std::vector<std::string>& arguments) {
