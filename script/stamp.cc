@@ -24,6 +24,12 @@ StampOutcome ended(Outcome outcome) {
   return result;
 }
 
+StampOutcome output_failed(Outcome outcome, const platform::AtomicFile& output) {
+  StampOutcome result = ended(outcome);
+  result.reason = output.reason();
+  return result;
+}
+
 }  // namespace
 
 std::string script_header(uint8_t type, uint8_t index, std::string_view gbk_description) {
@@ -86,10 +92,12 @@ StampOutcome stamp_header(const std::vector<std::string>& arguments) {
   }
 
   platform::AtomicFile output;
-  if (!output.open(output_name, platform::TargetName::kNamedByUser)) return ended(Outcome::kCannotOpenOutput);
+  if (!output.open(output_name, platform::TargetName::kNamedByUser)) {
+    return output_failed(Outcome::kCannotOpenOutput, output);
+  }
   const std::string stamped = stamp_script(header_number(arguments[2]), header_number(arguments[3]),
                                            platform::arg_to_gbk(description), image);
-  if (!output.write(stamped) || !output.commit()) return ended(Outcome::kCannotWriteOutput);
+  if (!output.write(stamped) || !output.commit()) return output_failed(Outcome::kCannotWriteOutput, output);
   return ended(Outcome::kStamped);
 }
 

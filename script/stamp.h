@@ -38,11 +38,12 @@ struct StampOutcome {
     kOutputIsInput,          // both names lead to one file: nothing written
     kInputTooLong,           // longer than kMaxStampedScriptBytes: no compiled script
     kCannotReadInput,
-    kCannotOpenOutput,       // the writer refused the output: nothing written
-    kCannotWriteOutput,      // the output could not be written whole: an old one is as it was
+    kCannotOpenOutput,       // the writer refused the output (`reason`): nothing written
+    kCannotWriteOutput,      // the output could not be written whole (`reason`): an old one is as it was
   };
   Outcome outcome = Outcome::kStamped;
   char32_t character = 0;
+  std::string reason;  // GBK, the writer's reason for the output's failures
 };
 
 // The whole work of stamphead on its arguments (program name excluded):

@@ -26,6 +26,14 @@ std::string naming(std::string_view before, std::string_view file_name, std::str
   return gbk(before) + zadkit::platform::console_name(stdout, file_name) + gbk(after) + "\n";
 }
 
+// The same for the output's failures, with the writer's reason after the
+// name, on the same line: the road's report shows the log's last line.
+std::string naming_with_reason(std::string_view before, std::string_view file_name, std::string_view gbk_reason) {
+  std::string text = gbk(before) + zadkit::platform::console_name(stdout, file_name);
+  if (!gbk_reason.empty()) text += ": " + std::string(gbk_reason);
+  return text + "\n";
+}
+
 std::string message(const zadkit::script::StampOutcome& outcome, const std::vector<std::string>& arguments) {
   switch (outcome.outcome) {
     case Outcome::kStamped:
@@ -43,9 +51,9 @@ std::string message(const zadkit::script::StampOutcome& outcome, const std::vect
     case Outcome::kCannotReadInput:
       return naming("不能读输入文件", arguments[0]);
     case Outcome::kCannotOpenOutput:
-      return naming("不能打开输出文件", arguments[1]);
+      return naming_with_reason("不能打开输出文件", arguments[1], outcome.reason);
     case Outcome::kCannotWriteOutput:
-      return naming("不能写输出文件", arguments[1]);
+      return naming_with_reason("不能写输出文件", arguments[1], outcome.reason);
   }
   return {};
 }

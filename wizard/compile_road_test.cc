@@ -397,8 +397,9 @@ TEST_F(CompileRoadRunTest, EveryOutcomeIsInTheReport) {
        "0 \r\n" + kNoNewImage + "\r\n"},
       {"a file stands where the gut folder goes: stamphead cannot write there",
        [&](RoadSetup&) { write_file(scripts_ / "gut", ""); }, kDone + "\r\n",
-       // 不能打开输出文件gut/1-1.gut
-       hex("B2 BB C4 DC B4 F2 BF AA CA E4 B3 F6 CE C4 BC FE") + "gut/1-1.gut\r\n" + gut_refused + "\r\n"},
+       // 不能打开输出文件gut/1-1.gut: Not a directory
+       hex("B2 BB C4 DC B4 F2 BF AA CA E4 B3 F6 CE C4 BC FE") + "gut/1-1.gut: Not a directory\r\n" + gut_refused +
+           "\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
