@@ -383,6 +383,35 @@ TEST(StampheadProgram, ShowsUtf8OnATerminalWhoseLocaleIsNotGbk) {
   }
 }
 
+// A link at the output's name: run by hand, stamphead writes where a link the
+// user named leads; run from a batch file by batchrun, which tells the
+// programs it starts that the names they are given are derived, it replaces
+// the link and keeps the file it led to.
+TEST(StampheadProgram, FollowsALinkTheUserNamedAndReplacesOneAtADerivedName) {
+  const std::string stamped = hex("01 01") + "d" + std::string(21, '\0') + kImage;
+  struct Case {
+    const char* how;
+    std::string program;
+    std::vector<std::string> args;
+    bool followed;
+  } cases[] = {
+      {"by hand", "stamphead", {"in.gut", "out.gut", "1", "1", "d"}, true},
+      {"from a batch file", "batchrun", {"/c", "stamphead in.gut out.gut 1 1 d"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    TempDir dir;
+    write_file(dir / "in.gut", kImage);
+    write_file(dir / "notes.txt", "mine");
+    fs::create_symlink("notes.txt", dir / "out.gut");
+    auto run = run_program(c.program, c.args, in(dir));
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(fs::is_symlink(dir / "out.gut"), c.followed);
+    EXPECT_BYTES_EQ(stamped, read_file(dir / "out.gut"));
+    EXPECT_BYTES_EQ(c.followed ? stamped : "mine", read_file(dir / "notes.txt"));
+  }
+}
+
 // A name's control characters reach a terminal escaped ("^[" for ESC), so
 // that a file name can neither retitle the terminal nor hide what follows; a
 // log or a pipe gets the name's bytes as they stand.

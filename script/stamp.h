@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/atomic_file.h"
+
 namespace zadkit::script {
 
 inline constexpr size_t kScriptHeaderBytes = 24;
@@ -48,9 +50,11 @@ struct StampOutcome {
 
 // The whole work of stamphead on its arguments (program name excluded):
 // input file, output file, type, index, description. The input is read
-// whole before the output (a name the user gave) is written. A description
+// whole before the output is written. `output_name` says how the output's
+// name came: named by the user (a link there is followed) or derived by the
+// toolkit (a link there is replaced, never written through). A description
 // that is valid UTF-8 is stored in GBK, and refused when GBK cannot hold a
 // character of it; other bytes are taken as GBK as they stand.
-StampOutcome stamp_header(const std::vector<std::string>& arguments);
+StampOutcome stamp_header(const std::vector<std::string>& arguments, platform::TargetName output_name);
 
 }  // namespace zadkit::script

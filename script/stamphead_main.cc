@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/codec.h"
+#include "platform/command_line_names.h"
 #include "platform/console.h"
 #include "script/stamp.h"
 
@@ -62,7 +63,11 @@ std::string message(const zadkit::script::StampOutcome& outcome, const std::vect
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
-  const zadkit::script::StampOutcome outcome = zadkit::script::stamp_header(arguments);
+  // Run by hand, the output is a name the user gave; named in a toolkit
+  // batch file (the road's gut/<stem>.gut, Batchsmith's <output>/<stem>.gut),
+  // it is a derived one.
+  const zadkit::script::StampOutcome outcome =
+      zadkit::script::stamp_header(arguments, zadkit::platform::command_line_names());
   zadkit::platform::write_stdout(message(outcome, arguments));
   return outcome.outcome == Outcome::kStamped ? 0 : 1;
 }
