@@ -12,7 +12,7 @@
 #include "platform/codec.h"
 #include "platform/file.h"
 #include "platform/interpreter/command_line.h"
-#include "platform/interpreter/terminal_text.h"
+#include "platform/terminal_text.h"
 #include "platform/paths.h"
 #include "platform/whole_file.h"
 #include "script/test_program.h"

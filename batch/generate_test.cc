@@ -524,6 +524,37 @@ TEST_F(GenerateTest, TheBatchFileCompilesStampsAndCleansUp) {
   EXPECT_EQ((std::vector<std::string>{"1-1.txt", "2 5.txt", "3_12@boss.txt", "4-1@a b.txt"}), names_in(scripts));
 }
 
+// <output>/<stem>.gut is a name the batch file derives: a link planted there
+// is replaced by the stamped script and the file it led to is kept, also when
+// another user planted it in a shared (sticky) output folder and the batch
+// file runs as root.
+TEST_F(GenerateTest, ALinkAtAStampedScriptsNameIsReplaced) {
+  constexpr uid_t kOtherUser = 54321;
+  struct Case {
+    const char* what;
+    bool other_user;
+  } cases[] = {{"the author's own link", false}, {"another user's link in a sticky folder", true}};
+  pick({"1-1.txt"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.other_user && geteuid() != 0) GTEST_SKIP() << "another user's files need root to be made";
+    write_file(dir / "notes.txt", "mine");
+    fs::create_directory(out);
+    fs::create_symlink(dir / "notes.txt", out / "1-1.gut");
+    if (c.other_user) {
+      fs::permissions(out, fs::perms::all | fs::perms::sticky_bit);
+      ASSERT_EQ(0, lchown((out / "1-1.gut").c_str(), kOtherUser, kOtherUser));
+    }
+    GenerateOutcome outcome = generate_batch_file(request);
+    ASSERT_TRUE(outcome.ok()) << static_cast<int>(outcome.outcome);
+    run_batch(outcome);
+    EXPECT_FALSE(fs::is_symlink(out / "1-1.gut"));
+    EXPECT_BYTES_EQ(hex("01 01") + kDefaultComment + std::string(10, '\0') + kImage, read_file(out / "1-1.gut"));
+    EXPECT_EQ("mine", read_file(dir / "notes.txt"));
+    fs::remove_all(out);
+  }
+}
+
 // A script of an earlier pick, in another folder whose path is longer than
 // test takes, is compiled in its own folder and stamped.
 TEST_F(GenerateTest, ScriptsOfAnotherFolderAreCompiledInTheirOwnFolder) {

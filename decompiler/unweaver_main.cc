@@ -57,8 +57,9 @@ class Run {
   bool success_ = false;
 };
 
-// A path as the console shows it (GBK text).
-std::string shown(std::string_view path) { return platform::arg_to_gbk(path); }
+// A path or argument as a message on standard error shows it (GBK text; its
+// control characters escaped on a terminal).
+std::string shown(std::string_view path) { return platform::console_name(stderr, path); }
 
 std::string argument_error(const Arguments& parsed) {
   if (parsed.outcome == Arguments::Outcome::kMissingFileName) return "Where's the filename?";

@@ -337,6 +337,35 @@ TEST(UnweaverProgramTest, AFailedWriteKeepsTheOldOutputAndGivesTheReason) {
   }
 }
 
+// A name's control characters reach a terminal escaped ("^[" for ESC), so
+// that a file name can neither retitle the terminal nor hide what follows;
+// the program's own title escape goes out as it is. A pipe gets the name's
+// bytes as they stand.
+TEST(UnweaverProgramTest, EscapesControlCharactersOfNamesOnATerminal) {
+  TempDir dir;
+  const std::string title = "\x1b]0;Unweaver\x07";
+  struct Case {
+    std::vector<std::string> args;
+    int exit_code;
+    std::string terminal;
+    std::string pipe;
+  } cases[] = {
+      {{"-s", "in\x1b]2;owned\x07.gut"}, 2, "Open input file fail: in^[]2;owned^G.gut\n",
+       "Open input file fail: in\x1b]2;owned\x07.gut\n"},
+      {{"-s", "-x\x1b[8m"}, 1, "Invalid switch \"-x^[[8m\".\n", "Invalid switch \"-x\x1b[8m\".\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pipe);
+    auto shown = zadkit::testing::run_in_terminal("Unweaver", c.args, "C.UTF-8", in(dir));
+    EXPECT_EQ(shown.exit_code, c.exit_code);
+    EXPECT_BYTES_EQ(title + c.terminal, shown.out);
+    auto piped = run_program("Unweaver", c.args, in(dir));
+    EXPECT_EQ(piped.exit_code, c.exit_code);
+    EXPECT_EQ(piped.out, "");
+    EXPECT_BYTES_EQ(c.pipe, piped.err);
+  }
+}
+
 TEST(UnweaverProgramTest, NoTitleEscapeWhenOutputIsNoTerminal) {
   TempDir dir;
   auto result = run_program("Unweaver", {"-s", "-o", "x.txt", "missing"}, in(dir));

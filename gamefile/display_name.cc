@@ -1,5 +1,6 @@
 #include "gamefile/display_name.h"
 
+#include "gamefile/file_messages.h"
 #include "platform/atomic_file.h"
 #include "platform/byte_order.h"
 #include "platform/whole_file.h"
@@ -78,12 +79,13 @@ DisplayNameFileResult write_display_name(const std::filesystem::path& package, s
   platform::AtomicFile output;
   if (!output.open(package, platform::TargetName::kNamedByUser)) {
     result.status = DisplayNameFileResult::Status::kCannotOpen;
-    result.error = output.error();
+    result.error = file_and_reason(package, output.reason());
     return result;
   }
-  std::string bytes;
-  if (!platform::read_whole_file(package, &bytes, &result.error)) {
+  std::string bytes, read_error;
+  if (!platform::read_whole_file(package, &bytes, &read_error)) {
     result.status = DisplayNameFileResult::Status::kCannotOpen;
+    result.error = file_and_reason(package, platform::read_failure_reason());
     return result;
   }
   result.outcome = rewrite_display_name(bytes, gbk_name);
@@ -94,7 +96,7 @@ DisplayNameFileResult write_display_name(const std::filesystem::path& package, s
   // The writer keeps the package's permission bits.
   if (!output.write(bytes) || !output.commit()) {
     result.status = DisplayNameFileResult::Status::kCannotWrite;
-    result.error = output.error();
+    result.error = file_and_reason(package, output.reason());
   }
   return result;
 }

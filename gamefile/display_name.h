@@ -34,7 +34,7 @@ struct DisplayNameFileResult {
   enum class Status { kWritten, kRefused, kCannotOpen, kCannotWrite };
   Status status = Status::kWritten;
   DisplayNameOutcome outcome = DisplayNameOutcome::kEqualSums;  // when written or refused
-  std::string error;                                           // GBK, when the file failed
+  std::string error;  // GBK, when the file failed: the file and why ("<file>: <reason>", file_messages.h)
 };
 DisplayNameFileResult write_display_name(const std::filesystem::path& package, std::string_view gbk_name);
 

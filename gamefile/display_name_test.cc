@@ -96,20 +96,34 @@ TEST(DisplayName, ReplacesTheFileWholeOrLeavesIt) {
   EXPECT_EQ(result.outcome, DisplayNameOutcome::kCannotAbsorb);
   EXPECT_EQ(read_file(dir / "full.bda"), package("AAAAAAAA", hex("FF")));
 
-  EXPECT_EQ(write_display_name(dir / "none.bda", "A").status, DisplayNameFileResult::Status::kCannotOpen);
-  EXPECT_EQ(write_display_name(dir.path(), "A").status, DisplayNameFileResult::Status::kCannotOpen);
-  // A package the user made read-only, and a FIFO, are refused before they are read.
+  // A package the user made read-only, and a FIFO, are refused before they are
+  // read; one past the bound of whole-file reads is not read. Each failure
+  // names the file and why.
   write_file(dir / "read-only.bda", original);
   std::filesystem::permissions(dir / "read-only.bda", std::filesystem::perms::owner_read);
   ASSERT_EQ(mkfifo((dir / "fifo.bda").c_str(), 0600), 0);
-  for (const char* name : {"read-only.bda", "fifo.bda"}) {
-    result = write_display_name(dir / name, "AB");
-    EXPECT_EQ(result.status, DisplayNameFileResult::Status::kCannotOpen) << name;
-    EXPECT_FALSE(result.error.empty()) << name;
+  write_file(dir / "huge.bda", "");
+  std::filesystem::resize_file(dir / "huge.bda", (64u << 20) + 1);  // sparse
+  struct Case {
+    std::filesystem::path package;
+    std::string error;
+  } cases[] = {
+      {dir / "none.bda", (dir / "none.bda").string() + ": No such file or directory"},
+      {dir.path(), dir.path().string() + ": Is a directory"},
+      {dir / "read-only.bda", (dir / "read-only.bda").string() + ": Permission denied"},
+      {dir / "fifo.bda", (dir / "fifo.bda").string() + ": " + hex("B2 BB CA C7 C6 D5 CD A8 CE C4 BC FE")},  // 不是普通文件
+      // 文件太大(超过 64 MiB)
+      {dir / "huge.bda", (dir / "huge.bda").string() + ": " + hex("CE C4 BC FE CC AB B4 F3 28 B3 AC B9 FD 20") + "64 MiB)"},
+  };
+  for (const Case& c : cases) {
+    result = write_display_name(c.package, "AB");
+    EXPECT_EQ(result.status, DisplayNameFileResult::Status::kCannotOpen) << c.error;
+    EXPECT_BYTES_EQ(c.error, result.error);
   }
   EXPECT_EQ(read_file(dir / "read-only.bda"), original);
+  EXPECT_EQ(std::filesystem::file_size(dir / "huge.bda"), (64u << 20) + 1);
   // Nothing is left beside the packages.
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 4);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 5);
 }
 
 }  // namespace

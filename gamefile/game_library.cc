@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "gamefile/file_messages.h"
 #include "platform/atomic_file.h"
 #include "platform/byte_order.h"
 #include "platform/whole_file.h"
@@ -104,27 +105,28 @@ std::optional<std::string_view> library_part(std::string_view game_file) {
 CutResult extract_library_part(const std::filesystem::path& game_file, const std::filesystem::path& target) {
   using Outcome = CutResult::Outcome;
   CutResult result;
-  std::string bytes;
-  if (!platform::read_whole_file(game_file, &bytes, &result.error)) {
+  std::string bytes, read_error;
+  if (!platform::read_whole_file(game_file, &bytes, &read_error)) {
     result.outcome = errno == EFBIG ? Outcome::kGameFileTooLarge : Outcome::kCannotOpenGameFile;
+    result.error = file_and_reason(game_file, platform::read_failure_reason());
     return result;
   }
   platform::AtomicFile output;
   if (!output.open(target, platform::TargetName::kNamedByUser)) {
     result.outcome = Outcome::kCannotWriteTarget;
-    result.error = output.error();
+    result.error = file_and_reason(target, output.reason());
     return result;
   }
   auto part = library_part(bytes);
   if (!part) {
     if (!output.target_existed()) output.commit();
     result.outcome = Outcome::kGameFileTooShort;
-    result.error = platform::gbk("游戏文件不长于 0x48000 字节,没有游戏库部分: ") + platform::path_for_message(game_file);
+    result.error = file_and_reason(game_file, platform::gbk("不长于 0x48000 字节,没有游戏库部分"));
     return result;
   }
   if (!output.write(*part) || !output.commit()) {
     result.outcome = Outcome::kCannotWriteTarget;
-    result.error = output.error();
+    result.error = file_and_reason(target, output.reason());
   }
   return result;
 }

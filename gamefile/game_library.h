@@ -98,7 +98,9 @@ struct CutResult {
     kCannotWriteTarget,
   };
   Outcome outcome = Outcome::kDone;
-  std::string error;  // GBK detail naming the file; each caller shows its own message
+  // GBK, the file that failed and why ("<file>: <reason>", file_messages.h);
+  // each caller shows its own message above it.
+  std::string error;
   bool ok() const { return outcome == Outcome::kDone; }
 };
 CutResult extract_library_part(const std::filesystem::path& game_file, const std::filesystem::path& target);

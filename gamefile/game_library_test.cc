@@ -47,17 +47,27 @@ TEST(ExtractLibraryPart, CutsFromTheLibraryOffsetOnwards) {
   }
 }
 
+// Each failure names the file and the system's reason.
 TEST(ExtractLibraryPart, ReportsFilesThatCannotBeOpenedOrWritten) {
   TempDir dir;
-  CutResult missing = extract_library_part(dir / "none.gam", dir / "g.lib");
-  EXPECT_EQ(missing.outcome, Outcome::kCannotOpenGameFile);
-  EXPECT_EQ(missing.error.rfind(hex("CE DE B7 A8 B4 F2 BF AA CE C4 BC FE 3A 20"), 0), 0u);  // "无法打开文件: "
-  EXPECT_FALSE(std::filesystem::exists(dir / "g.lib"));
-
   write_file(dir / "g.gam", std::string(kLibraryOffset + 5, 'x'));
-  EXPECT_EQ(extract_library_part(dir / "g.gam", dir / "no-folder" / "g.lib").outcome, Outcome::kCannotWriteTarget);
-  EXPECT_EQ(extract_library_part(dir.path(), dir / "g.lib").outcome, Outcome::kCannotOpenGameFile);
-  EXPECT_EQ(extract_library_part(dir / "g.gam", dir.path()).outcome, Outcome::kCannotWriteTarget);
+  struct Case {
+    std::filesystem::path game, target;
+    Outcome outcome;
+    std::string error;
+  } cases[] = {
+      {dir / "none.gam", dir / "g.lib", Outcome::kCannotOpenGameFile,
+       (dir / "none.gam").string() + ": No such file or directory"},
+      {dir.path(), dir / "g.lib", Outcome::kCannotOpenGameFile, dir.path().string() + ": Is a directory"},
+      {dir / "g.gam", dir / "no-folder" / "g.lib", Outcome::kCannotWriteTarget,
+       (dir / "no-folder" / "g.lib").string() + ": No such file or directory"},
+      {dir / "g.gam", dir.path(), Outcome::kCannotWriteTarget, dir.path().string() + ": Is a directory"},
+  };
+  for (const Case& c : cases) {
+    CutResult result = extract_library_part(c.game, c.target);
+    EXPECT_EQ(result.outcome, c.outcome) << c.error;
+    EXPECT_BYTES_EQ(c.error, result.error);
+  }
   // Nothing but the game file is left in the folder.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }

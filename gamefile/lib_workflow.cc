@@ -16,15 +16,17 @@ bool path_exists(const fs::path& path) {
 
 }  // namespace
 
-LibraryCutOutcome cut_game_library(const fs::path& game_file, const fs::path& library,
-                                   const std::function<bool()>& replace_existing) {
+LibraryCutResult cut_game_library(const fs::path& game_file, const fs::path& library,
+                                  const std::function<bool()>& replace_existing) {
   std::error_code error;
-  if (game_file.empty() || !fs::is_regular_file(game_file, error)) return LibraryCutOutcome::kCannotOpenGameFile;
-  if (library.empty()) return LibraryCutOutcome::kNoLibraryChosen;
-  if (platform::same_file(game_file, library)) return LibraryCutOutcome::kLibraryIsGameFile;
+  if (game_file.empty() || !fs::is_regular_file(game_file, error)) return {LibraryCutOutcome::kCannotOpenGameFile, {}};
+  if (library.empty()) return {LibraryCutOutcome::kNoLibraryChosen, {}};
+  if (platform::same_file(game_file, library)) return {LibraryCutOutcome::kLibraryIsGameFile, {}};
   // The old library is not deleted before the new one is complete.
-  if (path_exists(library) && !replace_existing()) return LibraryCutOutcome::kDeclined;
-  return extract_library_part(game_file, library).ok() ? LibraryCutOutcome::kDone : LibraryCutOutcome::kFailed;
+  if (path_exists(library) && !replace_existing()) return {LibraryCutOutcome::kDeclined, {}};
+  CutResult cut = extract_library_part(game_file, library);
+  if (!cut.ok()) return {LibraryCutOutcome::kFailed, std::move(cut.error)};
+  return {};
 }
 
 ExtractResult extract_resource_file(const fs::path& library, std::uint8_t kind, std::uint8_t type, std::uint8_t id,

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string>
 
 #include "gamefile/resource_extract.h"
 
@@ -17,14 +18,20 @@ enum class LibraryCutOutcome {
   kNoLibraryChosen,     // the library path is empty
   kLibraryIsGameFile,   // both paths lead to one file (also through links): nothing asked or replaced
   kDeclined,            // the library exists and the caller said not to replace it
-  kFailed,              // the cut failed; an existing library is as it was
+  kFailed,              // the cut failed (`error`); an existing library is as it was
+};
+
+struct LibraryCutResult {
+  LibraryCutOutcome outcome = LibraryCutOutcome::kDone;
+  std::string error;  // kFailed: the file that failed and why, GBK (CutResult::error)
+  bool ok() const { return outcome == LibraryCutOutcome::kDone; }
 };
 
 // Writes the library part of the game file into `library`, replacing an
 // existing library after `replace_existing` agreed. The old library goes only
 // when the new one is complete: a cut that fails leaves it as it was.
-LibraryCutOutcome cut_game_library(const std::filesystem::path& game_file, const std::filesystem::path& library,
-                                   const std::function<bool()>& replace_existing);
+LibraryCutResult cut_game_library(const std::filesystem::path& game_file, const std::filesystem::path& library,
+                                  const std::function<bool()>& replace_existing);
 
 // Extracts the resource into `output` (see extract_resource), replacing an
 // existing output after `overwrite_existing` agreed (kDeclined otherwise,

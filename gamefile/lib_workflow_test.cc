@@ -57,11 +57,12 @@ TEST(LibWorkflow, CutAsksBeforeDeletingAndReportsEachOutcome) {
     fs::remove(dir / "a.lib");
     if (c.target == Target::kExists) write_file(dir / "a.lib", "old");
     bool asked = false;
-    auto outcome = cut_game_library(c.game, c.library, [&] {
+    auto result = cut_game_library(c.game, c.library, [&] {
       asked = true;
       return c.answer;
     });
-    EXPECT_EQ(outcome, c.outcome) << c.what;
+    EXPECT_EQ(result.outcome, c.outcome) << c.what;
+    EXPECT_EQ(result.error.empty(), c.outcome != LibraryCutOutcome::kFailed) << c.what;
     EXPECT_EQ(asked, c.asked) << c.what;
     if (c.library_after) {
       EXPECT_EQ(read_file(dir / "a.lib"), c.library_after) << c.what;

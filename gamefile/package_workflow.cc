@@ -5,9 +5,11 @@
 #include <thread>
 
 #include "gamefile/device_package.h"
+#include "gamefile/file_messages.h"
 #include "gamefile/game_library.h"
 #include "platform/atomic_file.h"
 #include "platform/codec.h"
+#include "platform/file.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/run_folder.h"
@@ -37,15 +39,23 @@ void remove_quietly(const fs::path& path) {
 }
 
 // Copies `from` into the run folder under `name`, through the writer. A
-// program keeps its owner's right to run it.
-bool copy_into(const fs::path& from, const platform::RunFolder& run, const std::string& name, bool program) {
+// program keeps its owner's right to run it. On failure `problem` names the
+// file and the reason (a full temporary folder).
+bool copy_into(const fs::path& from, const platform::RunFolder& run, const std::string& name, bool program,
+               std::string* problem) {
   std::string bytes, error;
-  if (!platform::read_whole_file(from, &bytes, &error) ||
-      !platform::write_file_atomically(run / name, bytes, platform::TargetName::kDerived, &error)) {
+  if (!platform::read_whole_file(from, &bytes, &error)) {
+    *problem = file_and_reason(from, platform::read_failure_reason());
+    return false;
+  }
+  platform::AtomicFile copy;
+  if (!copy.open(run / name, platform::TargetName::kDerived) || !copy.write(bytes) || !copy.commit()) {
+    *problem = file_and_reason(run / name, copy.reason());
     return false;
   }
   std::error_code ec;
   if (program) fs::permissions(run / name, fs::perms::owner_exec, fs::perm_options::add, ec);
+  if (ec) *problem = file_and_reason(run / name, platform::system_reason(ec.value()));
   return !ec;
 }
 
@@ -54,10 +64,10 @@ bool copy_into(const fs::path& from, const platform::RunFolder& run, const std::
 // temporary folder when one is there (used as it is), else from the data
 // folder.
 bool place_copies(const fs::path& data, const fs::path& temp, const platform::RunFolder& run,
-                  const std::string& template_name) {
+                  const std::string& template_name, std::string* problem) {
   const fs::path template_source = is_file(temp / template_name) ? temp / template_name : data / template_name;
-  return copy_into(data / kConverterName, run, kConverterName, true) &&
-         copy_into(template_source, run, template_name, false);
+  return copy_into(data / kConverterName, run, kConverterName, true, problem) &&
+         copy_into(template_source, run, template_name, false, problem);
 }
 
 std::optional<fs::path> temporary_folder(const PackageRequest& request, std::string* problem) {
@@ -94,9 +104,11 @@ PackageResult convert_library(const fs::path& game_file, const fs::path& exchang
   using Cut = CutResult::Outcome;
   auto cut = extract_library_part(game_file, exchange / "a.tmp");
   if (!cut.ok()) {
+    PackageResult failed = ended(PackageOutcome::kCannotWriteExchange);
     switch (cut.outcome) {
       case Cut::kCannotOpenGameFile:
-        return ended(PackageOutcome::kCannotOpenGameFile);
+        failed.outcome = PackageOutcome::kCannotOpenGameFile;
+        break;
       case Cut::kGameFileTooShort:
         return ended(PackageOutcome::kGameFileTooShort);
       case Cut::kGameFileTooLarge:
@@ -105,7 +117,8 @@ PackageResult convert_library(const fs::path& game_file, const fs::path& exchang
       case Cut::kCannotWriteTarget:
         break;
     }
-    return ended(PackageOutcome::kCannotWriteExchange);
+    failed.error = std::move(cut.error);
+    return failed;
   }
   auto run = run_converter(exchange, poll);
   remove_quietly(exchange / "a.tmp");
@@ -141,7 +154,7 @@ PackageResult build_package_file(const PackageRequest& request, const std::funct
   auto temp = temporary_folder(request, &refused.folder_problem);
   if (!temp) return refused;
   auto run_folder = platform::RunFolder::create(*temp, &refused.folder_problem);
-  if (!run_folder || !place_copies(data, *temp, *run_folder, template_name)) return refused;
+  if (!run_folder || !place_copies(data, *temp, *run_folder, template_name, &refused.folder_problem)) return refused;
   const fs::path exchange = run_folder->path();
   if (!is_file(request.game_file)) return ended(PackageOutcome::kCannotOpenGameFile);
   if (request.package.empty()) return ended(PackageOutcome::kNoPackageChosen);
@@ -160,11 +173,15 @@ PackageResult build_package_file(const PackageRequest& request, const std::funct
   if (!platform::read_whole_file(exchange / "b.tmp", &converted, &read_error) || converted.empty()) {
     return ended(PackageOutcome::kNoConvertedLibrary);
   }
-  if (check_package_parts(template_bytes, converted) != PackagePartsProblem::kNone ||
-      !platform::write_file_atomically(request.package, build_device_package(template_bytes, converted),
-                                       platform::TargetName::kNamedByUser,
-                                       &read_error)) {
+  if (check_package_parts(template_bytes, converted) != PackagePartsProblem::kNone) {
     return ended(PackageOutcome::kCannotWritePackage);
+  }
+  platform::AtomicFile package;
+  if (!package.open(request.package, platform::TargetName::kNamedByUser) ||
+      !package.write(build_device_package(template_bytes, converted)) || !package.commit()) {
+    PackageResult failed = ended(PackageOutcome::kCannotWritePackage);
+    failed.error = file_and_reason(request.package, package.reason());
+    return failed;
   }
   return {};
 }

@@ -56,6 +56,10 @@ struct PackageResult {
   int exit_code = 0;             // kConverterFailed: the converter's exit code
   std::string converter_report;  // kConverterFailed: what it wrote on its output, GBK, bounded
   std::string folder_problem;    // kExchangeFolderUnusable: why the temporary folder is refused, GBK
+  // GBK, the file that failed and why ("<file>: <reason>", file_messages.h):
+  // kCannotWriteExchange, kCannotWritePackage, and kCannotOpenGameFile when
+  // the game file could not be read.
+  std::string error;
   bool ok() const { return outcome == PackageOutcome::kDone; }
 };
 

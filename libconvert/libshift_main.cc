@@ -21,8 +21,10 @@ constexpr libconvert::Polarity kPolarity = libconvert::Polarity::kInverted;
 constexpr libconvert::Polarity kPolarity = libconvert::Polarity::kNormal;
 #endif
 
+// A failure's message names the files: their control characters are escaped
+// on a terminal.
 int fail(const std::string& gbk_text) {
-  platform::write_stderr(gbk_text + "\n");
+  platform::write_stderr(platform::console_text(stderr, gbk_text) + "\n");
   return 1;
 }
 

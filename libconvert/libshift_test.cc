@@ -124,6 +124,30 @@ TEST(Libshift, FailuresExitWithOneAndWriteNoOutput) {
   EXPECT_EQ(files_in(dir / "Ogood.lib"), 0u);
 }
 
+// A typed name's control characters reach a terminal escaped ("^[" for ESC),
+// so that a file name can neither retitle the terminal nor hide what
+// follows; a pipe gets the name's bytes as they stand.
+TEST(Libshift, EscapesControlCharactersOfNamesOnATerminal) {
+  TempDir dir;
+  const std::string prompt = hex("E8 AF B7 E8 BE 93 E5 85 A5 E6 96 87 E4 BB B6 E5 90 8D 3A") + "\n";  // 请输入文件名:
+  const std::string cannot_open = hex("E6 97 A0 E6 B3 95 E6 89 93 E5 BC 80 E6 96 87 E4 BB B6 3A 20");  // 无法打开文件:
+  const std::string cannot_open_gbk = hex("CE DE B7 A8 B4 F2 BF AA CE C4 BC FE 3A 20");
+  const struct {
+    std::string name;
+    std::string escaped;
+  } cases[] = {{"in\x1b]2;owned\x07.lib", "in^[]2;owned^G.lib"}, {"\x1b[8mx.lib", "^[[8mx.lib"}};
+  for (const auto& [name, escaped] : cases) {
+    SCOPED_TRACE(escaped);
+    auto shown = zadkit::testing::run_in_terminal("Libshift", {}, "C.UTF-8", {dir.path(), name + "\n"});
+    EXPECT_EQ(shown.exit_code, 1);
+    EXPECT_BYTES_EQ(prompt + cannot_open + escaped + ": No such file or directory\n", shown.out);
+    auto piped = run_program("Libshift", {}, {dir.path(), name + "\n"});
+    EXPECT_EQ(piped.exit_code, 1);
+    EXPECT_BYTES_EQ(cannot_open_gbk + name + ": No such file or directory\n", piped.err);
+  }
+  EXPECT_EQ(files_in(dir.path()), 0u);
+}
+
 // What the user protected or cannot mean as a library: a read-only "O" file
 // is kept, a link planted at the "O" name is replaced and its target kept, a
 // FIFO or a device is refused without waiting or reading.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/codec.h"
+#include "platform/terminal_text.h"
 
 namespace zadkit::platform {
 namespace {
@@ -39,6 +40,14 @@ void write_console(std::FILE* stream, std::string_view gbk_text) {
     std::fwrite(gbk_text.data(), 1, gbk_text.size(), stream);
   }
   std::fflush(stream);
+}
+
+std::string console_name(std::FILE* stream, std::string_view utf8_name) {
+  return isatty(fileno(stream)) == 1 ? escaped_for_console(utf8_name) : arg_to_gbk(utf8_name);
+}
+
+std::string console_text(std::FILE* stream, std::string_view gbk_text) {
+  return isatty(fileno(stream)) == 1 ? escape_gbk_controls(gbk_text) : std::string(gbk_text);
 }
 
 void set_console_title(std::string_view gbk_title) {

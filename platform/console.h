@@ -2,7 +2,9 @@
 // Console output for the toolkit's console programs. Their texts are GBK bytes:
 // they go out unchanged to files and pipes (logs and tests read the bytes), and
 // are converted to UTF-8 for a terminal whose locale is not GBK, so that people
-// can read them.
+// can read them. Outside text in a message (a file name) is shown with its
+// control characters escaped on a terminal, so that no name can drive it; the
+// programs' own texts, line ends included, go out as they are.
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -16,6 +18,17 @@ bool needs_utf8(std::FILE* stream);
 void write_console(std::FILE* stream, std::string_view gbk_text);
 inline void write_stdout(std::string_view gbk_text) { write_console(stdout, gbk_text); }
 inline void write_stderr(std::string_view gbk_text) { write_console(stderr, gbk_text); }
+
+// A name from outside (a file name as the command line or the user gave it,
+// UTF-8) for a message written to `stream`, in GBK where it converts: its
+// control characters escaped ("^[" for ESC, terminal_text.h) when the stream
+// is a terminal, as it stands when the stream is a file or a pipe, whose
+// reader gets the name's bytes.
+std::string console_name(std::FILE* stream, std::string_view utf8_name);
+
+// The same for a GBK text made elsewhere that names files (a reader's or the
+// writer's failure text): its C0 controls and DEL escaped on a terminal.
+std::string console_text(std::FILE* stream, std::string_view gbk_text);
 
 // Reads one word typed at the console (or piped in): white space (blank, TAB,
 // line ends, VT, FF) skipped, the word ends at the next white space or the end

@@ -94,6 +94,29 @@ TEST(Console, GbkToPipesAndFilesUtf8ToATerminalWhoseLocaleIsNotGbk) {
   }
 }
 
+// Outside text in a message (a file name) has its control characters escaped
+// where a terminal shows it, and stands as it is in a pipe or a file.
+TEST(Console, NamesShowTheirControlCharactersEscapedOnATerminalOnly) {
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  File terminal(fdopen(slave, "w"));
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  File piped(fdopen(ends[1], "w"));
+
+  // A UTF-8 name in GBK: a^[]2;x^G游戏 on the terminal.
+  const std::string name = "a\x1b]2;x\x07\xE6\xB8\xB8\xE6\x88\x8F";
+  EXPECT_BYTES_EQ("a^[]2;x^G" + hex("D3 CE CF B7"), console_name(terminal.get(), name));
+  EXPECT_BYTES_EQ("a\x1b]2;x\x07" + hex("D3 CE CF B7"), console_name(piped.get(), name));
+  // A GBK failure text made elsewhere: 无法打开文件: ^[[8m.lib
+  const std::string text = hex("CE DE B7 A8 B4 F2 BF AA CE C4 BC FE 3A 20 1B 5B 38 6D 2E 6C 69 62");
+  EXPECT_BYTES_EQ(hex("CE DE B7 A8 B4 F2 BF AA CE C4 BC FE 3A 20") + "^[[8m.lib", console_text(terminal.get(), text));
+  EXPECT_BYTES_EQ(text, console_text(piped.get(), text));
+
+  close(master);
+  close(ends[0]);
+}
+
 TEST(Console, ReadsOneWordAsTyped) {
   struct Case {
     std::string input;

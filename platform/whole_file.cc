@@ -16,13 +16,21 @@ std::string with_reason(std::string_view text, const std::filesystem::path& path
   return gbk(text) + path_for_message(path) + ": " + system_reason(error_number);
 }
 
+// The texts of a failure leave errno as the failure set it, for the caller.
 std::string open_failure(const std::filesystem::path& path) {
   const int reason = errno;
-  if (reason == EINVAL) return gbk("不是普通文件,无法读取: ") + path_for_message(path);
-  return with_reason("无法打开文件: ", path, reason);
+  std::string text = reason == EINVAL ? gbk("不是普通文件,无法读取: ") + path_for_message(path)
+                                      : with_reason("无法打开文件: ", path, reason);
+  errno = reason;
+  return text;
 }
 
-std::string read_failure(const std::filesystem::path& path) { return with_reason("无法读取文件: ", path, errno); }
+std::string read_failure(const std::filesystem::path& path) {
+  const int reason = errno;
+  std::string text = with_reason("无法读取文件: ", path, reason);
+  errno = reason;
+  return text;
+}
 
 // Leaves errno EFBIG, which tells the caller that the bound refused the file.
 std::string too_large(const std::filesystem::path& path, std::uint64_t limit) {
@@ -104,6 +112,16 @@ bool read_file_start(const std::filesystem::path& path, std::size_t limit, std::
   return true;
 }
 
+std::string read_failure_reason(std::uint64_t limit) {
+  const int reason = errno;
+  if (reason == EINVAL) return gbk("不是普通文件");
+  if (reason != EFBIG) return system_reason(reason);
+  constexpr std::uint64_t kMiB = 1u << 20;
+  const std::string bound =
+      limit % kMiB == 0 ? std::to_string(limit / kMiB) + " MiB" : std::to_string(limit) + gbk(" 字节");
+  return gbk("文件太大(超过 ") + bound + ")";
+}
+
 bool read_whole_file(const std::filesystem::path& path, FileBytes* result, std::string* error, std::uint64_t limit) {
   std::uint64_t size = 0;
   File file = open_bounded(path, limit, &size, error);
@@ -111,6 +129,7 @@ bool read_whole_file(const std::filesystem::path& path, FileBytes* result, std::
   BulkBuffer buffer(static_cast<std::size_t>(size));
   if (size > 0 && !buffer.data()) {
     *error = gbk("内存不足,无法读取文件: ") + path_for_message(path);
+    errno = ENOMEM;
     return false;
   }
   const std::size_t got = size > 0 ? std::fread(buffer.data(), 1, static_cast<std::size_t>(size), file.get()) : 0;

@@ -20,7 +20,9 @@ inline constexpr std::uint64_t kDefaultReadLimit = 64u << 20;
 // Reads the whole file. Only regular files are read (a folder, FIFO or device
 // is refused without being read), and at most `limit` bytes: a longer file is
 // refused. On failure returns false and sets `error` to a GBK text that names
-// the file and the reason; errno is EFBIG when the bound refused the file.
+// the file and the reason; errno tells the reason (EFBIG when the bound
+// refused the file, EINVAL for a FIFO or device), which read_failure_reason()
+// words for a message that names the file its own way.
 bool read_whole_file(const std::filesystem::path& path, std::string* bytes, std::string* error,
                      std::uint64_t limit = kDefaultReadLimit);
 
@@ -29,6 +31,11 @@ bool read_whole_file(const std::filesystem::path& path, std::string* bytes, std:
 // long without holding the rest. Only regular files are read; errors as
 // read_whole_file.
 bool read_file_start(const std::filesystem::path& path, std::size_t limit, std::string* bytes, std::string* error);
+
+// Why the read that just failed failed (GBK, without the file's name): the
+// bound `limit` that refused the file, "不是普通文件" for a FIFO or device,
+// else the system's reason. It reads errno: call it straight after the read.
+std::string read_failure_reason(std::uint64_t limit = kDefaultReadLimit);
 
 // A whole file held in memory for reading, in a buffer that is cheap to set up
 // for inputs of several MiB.

@@ -383,26 +383,91 @@ TEST(StampheadProgram, ShowsUtf8OnATerminalWhoseLocaleIsNotGbk) {
   }
 }
 
+// A link at the output's name: run by hand, stamphead writes where a link the
+// user named leads; run from a batch file by batchrun, which tells the
+// programs it starts that the names they are given are derived, it replaces
+// the link and keeps the file it led to.
+TEST(StampheadProgram, FollowsALinkTheUserNamedAndReplacesOneAtADerivedName) {
+  const std::string stamped = hex("01 01") + "d" + std::string(21, '\0') + kImage;
+  struct Case {
+    const char* how;
+    std::string program;
+    std::vector<std::string> args;
+    bool followed;
+  } cases[] = {
+      {"by hand", "stamphead", {"in.gut", "out.gut", "1", "1", "d"}, true},
+      {"from a batch file", "batchrun", {"/c", "stamphead in.gut out.gut 1 1 d"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    TempDir dir;
+    write_file(dir / "in.gut", kImage);
+    write_file(dir / "notes.txt", "mine");
+    fs::create_symlink("notes.txt", dir / "out.gut");
+    auto run = run_program(c.program, c.args, in(dir));
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(fs::is_symlink(dir / "out.gut"), c.followed);
+    EXPECT_BYTES_EQ(stamped, read_file(dir / "out.gut"));
+    EXPECT_BYTES_EQ(c.followed ? stamped : "mine", read_file(dir / "notes.txt"));
+  }
+}
+
+// A name's control characters reach a terminal escaped ("^[" for ESC), so
+// that a file name can neither retitle the terminal nor hide what follows; a
+// log or a pipe gets the name's bytes as they stand.
+TEST(StampheadProgram, EscapesControlCharactersOfNamesOnATerminal) {
+  TempDir dir;
+  write_file(dir / "in.gut", kImage);
+  struct Case {
+    std::vector<std::string> args;
+    std::string terminal;  // in the UTF-8 of a terminal whose locale is C.UTF-8
+    std::string pipe;      // GBK
+  } cases[] = {
+      // 不能打开输入文件in^[]2;owned^G.gut
+      {{"in\x1b]2;owned\x07.gut", "out.gut", "1", "1", "d"},
+       hex("E4 B8 8D E8 83 BD E6 89 93 E5 BC 80 E8 BE 93 E5 85 A5 E6 96 87 E4 BB B6") + "in^[]2;owned^G.gut\n",
+       hex("B2 BB C4 DC B4 F2 BF AA CA E4 C8 EB CE C4 BC FE") + "in\x1b]2;owned\x07.gut\n"},
+      // 不能打开输出文件^[[8mno/out.gut: No such file or directory
+      {{"in.gut", "\x1b[8mno/out.gut", "1", "1", "d"},
+       hex("E4 B8 8D E8 83 BD E6 89 93 E5 BC 80 E8 BE 93 E5 87 BA E6 96 87 E4 BB B6") +
+           "^[[8mno/out.gut: No such file or directory\n",
+       hex("B2 BB C4 DC B4 F2 BF AA CA E4 B3 F6 CE C4 BC FE") + "\x1b[8mno/out.gut: No such file or directory\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pipe);
+    auto shown = zadkit::testing::run_in_terminal("stamphead", c.args, "C.UTF-8", in(dir));
+    EXPECT_EQ(shown.exit_code, 1);
+    EXPECT_BYTES_EQ(c.terminal, shown.out);
+    auto piped = run_program("stamphead", c.args, in(dir));
+    EXPECT_EQ(piped.exit_code, 1);
+    EXPECT_BYTES_EQ(c.pipe, piped.out);
+  }
+  EXPECT_EQ(zadkit::testing::names_in(dir.path()), std::vector<std::string>{"in.gut"});
+}
+
+// Each failure names the file; the output's failures give the system's
+// reason after the name, on the same line, which the road's report shows.
 TEST(StampheadProgram, ReportsFilesItCannotUse) {
   TempDir dir;
   write_file(dir / "in.gut", kImage);
   fs::create_directory(dir / "folder.gut");
+  zadkit::testing::write_read_only_file(dir / "kept.gut", "kept");
+  const std::string cannot_open_input = hex("B2 BB C4 DC B4 F2 BF AA CA E4 C8 EB CE C4 BC FE");  // 不能打开输入文件
+  const std::string cannot_open_output = hex("B2 BB C4 DC B4 F2 BF AA CA E4 B3 F6 CE C4 BC FE");  // 不能打开输出文件
   struct Case {
     std::vector<std::string> args;
     std::string out;
   } cases[] = {
-      // 不能打开输入文件missing.gut
-      {{"missing.gut", "out.gut", "1", "1", "d"}, hex("B2 BB C4 DC B4 F2 BF AA CA E4 C8 EB CE C4 BC FE") + "missing.gut\n"},
-      {{"folder.gut", "out.gut", "1", "1", "d"}, hex("B2 BB C4 DC B4 F2 BF AA CA E4 C8 EB CE C4 BC FE") + "folder.gut\n"},
+      {{"missing.gut", "out.gut", "1", "1", "d"}, cannot_open_input + "missing.gut\n"},
+      {{"folder.gut", "out.gut", "1", "1", "d"}, cannot_open_input + "folder.gut\n"},
       // A name goes into the GBK text in GBK: 不能打开输入文件缺少.gut
-      {{"缺少.gut", "out.gut", "1", "1", "d"},
-       hex("B2 BB C4 DC B4 F2 BF AA CA E4 C8 EB CE C4 BC FE C8 B1 C9 D9") + ".gut\n"},
-      // 不能打开输出文件no/out.gut
-      {{"in.gut", "no/out.gut", "1", "1", "d"}, hex("B2 BB C4 DC B4 F2 BF AA CA E4 B3 F6 CE C4 BC FE") + "no/out.gut\n"},
-      {{"in.gut", "folder.gut", "1", "1", "d"}, hex("B2 BB C4 DC B4 F2 BF AA CA E4 B3 F6 CE C4 BC FE") + "folder.gut\n"},
-      // 不能打开输出文件缺少/out.gut
+      {{"缺少.gut", "out.gut", "1", "1", "d"}, cannot_open_input + hex("C8 B1 C9 D9") + ".gut\n"},
+      {{"in.gut", "no/out.gut", "1", "1", "d"}, cannot_open_output + "no/out.gut: No such file or directory\n"},
+      {{"in.gut", "folder.gut", "1", "1", "d"}, cannot_open_output + "folder.gut: Is a directory\n"},
+      {{"in.gut", "kept.gut", "1", "1", "d"}, cannot_open_output + "kept.gut: Permission denied\n"},
+      // 不能打开输出文件缺少/out.gut: No such file or directory
       {{"in.gut", "缺少/out.gut", "1", "1", "d"},
-       hex("B2 BB C4 DC B4 F2 BF AA CA E4 B3 F6 CE C4 BC FE C8 B1 C9 D9") + "/out.gut\n"},
+       cannot_open_output + hex("C8 B1 C9 D9") + "/out.gut: No such file or directory\n"},
       // 输出文件./in.gut就是输入文件，不能写入
       {{"in.gut", "./in.gut", "1", "1", "d"},
        hex("CA E4 B3 F6 CE C4 BC FE") + "./in.gut" +
@@ -414,14 +479,28 @@ TEST(StampheadProgram, ReportsFilesItCannotUse) {
     EXPECT_BYTES_EQ(c.out, run.out);
   }
   EXPECT_BYTES_EQ(kImage, read_file(dir / "in.gut"));
+  EXPECT_EQ(read_file(dir / "kept.gut"), "kept");
   EXPECT_FALSE(fs::exists(dir / "out.gut"));
+}
 
-  if (fs::exists("/dev/full")) {
-    // 不能写输出文件/dev/full
-    auto run = run_program("stamphead", {"in.gut", "/dev/full", "1", "1", "d"}, in(dir));
-    EXPECT_EQ(run.exit_code, 1);
-    EXPECT_BYTES_EQ(hex("B2 BB C4 DC D0 B4 CA E4 B3 F6 CE C4 BC FE") + "/dev/full\n", run.out);
-  }
+// An output that cannot be written whole (a full disk) keeps what it held,
+// and the message says why.
+TEST(StampheadProgram, SaysWhyAnOutputCannotBeWritten) {
+  TempDir dir;
+  write_file(dir / "in.gut", kImage + std::string(60000, 'x'));
+  // 不能写输出文件
+  const std::string cannot_write = hex("B2 BB C4 DC D0 B4 CA E4 B3 F6 CE C4 BC FE");
+  auto run = run_program("stamphead", {"in.gut", "/dev/full", "1", "1", "d"}, in(dir));
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_BYTES_EQ(cannot_write + "/dev/full: No space left on device\n", run.out);
+
+  zadkit::testing::SmallDisk disk(dir / "disk", 32 * 1024);
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small file system here: " << disk.why_not();
+  write_file(dir / "disk/out.gut", "old");
+  run = run_program("stamphead", {"in.gut", "disk/out.gut", "1", "1", "d"}, in(dir));
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_BYTES_EQ(cannot_write + "disk/out.gut: No space left on device\n", run.out);
+  EXPECT_EQ(read_file(dir / "disk/out.gut"), "old");
 }
 
 TEST(StampheadProgram, RefusesInputsNoCompiledScriptCanBe) {

@@ -24,6 +24,12 @@ StampOutcome ended(Outcome outcome) {
   return result;
 }
 
+StampOutcome output_failed(Outcome outcome, const platform::AtomicFile& output) {
+  StampOutcome result = ended(outcome);
+  result.reason = output.reason();
+  return result;
+}
+
 }  // namespace
 
 std::string script_header(uint8_t type, uint8_t index, std::string_view gbk_description) {
@@ -62,10 +68,10 @@ uint8_t header_number(std::string_view argument) {
   return static_cast<uint8_t>(static_cast<uint64_t>(value) & 0xFF);
 }
 
-StampOutcome stamp_header(const std::vector<std::string>& arguments) {
+StampOutcome stamp_header(const std::vector<std::string>& arguments, platform::TargetName output_name) {
   if (arguments.size() != 5) return ended(Outcome::kWrongArgumentCount);
   const std::string& input_name = arguments[0];
-  const std::string& output_name = arguments[1];
+  const std::string& output_path = arguments[1];
   const std::string& description = arguments[4];
   if (platform::is_valid_utf8(description)) {
     if (auto outside = platform::first_character_outside_gbk(description)) {
@@ -78,7 +84,7 @@ StampOutcome stamp_header(const std::vector<std::string>& arguments) {
   platform::File input = platform::open_regular_for_reading(input_name);
   if (!input) return ended(Outcome::kCannotOpenInput);
   // Writing the output would replace the input before it is read.
-  if (platform::same_file(input_name, output_name)) return ended(Outcome::kOutputIsInput);
+  if (platform::same_file(input_name, output_path)) return ended(Outcome::kOutputIsInput);
   // A longer (or endless) input is seen without being read on.
   std::string image;
   if (!platform::read_to_end(input.get(), &image, kMaxStampedScriptBytes)) {
@@ -86,10 +92,10 @@ StampOutcome stamp_header(const std::vector<std::string>& arguments) {
   }
 
   platform::AtomicFile output;
-  if (!output.open(output_name, platform::TargetName::kNamedByUser)) return ended(Outcome::kCannotOpenOutput);
+  if (!output.open(output_path, output_name)) return output_failed(Outcome::kCannotOpenOutput, output);
   const std::string stamped = stamp_script(header_number(arguments[2]), header_number(arguments[3]),
                                            platform::arg_to_gbk(description), image);
-  if (!output.write(stamped) || !output.commit()) return ended(Outcome::kCannotWriteOutput);
+  if (!output.write(stamped) || !output.commit()) return output_failed(Outcome::kCannotWriteOutput, output);
   return ended(Outcome::kStamped);
 }
 

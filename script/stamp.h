@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/atomic_file.h"
+
 namespace zadkit::script {
 
 inline constexpr size_t kScriptHeaderBytes = 24;
@@ -38,18 +40,21 @@ struct StampOutcome {
     kOutputIsInput,          // both names lead to one file: nothing written
     kInputTooLong,           // longer than kMaxStampedScriptBytes: no compiled script
     kCannotReadInput,
-    kCannotOpenOutput,       // the writer refused the output: nothing written
-    kCannotWriteOutput,      // the output could not be written whole: an old one is as it was
+    kCannotOpenOutput,       // the writer refused the output (`reason`): nothing written
+    kCannotWriteOutput,      // the output could not be written whole (`reason`): an old one is as it was
   };
   Outcome outcome = Outcome::kStamped;
   char32_t character = 0;
+  std::string reason;  // GBK, the writer's reason for the output's failures
 };
 
 // The whole work of stamphead on its arguments (program name excluded):
 // input file, output file, type, index, description. The input is read
-// whole before the output (a name the user gave) is written. A description
+// whole before the output is written. `output_name` says how the output's
+// name came: named by the user (a link there is followed) or derived by the
+// toolkit (a link there is replaced, never written through). A description
 // that is valid UTF-8 is stored in GBK, and refused when GBK cannot hold a
 // character of it; other bytes are taken as GBK as they stand.
-StampOutcome stamp_header(const std::vector<std::string>& arguments);
+StampOutcome stamp_header(const std::vector<std::string>& arguments, platform::TargetName output_name);
 
 }  // namespace zadkit::script

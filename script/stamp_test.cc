@@ -15,6 +15,8 @@ using zadkit::testing::TempDir;
 using zadkit::testing::write_file;
 
 const std::string kImage = hex("0E 00 01 05 00 0D 01 00 68 69 00 0A 05 00");
+// stamphead run by hand: its output is a name the user gave.
+constexpr platform::TargetName kByHand = platform::TargetName::kNamedByUser;
 
 TEST(StampScript, PutsTheHeaderInFrontOfTheImage) {
   EXPECT_BYTES_EQ(hex("01 01 D3 CE CF B7 BF AA CA BC 00 00 00 00 00 00 00 00 00 00 00 00 00 00") + kImage,
@@ -55,12 +57,13 @@ TEST(StampHeader, WritesTheStampedScript) {
   TempDir dir;
   write_file(dir / "in.gut", kImage);
   StampOutcome outcome =
-      stamp_header({(dir / "in.gut").string(), (dir / "out.gut").string(), "2", "-1", "\xE6\xB8\xB8\xE6\x88\x8F"});
+      stamp_header({(dir / "in.gut").string(), (dir / "out.gut").string(), "2", "-1", "\xE6\xB8\xB8\xE6\x88\x8F"},
+                   kByHand);
   EXPECT_EQ(outcome.outcome, StampOutcome::Outcome::kStamped);
   EXPECT_BYTES_EQ(hex("02 FF D3 CE CF B7") + std::string(18, '\0') + kImage, read_file(dir / "out.gut"));
 
   write_file(dir / "empty.gut", "");
-  outcome = stamp_header({(dir / "empty.gut").string(), (dir / "out.gut").string(), "1", "1", ""});
+  outcome = stamp_header({(dir / "empty.gut").string(), (dir / "out.gut").string(), "1", "1", ""}, kByHand);
   EXPECT_EQ(outcome.outcome, StampOutcome::Outcome::kStamped);
   EXPECT_BYTES_EQ(hex("01 01") + std::string(22, '\0'), read_file(dir / "out.gut"));
 }
@@ -73,7 +76,7 @@ TEST(StampHeader, RefusesAnOutputThatIsTheInput) {
   const std::string input = (dir / "a.gut").string();
   for (const std::string& output : {input, (dir / "." / "a.gut").string(), (dir / "b.gut").string(),
                                     (dir / "c.gut").string()}) {
-    StampOutcome outcome = stamp_header({input, output, "1", "1", "x"});
+    StampOutcome outcome = stamp_header({input, output, "1", "1", "x"}, kByHand);
     EXPECT_EQ(outcome.outcome, StampOutcome::Outcome::kOutputIsInput);
     EXPECT_BYTES_EQ(kImage, read_file(dir / "a.gut"));
   }

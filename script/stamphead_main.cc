@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/codec.h"
+#include "platform/command_line_names.h"
 #include "platform/console.h"
 #include "script/stamp.h"
 
@@ -20,9 +21,18 @@ std::string usage_text() {
 }
 
 // A message that names a file: the text, the file name as given (in GBK, like
-// the text around it), the text after it.
+// the text around it; its control characters escaped on a terminal), the
+// text after it.
 std::string naming(std::string_view before, std::string_view file_name, std::string_view after = "") {
-  return gbk(before) + zadkit::platform::arg_to_gbk(file_name) + gbk(after) + "\n";
+  return gbk(before) + zadkit::platform::console_name(stdout, file_name) + gbk(after) + "\n";
+}
+
+// The same for the output's failures, with the writer's reason after the
+// name, on the same line: the road's report shows the log's last line.
+std::string naming_with_reason(std::string_view before, std::string_view file_name, std::string_view gbk_reason) {
+  std::string text = gbk(before) + zadkit::platform::console_name(stdout, file_name);
+  if (!gbk_reason.empty()) text += ": " + std::string(gbk_reason);
+  return text + "\n";
 }
 
 std::string message(const zadkit::script::StampOutcome& outcome, const std::vector<std::string>& arguments) {
@@ -42,9 +52,9 @@ std::string message(const zadkit::script::StampOutcome& outcome, const std::vect
     case Outcome::kCannotReadInput:
       return naming("不能读输入文件", arguments[0]);
     case Outcome::kCannotOpenOutput:
-      return naming("不能打开输出文件", arguments[1]);
+      return naming_with_reason("不能打开输出文件", arguments[1], outcome.reason);
     case Outcome::kCannotWriteOutput:
-      return naming("不能写输出文件", arguments[1]);
+      return naming_with_reason("不能写输出文件", arguments[1], outcome.reason);
   }
   return {};
 }
@@ -53,7 +63,11 @@ std::string message(const zadkit::script::StampOutcome& outcome, const std::vect
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
-  const zadkit::script::StampOutcome outcome = zadkit::script::stamp_header(arguments);
+  // Run by hand, the output is a name the user gave; named in a toolkit
+  // batch file (the road's gut/<stem>.gut, Batchsmith's <output>/<stem>.gut),
+  // it is a derived one.
+  const zadkit::script::StampOutcome outcome =
+      zadkit::script::stamp_header(arguments, zadkit::platform::command_line_names());
   zadkit::platform::write_stdout(message(outcome, arguments));
   return outcome.outcome == Outcome::kStamped ? 0 : 1;
 }

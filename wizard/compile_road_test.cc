@@ -369,6 +369,40 @@ TEST_F(CompileRoadRunTest, OnlyWhatThisRunOfTestWroteIsDeletedOrStamped) {
   }
 }
 
+// gut/<stem>.gut is a name the road derives: a link planted there is replaced
+// by the stamped script and the file it led to is kept, also when another
+// user planted the gut folder and the link in a shared (sticky) folder and
+// the road runs as root.
+TEST_F(CompileRoadRunTest, ALinkAtTheStampedScriptsNameIsReplaced) {
+  constexpr uid_t kOtherUser = 54321;
+  struct Case {
+    const char* what;
+    bool other_user;
+  } cases[] = {{"the author's own link", false}, {"another user's link in a sticky folder", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.other_user && geteuid() != 0) GTEST_SKIP() << "another user's files need root to be made";
+    fs::path script = scripts_ / "1-1.txt";
+    fs::path notes = base_ / "notes.txt";
+    write_file(notes, "mine");
+    fs::create_directory(scripts_ / "gut");
+    fs::create_symlink(notes, scripts_ / "gut" / "1-1.gut");
+    if (c.other_user) {
+      fs::permissions(scripts_, fs::perms::all | fs::perms::sticky_bit);
+      ASSERT_EQ(0, lchown((scripts_ / "gut").c_str(), kOtherUser, kOtherUser));
+      ASSERT_EQ(0, lchown((scripts_ / "gut" / "1-1.gut").c_str(), kOtherUser, kOtherUser));
+    }
+
+    auto [test_section, stamp_section] = sections(compile(script, kScript));
+    EXPECT_BYTES_EQ(kDone + "\r\n\r\n\r\n", test_section);
+    EXPECT_BYTES_EQ(kStamped + "\r\n\r\n\r\n", stamp_section);
+    EXPECT_FALSE(fs::is_symlink(scripts_ / "gut" / "1-1.gut"));
+    EXPECT_BYTES_EQ(header(1, 1) + kImage, read_file(scripts_ / "gut" / "1-1.gut"));
+    EXPECT_EQ("mine", read_file(notes));
+    fs::remove_all(scripts_ / "gut");
+  }
+}
+
 // What goes wrong is told under the program it concerns, and the road goes on.
 TEST_F(CompileRoadRunTest, EveryOutcomeIsInTheReport) {
   fs::path script = scripts_ / "1-1.txt";
@@ -397,8 +431,9 @@ TEST_F(CompileRoadRunTest, EveryOutcomeIsInTheReport) {
        "0 \r\n" + kNoNewImage + "\r\n"},
       {"a file stands where the gut folder goes: stamphead cannot write there",
        [&](RoadSetup&) { write_file(scripts_ / "gut", ""); }, kDone + "\r\n",
-       // 不能打开输出文件gut/1-1.gut
-       hex("B2 BB C4 DC B4 F2 BF AA CA E4 B3 F6 CE C4 BC FE") + "gut/1-1.gut\r\n" + gut_refused + "\r\n"},
+       // 不能打开输出文件gut/1-1.gut: Not a directory
+       hex("B2 BB C4 DC B4 F2 BF AA CA E4 B3 F6 CE C4 BC FE") + "gut/1-1.gut: Not a directory\r\n" + gut_refused +
+           "\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

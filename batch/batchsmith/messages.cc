@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/codec.h"
-#include "platform/interpreter/terminal_text.h"
+#include "platform/terminal_text.h"
 #include "script/test_program.h"
 
 namespace zadkit::batchsmith {

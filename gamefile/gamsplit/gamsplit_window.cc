@@ -6,8 +6,9 @@
 #include <QPushButton>
 #include <system_error>
 
-#include "platform/whole_file.h"
+#include "gamefile/file_messages.h"
 #include "gamefile/game_library.h"
+#include "platform/whole_file.h"
 #include "platform/codec.h"
 #include "platform/paths.h"
 #include "platform/window/form.h"
@@ -65,7 +66,8 @@ void GamsplitWindow::cut() {
     return;
   }
   using Outcome = gamefile::CutResult::Outcome;
-  switch (gamefile::extract_library_part(game_file, target).outcome) {
+  const gamefile::CutResult result = gamefile::extract_library_part(game_file, target);
+  switch (result.outcome) {
     case Outcome::kDone:
       dialogs_.message(this, gbk("Lib文件生成成功！！"), gbk("Tavik祝贺您！"), Icon::kInformation);
       break;
@@ -75,14 +77,15 @@ void GamsplitWindow::cut() {
     case Outcome::kGameFileTooLarge:
       dialogs_.message(this,
                        gbk("原文件超过") + std::to_string(platform::kDefaultReadLimit >> 20) +
-                           gbk(" MiB,不是游戏文件,不读取: ") + platform::path_for_message(game_file),
+                           gbk(" MiB,不是游戏文件,不读取: ") + gamefile::file_for_message(game_file),
                        {}, Icon::kExclamation);
       break;
+    // The file and the system's reason after the text.
     case Outcome::kCannotOpenGameFile:
-      dialogs_.message(this, gbk("原文件无法打开: ") + platform::path_for_message(game_file), {}, Icon::kExclamation);
+      dialogs_.message(this, gbk("原文件无法打开: ") + result.error, {}, Icon::kExclamation);
       break;
     case Outcome::kCannotWriteTarget:
-      dialogs_.message(this, gbk("目标文件无法生成: ") + platform::path_for_message(target), {}, Icon::kExclamation);
+      dialogs_.message(this, gbk("目标文件无法生成: ") + result.error, {}, Icon::kExclamation);
       break;
   }
 }

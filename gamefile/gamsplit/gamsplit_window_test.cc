@@ -87,31 +87,55 @@ TEST_F(GamsplitTest, AnEmptyTargetDoesNothing) {
   EXPECT_TRUE(dialogs.messages().empty());
 }
 
+// Each failure names the file and gives the system's reason; a character of
+// the path that GBK cannot hold is named by its code, the rest of the path,
+// its Chinese too, stays as it is.
 TEST_F(GamsplitTest, ReportsFilesThatCannotBeOpenedOrCreated) {
+  const std::string cannot_open = hex("D4 AD CE C4 BC FE CE DE B7 A8 B4 F2 BF AA 3A 20");       // 原文件无法打开:
+  const std::string cannot_make = hex("C4 BF B1 EA CE C4 BC FE CE DE B7 A8 C9 FA B3 C9 3A 20");  // 目标文件无法生成:
+  const std::filesystem::path shared = dir / "\xE6\xB8\xB8\xE6\x88\x8F\xF0\x9F\x98\x80";     // 游戏😀
+  const std::string shared_text = dir.path().string() + "/" + hex("D3 CE CF B7") + "[U+1F600]";
+  std::filesystem::create_directory(shared);
   write_file(dir / "game.gam", std::string(gamefile::kLibraryOffset + 1, 'g'));
-  choose(dir / "none.gam", dir / "a.lib");
-  wt::click(&form, "Command2");
-  choose(dir / "game.gam", dir / "no-folder" / "a.lib");
-  wt::click(&form, "Command2");
-  choose(dir / "game.gam", dir / "game.gam");
-  wt::click(&form, "Command2");
+  write_file(dir / "big.gam", std::string(gamefile::kLibraryOffset + 100000, 'g'));
+  zadkit::testing::write_read_only_file(shared / "kept.lib", "kept");
   // A file past the read bound is named as such, not as one that cannot be opened.
   write_file(dir / "huge.gam", "");
   std::filesystem::resize_file(dir / "huge.gam", (64u << 20) + 1);  // sparse
-  choose(dir / "huge.gam", dir / "a.lib");
-  wt::click(&form, "Command2");
-  auto messages = dialogs.messages();
-  ASSERT_EQ(messages.size(), 4u);
-  EXPECT_EQ(messages[0].rfind(hex("D4 AD CE C4 BC FE CE DE B7 A8 B4 F2 BF AA 3A 20"), 0), 0u);  // 原文件无法打开: 
-  EXPECT_EQ(messages[1].rfind(hex("C4 BF B1 EA CE C4 BC FE CE DE B7 A8 C9 FA B3 C9 3A 20"), 0), 0u);  // 目标文件无法生成: 
-  EXPECT_EQ(messages[2], hex("C4 BF B1 EA CE C4 BC FE B2 BB C4 DC CA C7 D4 AD CE C4 BC FE 21"));  // 目标文件不能是原文件!
-  // 原文件超过64 MiB,不是游戏文件,不读取: 
-  EXPECT_BYTES_EQ(hex("D4 AD CE C4 BC FE B3 AC B9 FD") + "64" +
-                      hex("20 4D 69 42 2C B2 BB CA C7 D3 CE CF B7 CE C4 BC FE 2C B2 BB B6 C1 C8 A1 3A 20") +
-                      (dir / "huge.gam").string(),
-                  messages[3]);
+  zadkit::testing::SmallDisk disk(dir / "disk", 32 * 1024);
+  struct Case {
+    std::filesystem::path game, target;
+    std::string message;
+  } cases[] = {
+      {dir / "none.gam", dir / "a.lib", cannot_open + (dir / "none.gam").string() + ": No such file or directory"},
+      {dir / "game.gam", dir / "no-folder" / "a.lib",
+       cannot_make + (dir / "no-folder" / "a.lib").string() + ": No such file or directory"},
+      {dir / "game.gam", shared / "kept.lib", cannot_make + shared_text + "/kept.lib: Permission denied"},
+      // 目标文件不能是原文件!
+      {dir / "game.gam", dir / "game.gam", hex("C4 BF B1 EA CE C4 BC FE B2 BB C4 DC CA C7 D4 AD CE C4 BC FE 21")},
+      // 原文件超过64 MiB,不是游戏文件,不读取:
+      {dir / "huge.gam", dir / "a.lib",
+       hex("D4 AD CE C4 BC FE B3 AC B9 FD") + "64" +
+           hex("20 4D 69 42 2C B2 BB CA C7 D3 CE CF B7 CE C4 BC FE 2C B2 BB B6 C1 C8 A1 3A 20") +
+           (dir / "huge.gam").string()},
+      {dir / "big.gam", dir / "disk" / "a.lib",
+       cannot_make + (dir / "disk" / "a.lib").string() + ": No space left on device"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    if (c.target.parent_path() == dir / "disk" && !disk.mounted()) {
+      GTEST_SKIP() << "cannot mount a small file system here: " << disk.why_not();
+    }
+    dialogs.clear_shown();
+    choose(c.game, c.target);
+    wt::click(&form, "Command2");
+    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{c.message});
+    EXPECT_EQ(dialogs.shown().back().icon, Icon::kExclamation);
+  }
   EXPECT_EQ(read_file(dir / "game.gam").size(), gamefile::kLibraryOffset + 1);
+  EXPECT_EQ(read_file(shared / "kept.lib"), "kept");
   EXPECT_FALSE(std::filesystem::exists(dir / "a.lib"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "disk" / "a.lib"));
 }
 
 TEST_F(GamsplitTest, AboutShowsTheVersionAndByeCloses) {

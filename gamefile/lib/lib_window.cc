@@ -8,6 +8,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "gamefile/file_messages.h"
 #include "gamefile/lib_workflow.h"
 #include "gamefile/resource_kind.h"
 #include "platform/codec.h"
@@ -77,10 +78,10 @@ void LibWindow::choose_library() {
 
 void LibWindow::cut() {
   using Outcome = gamefile::LibraryCutOutcome;
-  auto outcome = gamefile::cut_game_library(
+  auto result = gamefile::cut_game_library(
       platform::window::text_path(game_box_->text()), platform::window::text_path(library_box_->text()),
       [this] { return dialogs_.ask_yes_no(this, gbk("LIB文件已存在,是否删除?")); });
-  switch (outcome) {
+  switch (result.outcome) {
     case Outcome::kDone:
       dialogs_.message(this, gbk("Gamsplit成功!"));
       break;
@@ -96,7 +97,8 @@ void LibWindow::cut() {
     case Outcome::kDeclined:
       break;
     case Outcome::kFailed:
-      dialogs_.message(this, gbk("发生错误,程序中止!"));
+      // The file that failed and why, below the message.
+      dialogs_.message(this, gbk("发生错误,程序中止!") + "\n" + result.error);
       break;
   }
 }
@@ -128,7 +130,7 @@ void LibWindow::extract() {
                                       [this] { return dialogs_.ask_yes_no(this, gbk("文件已存在,是否覆盖?")); });
   switch (result.outcome) {
     case Outcome::kDone:
-      dialogs_.message(this, platform::path_for_message(output) + gbk(" 提取成功!"));
+      dialogs_.message(this, gamefile::file_for_message(output) + gbk(" 提取成功!"));
       break;
     case Outcome::kCannotReadLibrary:
     case Outcome::kCannotWriteOutput:

@@ -30,6 +30,9 @@ const std::string kParameterError = hex("B2 CE CA FD B4 ED CE F3 21");         /
 const std::string kFailed = hex("B7 A2 C9 FA B4 ED CE F3 2C B3 CC D0 F2 D6 D0 D6 B9 21");  // 发生错误,程序中止!
 const std::string kStopped = hex("B3 CC D0 F2 D6 D0 D6 B9 2C B4 ED CE F3 C2 EB 3A");  // 程序中止,错误码:
 const std::string kExtracted = hex("20 CC E1 C8 A1 B3 C9 B9 A6 21");          // " 提取成功!"
+// 不长于 0x48000 字节,没有游戏库部分
+const std::string kTooShort =
+    hex("B2 BB B3 A4 D3 DA 20 30 78 34 38 30 30 30 20 D7 D6 BD DA 2C C3 BB D3 D0 D3 CE CF B7 BF E2 B2 BF B7 D6");
 
 class LibTest : public ::testing::Test {
  protected:
@@ -118,9 +121,61 @@ TEST_F(LibTest, CutFailuresHaveTheirMessages) {
   wt::click(&form, "Command3");
   std::filesystem::remove(dir / "short.gam");
   wt::click(&form, "Command3");
+  // 发生错误,程序中止! and below it <dir>/short.gam: 不长于 0x48000 字节,没有游戏库部分
+  const std::string failed = kFailed + "\n" + (dir / "short.gam").string() + ": " + kTooShort;
   EXPECT_EQ(dialogs.messages(),
             (std::vector<std::string>{cannot_open_game, hex("C4 E3 BB B9 C3 BB D3 D0 D1 A1 D4 F1 4C 49 42 CE C4 BC FE 21"),
-                                      kFailed, cannot_open_game}));  // 你还没有选择LIB文件!
+                                      failed, cannot_open_game}));  // 你还没有选择LIB文件!
+}
+
+// A cut that fails says, below the message, which file failed and why; a
+// character of the path that GBK cannot hold is named by its code, the rest
+// of the path stays as it is.
+TEST_F(LibTest, ACutThatFailsSaysWhichFileAndWhy) {
+  const std::filesystem::path shared = dir / "\xE6\xB8\xB8\xE6\x88\x8F\xF0\x9F\x98\x80";  // 游戏😀
+  const std::string shared_text = dir.path().string() + "/" + hex("D3 CE CF B7") + "[U+1F600]";
+  std::filesystem::create_directory(shared);
+  write_file(shared / "short.gam", std::string(gamefile::kLibraryOffset, 's'));
+  write_file(dir / "big.gam", gamefile::testing::make_game_file(library + std::string(100000, 'x')));
+  zadkit::testing::write_read_only_file(shared / "kept.lib", "kept");
+  zadkit::testing::SmallDisk disk(dir / "disk", 32 * 1024);
+  struct Case {
+    std::filesystem::path game, library;
+    bool asked;  // the library exists: "是" to the question
+    std::string reason_line;
+  } cases[] = {
+      {shared / "short.gam", dir / "new.lib", false, shared_text + "/short.gam: " + kTooShort},
+      {dir / "big.gam", shared / "kept.lib", true, shared_text + "/kept.lib: Permission denied"},
+      {dir / "big.gam", dir / "disk" / "full.lib", false,
+       (dir / "disk" / "full.lib").string() + ": No space left on device"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason_line);
+    if (c.library.parent_path() == dir / "disk" && !disk.mounted()) {
+      GTEST_SKIP() << "cannot mount a small file system here: " << disk.why_not();
+    }
+    dialogs.clear_shown();
+    choose_game(c.game);
+    choose_library(c.library);
+    if (c.asked) dialogs.answer(Answer::kYes);
+    wt::click(&form, "Command3");
+    EXPECT_BYTES_EQ(kFailed + "\n" + c.reason_line, dialogs.messages().back());
+  }
+  EXPECT_EQ(read_file(shared / "kept.lib"), "kept");
+  EXPECT_FALSE(std::filesystem::exists(dir / "disk" / "full.lib"));
+}
+
+// The success names the resource file as the other messages name files.
+TEST_F(LibTest, SuccessNamesACharacterGbkCannotHoldByItsCode) {
+  const std::filesystem::path folder = dir / "\xE6\xB8\xB8\xE6\x88\x8F\xF0\x9F\x98\x80";  // 游戏😀
+  std::filesystem::create_directory(folder);
+  choose_library(dir / "game.lib");
+  fill(2, "1", "2");
+  dialogs.choose_file(folder / "1-2.ars");
+  wt::click(&form, "Command4");
+  // <dir>/游戏[U+1F600]/1-2.ars 提取成功!
+  EXPECT_BYTES_EQ(dir.path().string() + "/" + hex("D3 CE CF B7") + "[U+1F600]/1-2.ars" + kExtracted,
+                  dialogs.messages().back());
 }
 
 TEST_F(LibTest, ExtractsTheFirstMatchingResourceUnderTheProposedName) {

@@ -16,6 +16,11 @@ namespace zadkit::nubbin {
 namespace {
 using platform::gbk;
 
+// A message with the file that failed and why on its own line below it.
+std::string with_error(std::string text, const std::string& error) {
+  return error.empty() ? text : text + "\n" + error;
+}
+
 // The message that ends a build.
 std::string outcome_message(const gamefile::PackageResult& result) {
   using Outcome = gamefile::PackageOutcome;
@@ -24,13 +29,10 @@ std::string outcome_message(const gamefile::PackageResult& result) {
       return "OK!";
     case Outcome::kMissingFromDataFolder:
       return gbk("发生错误,转换终止!");
-    case Outcome::kExchangeFolderUnusable: {
-      std::string text = gbk("临时文件夹无法使用,转换终止!");
-      if (!result.folder_problem.empty()) text += "\n" + result.folder_problem;
-      return text;
-    }
+    case Outcome::kExchangeFolderUnusable:
+      return with_error(gbk("临时文件夹无法使用,转换终止!"), result.folder_problem);
     case Outcome::kCannotOpenGameFile:
-      return gbk("无法打开游戏源文件!");
+      return with_error(gbk("无法打开游戏源文件!"), result.error);
     case Outcome::kNoPackageChosen:
       return gbk("你还没有选择要保存的文件!");
     case Outcome::kPackageIsGameFile:
@@ -44,7 +46,7 @@ std::string outcome_message(const gamefile::PackageResult& result) {
     case Outcome::kGameFileTooShort:
       return gbk("游戏源文件不大于0x48000字节,不是正确的游戏文件,转换终止!");
     case Outcome::kCannotWriteExchange:
-      return gbk("临时文件无法写入,转换终止!");
+      return with_error(gbk("临时文件无法写入,转换终止!"), result.error);
     case Outcome::kConverterNotStarted:
       return gbk("转换程序无法启动,转换终止!");
     case Outcome::kConverterFailed: {
@@ -56,7 +58,7 @@ std::string outcome_message(const gamefile::PackageResult& result) {
     case Outcome::kNoConvertedLibrary:
       return gbk("转换程序没有输出b.tmp,转换终止!");
     case Outcome::kCannotWritePackage:
-      return gbk("目标文件无法写入,转换终止!");
+      return with_error(gbk("目标文件无法写入,转换终止!"), result.error);
   }
   return {};
 }

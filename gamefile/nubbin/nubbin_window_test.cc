@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "gamefile/game_library.h"
 #include "gamefile/testing/library_builder.h"
 #include "libconvert/linear_layout.h"
@@ -170,7 +172,10 @@ TEST_F(NubbinTest, RefusesMissingOrUnusableInputs) {
   } cases[] = {
       {1, dir / "short.gam", dir / "a.bda", platform::gbk("游戏源文件不大于0x48000字节,不是正确的游戏文件,转换终止!")},
       {3, dir / "game.gam", dir / "b.bda", platform::gbk("机型模板文件为空或无法读取,转换终止!")},
-      {1, dir / "game.gam", dir / "no-folder" / "c.bda", platform::gbk("目标文件无法写入,转换终止!")},
+      // 目标文件无法写入,转换终止! and the file and why below it
+      {1, dir / "game.gam", dir / "no-folder" / "c.bda",
+       hex("C4 BF B1 EA CE C4 BC FE CE DE B7 A8 D0 B4 C8 EB 2C D7 AA BB BB D6 D5 D6 B9 21 0A") +
+           (dir / "no-folder" / "c.bda").string() + ": No such file or directory"},
       {1, dir / "none.gam", dir / "d.bda", hex("CE DE B7 A8 B4 F2 BF AA D3 CE CF B7 D4 B4 CE C4 BC FE 21")},
       // 游戏源文件超过64 MiB,不读取,转换终止!
       {1, dir / "huge.gam", dir / "e.bda",
@@ -185,6 +190,63 @@ TEST_F(NubbinTest, RefusesMissingOrUnusableInputs) {
     EXPECT_FALSE(fs::exists(c.package)) << c.package;
     EXPECT_FALSE(fs::exists(temp / "a.tmp"));
   }
+}
+
+// A full temporary folder and a package that cannot be written: the message
+// names the file that failed and says why, on its own line.
+TEST_F(NubbinTest, SaysWhyItsFilesCannotBeWritten) {
+  const std::string folder_unusable = hex("C1 D9 CA B1 CE C4 BC FE BC D0 CE DE B7 A8 CA B9 D3 C3 2C D7 AA BB BB D6 D5 D6 B9 21");  // 临时文件夹无法使用,转换终止!
+  const std::string exchange_failed = hex("C1 D9 CA B1 CE C4 BC FE CE DE B7 A8 D0 B4 C8 EB 2C D7 AA BB BB D6 D5 D6 B9 21");  // 临时文件无法写入,转换终止!
+  const std::string package_failed = hex("C4 BF B1 EA CE C4 BC FE CE DE B7 A8 D0 B4 C8 EB 2C D7 AA BB BB D6 D5 D6 B9 21");  // 目标文件无法写入,转换终止!
+  write_file(dir / "big.gam", gamefile::testing::make_game_file(library + std::string(200000, 'x')));
+  zadkit::testing::write_read_only_file(dir / "kept.bda", "kept");
+  TempDir disks;
+  struct Case {
+    const char* what;
+    std::size_t disk_bytes;      // 0: the fixture's temporary folder
+    std::size_t converter_bytes;  // a stand-in converter of this size
+    fs::path package;
+    std::string message_start;  // then the file that failed
+    std::string message_end;
+  } cases[] = {
+      {"the converter's copy does not fit", 16 * 1024, 40000, dir / "a.bda", folder_unusable + "\n",
+       "/Quillo.dll: No space left on device"},
+      {"the game library does not fit", 64 * 1024, 100, dir / "a.bda", exchange_failed + "\n",
+       "/a.tmp: No space left on device"},
+      {"the package is read-only", 0, 100, dir / "kept.bda", package_failed + "\n",
+       (dir / "kept.bda").string() + ": Permission denied"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string converter = "#!/bin/sh\ncp a.tmp b.tmp\n";
+    converter.resize(c.converter_bytes, '#');
+    write_program(data / "Quillo.dll", converter + "\n");
+    fs::path exchange = temp.path();
+    std::optional<zadkit::testing::SmallDisk> disk;
+    if (c.disk_bytes != 0) {
+      exchange = disks / std::to_string(c.disk_bytes);
+      disk.emplace(exchange, c.disk_bytes);
+      if (!disk->mounted()) GTEST_SKIP() << "cannot mount a small file system here: " << disk->why_not();
+    }
+    ScriptedDialogs own_dialogs;
+    NubbinWindow window{own_dialogs, {data.path(), exchange}};
+    window.show();
+    wt::choose_item(&window, "Combo1", 1);
+    own_dialogs.choose_file(dir / "big.gam");
+    wt::click(&window, "Command1");
+    own_dialogs.choose_file(c.package);
+    wt::click(&window, "Command2");
+    if (fs::exists(c.package)) own_dialogs.answer(Answer::kYes);
+    wt::click(&window, "Command3");
+    ASSERT_FALSE(own_dialogs.messages().empty());
+    const std::string message = own_dialogs.messages().back();
+    EXPECT_EQ(message.rfind(c.message_start + (c.disk_bytes != 0 ? exchange.string() + "/" : ""), 0), 0u) << message;
+    EXPECT_TRUE(message.ends_with(c.message_end)) << message;
+    EXPECT_TRUE(own_dialogs.errors().empty());
+    EXPECT_EQ(zadkit::testing::names_in(exchange), std::vector<std::string>{});
+  }
+  EXPECT_EQ(read_file(dir / "kept.bda"), "kept");
+  EXPECT_FALSE(fs::exists(dir / "a.bda"));
 }
 
 TEST_F(NubbinTest, AnsweringNoKeepsTheExistingPackage) {

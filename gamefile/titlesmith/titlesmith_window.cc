@@ -64,14 +64,18 @@ void TitlesmithWindow::write_name() {
   }
   auto name = platform::window::to_gbk(name_box_->text());
   if (!name) {
-    dialogs_.message(this, gbk("名称中有无法写入的字符!"), gbk("提示"), Icon::kExclamation);
+    // Named by its code: the box may show it as a blank or like another one.
+    const char32_t character =
+        platform::first_character_outside_gbk(name_box_->text().toUtf8().toStdString()).value_or(U'\uFFFD');
+    dialogs_.message(this,
+                     gbk("名称中的字符 ") + platform::code_point_name(character) + gbk(" 无法用GBK表示,文件未改动!"),
+                     gbk("提示"), Icon::kExclamation);
     start_->setEnabled(true);
     return;
   }
   using Status = gamefile::DisplayNameFileResult::Status;
   using Outcome = gamefile::DisplayNameOutcome;
   auto result = gamefile::write_display_name(package_, *name);
-  std::string where = platform::path_for_message(package_);
   switch (result.status) {
     case Status::kWritten:
       report_written(result.outcome == Outcome::kCompensated);
@@ -85,11 +89,12 @@ void TitlesmithWindow::write_name() {
         dialogs_.message(this, gbk("输入长度超标！"), gbk("提示"));
       }
       break;
+    // The file and why after the text.
     case Status::kCannotOpen:
-      dialogs_.message(this, gbk("无法打开文件进行写入: ") + where, gbk("提示"), Icon::kExclamation);
+      dialogs_.message(this, gbk("无法打开文件进行写入: ") + result.error, gbk("提示"), Icon::kExclamation);
       break;
     case Status::kCannotWrite:
-      dialogs_.message(this, gbk("文件写入失败,文件未改动: ") + where, gbk("提示"), Icon::kExclamation);
+      dialogs_.message(this, gbk("文件写入失败,文件未改动: ") + result.error, gbk("提示"), Icon::kExclamation);
       break;
   }
   start_->setEnabled(true);

@@ -130,17 +130,58 @@ TEST_F(TitlesmithTest, LeavesThePackageUnchangedWhenItCannotBeDone) {
   open_package(dir / "plain.bda");
   wt::find<QLineEdit>(&form, "Text1")->setText(QString::fromUtf8("\xF0\x9F\x98\x80"));
   wt::click(&form, "Command1");
-  EXPECT_EQ(dialogs.messages().back(), platform::gbk("名称中有无法写入的字符!"));
+  // 名称中的字符 U+1F600 无法用GBK表示,文件未改动!
+  EXPECT_BYTES_EQ(hex("C3 FB B3 C6 D6 D0 B5 C4 D7 D6 B7 FB 20") + "U+1F600" +
+                      hex("20 CE DE B7 A8 D3 C3 47 42 4B B1 ED CA BE 2C CE C4 BC FE CE B4 B8 C4 B6 AF 21"),
+                  dialogs.messages().back());
   EXPECT_EQ(read_file(dir / "plain.bda"), plain);
   wt::clear_text(&form, "Text1");
 
-  // A package that cannot be opened for writing.
-  std::filesystem::create_directory(dir / "folder.bda");
-  open_package(dir / "folder.bda");
-  wt::click(&form, "Command1");
-  // 无法打开文件进行写入: 
-  EXPECT_EQ(dialogs.messages().back().rfind(hex("CE DE B7 A8 B4 F2 BF AA CE C4 BC FE BD F8 D0 D0 D0 B4 C8 EB 3A 20"), 0), 0u);
   EXPECT_TRUE(wt::find<QPushButton>(&form, "Command1")->isEnabled());
+}
+
+// A package that cannot be opened or written: the message names the file
+// (a character GBK cannot hold by its code) and says why, and the package
+// stays as it was.
+TEST_F(TitlesmithTest, SaysWhyAPackageCannotBeWritten) {
+  const std::string cannot_open = hex("CE DE B7 A8 B4 F2 BF AA CE C4 BC FE BD F8 D0 D0 D0 B4 C8 EB 3A 20");  // 无法打开文件进行写入:
+  const std::string cannot_write = hex("CE C4 BC FE D0 B4 C8 EB CA A7 B0 DC 2C CE C4 BC FE CE B4 B8 C4 B6 AF 3A 20");  // 文件写入失败,文件未改动:
+  const std::filesystem::path shared = dir / "\xE6\xB8\xB8\xE6\x88\x8F\xF0\x9F\x98\x80";  // 游戏😀
+  std::filesystem::create_directory(shared);
+  std::filesystem::create_directory(dir / "folder.bda");
+  const std::string plain = package(std::string(8, '\0'), std::string(20000, '\x10'));
+  zadkit::testing::write_read_only_file(shared / "kept.bda", plain);
+  write_file(dir / "huge.bda", "");
+  std::filesystem::resize_file(dir / "huge.bda", (64u << 20) + 1);  // sparse
+  zadkit::testing::SmallDisk disk(dir / "disk", 32 * 1024);
+  struct Case {
+    std::filesystem::path package;
+    std::string message;
+  } cases[] = {
+      {dir / "folder.bda", cannot_open + (dir / "folder.bda").string() + ": Is a directory"},
+      {shared / "kept.bda",
+       cannot_open + dir.path().string() + "/" + hex("D3 CE CF B7") + "[U+1F600]/kept.bda: Permission denied"},
+      // 文件太大(超过 64 MiB)
+      {dir / "huge.bda",
+       cannot_open + (dir / "huge.bda").string() + ": " + hex("CE C4 BC FE CC AB B4 F3 28 B3 AC B9 FD 20") + "64 MiB)"},
+      // The new content does not fit beside the old one.
+      {dir / "disk" / "full.bda", cannot_write + (dir / "disk" / "full.bda").string() + ": No space left on device"},
+  };
+  wt::type_text(&form, "Text1", "AB");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    if (c.package.parent_path() == dir / "disk") {
+      if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small file system here: " << disk.why_not();
+      write_file(c.package, plain);
+    }
+    open_package(c.package);
+    wt::click(&form, "Command1");
+    EXPECT_BYTES_EQ(c.message, dialogs.messages().back());
+    EXPECT_EQ(dialogs.shown().back().title, kHint);
+    EXPECT_TRUE(wt::find<QPushButton>(&form, "Command1")->isEnabled());
+  }
+  EXPECT_EQ(read_file(shared / "kept.bda"), plain);
+  EXPECT_EQ(read_file(dir / "disk" / "full.bda"), plain);
 }
 
 }  // namespace

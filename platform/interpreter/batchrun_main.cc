@@ -1,11 +1,13 @@
 // batchrun: the toolkit's command interpreter as a console program.
 //   batchrun FILE        runs a batch file
 //   batchrun /c LINE     runs one command line, as `cmd /c` does
-// The exit code is that of the last command.
+// The exit code is that of the last command. The programs it starts take the
+// file names on their command lines as derived ones (command_line_names.h).
 #include <string>
 #include <string_view>
 
 #include "platform/codec.h"
+#include "platform/command_line_names.h"
 #include "platform/console.h"
 #include "platform/interpreter/interpreter.h"
 
@@ -21,6 +23,9 @@ int main(int argc, char** argv) {
     write_stderr(gbk("用法：batchrun 批处理文件\r\n      batchrun /c 命令行\r\n"));
     return 1;
   }
+  // The toolkit writes the batch files batchrun runs, and derives the names in
+  // them: the programs they start write no output through a link at such a name.
+  mark_command_line_names_derived();
   Interpreter interpreter({});
   int exit_code;
   if (is_line_switch(argv[1])) {

@@ -14,7 +14,7 @@
 #include "platform/codec.h"
 #include "platform/console.h"
 #include "platform/file.h"
-#include "platform/interpreter/terminal_text.h"
+#include "platform/terminal_text.h"
 #include "platform/paths.h"
 #include "platform/whole_file.h"
 
@@ -27,7 +27,7 @@ constexpr std::string_view kLineEnd = "\r\n";
 // Outside text (a name, a line of the batch file; UTF-8) as batchrun shows
 // it, in GBK: control characters escaped, so that no name can drive the
 // terminal.
-std::string shown(std::string_view utf8) { return arg_to_gbk(escape_controls(utf8)); }
+std::string shown(std::string_view utf8) { return escaped_for_console(utf8); }
 std::string shown_path(const fs::path& path) { return shown(path.native()); }
 
 // The messages `cmd` gives on a Chinese Windows, in GBK.

@@ -177,7 +177,8 @@ RunResult run_program(std::string_view program, const std::vector<std::string>& 
   return result;
 }
 
-RunResult run_in_terminal(std::string_view program, const std::vector<std::string>& args, const std::string& lang) {
+RunResult run_in_terminal(std::string_view program, const std::vector<std::string>& args, const std::string& lang,
+                          const RunOptions& options) {
   const fs::path exe = program.find('/') == std::string_view::npos ? program_path(program) : fs::path(program);
   std::vector<std::string> argv_text{exe.string()};
   argv_text.insert(argv_text.end(), args.begin(), args.end());
@@ -206,8 +207,14 @@ RunResult run_in_terminal(std::string_view program, const std::vector<std::strin
     return result;
   }
   if (child == 0) {
+    if (!options.working_folder.empty() && chdir(options.working_folder.c_str()) != 0) _exit(127);
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
+  }
+  for (size_t sent = 0; sent < options.input.size();) {
+    const ssize_t put = write(terminal, options.input.data() + sent, options.input.size() - sent);
+    if (put <= 0) break;
+    sent += static_cast<size_t>(put);
   }
   char buffer[4096];
   ssize_t got = 0;

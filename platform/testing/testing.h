@@ -124,9 +124,11 @@ struct RunOptions {
 RunResult run_program(std::string_view program, const std::vector<std::string>& args,
                       const RunOptions& options = {});
 
-// Runs a program with standard output and error on a pseudo-terminal (no line
-// end translation) whose locale is `lang` (LANG; LC_ALL and LC_CTYPE unset),
-// and returns the bytes the terminal received in `out`.
-RunResult run_in_terminal(std::string_view program, const std::vector<std::string>& args, const std::string& lang);
+// Runs a program with its standard streams on a pseudo-terminal (no line end
+// translation, no echo) whose locale is `lang` (LANG; LC_ALL and LC_CTYPE
+// unset), in options.working_folder (when given), with options.input typed at
+// the terminal, and returns the bytes the terminal received in `out`.
+RunResult run_in_terminal(std::string_view program, const std::vector<std::string>& args, const std::string& lang,
+                          const RunOptions& options = {});
 
 }  // namespace zadkit::testing

@@ -1,4 +1,4 @@
-#include "platform/interpreter/terminal_text.h"
+#include "platform/terminal_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/interpreter/terminal_text.h"
+#include "platform/terminal_text.h"
 
 #include "platform/codec.h"
 
@@ -48,5 +48,7 @@ std::string escape_gbk_controls(std::string_view gbk) {
   }
   return shown;
 }
+
+std::string escaped_for_console(std::string_view utf8) { return arg_to_gbk(escape_controls(utf8)); }
 
 }  // namespace zadkit::platform

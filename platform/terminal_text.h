@@ -1,8 +1,9 @@
 #pragma once
-// What batchrun shows of outside text (names in echoed commands and messages,
-// echo's text on a terminal, the title): control characters written as
-// visible text, so that a file name holding terminal sequences can neither
-// retitle the terminal nor hide or move what follows.
+// How the console programs show outside text on a terminal (file names in
+// their messages; batchrun's echoed commands, echo's text and the title):
+// control characters written as visible text, so that a file name holding
+// terminal sequences can neither retitle the terminal nor hide or move what
+// follows. The console layer (console.h) decides where it applies.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -26,5 +27,10 @@ std::string escape_controls(std::string_view utf8);
 // controls and DEL only, which no GBK character holds. GBK has no C1
 // controls; its bytes 0x80 to 0x9F are parts of characters.
 std::string escape_gbk_controls(std::string_view gbk);
+
+// Outside text (UTF-8, as names come from the command line) in the GBK of the
+// console's messages with its control characters escaped: escape_controls(),
+// then the GBK form where there is one (arg_to_gbk in codec.h).
+std::string escaped_for_console(std::string_view utf8);
 
 }  // namespace zadkit::platform
