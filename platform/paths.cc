@@ -131,8 +131,8 @@ std::optional<std::string> path_to_gbk(const std::filesystem::path& path) {
   return utf8_to_gbk(path.string());
 }
 
-std::string path_for_message(const std::filesystem::path& path) {
-  return path_to_gbk(path).value_or(path.string());
+std::string path_for_message(const std::filesystem::path& path, std::string_view open, std::string_view close) {
+  return gbk_naming_characters(path.string(), open, close).value_or(path.string());
 }
 
 std::filesystem::path path_from_gbk(std::string_view gbk_name) {

@@ -76,9 +76,13 @@ std::optional<std::filesystem::path> temp_folder(std::string* error = nullptr);
 // cannot hold it.
 std::optional<std::string> path_to_gbk(const std::filesystem::path& path);
 
-// A path as text for a GBK message: its GBK form, or its bytes as they stand
-// when GBK cannot hold it.
-std::string path_for_message(const std::filesystem::path& path);
+// A path as text for a GBK message: its GBK form, where each character GBK
+// cannot hold is written as its code between `open` and `close`
+// ("游戏[U+1F600].gam"), so that the rest stays readable rather than the whole
+// path turning into other characters; a name that is no UTF-8 at all as its
+// bytes stand.
+std::string path_for_message(const std::filesystem::path& path, std::string_view open = "[",
+                             std::string_view close = "]");
 
 // A GBK name from a format or a text as a file system path (UTF-8 on Linux);
 // bytes that are not GBK are taken as they stand.

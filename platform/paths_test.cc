@@ -75,6 +75,17 @@ TEST(Paths, GbkNames) {
   EXPECT_EQ(path_to_gbk("\xF0\x9F\x98\x80"), std::nullopt);
 }
 
+// A message names a character GBK cannot hold by its code and keeps the rest
+// of the path, its Chinese too; a name that is no UTF-8 stands as its bytes.
+TEST(Paths, MessagesNameWhatGbkCannotHold) {
+  using zadkit::testing::hex;
+  // 游戏😀/a.lib
+  const std::filesystem::path emoji = "\xE6\xB8\xB8\xE6\x88\x8F\xF0\x9F\x98\x80/a.lib";
+  EXPECT_EQ(path_for_message(emoji), hex("D3 CE CF B7") + "[U+1F600]/a.lib");
+  EXPECT_EQ(path_for_message(emoji, "<", ">"), hex("D3 CE CF B7") + "<U+1F600>/a.lib");
+  EXPECT_EQ(path_for_message("\xFF\xFE.bda"), "\xFF\xFE.bda");
+}
+
 TEST(Paths, SameFileThroughLinksAndSpellings) {
   zadkit::testing::TempDir dir;
   zadkit::testing::write_file(dir / "a.txt", "a");

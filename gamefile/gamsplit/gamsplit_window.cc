@@ -77,7 +77,7 @@ void GamsplitWindow::cut() {
     case Outcome::kGameFileTooLarge:
       dialogs_.message(this,
                        gbk("原文件超过") + std::to_string(platform::kDefaultReadLimit >> 20) +
-                           gbk(" MiB,不是游戏文件,不读取: ") + gamefile::file_for_message(game_file),
+                           gbk(" MiB,不是游戏文件,不读取: ") + platform::path_for_message(game_file),
                        {}, Icon::kExclamation);
       break;
     // The file and the system's reason after the text.

@@ -130,7 +130,7 @@ void LibWindow::extract() {
                                       [this] { return dialogs_.ask_yes_no(this, gbk("文件已存在,是否覆盖?")); });
   switch (result.outcome) {
     case Outcome::kDone:
-      dialogs_.message(this, gamefile::file_for_message(output) + gbk(" 提取成功!"));
+      dialogs_.message(this, platform::path_for_message(output) + gbk(" 提取成功!"));
       break;
     case Outcome::kCannotReadLibrary:
     case Outcome::kCannotWriteOutput:

@@ -20,14 +20,6 @@ std::string numbered(const char* utf8_format, long long number) {
   return text;
 }
 
-// A path that GBK cannot hold whole, for a message: each character GBK
-// cannot hold is written as its code point in brackets ("a[U+1F600].bmp"),
-// so that the user can tell the file. A name that is no UTF-8 at all is
-// given as its bytes stand.
-std::string path_naming_characters(const std::filesystem::path& path) {
-  return platform::gbk_naming_characters(path.string(), "[", "]").value_or(platform::path_for_message(path));
-}
-
 // The entries left out of a conversion that one message box names; the rest
 // are counted, so that the box fits on the screen.
 constexpr size_t kMaxListedEntries = 10;
@@ -122,7 +114,7 @@ std::string picture_file_message(const imagelib::LibraryResult& result) {
     case LibraryOutcome::kNoMemory:
       return no_space();
     case LibraryOutcome::kNameOutsideGbk:
-      return gbk("文件名含有GBK无法表示的字符!\n") + path_naming_characters(result.path);
+      return gbk("文件名含有GBK无法表示的字符!\n") + platform::path_for_message(result.path);
     case LibraryOutcome::kLibraryFull:
       return numbered("资源库最多容纳%lld个条目，无法再添加!", imagelib::kMaxEntries);
     default:
@@ -158,7 +150,7 @@ std::string save_message(const imagelib::LibraryResult& result) {
 }
 
 std::string export_message(const imagelib::LibraryResult& result, std::string_view entry_name) {
-  const std::string file = gbk("文件 ") + path_naming_characters(result.path);
+  const std::string file = gbk("文件 ") + platform::path_for_message(result.path);
   if (result.ok()) return file + gbk("\n导出成功!");
   const std::string failed = file + gbk("\n创建失败!");
   if (result.outcome == LibraryOutcome::kUnsafeName) {
