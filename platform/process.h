@@ -32,6 +32,13 @@ struct StartOptions {
   Redirect output = Redirect::inherit();
   Redirect error = Redirect::inherit();
   bool detached = false;  // a session of its own, as a hidden start has
+  // The program is the caller's run's own, awaited by it: it ends when the
+  // caller ends, also when the caller is killed outright (a death signal,
+  // SIGKILL), and on SIGTERM, SIGINT or SIGHUP the caller ends it (with its
+  // process group when detached) before dying itself (run_cleanup.h). A
+  // program meant to outlive its starter (a console window the user keeps)
+  // is started without it.
+  bool end_with_parent = false;
 
   // A hidden start: detached, every standard stream on the null device.
   static StartOptions hidden(std::filesystem::path folder) {
@@ -68,6 +75,10 @@ class ChildProcess {
   int pid_;
   std::optional<int> exit_code_;
 };
+
+// True while a program of the process group `group` runs; one that has ended
+// and waits to be reaped by its parent (a zombie) runs no more code.
+bool process_group_runs(int group);
 
 // Starts `argv[0]` (a path; it is not looked up on PATH) with the arguments.
 // nullopt when it cannot be started, with `error` set to the system's reason

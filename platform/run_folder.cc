@@ -16,6 +16,7 @@
 #include "platform/codec.h"
 #include "platform/file.h"
 #include "platform/paths.h"
+#include "platform/run_cleanup.h"
 
 namespace zadkit::platform {
 namespace {
@@ -105,7 +106,8 @@ std::string cannot_make(const fs::path& parent, int error_number) {
 
 std::optional<RunFolder> RunFolder::create(const fs::path& given_parent, std::string* error) {
   std::error_code ec;
-  // Absolute: the folder means one folder whatever the current folder becomes.
+  // Absolute, so that the folder can be removed from anywhere (an ending
+  // signal) and means one folder whatever the current folder becomes.
   const fs::path parent = fs::absolute(given_parent, ec);
   if (ec) {
     *error = cannot_make(given_parent, ec.value());
@@ -133,13 +135,16 @@ std::optional<RunFolder> RunFolder::create(const fs::path& given_parent, std::st
       close(lock);
       continue;
     }
+    // An ending signal waits while the folder gets its run name and its
+    // registration: it finds it registered as soon as it has the name.
+    EndingSignalsBlocked blocked;
     if (!rename_into_place(pending, final_path) || !same_folder(lock, final_path)) {
       last_error = errno;
       close(lock);
       ::rmdir(pending.c_str());
       continue;
     }
-    return RunFolder(final_path, lock);
+    return RunFolder(final_path, lock, register_run_folder(final_path));
   }
   *error = cannot_make(parent, last_error);
   return std::nullopt;
@@ -148,13 +153,16 @@ std::optional<RunFolder> RunFolder::create(const fs::path& given_parent, std::st
 RunFolder::~RunFolder() { remove(); }
 
 RunFolder::RunFolder(RunFolder&& other) noexcept
-    : path_(std::exchange(other.path_, {})), lock_(std::exchange(other.lock_, -1)) {}
+    : path_(std::exchange(other.path_, {})),
+      lock_(std::exchange(other.lock_, -1)),
+      cleanup_slot_(std::exchange(other.cleanup_slot_, -1)) {}
 
 RunFolder& RunFolder::operator=(RunFolder&& other) noexcept {
   if (this != &other) {
     remove();
     path_ = std::exchange(other.path_, {});
     lock_ = std::exchange(other.lock_, -1);
+    cleanup_slot_ = std::exchange(other.cleanup_slot_, -1);
   }
   return *this;
 }
@@ -163,9 +171,11 @@ void RunFolder::remove() {
   if (path_.empty()) return;
   std::error_code ec;
   std::filesystem::remove_all(path_, ec);
+  unregister_run_folder(cleanup_slot_);
   if (lock_ >= 0) close(lock_);
   path_.clear();
   lock_ = -1;
+  cleanup_slot_ = -1;
 }
 
 }  // namespace zadkit::platform

@@ -12,7 +12,9 @@
 // removed. A folder is locked before it gets its "run-" name (it is made as
 // ".run-XXXXXX", locked, then renamed), so that a sweep never takes the
 // folder of a run that is just starting; an unlocked ".run-" folder is empty
-// and is removed too, the run that made it then starts over.
+// and is removed too, the run that made it then starts over. On SIGTERM,
+// SIGINT and SIGHUP the folder is removed before the process dies
+// (run_cleanup.h).
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -39,10 +41,12 @@ class RunFolder {
   std::filesystem::path operator/(const std::filesystem::path& name) const { return path_ / name; }
 
  private:
-  RunFolder(std::filesystem::path path, int lock) : path_(std::move(path)), lock_(lock) {}
+  RunFolder(std::filesystem::path path, int lock, int cleanup_slot)
+      : path_(std::move(path)), lock_(lock), cleanup_slot_(cleanup_slot) {}
   void remove();
   std::filesystem::path path_;
-  int lock_ = -1;  // the folder opened and locked while it lives
+  int lock_ = -1;          // the folder opened and locked while it lives
+  int cleanup_slot_ = -1;  // its registration for the ending signals
 };
 
 }  // namespace zadkit::platform
