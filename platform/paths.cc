@@ -65,6 +65,22 @@ bool usable_runtime_folder(const char* runtime) {
          (info.st_mode & 022) == 0 && faccessat(AT_FDCWD, runtime, W_OK | X_OK, AT_EACCESS) == 0;
 }
 
+// Folders that programs take from the environment are made absolute once, as
+// the program starts and before anything can change its current folder, in
+// the environment itself, so that its own calls and the programs it starts
+// (in other folders) all mean one folder. A relative TEMP ("tmp") would
+// otherwise name another folder for a program started in a run's folder.
+// Every program that can ask for the temporary folder links this file, so
+// none can forget it.
+bool make_environment_folders_absolute() {
+  const char* temp = std::getenv("TEMP");
+  if (temp == nullptr || *temp == '\0' || *temp == '/') return true;
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(temp, ec);
+  return !ec && setenv("TEMP", absolute.c_str(), 1) == 0;
+}
+[[maybe_unused]] const bool environment_folders_absolute = make_environment_folders_absolute();
+
 }  // namespace
 
 bool is_path_separator(char c) {

@@ -72,7 +72,8 @@ std::optional<std::filesystem::path> private_folder(std::string* error = nullptr
 // The temporary folder: $TEMP when set, else private_folder()/tmp (0700).
 // $TEMP is taken only when it names a folder of this user that nobody else
 // can write and that is no symbolic link; otherwise nullopt with `error` (GBK)
-// saying why. Errors are GBK texts.
+// saying why. Errors are GBK texts. A relative $TEMP was made absolute in the
+// environment as the program started, against the folder it started in.
 std::optional<std::filesystem::path> temp_folder(std::string* error = nullptr);
 
 // A file name as GBK text (for a batch line or a name field), nullopt when GBK

@@ -152,6 +152,21 @@ TEST(Paths, AnUnusableRuntimeFolderFallsBackToTheCacheFolder) {
   }
 }
 
+// A relative TEMP means the folder it names from where the program started,
+// whatever folder the program's runs work in later.
+TEST(Paths, ARelativeTempIsMadeAbsoluteAsTheProgramStarts) {
+  zadkit::testing::TempDir dir;
+  std::filesystem::create_directory(dir / "tmp");
+  std::filesystem::permissions(dir / "tmp", std::filesystem::perms::owner_all);
+  ScopedEnv temp("TEMP", "tmp");
+  ScopedEnv tests_own("TMPDIR", dir.path().string());  // where the test's helpers keep their files
+  zadkit::testing::RunOptions options;
+  options.working_folder = dir.path();
+  auto run = zadkit::testing::run_program(ZADKIT_TEMP_FOLDER_PROBE, {}, options);
+  EXPECT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_EQ(run.out, (dir / "tmp").string());
+}
+
 TEST(Paths, GbkNames) {
   EXPECT_EQ(path_to_gbk("游戏.txt"), zadkit::testing::hex("D3 CE CF B7") + ".txt");
   EXPECT_EQ(path_from_gbk(zadkit::testing::hex("D3 CE CF B7")), std::filesystem::path("游戏"));
