@@ -2,12 +2,16 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -127,6 +131,18 @@ bool process_group_runs(int group) {
   return false;
 }
 
+EndDescriptor::EndDescriptor(const ChildProcess& child) {
+#ifdef SYS_pidfd_open
+  fd_ = static_cast<int>(syscall(SYS_pidfd_open, child.pid(), 0));  // close-on-exec by itself
+#else
+  (void)child;
+#endif
+}
+
+EndDescriptor::~EndDescriptor() {
+  if (fd_ >= 0) close(fd_);
+}
+
 int ChildProcess::end_with_group(std::chrono::milliseconds settle_limit) {
   // A program started without a group of its own is ended alone.
   if (!exit_code_ && ::kill(-pid_, SIGKILL) != 0) ::kill(pid_, SIGKILL);
@@ -149,6 +165,24 @@ bool ChildProcess::running() {
 int ChildProcess::wait() {
   if (!exit_code_) exit_code_ = reap(pid_, true);
   return *exit_code_;
+}
+
+bool ChildProcess::wait_for(std::chrono::milliseconds limit) {
+  if (!running()) return true;
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + limit;
+  const EndDescriptor end(*this);
+  for (;;) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) return !running();
+    if (end.get() >= 0) {
+      pollfd watch{end.get(), POLLIN, 0};
+      poll(&watch, 1, static_cast<int>(std::min<std::chrono::milliseconds::rep>(left.count(), INT_MAX)));
+    } else {
+      std::this_thread::sleep_for(std::min(left, std::chrono::milliseconds(1)));
+    }
+    if (!running()) return true;
+  }
 }
 
 std::optional<ChildProcess> start_process(const std::vector<std::string>& argv,

@@ -61,6 +61,9 @@ class ChildProcess {
   // Waits for the end; the exit code, or 128 + signal number when a signal
   // ended it.
   int wait();
+  // Waits for the end, at most `limit`, woken by the end itself (no looking
+  // again and again); true when it ended (it is reaped then).
+  bool wait_for(std::chrono::milliseconds limit);
   std::optional<int> exit_code() const { return exit_code_; }
 
   // Ends the program and every program of its process group at once (a
@@ -74,6 +77,22 @@ class ChildProcess {
  private:
   int pid_;
   std::optional<int> exit_code_;
+};
+
+// A descriptor that becomes readable when a started program ends (a pidfd),
+// for a caller that waits in an event loop; -1 where the system gives none
+// (the caller then looks whether it runs now and then). Closed with the
+// object. Open it while the program has not been reaped.
+class EndDescriptor {
+ public:
+  explicit EndDescriptor(const ChildProcess& child);
+  ~EndDescriptor();
+  EndDescriptor(const EndDescriptor&) = delete;
+  EndDescriptor& operator=(const EndDescriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_ = -1;
 };
 
 // True while a program of the process group `group` runs; one that has ended

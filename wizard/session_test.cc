@@ -76,11 +76,7 @@ class SessionFlowTest : public ::testing::Test {
     places.private_folder = root.path();
   }
 
-  static RoadWaits waits() {
-    RoadWaits waits;
-    waits.rest = [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); };
-    return waits;
-  }
+  static RoadWaits waits() { return {}; }
 
   // The editor's text after "完  成" and the road as far as the answer takes it.
   Page finish(bool compile) {
@@ -343,7 +339,6 @@ TEST(SessionRoadsTest, TwoRoadsAtOnceEachCompileTheirOwnScriptAndShowTheirOwnRep
   places.interpreter = zadkit::testing::program_path("batchrun");
   places.private_folder = root.path();
   RoadWaits waits;
-  waits.rest = [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); };
   Signal first_reported, second_compiled, first_left;
 
   // One road up to its report, which it writes into report.txt beside its script.
@@ -413,9 +408,7 @@ TEST(SessionRoadsTest, ARoadEndedBySignalLeavesNoFolderAndNoProgram) {
       Session session(places);
       session.open_script(scripts / "1-1.txt");
       if (session.start_road(session.editor_text().text).outcome != RoadStart::Outcome::kAsk) return 1;
-      RoadWaits waits;
-      waits.rest = [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); };
-      session.compile(waits);
+      session.compile({});
       return 0;
     });
     pid_t hung = 0;
