@@ -22,8 +22,8 @@ namespace zadkit::platform {
 namespace {
 namespace fs = std::filesystem;
 
-constexpr std::string_view kRunPrefix = "run-";
-constexpr std::string_view kPendingPrefix = ".run-";
+constexpr std::string_view kRunPrefix = "zadkit-run-";
+constexpr std::string_view kPendingPrefix = ".zadkit-run-";
 constexpr std::size_t kUniquePart = 6;  // mkdtemp's XXXXXX
 // A sweep that removes a folder between our making and locking it sends us
 // round again; that many times in a row means something else is wrong.

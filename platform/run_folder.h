@@ -7,12 +7,14 @@
 // Nothing of a run stays for ever. The run holds a lock on its folder
 // (flock on the folder itself) while the folder lives; the lock goes with the
 // process however it ends. Each new run folder first sweeps its parent: a
-// "run-XXXXXX" folder of this user (no link) whose lock can be taken belongs
-// to a run that has ended without removing it (killed outright), and is
-// removed. A folder is locked before it gets its "run-" name (it is made as
-// ".run-XXXXXX", locked, then renamed), so that a sweep never takes the
-// folder of a run that is just starting; an unlocked ".run-" folder is empty
-// and is removed too, the run that made it then starts over. On SIGTERM,
+// "zadkit-run-XXXXXX" folder of this user (no link) whose lock can be taken
+// belongs to a run that has ended without removing it (killed outright), and
+// is removed; the name keeps the user's own folders in a TEMP of theirs out
+// of it. A folder is locked before it gets its run name (it is made as
+// ".zadkit-run-XXXXXX", locked, then renamed), so that a sweep never takes
+// the folder of a run that is just starting; an unlocked folder of the
+// hidden name is empty and is removed too, the run that made it then starts
+// over. On SIGTERM,
 // SIGINT and SIGHUP the folder is removed before the process dies
 // (run_cleanup.h).
 #include <filesystem>

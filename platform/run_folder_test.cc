@@ -110,33 +110,33 @@ TEST(RunFolder, TheNextRunSweepsTheFoldersOfRunsThatHaveEnded) {
        false},
       {"a folder made by a run that died before it locked it",
        [](const fs::path& parent, Runs&) {
-         fs::create_directory(parent / ".run-Ab12Cd");
-         return parent / ".run-Ab12Cd";
+         fs::create_directory(parent / ".zadkit-run-Ab12Cd");
+         return parent / ".zadkit-run-Ab12Cd";
        },
        true},
       {"a link under a run's name (its folder is not emptied)",
        [](const fs::path& parent, Runs&) {
-         fs::create_directory_symlink(parent / "outside", parent / "run-link01");
-         return parent / "run-link01";
+         fs::create_directory_symlink(parent / "outside", parent / "zadkit-run-link01");
+         return parent / "zadkit-run-link01";
        },
        false},
       {"a file under a run's name",
        [](const fs::path& parent, Runs&) {
-         write_file(parent / "run-file01", "x");
-         return parent / "run-file01";
+         write_file(parent / "zadkit-run-file01", "x");
+         return parent / "zadkit-run-file01";
        },
        false},
-      {"a folder of another name",
+      {"a folder of the user's in the same place",
        [](const fs::path& parent, Runs&) {
-         fs::create_directory(parent / "run-1234567");
-         return parent / "run-1234567";
+         fs::create_directory(parent / "run-2024ab");
+         return parent / "run-2024ab";
        },
        false},
       {"another user's folder under a run's name",
        [](const fs::path& parent, Runs&) {
-         fs::create_directory(parent / "run-other1");
-         EXPECT_EQ(0, chown((parent / "run-other1").c_str(), 54321, 54321));
-         return parent / "run-other1";
+         fs::create_directory(parent / "zadkit-run-other1");
+         EXPECT_EQ(0, chown((parent / "zadkit-run-other1").c_str(), 54321, 54321));
+         return parent / "zadkit-run-other1";
        },
        false, true},
   };
