@@ -76,10 +76,12 @@ std::optional<fs::path> temporary_folder(const PackageRequest& request, std::str
 }
 
 // Starts the converter hidden in the run's folder, its output going to a file
-// there, and tests every `poll` whether it still runs.
+// there, and tests every `poll` whether it still runs. It is the run's own:
+// it ends with Nubbin, however Nubbin ends.
 PackageResult run_converter(const fs::path& exchange, std::chrono::milliseconds poll) {
   const fs::path output = exchange / kConverterOutput;
   auto options = platform::StartOptions::hidden(exchange);
+  options.end_with_parent = true;
   options.output = platform::Redirect::append_to(output);
   options.error = platform::Redirect::append_to(output);
   std::string error;

@@ -136,6 +136,20 @@ TEST_F(PackageWorkflowTest, RefusesATemporaryFolderOthersCanWrite) {
   EXPECT_TRUE(names_in(dir / "shared").empty());
 }
 
+// TEMP=tmp: the converter starts in the run's folder and still finds its
+// files, and nothing of the run stays.
+TEST_F(PackageWorkflowTest, BuildsInARelativeTemporaryFolder) {
+  fs::create_directory(dir / "tmp");
+  fs::permissions(dir / "tmp", fs::perms::owner_all);
+  zadkit::testing::InFolder in_dir(dir.path());
+  zadkit::testing::ScopedEnv temp("TEMP", "tmp");
+  auto r = request(dir / "game.bda");
+  r.temp_folder.clear();
+  ASSERT_EQ(build(r).outcome, PackageOutcome::kDone);
+  EXPECT_BYTES_EQ("TEMPLATE" "LIBRARY-PART" + hex("03 00 08 00 00 00"), read_file(dir / "game.bda"));
+  EXPECT_EQ(names_in(dir / "tmp"), std::vector<std::string>{});
+}
+
 TEST_F(PackageWorkflowTest, EachFailureHasItsOutcomeAndLeavesNoPackage) {
   write_file(dir / "short.gam", std::string(kLibraryOffset, 'g'));
   write_file(dir / "kept.bda", "kept");

@@ -1,5 +1,6 @@
 #include "platform/paths.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,6 +55,32 @@ bool make_private_folder(const std::filesystem::path& folder, std::string* error
   return true;
 }
 
+// True when XDG_RUNTIME_DIR can hold the private folder: a folder of this
+// user (no link) that nobody else may write into and that we may write and
+// search. Set but unusable, it counts as unset.
+bool usable_runtime_folder(const char* runtime) {
+  if (runtime == nullptr || *runtime != '/') return false;
+  struct stat info {};
+  return lstat(runtime, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
+         (info.st_mode & 022) == 0 && faccessat(AT_FDCWD, runtime, W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+// Folders that programs take from the environment are made absolute once, as
+// the program starts and before anything can change its current folder, in
+// the environment itself, so that its own calls and the programs it starts
+// (in other folders) all mean one folder. A relative TEMP ("tmp") would
+// otherwise name another folder for a program started in a run's folder.
+// Every program that can ask for the temporary folder links this file, so
+// none can forget it.
+bool make_environment_folders_absolute() {
+  const char* temp = std::getenv("TEMP");
+  if (temp == nullptr || *temp == '\0' || *temp == '/') return true;
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(temp, ec);
+  return !ec && setenv("TEMP", absolute.c_str(), 1) == 0;
+}
+[[maybe_unused]] const bool environment_folders_absolute = make_environment_folders_absolute();
+
 }  // namespace
 
 bool is_path_separator(char c) {
@@ -100,17 +127,17 @@ std::filesystem::path toolkit_program(std::string_view program) {
 }
 
 std::optional<std::filesystem::path> private_folder(std::string* error) {
-  std::filesystem::path folder;
-  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime == '/') {
-    folder = std::filesystem::path(runtime) / "zadkit";
-  } else if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/') {
-    folder = std::filesystem::path(home) / ".cache" / "zadkit";
-  } else {
-    if (error) *error = gbk("环境变量XDG_RUNTIME_DIR和HOME都没有设置,找不到本用户的文件夹");
-    return std::nullopt;
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); usable_runtime_folder(runtime)) {
+    std::filesystem::path folder = std::filesystem::path(runtime) / "zadkit";
+    if (make_private_folder(folder, nullptr)) return folder;
   }
-  if (!make_private_folder(folder, error)) return std::nullopt;
-  return folder;
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/') {
+    std::filesystem::path folder = std::filesystem::path(home) / ".cache" / "zadkit";
+    if (!make_private_folder(folder, error)) return std::nullopt;
+    return folder;
+  }
+  if (error) *error = gbk("环境变量XDG_RUNTIME_DIR和HOME都没有设置,找不到本用户的文件夹");
+  return std::nullopt;
 }
 
 std::optional<std::filesystem::path> temp_folder(std::string* error) {

@@ -63,13 +63,17 @@ std::filesystem::path toolkit_program(std::string_view program);
 // The toolkit's private per-user folder ($XDG_RUNTIME_DIR/zadkit or
 // ~/.cache/zadkit), created with mode 0700 when missing. Fixed file names that
 // the toolkit writes and then reads or runs live here, never in a folder that
-// other users can write. nullopt when it cannot be created.
+// other users can write. XDG_RUNTIME_DIR counts only when it is a folder of
+// this user (no link) that nobody else may write and that we may write and
+// search; set but unusable (or its zadkit folder not), it counts as unset.
+// nullopt when it cannot be created.
 std::optional<std::filesystem::path> private_folder(std::string* error = nullptr);
 
 // The temporary folder: $TEMP when set, else private_folder()/tmp (0700).
 // $TEMP is taken only when it names a folder of this user that nobody else
 // can write and that is no symbolic link; otherwise nullopt with `error` (GBK)
-// saying why. Errors are GBK texts.
+// saying why. Errors are GBK texts. A relative $TEMP was made absolute in the
+// environment as the program started, against the folder it started in.
 std::optional<std::filesystem::path> temp_folder(std::string* error = nullptr);
 
 // A file name as GBK text (for a batch line or a name field), nullopt when GBK

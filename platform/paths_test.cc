@@ -1,7 +1,13 @@
 #include "platform/paths.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <sstream>
 
 #include "platform/atomic_file.h"
 #include "platform/file.h"
@@ -67,6 +73,98 @@ TEST(Paths, TempIsTakenOnlyWhenNobodyElseCanWriteIntoIt) {
       EXPECT_EQ(error.find("No such file or directory") != std::string::npos, c.name == "missing") << error;
     }
   }
+}
+
+// XDG_RUNTIME_DIR holds the private folder only when it is a folder of the
+// user's own that only the user may write; set but unusable, it counts as
+// unset: the cache folder in HOME.
+TEST(Paths, AnUnusableRuntimeFolderFallsBackToTheCacheFolder) {
+  if (geteuid() != 0) {
+    GTEST_SKIP() << "acts as another user (uid 54321), which needs root";
+  }
+  namespace fs = std::filesystem;
+  constexpr uid_t kUser = 54321;
+  zadkit::testing::TempDir dir;
+  fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  auto users = [](const fs::path& path, mode_t mode) {
+    EXPECT_EQ(0, lchown(path.c_str(), kUser, kUser));
+    if (!fs::is_symlink(path)) {
+      EXPECT_EQ(0, chmod(path.c_str(), mode));
+    }
+  };
+  fs::create_directory(dir / "home");
+  users(dir / "home", 0755);
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    bool used;
+  };
+  const std::vector<Case> cases = {
+      {"a folder of the user's alone", [&](const fs::path& p) { fs::create_directory(p); users(p, 0700); }, true},
+      {"not a folder", [&](const fs::path& p) { zadkit::testing::write_file(p, ""); users(p, 0600); }, false},
+      {"missing", [](const fs::path&) {}, false},
+      {"another user's", [](const fs::path& p) { fs::create_directory(p); chmod(p.c_str(), 0755); }, false},
+      {"writable by others", [&](const fs::path& p) { fs::create_directory(p); users(p, 0777); }, false},
+      {"not writable by the user", [&](const fs::path& p) { fs::create_directory(p); users(p, 0500); }, false},
+      {"a link to a folder of the user's",
+       [&](const fs::path& p) {
+         fs::create_directory(p.string() + "-real");
+         users(p.string() + "-real", 0700);
+         fs::create_directory_symlink(p.string() + "-real", p);
+         users(p, 0);
+       },
+       false},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) cases[i].make(dir / ("runtime" + std::to_string(i)));
+
+  // The user asks for the private folder under each runtime folder in turn.
+  int ends[2];
+  ASSERT_EQ(0, pipe2(ends, O_CLOEXEC));
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(ends[0]);
+    if (setgid(kUser) != 0 || setuid(kUser) != 0) _exit(2);
+    ScopedEnv home("HOME", (dir / "home").string());
+    std::string said;
+    for (size_t i = 0; i < cases.size(); ++i) {
+      ScopedEnv runtime("XDG_RUNTIME_DIR", (dir / ("runtime" + std::to_string(i))).string());
+      said += private_folder().value_or("-").string() + "\n";
+    }
+    [[maybe_unused]] auto written = write(ends[1], said.data(), said.size());
+    _exit(0);
+  }
+  close(ends[1]);
+  std::string said;
+  char buffer[4096];
+  for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) > 0;) said.append(buffer, got);
+  close(ends[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  std::istringstream lines(said);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    std::string line;
+    std::getline(lines, line);
+    const fs::path runtime = dir / ("runtime" + std::to_string(i));
+    EXPECT_EQ(fs::path(line), cases[i].used ? runtime / "zadkit" : dir / "home" / ".cache" / "zadkit");
+  }
+}
+
+// A relative TEMP means the folder it names from where the program started,
+// whatever folder the program's runs work in later.
+TEST(Paths, ARelativeTempIsMadeAbsoluteAsTheProgramStarts) {
+  zadkit::testing::TempDir dir;
+  std::filesystem::create_directory(dir / "tmp");
+  std::filesystem::permissions(dir / "tmp", std::filesystem::perms::owner_all);
+  ScopedEnv temp("TEMP", "tmp");
+  ScopedEnv tests_own("TMPDIR", dir.path().string());  // where the test's helpers keep their files
+  zadkit::testing::RunOptions options;
+  options.working_folder = dir.path();
+  auto run = zadkit::testing::run_program(ZADKIT_TEMP_FOLDER_PROBE, {}, options);
+  EXPECT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_EQ(run.out, (dir / "tmp").string());
 }
 
 TEST(Paths, GbkNames) {

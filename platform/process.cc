@@ -2,16 +2,23 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <thread>
+
+#include "platform/run_cleanup.h"
 
 namespace zadkit::platform {
 namespace {
@@ -42,12 +49,19 @@ int open_redirect(const Redirect& redirect, bool for_input) {
 
 // Runs in the child after fork: only async-signal-safe calls. Reports the
 // failing errno through `report` and exits.
-[[noreturn]] void exec_child(const std::vector<char*>& args, const StartOptions& options, int report) {
+[[noreturn]] void exec_child(const std::vector<char*>& args, const StartOptions& options, int report,
+                             pid_t parent, const EndingSignalsBlocked& blocked) {
   auto fail = [report]() {
     int code = errno;
     [[maybe_unused]] auto written = write(report, &code, sizeof code);
     _exit(127);
   };
+  if (options.end_with_parent) {
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) fail();
+    // The parent died before the death signal was set: nobody awaits this run.
+    if (getppid() != parent) _exit(127);
+  }
+  reset_ending_signals_in_child(blocked);
   if (options.detached && setsid() < 0) fail();
   if (!options.working_folder.empty() && chdir(options.working_folder.c_str()) != 0) fail();
   const Redirect* redirects[] = {&options.input, &options.output, &options.error};
@@ -79,9 +93,31 @@ bool read_state(const char* pid, char* state, long* group) {
   return end_of_name != nullptr && std::sscanf(end_of_name + 1, " %c %ld %ld", state, &parent, group) == 3;
 }
 
-// True while a program of the process group runs; one that has ended and
-// waits to be reaped by its parent (a zombie) runs no more code.
-bool group_has_running_member(int group) {
+// Reaps a program that has ended (waiting for its end when `block`); -1
+// while it still runs. Its registration for the ending signals goes before
+// its number is given back to the system, so that the handler never kills
+// another process that gets the number.
+int reap(int pid, bool block) {
+  siginfo_t info{};
+  int looked;
+  do {
+    looked = waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT | (block ? 0 : WNOHANG));
+  } while (looked < 0 && errno == EINTR);
+  if (looked == 0 && info.si_pid == 0) return -1;
+  EndingSignalsBlocked blocked;
+  unregister_started_program(pid);
+  if (looked < 0) return 255;  // reaped by someone else
+  int status = 0;
+  pid_t done;
+  do {
+    done = waitpid(pid, &status, 0);
+  } while (done < 0 && errno == EINTR);
+  return done == pid ? decode_status(status) : 255;
+}
+
+}  // namespace
+
+bool process_group_runs(int group) {
   std::unique_ptr<DIR, int (*)(DIR*)> proc(opendir("/proc"), closedir);
   if (!proc) return false;
   while (const dirent* entry = readdir(proc.get())) {
@@ -95,14 +131,24 @@ bool group_has_running_member(int group) {
   return false;
 }
 
-}  // namespace
+EndDescriptor::EndDescriptor(const ChildProcess& child) {
+#ifdef SYS_pidfd_open
+  fd_ = static_cast<int>(syscall(SYS_pidfd_open, child.pid(), 0));  // close-on-exec by itself
+#else
+  (void)child;
+#endif
+}
+
+EndDescriptor::~EndDescriptor() {
+  if (fd_ >= 0) close(fd_);
+}
 
 int ChildProcess::end_with_group(std::chrono::milliseconds settle_limit) {
   // A program started without a group of its own is ended alone.
   if (!exit_code_ && ::kill(-pid_, SIGKILL) != 0) ::kill(pid_, SIGKILL);
   const int code = wait();
   const auto deadline = std::chrono::steady_clock::now() + settle_limit;
-  while (group_has_running_member(pid_) && std::chrono::steady_clock::now() < deadline) {
+  while (process_group_runs(pid_) && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return code;
@@ -110,22 +156,33 @@ int ChildProcess::end_with_group(std::chrono::milliseconds settle_limit) {
 
 bool ChildProcess::running() {
   if (exit_code_) return false;
-  int status = 0;
-  pid_t done = waitpid(pid_, &status, WNOHANG);
-  if (done == 0) return true;
-  exit_code_ = done == pid_ ? decode_status(status) : 255;
+  const int code = reap(pid_, false);
+  if (code < 0) return true;
+  exit_code_ = code;
   return false;
 }
 
 int ChildProcess::wait() {
-  if (exit_code_) return *exit_code_;
-  int status = 0;
-  pid_t done;
-  do {
-    done = waitpid(pid_, &status, 0);
-  } while (done < 0 && errno == EINTR);
-  exit_code_ = done == pid_ ? decode_status(status) : 255;
+  if (!exit_code_) exit_code_ = reap(pid_, true);
   return *exit_code_;
+}
+
+bool ChildProcess::wait_for(std::chrono::milliseconds limit) {
+  if (!running()) return true;
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + limit;
+  const EndDescriptor end(*this);
+  for (;;) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) return !running();
+    if (end.get() >= 0) {
+      pollfd watch{end.get(), POLLIN, 0};
+      poll(&watch, 1, static_cast<int>(std::min<std::chrono::milliseconds::rep>(left.count(), INT_MAX)));
+    } else {
+      std::this_thread::sleep_for(std::min(left, std::chrono::milliseconds(1)));
+    }
+    if (!running()) return true;
+  }
 }
 
 std::optional<ChildProcess> start_process(const std::vector<std::string>& argv,
@@ -144,16 +201,25 @@ std::optional<ChildProcess> start_process(const std::vector<std::string>& argv,
     if (error) *error = std::strerror(errno);
     return std::nullopt;
   }
-  pid_t pid = fork();
+  pid_t pid;
+  int fork_error = 0;
+  {
+    // The program is registered before an ending signal can strike.
+    EndingSignalsBlocked blocked;
+    const pid_t parent = getpid();
+    pid = fork();
+    fork_error = errno;
+    if (pid == 0) {
+      close(report[0]);
+      exec_child(args, options, report[1], parent, blocked);
+    }
+    if (pid > 0 && options.end_with_parent) register_started_program(pid, options.detached);
+  }
   if (pid < 0) {
-    if (error) *error = std::strerror(errno);
+    if (error) *error = std::strerror(fork_error);
     close(report[0]);
     close(report[1]);
     return std::nullopt;
-  }
-  if (pid == 0) {
-    close(report[0]);
-    exec_child(args, options, report[1]);
   }
   close(report[1]);
   int child_errno = 0;

@@ -32,6 +32,13 @@ struct StartOptions {
   Redirect output = Redirect::inherit();
   Redirect error = Redirect::inherit();
   bool detached = false;  // a session of its own, as a hidden start has
+  // The program is the caller's run's own, awaited by it: it ends when the
+  // caller ends, also when the caller is killed outright (a death signal,
+  // SIGKILL), and on SIGTERM, SIGINT or SIGHUP the caller ends it (with its
+  // process group when detached) before dying itself (run_cleanup.h). A
+  // program meant to outlive its starter (a console window the user keeps)
+  // is started without it.
+  bool end_with_parent = false;
 
   // A hidden start: detached, every standard stream on the null device.
   static StartOptions hidden(std::filesystem::path folder) {
@@ -54,6 +61,9 @@ class ChildProcess {
   // Waits for the end; the exit code, or 128 + signal number when a signal
   // ended it.
   int wait();
+  // Waits for the end, at most `limit`, woken by the end itself (no looking
+  // again and again); true when it ended (it is reaped then).
+  bool wait_for(std::chrono::milliseconds limit);
   std::optional<int> exit_code() const { return exit_code_; }
 
   // Ends the program and every program of its process group at once (a
@@ -68,6 +78,26 @@ class ChildProcess {
   int pid_;
   std::optional<int> exit_code_;
 };
+
+// A descriptor that becomes readable when a started program ends (a pidfd),
+// for a caller that waits in an event loop; -1 where the system gives none
+// (the caller then looks whether it runs now and then). Closed with the
+// object. Open it while the program has not been reaped.
+class EndDescriptor {
+ public:
+  explicit EndDescriptor(const ChildProcess& child);
+  ~EndDescriptor();
+  EndDescriptor(const EndDescriptor&) = delete;
+  EndDescriptor& operator=(const EndDescriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_ = -1;
+};
+
+// True while a program of the process group `group` runs; one that has ended
+// and waits to be reaped by its parent (a zombie) runs no more code.
+bool process_group_runs(int group);
 
 // Starts `argv[0]` (a path; it is not looked up on PATH) with the arguments.
 // nullopt when it cannot be started, with `error` set to the system's reason

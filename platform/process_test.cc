@@ -43,6 +43,32 @@ TEST(Process, PollingReapsAnEndedChild) {
   EXPECT_EQ(child->exit_code(), 3);
 }
 
+TEST(Process, WaitingForTheEndEndsWithTheProgramOrAtTheLimit) {
+  struct Case {
+    const char* script;
+    std::chrono::milliseconds limit;
+    bool ended;
+    int exit_code;
+  } cases[] = {
+      {"exit 3", std::chrono::seconds(20), true, 3},
+      {"sleep 0.1; exit 4", std::chrono::seconds(20), true, 4},
+      {"sleep 30", std::chrono::milliseconds(50), false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    std::string error;
+    auto child = start_process({"/bin/sh", "-c", c.script}, StartOptions::hidden({}), &error);
+    ASSERT_TRUE(child) << error;
+    EXPECT_EQ(child->wait_for(c.limit), c.ended);
+    if (c.ended) {
+      EXPECT_EQ(child->exit_code(), c.exit_code);
+    } else {
+      EXPECT_TRUE(child->running());
+      child->end_with_group();
+    }
+  }
+}
+
 TEST(Process, EndingAGroupEndsEveryProgramInIt) {
   // A detached shell whose second program, in the same group, waits at a
   // pipe and would then write a file.

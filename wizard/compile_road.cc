@@ -67,21 +67,18 @@ StepOutcome write_batch_file(RoadStep step, const fs::path& file, const std::str
   return {step, Outcome::kFailed, file, out.reason()};
 }
 
-// A started command, waited for until it ends, resting between looks, but no
-// longer than the bound: a program that hangs is ended with every program it
-// started, so that none of them writes anything after the road.
+// A started command, waited for until it ends, but no longer than the bound:
+// a program that hangs is ended with every program it started, so that none
+// of them writes anything after the road.
 struct Ended {
   bool timed_out = false;
   int exit_code = 0;
 };
 Ended wait_bounded(platform::ChildProcess& child, const RoadWaits& waits) {
-  using Clock = std::chrono::steady_clock;
-  const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                           std::chrono::duration<double>(waits.command_limit_seconds));
-  while (child.running()) {
-    if (Clock::now() >= deadline) return {true, child.end_with_group()};
-    waits.rest(waits.rest_seconds);
-  }
+  const auto limit = std::chrono::ceil<std::chrono::milliseconds>(
+      std::chrono::duration<double>(waits.command_limit_seconds));
+  const bool ended = waits.until_ended ? waits.until_ended(child, limit) : child.wait_for(limit);
+  if (!ended) return {true, child.end_with_group()};
   return {false, child.exit_code().value_or(0)};
 }
 

@@ -19,11 +19,14 @@
 // name it is given: the stem is the file name without its last extension
 // ("1-1.txt" gives 1-1, "script" stays whole). The stem's pieces between "-"
 // give the stamped script's type and index, passed as they stand.
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/process.h"
 
 namespace zadkit::wizard {
 
@@ -132,9 +135,11 @@ struct StepOutcome {
 };
 
 struct RoadWaits {
-  // One short rest while a command runs; the window keeps its events going.
-  std::function<void(double seconds)> rest;
-  double rest_seconds = 0.002;
+  // Waits for a started command's end, at most `limit`, keeping what must go
+  // on meanwhile going (a window's events); true when it ended (it is reaped
+  // then). Empty: the command is awaited with nothing else going on
+  // (ChildProcess::wait_for()).
+  std::function<bool(platform::ChildProcess& command, std::chrono::milliseconds limit)> until_ended;
   double command_limit_seconds = 60;  // a command still running then is ended
 };
 

@@ -11,7 +11,6 @@
 #include <map>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/paths.h"
@@ -203,7 +202,6 @@ class CompileRoadRunTest : public ::testing::Test {
 
   static RoadWaits waits(double limit_seconds = 60) {
     RoadWaits waits;
-    waits.rest = [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); };
     waits.command_limit_seconds = limit_seconds;
     return waits;
   }

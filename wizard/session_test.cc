@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/process.h"
+#include "platform/run_folder.h"
 #include "platform/testing/testing.h"
 #include "wizard/compile_report.h"
 
@@ -74,11 +76,7 @@ class SessionFlowTest : public ::testing::Test {
     places.private_folder = root.path();
   }
 
-  static RoadWaits waits() {
-    RoadWaits waits;
-    waits.rest = [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); };
-    return waits;
-  }
+  static RoadWaits waits() { return {}; }
 
   // The editor's text after "完  成" and the road as far as the answer takes it.
   Page finish(bool compile) {
@@ -341,7 +339,6 @@ TEST(SessionRoadsTest, TwoRoadsAtOnceEachCompileTheirOwnScriptAndShowTheirOwnRep
   places.interpreter = zadkit::testing::program_path("batchrun");
   places.private_folder = root.path();
   RoadWaits waits;
-  waits.rest = [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); };
   Signal first_reported, second_compiled, first_left;
 
   // One road up to its report, which it writes into report.txt beside its script.
@@ -386,6 +383,62 @@ TEST(SessionRoadsTest, TwoRoadsAtOnceEachCompileTheirOwnScriptAndShowTheirOwnRep
   EXPECT_BYTES_EQ(hex("04 00 00 09"), read_file(first_dir / "gut" / "1-1.gut").substr(24));
   EXPECT_EQ(24u, read_file(second_dir / "gut" / "1-1.gut").size());
   EXPECT_EQ(std::vector<std::string>{}, names_in(root.path()));
+}
+
+// Talewright ended during its road: the road's folder goes, and so do the
+// interpreter and the program it runs. Killed outright (SIGKILL), the
+// programs still end, and the next road sweeps the folder.
+TEST(SessionRoadsTest, ARoadEndedBySignalLeavesNoFolderAndNoProgram) {
+  TempDir scripts, programs;
+  write_file(scripts / "1-1.txt", "CALLBACK");
+  // A test that says its process number and hangs.
+  write_file(programs / "test", "#!/bin/sh\necho $$ > '" + (scripts / "test.pid").string() + "'\nexec sleep 60\n");
+  fs::permissions(programs / "test", fs::perms::owner_all);
+  fs::create_symlink(zadkit::testing::program_path("stamphead"), programs / "stamphead");
+  for (int signal_number : {SIGTERM, SIGINT, SIGHUP, SIGKILL}) {
+    SCOPED_TRACE(strsignal(signal_number));
+    TempDir root;
+    Places places;
+    places.notes_file = std::nullopt;
+    places.toolkit_folder = programs.path();
+    places.interpreter = zadkit::testing::program_path("batchrun");
+    places.private_folder = root.path();
+    fs::remove(scripts / "test.pid");
+    const pid_t road = in_child([&] {
+      Session session(places);
+      session.open_script(scripts / "1-1.txt");
+      if (session.start_road(session.editor_text().text).outcome != RoadStart::Outcome::kAsk) return 1;
+      session.compile({});
+      return 0;
+    });
+    pid_t hung = 0;
+    for (int i = 0; i < 2000 && hung == 0; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      hung = std::atoi(read_file(scripts / "test.pid").c_str());
+    }
+    ASSERT_GT(hung, 0);
+    const pid_t group = getpgid(hung);  // the interpreter's
+    ASSERT_GT(group, 0);
+    ASSERT_NE(group, getpgid(0));
+
+    kill(road, signal_number);
+    int status = 0;
+    ASSERT_EQ(road, waitpid(road, &status, 0));
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
+    bool ended = false;
+    for (int i = 0; i < 1000 && !ended; ++i) {
+      ended = !platform::process_group_runs(group);
+      if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(ended);
+    if (signal_number == SIGKILL) {
+      EXPECT_EQ(1u, names_in(root.path()).size());
+      std::string error;
+      EXPECT_TRUE(platform::RunFolder::create(root.path(), &error)) << error;
+    }
+    EXPECT_EQ(std::vector<std::string>{}, names_in(root.path()));
+    if (!ended) kill(-group, SIGKILL);
+  }
 }
 
 }  // namespace

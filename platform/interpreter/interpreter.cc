@@ -542,6 +542,7 @@ Interpreter::ProgramRun Interpreter::nested_interpreter(const std::string& comma
   StartOptions options;
   options.working_folder = folder_;
   options.output = output;
+  options.end_with_parent = true;  // awaited: it goes when this interpreter goes
   std::string error;
   auto child = start_process({interpreter.string(), "/c", nested}, options, &error);
   if (!child) return {ProgramRun::Outcome::kNotStarted, 1, interpreter, error};
@@ -580,6 +581,7 @@ Interpreter::ProgramRun Interpreter::run_program(const std::vector<Word>& words,
   StartOptions options;
   options.working_folder = folder_;
   options.output = output;
+  options.end_with_parent = true;  // awaited: it goes when this interpreter goes
   std::string error;
   auto child = start_process(argv, options, &error);
   if (!child) return {ProgramRun::Outcome::kNotStarted, 126, *program, error};

@@ -23,16 +23,22 @@ std::nullopt_t failure(std::string gbk_message, std::string* error) {
   return std::nullopt;
 }
 
+// Whether a started program is the caller's own, ending with it, or the
+// user's, outliving it.
+enum class Lifetime { kEndsWithCaller, kOutlivesCaller };
+
 // Starts a program detached from this one, all its standard streams on the
 // null device (a window of its own is what the user sees, or nothing).
 std::optional<ChildProcess> start_detached(const std::vector<std::string>& argv, const fs::path& folder,
-                                           std::string* error) {
+                                           Lifetime lifetime, std::string* error) {
   if (!folder.empty()) {
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) return failure(gbk("找不到文件夹：") + path_for_message(folder), error);
   }
   std::string reason;
-  std::optional<ChildProcess> child = start_process(argv, StartOptions::hidden(folder), &reason);
+  StartOptions options = StartOptions::hidden(folder);
+  options.end_with_parent = lifetime == Lifetime::kEndsWithCaller;
+  std::optional<ChildProcess> child = start_process(argv, options, &reason);
   if (!child) *error = gbk("无法启动程序 ") + arg_to_gbk(argv[0]) + gbk("：") + arg_to_gbk(reason);
   return child;
 }
@@ -84,7 +90,8 @@ std::optional<fs::path> find_desktop_program(std::string_view name) {
 std::optional<ChildProcess> start_hidden(std::string_view gbk_line, const fs::path& folder,
                                          const fs::path& interpreter, std::string* error) {
   if (!is_executable_file(interpreter)) return interpreter_missing(interpreter, error);
-  return start_detached({interpreter.string(), "/c", gbk_to_utf8_keeping_bytes(gbk_line)}, folder, error);
+  return start_detached({interpreter.string(), "/c", gbk_to_utf8_keeping_bytes(gbk_line)}, folder,
+                        Lifetime::kEndsWithCaller, error);
 }
 
 std::optional<ChildProcess> start_in_terminal(const fs::path& batch_file, const fs::path& folder,
@@ -107,7 +114,7 @@ std::optional<ChildProcess> start_in_terminal(const fs::path& batch_file, const 
   std::vector<std::string> argv{terminal->string()};
   if (is_xterm(*terminal)) argv.insert(argv.end(), kXtermFonts.begin(), kXtermFonts.end());
   argv.insert(argv.end(), {"-e", interpreter.string(), batch.string()});
-  return start_detached(argv, folder, error);
+  return start_detached(argv, folder, Lifetime::kOutlivesCaller, error);
 }
 
 std::optional<ChildProcess> open_in_text_editor(const fs::path& file, std::string* error) {
@@ -118,7 +125,7 @@ std::optional<ChildProcess> open_in_text_editor(const fs::path& file, std::strin
   if (!opener) {
     return failure(gbk("找不到 xdg-open，无法用文本编辑器打开文件：") + path_for_message(target), error);
   }
-  return start_detached({opener->string(), target.string()}, {}, error);
+  return start_detached({opener->string(), target.string()}, {}, Lifetime::kOutlivesCaller, error);
 }
 
 bool check_opener(ChildProcess& opener, const fs::path& file, std::string* error) {

@@ -21,14 +21,17 @@ std::filesystem::path interpreter_program();
 // Runs one GBK command line as `cmd /c LINE` with a hidden window: batchrun
 // (`interpreter`), detached, in `folder` (empty: the caller's), standard
 // input, output and error on the null device; the line's own redirections
-// write its files. Fails when the interpreter or the folder is missing or the
-// interpreter does not start.
+// write its files. The command is the caller's own, for a run that awaits
+// it: it ends, with every program it started, when the caller ends
+// (StartOptions::end_with_parent). Fails when the interpreter or the folder
+// is missing or the interpreter does not start.
 std::optional<ChildProcess> start_hidden(std::string_view gbk_line, const std::filesystem::path& folder,
                                          const std::filesystem::path& interpreter, std::string* error);
 
 // Runs a batch file in a visible terminal window: the first of $TERMINAL,
 // x-terminal-emulator and xterm that exists (the desktop's programs, looked up
-// on PATH) runs `batchrun FILE` (`interpreter`) with "-e", in `folder`. xterm
+// on PATH) runs `batchrun FILE` (`interpreter`) with "-e", in `folder`. The
+// window is the user's: it outlives the caller. xterm
 // (by any of its names) is given a font that shows Chinese. Fails when the
 // batch file, the interpreter, a terminal or the folder is missing or the
 // terminal does not start.

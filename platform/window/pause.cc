@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QSocketNotifier>
+#include <QTimer>
 #include <thread>
 
 namespace zadkit::platform::window {
@@ -36,6 +38,36 @@ void SystemPauseClock::rest(std::chrono::milliseconds length) {
   }
 }
 
+bool PauseClock::wait_for_end(ChildProcess& child, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (child.running()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    rest(kEndRest);
+  }
+  return true;
+}
+
+bool SystemPauseClock::wait_for_end(ChildProcess& child, std::chrono::milliseconds limit) {
+  if (!child.running()) return true;
+  if (!QCoreApplication::instance()) return child.wait_for(limit);
+  const EndDescriptor end(child);
+  if (end.get() < 0) return PauseClock::wait_for_end(child, limit);
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  QEventLoop loop;
+  QSocketNotifier ended(end.get(), QSocketNotifier::Read);
+  QObject::connect(&ended, &QSocketNotifier::activated, &loop, &QEventLoop::quit);
+  QTimer bound;
+  bound.setSingleShot(true);
+  QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
+  bound.start(limit);
+  loop.exec();
+  if (!child.running()) return true;
+  // The loop also ends when the program is told to end: the command is
+  // still awaited, up to its limit, without windows.
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+  return left.count() > 0 && child.wait_for(left);
+}
+
 PauseClock& pause_clock() {
   static SystemPauseClock system_clock;
   return current_clock ? *current_clock : system_clock;
@@ -53,6 +85,10 @@ void pause_seconds(double seconds, PauseClock& clock) {
   auto length = std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(seconds));
   auto end = whole_second(clock.now()) + length;
   while (end > whole_second(clock.now())) clock.rest(kPauseRest);
+}
+
+bool wait_for_end(ChildProcess& child, std::chrono::milliseconds limit) {
+  return pause_clock().wait_for_end(child, limit);
 }
 
 }  // namespace zadkit::platform::window

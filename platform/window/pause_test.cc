@@ -43,5 +43,37 @@ TEST(Pause, TheSystemClockHandlesEventsWhileItRests) {
   EXPECT_TRUE(fired);
 }
 
+// The road's wait for a command: the windows' events go on, and the wait
+// ends with the program or at its limit, on either clock.
+TEST(Pause, WaitingForAProgramsEndKeepsTheWindowsAlive) {
+  wt::ManualClock manual(std::chrono::sys_days(std::chrono::January / 1 / 2027));
+  SystemPauseClock system;
+  struct Case {
+    const char* clock_name;
+    PauseClock& clock;
+    const char* script;
+    std::chrono::milliseconds limit;
+    bool ended;
+  } cases[] = {
+      {"system", system, "sleep 0.2", std::chrono::seconds(20), true},
+      {"system", system, "sleep 30", std::chrono::milliseconds(100), false},
+      {"manual", manual, "sleep 0.2", std::chrono::seconds(20), true},
+      {"manual", manual, "sleep 30", std::chrono::milliseconds(100), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.clock_name) + ": " + c.script);
+    ScopedPauseClock use(c.clock);
+    std::string error;
+    auto child = start_process({"/bin/sh", "-c", c.script}, StartOptions::hidden({}), &error);
+    ASSERT_TRUE(child) << error;
+    bool handled = false;
+    QTimer::singleShot(10, [&] { handled = true; });
+    EXPECT_EQ(wait_for_end(*child, c.limit), c.ended);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(child->running(), !c.ended);
+    if (!c.ended) child->end_with_group();
+  }
+}
+
 }  // namespace
 }  // namespace zadkit::platform::window

@@ -2,7 +2,6 @@
 // "完  成", and the report page step5 that shows its outcome.
 #include <QLabel>
 #include <QToolButton>
-#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -78,9 +77,8 @@ class ReportPage : public QWidget {
 // notice shows and a close request is heard while the programs run.
 wizard::RoadWaits road_waits() {
   wizard::RoadWaits waits;
-  waits.rest = [](double seconds) {
-    platform::window::pause_clock().rest(
-        std::chrono::milliseconds(std::max(1, static_cast<int>(seconds * 1000))));
+  waits.until_ended = [](platform::ChildProcess& command, std::chrono::milliseconds limit) {
+    return platform::window::wait_for_end(command, limit);
   };
   return waits;
 }
