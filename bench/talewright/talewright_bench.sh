@@ -5,12 +5,12 @@
 # (bench/pairs.sh); the goal is a median pair ratio of 1.5x or less, and a
 # median start of Talewright under 300 ms.
 #
-# Usage: bench/talewright/talewright_bench.sh [runs]   (runs: pairs, default 15;
+# Usage: bench/talewright/talewright_bench.sh [runs]   (runs: pairs, default 21;
 # BUILD_DIR defaults to build)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build_dir=$(cd "${BUILD_DIR:-build}" 2>/dev/null && pwd) || { echo "missing build folder ${BUILD_DIR:-build}: build first" >&2; exit 1; }
-runs="${1:-15}"
+runs="${1:-21}"
 source bench/pairs.sh
 for program in talewright titlesmith; do
   [ -x "$build_dir/bench/${program}_start_bench" ] || { echo "missing $build_dir/bench/${program}_start_bench: build first" >&2; exit 1; }

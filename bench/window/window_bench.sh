@@ -7,12 +7,12 @@
 # program.
 #
 # Usage: bench/window/window_bench.sh [runs]   (runs: pairs per program,
-# default 11; BUILD_DIR, absolute or relative to the repository, default build)
+# default 21; BUILD_DIR, absolute or relative to the repository, default build)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build_dir=$(cd "${BUILD_DIR:-build}" 2>/dev/null && pwd) || { echo "missing build folder ${BUILD_DIR:-build}: build first" >&2; exit 1; }
 bench="$build_dir/bench"
-runs="${1:-11}"
+runs="${1:-21}"
 goal=1.3
 source bench/pairs.sh
 
