@@ -30,6 +30,18 @@ if(ZADKIT_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
+# Console programs that batch files start once per line, hundreds at a time
+# (test, stamphead, and batchrun under them): the C++ runtime linked in saves
+# the dynamic loader most of its start-up work. Not in sanitizer builds,
+# whose runtime wants the shared one.
+function(zadkit_link_runtime_statically)
+  if(NOT WIN32 AND NOT ZADKIT_SANITIZE AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    foreach(target IN LISTS ARGN)
+      target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+    endforeach()
+  endif()
+endfunction()
+
 function(zadkit_warnings target)
   target_compile_options(${target} PRIVATE ${ZADKIT_WARNINGS})
 endfunction()

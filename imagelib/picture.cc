@@ -355,12 +355,10 @@ std::optional<Picture> decode_bmp(std::string_view bmp_file) {
   }
 }
 
-// four_grey_level without the division: the weighted sum compared with the
-// sums where the levels begin (grey 64, 128 and 192 times 1000), which the
-// compiler can do for many pixels at once.
+// A pixel of the preview: grey at its four_grey_level, 64 times its grey
+// value, which needs no division, so the compiler can do many pixels at once.
 constexpr uint32_t four_grey_pixel(uint32_t pixel) {
-  const auto sum = static_cast<uint32_t>(114 * red_of(pixel) + 587 * green_of(pixel) + 229 * blue_of(pixel));
-  const uint32_t level = 64u * ((sum >= 64000u) + (sum >= 128000u) + (sum >= 192000u));
+  const auto level = 64u * static_cast<uint32_t>(grey_value(pixel));
   return 0xFF000000u | level << 16 | level << 8 | level;
 }
 static_assert(four_grey_pixel(0xFFFFFF) == 0xFFC0C0C0u && four_grey_pixel(0x00FF00) == 0xFF808080u);

@@ -46,8 +46,16 @@ inline constexpr int blue_of(uint32_t pixel) { return static_cast<int>(pixel & 0
 inline constexpr int grey_of(int red, int green, int blue) { return (114 * red + 587 * green + 229 * blue) / 1000; }
 inline constexpr int grey_of(uint32_t pixel) { return grey_of(red_of(pixel), green_of(pixel), blue_of(pixel)); }
 
-// The two-bit grey value (0 darkest to 3 lightest) that a type-2 record stores.
-inline constexpr int grey_value(uint32_t pixel) { return grey_of(pixel) >> 6; }
+// The two-bit grey value (0 darkest to 3 lightest) that a type-2 record
+// stores: grey_of(pixel) >> 6, which is the weighted sum divided by 64,000.
+// The sum is at most 237,150, so the value counts the thresholds 64,000,
+// 128,000 and 192,000 that it reaches: no division, and a loop over many
+// pixels can compare them all at once.
+inline constexpr int grey_value(uint32_t pixel) {
+  const int sum = 114 * red_of(pixel) + 587 * green_of(pixel) + 229 * blue_of(pixel);
+  return (sum >= 64000) + (sum >= 128000) + (sum >= 192000);
+}
+static_assert(grey_value(0xFFFFFF) == grey_of(0xFFFFFF) >> 6 && grey_value(0x454545) == 1 && grey_value(0x444444) == 0);
 
 // The level (0, 64, 128 or 192) the four-grey preview draws: 64 times the
 // stored grey value.

@@ -237,6 +237,15 @@ TEST(FourGrey, ThresholdsOfNeutralGreys) {
   }
 }
 
+TEST(FourGrey, GreyValueIsTheGreyDividedBy64ForEveryColour) {
+  for (uint32_t colour = 0; colour <= 0xFFFFFF; ++colour) {
+    if (grey_value(colour) != grey_of(colour) >> 6) {
+      ADD_FAILURE() << std::hex << colour;
+      return;
+    }
+  }
+}
+
 TEST(FourGrey, PureColoursAndTheKeyColour) {
   EXPECT_EQ(grey_of(0xFFFFFFu), 237);
   EXPECT_EQ(grey_value(0xFFFFFFu), 3);

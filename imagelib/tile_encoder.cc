@@ -39,31 +39,73 @@ void put_le16(uint8_t* at, int64_t value) {
   platform::store_le16(reinterpret_cast<char*>(at), static_cast<uint16_t>(value & 0xFFFF));
 }
 
+// Pixels in a byte of a type-2 plane; the leftmost sits in its top two bits.
+constexpr int64_t kPixelsPerByte = 4;
+// What a key-colour pixel of a masked picture counts as in a row of grey
+// values: its image bits (the low two) are 0, and bit 2 marks it for the
+// mask plane.
+constexpr uint8_t kKeyPixel = 4;
+
+// Four bit pairs, one in the low bits of each byte of `pairs` (the first
+// pixel in the lowest byte), packed into one plane byte, the first pixel in
+// its top two bits: the multiplication moves pair i to bits 30 - 2i, and
+// nothing else it adds reaches bit 24.
+constexpr uint8_t pack_pairs(uint32_t pairs) { return static_cast<uint8_t>((pairs * 0x40100401u) >> 24); }
+static_assert(pack_pairs(0x00010203u) == 0xE4 && pack_pairs(0x03030303u) == 0xFF && pack_pairs(0x03000000u) == 0x03);
+
+// Four grey values in one number, the first in the lowest byte.
+uint32_t four_values(const uint8_t* values) {
+  return values[0] | uint32_t{values[1]} << 8 | uint32_t{values[2]} << 16 | uint32_t{values[3]} << 24;
+}
+
+// One row of a tile: its grey values first (a loop the compiler does for
+// many pixels at once), then four of them to a byte of the image plane and,
+// for a masked picture, of the mask plane. `values` has room for the row
+// rounded up to whole bytes; the values past the row's end are 0, and so are
+// their bits.
+void encode_grey_row(const uint32_t* source, int64_t width, bool masked, uint8_t* values, uint8_t* image_row,
+                     uint8_t* mask_row) {
+  for (int64_t x = 0; x < width; ++x) {
+    const uint32_t pixel = source[x];
+    const auto grey = static_cast<uint8_t>(grey_value(pixel));
+    values[x] = masked && rgb_of(pixel) == kKeyColour ? kKeyPixel : grey;
+  }
+  const int64_t row_bytes = row_bytes_of(width);
+  for (int64_t b = 0; b < row_bytes; ++b) {
+    image_row[b] = pack_pairs(four_values(values + kPixelsPerByte * b) & 0x03030303u);
+  }
+  if (!masked) return;
+  for (int64_t b = 0; b < row_bytes; ++b) {
+    mask_row[b] = pack_pairs((four_values(values + kPixelsPerByte * b) >> 2 & 0x01010101u) * 3);
+  }
+}
+
 // Type 2: per tile its mask plane (masked pictures only), then its image
-// plane; the leftmost pixel of a byte sits in its top two bits.
+// plane.
 void encode_grey(const Picture& picture, const TileLayout& tiles, bool masked, uint8_t* data) {
   const int64_t row_bytes = row_bytes_of(tiles.width);
   const int64_t plane = row_bytes * tiles.height;
+  std::vector<uint8_t> values(static_cast<size_t>(row_bytes * kPixelsPerByte), 0);
   for (int64_t t = 0; t < tiles.count; ++t) {
     uint8_t* mask_plane = data;
     uint8_t* image_plane = masked ? data + plane : data;
     const int64_t x0 = (t % tiles.per_row) * tiles.width;
     const int64_t y0 = (t / tiles.per_row) * tiles.height;
     for (int64_t y = 0; y < tiles.height; ++y) {
-      const uint32_t* source = picture.row(static_cast<int>(y0 + y)) + x0;
-      uint8_t* mask_row = mask_plane + y * row_bytes;
-      uint8_t* image_row = image_plane + y * row_bytes;
-      for (int64_t x = 0; x < tiles.width; ++x) {
-        const uint32_t pixel = source[x];
-        const int shift = 6 - 2 * static_cast<int>(x % 4);
-        if (masked && rgb_of(pixel) == kKeyColour) {
-          mask_row[x / 4] = static_cast<uint8_t>(mask_row[x / 4] | (3 << shift));
-        } else {
-          image_row[x / 4] = static_cast<uint8_t>(image_row[x / 4] | (grey_value(pixel) << shift));
-        }
-      }
+      encode_grey_row(picture.row(static_cast<int>(y0 + y)) + x0, tiles.width, masked, values.data(),
+                      image_plane + y * row_bytes, mask_plane + y * row_bytes);
     }
     data += masked ? 2 * plane : plane;
+  }
+}
+
+// One row of a tile as RGB565 words, little-endian.
+void encode_colour_row(const uint32_t* source, int64_t width, uint8_t* out) {
+  for (int64_t x = 0; x < width; ++x) {
+    const uint32_t pixel = source[x];
+    const uint32_t word = (pixel >> 8 & 0xF800u) | (pixel >> 5 & 0x07E0u) | (pixel >> 3 & 0x001Fu);
+    out[2 * x] = static_cast<uint8_t>(word & 0xFF);
+    out[2 * x + 1] = static_cast<uint8_t>(word >> 8);
   }
 }
 
@@ -72,16 +114,8 @@ void encode_colour(const Picture& picture, const TileLayout& tiles, uint8_t* dat
   for (int64_t t = 0; t < tiles.count; ++t) {
     const int64_t x0 = (t % tiles.per_row) * tiles.width;
     const int64_t y0 = (t / tiles.per_row) * tiles.height;
-    for (int64_t y = 0; y < tiles.height; ++y) {
-      const uint32_t* source = picture.row(static_cast<int>(y0 + y)) + x0;
-      for (int64_t x = 0; x < tiles.width; ++x) {
-        const uint32_t pixel = source[x];
-        const uint32_t word = (static_cast<uint32_t>(red_of(pixel)) >> 3) << 11 |
-                              (static_cast<uint32_t>(green_of(pixel)) >> 2) << 5 |
-                              (static_cast<uint32_t>(blue_of(pixel)) >> 3);
-        put_le16(data, word);
-        data += 2;
-      }
+    for (int64_t y = 0; y < tiles.height; ++y, data += 2 * tiles.width) {
+      encode_colour_row(picture.row(static_cast<int>(y0 + y)) + x0, tiles.width, data);
     }
   }
 }
@@ -110,7 +144,10 @@ EncodeResult encode_image(const Picture& picture, std::vector<uint8_t>& buffer, 
 
   if (buffer.size() < kWorkBufferSize) buffer.resize(kWorkBufferSize);
   uint8_t* record = buffer.data();
-  std::memset(record, 0, static_cast<size_t>(length));
+  // The encoders write every byte of the data; the header's zero fields and
+  // the pad byte are all that is left to clear.
+  std::memset(record, 0, kRecordHeaderSize);
+  if (pad != 0) record[length - 1] = 0;
   put_le16(record, tiles.width);
   put_le16(record + 2, tiles.height);
   record[5] = masked ? 1 : 0;

@@ -1,6 +1,7 @@
 #include "libconvert/convert.h"
 
 #include <array>
+#include <cstring>
 
 #include "platform/byte_order.h"
 #include "platform/codec.h"
@@ -21,33 +22,22 @@ constexpr std::uint8_t expand_nibble(unsigned nibble) {
   return static_cast<std::uint8_t>(out);
 }
 
-// The four bits of `s` at bit positions `first`, first - 2, first - 4, first - 6, as a nibble.
-constexpr unsigned every_other_bit(unsigned s, unsigned first) {
-  return ((s >> first) & 1u) << 3 | ((s >> (first - 2)) & 1u) << 2 | ((s >> (first - 4)) & 1u) << 1 |
-         ((s >> (first - 6)) & 1u);
-}
+// Per source byte of a one-bit image, the two output bytes it gives: the
+// expansion of its upper half, then of its lower half.
+using BytePairs = std::array<std::array<char, 2>, 256>;
 
-// Per source byte, the two output bytes it gives: for one-bit images its upper
-// and lower half, for two-bit images its odd bits (high bits of the pixels)
-// and its even bits (low bits).
-struct Expansion {
-  std::array<std::uint8_t, 256> upper{}, lower{}, odd{}, even{};
-};
-
-constexpr Expansion make_expansion(Polarity polarity) {
+constexpr BytePairs make_pairs(Polarity polarity) {
   const unsigned flip = polarity == Polarity::kInverted ? 0xFF : 0x00;
-  Expansion e;
+  BytePairs pairs{};
   for (unsigned s = 0; s < 256; ++s) {
-    e.upper[s] = static_cast<std::uint8_t>(expand_nibble(s >> 4) ^ flip);
-    e.lower[s] = static_cast<std::uint8_t>(expand_nibble(s & 0x0F) ^ flip);
-    e.odd[s] = static_cast<std::uint8_t>(expand_nibble(every_other_bit(s, 7)) ^ flip);
-    e.even[s] = static_cast<std::uint8_t>(expand_nibble(every_other_bit(s, 6)) ^ flip);
+    pairs[s][0] = static_cast<char>(expand_nibble(s >> 4) ^ flip);
+    pairs[s][1] = static_cast<char>(expand_nibble(s & 0x0F) ^ flip);
   }
-  return e;
+  return pairs;
 }
 
-constexpr Expansion kNormal = make_expansion(Polarity::kNormal);
-constexpr Expansion kInverted = make_expansion(Polarity::kInverted);
+constexpr BytePairs kNormalPairs = make_pairs(Polarity::kNormal);
+constexpr BytePairs kInvertedPairs = make_pairs(Polarity::kInverted);
 
 std::size_t ceil_div(std::size_t value, std::size_t divisor) { return (value + divisor - 1) / divisor; }
 
@@ -56,33 +46,47 @@ using platform::byte_at;
 // One-bit rows: each source byte gives two output bytes, but the last byte
 // of a row gives one when the output row has an odd length.
 void expand_one_bit(const unsigned char* in, std::size_t rows, std::size_t in_row, std::size_t out_row,
-                    const Expansion& e, char* out) {
-  const bool drop_last_lower = out_row % 2 == 1;
+                    const BytePairs& pairs, char* out) {
+  const std::size_t whole = out_row % 2 == 1 ? in_row - 1 : in_row;  // source bytes that give two
   for (std::size_t row = 0; row < rows; ++row) {
-    for (std::size_t k = 0; k < in_row; ++k) {
-      const unsigned char s = *in++;
-      *out++ = static_cast<char>(e.upper[s]);
-      if (!(drop_last_lower && k + 1 == in_row)) *out++ = static_cast<char>(e.lower[s]);
-    }
+    for (std::size_t k = 0; k < whole; ++k, out += 2) std::memcpy(out, pairs[*in++].data(), 2);
+    if (whole < in_row) *out++ = pairs[*in++][0];
   }
 }
+
+// A two-bit source byte splits into the bits of its pixels' high bits (7, 5,
+// 3, 1) and of their low bits (6, 4, 2, 0); each bit is doubled in place, so
+// that a bit and its neighbour both take its value. Eight bytes at a time.
+constexpr std::uint64_t kHighBits = 0xAAAAAAAAAAAAAAAAull;
+constexpr std::uint64_t kLowBits = 0x5555555555555555ull;
+constexpr std::uint64_t high_plane_bytes(std::uint64_t s) { return (s & kHighBits) | (s & kHighBits) >> 1; }
+constexpr std::uint64_t low_plane_bytes(std::uint64_t s) { return (s & kLowBits) | (s & kLowBits) << 1; }
+static_assert(high_plane_bytes(0x1B) == 0x0F && low_plane_bytes(0x1B) == 0x33);
+static_assert(high_plane_bytes(0xE4) == 0xF0 && low_plane_bytes(0xE4) == 0xCC);
 
 // Two-bit frames: each source byte (but a row's last when the output row has
 // an odd length, which holds no pixel) gives one byte of the high-bit plane
 // and one of the low-bit plane; per frame the high plane comes first.
 void expand_two_bit(const unsigned char* in, std::size_t frames, std::size_t height, std::size_t in_row,
-                    std::size_t out_row, const Expansion& e, char* out) {
+                    std::size_t out_row, Polarity polarity, char* out) {
+  const std::uint64_t flip = polarity == Polarity::kInverted ? ~std::uint64_t{0} : 0;
   const std::size_t plane = out_row * height;
   for (std::size_t frame = 0; frame < frames; ++frame) {
     char* high = out + 2 * plane * frame;
     char* low = high + plane;
-    for (std::size_t row = 0; row < height; ++row) {
-      for (std::size_t k = 0; k < out_row; ++k) {
-        const unsigned char s = in[k];
-        *high++ = static_cast<char>(e.odd[s]);
-        *low++ = static_cast<char>(e.even[s]);
+    for (std::size_t row = 0; row < height; ++row, in += in_row, high += out_row, low += out_row) {
+      std::size_t k = 0;
+      for (; k + 8 <= out_row; k += 8) {
+        std::uint64_t s;
+        std::memcpy(&s, in + k, 8);
+        const std::uint64_t high_bytes = high_plane_bytes(s) ^ flip, low_bytes = low_plane_bytes(s) ^ flip;
+        std::memcpy(high + k, &high_bytes, 8);
+        std::memcpy(low + k, &low_bytes, 8);
       }
-      in += in_row;
+      for (; k < out_row; ++k) {
+        high[k] = static_cast<char>(high_plane_bytes(in[k]) ^ flip);
+        low[k] = static_cast<char>(low_plane_bytes(in[k]) ^ flip);
+      }
     }
   }
 }
@@ -146,11 +150,11 @@ Converted convert_image(InputCursor& input, std::string* output, bool write_pref
   const std::size_t at = output->size();
   output->resize(at + (result.length - kHeaderSize));
   const auto* in = reinterpret_cast<const unsigned char*>(input.bytes.data() + input.position);
-  const Expansion& e = polarity == Polarity::kInverted ? kInverted : kNormal;
   if (mode == 1) {
-    expand_one_bit(in, std::size_t{height} * frames, in_row, out_row, e, output->data() + at);
+    expand_one_bit(in, std::size_t{height} * frames, in_row, out_row,
+                   polarity == Polarity::kInverted ? kInvertedPairs : kNormalPairs, output->data() + at);
   } else {
-    expand_two_bit(in, frames, height, in_row, out_row, e, output->data() + at);
+    expand_two_bit(in, frames, height, in_row, out_row, polarity, output->data() + at);
   }
   input.position += pixel_bytes;
   return result;

@@ -43,6 +43,14 @@ std::vector<ImageCase> image_cases() {
       {"mode 2, width 8, two rows: high plane, then low plane",
        image_resource(8, 2, 1, 2, hex("1B E4 FF 00")), 10,
        "00 00 08 02 01 04 0F F0 FF 00 33 CC FF 00", "00 00 08 02 01 04 F0 0F 00 FF CC 33 00 FF"},
+      // Rows long enough that the planes are cut eight bytes at a time, and a
+      // row's last byte skipped after them: 36 pixels, 9 bytes of each plane.
+      {"mode 2, width 36, two rows: long rows, high plane, then low plane",
+       image_resource(36, 2, 1, 2, hex("1B E4 FF 00 1B E4 FF 00 1B 77  E4 E4 E4 E4 E4 E4 E4 E4 E4 99")), 26,
+       "00 00 24 02 01 04  0F F0 FF 00 0F F0 FF 00 0F  F0 F0 F0 F0 F0 F0 F0 F0 F0"
+       "  33 CC FF 00 33 CC FF 00 33  CC CC CC CC CC CC CC CC CC",
+       "00 00 24 02 01 04  F0 0F 00 FF F0 0F 00 FF F0  0F 0F 0F 0F 0F 0F 0F 0F 0F"
+       "  CC 33 00 FF CC 33 00 FF CC  33 33 33 33 33 33 33 33 33"},
       {"width 0: no pixel bytes", image_resource(0, 9, 9, 1, hex("AB")), 6, "00 00 00 09 09 03",
        "00 00 00 09 09 03"},
       {"frames 0: no pixel bytes", image_resource(8, 9, 0, 2, hex("AB")), 6, "00 00 08 09 00 04",

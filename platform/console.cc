@@ -26,14 +26,9 @@ bool locale_is_gbk() {
   return false;
 }
 
-}  // namespace
-
-bool needs_utf8(std::FILE* stream) {
-  return isatty(fileno(stream)) == 1 && !locale_is_gbk();
-}
-
-void write_console(std::FILE* stream, std::string_view gbk_text) {
-  if (needs_utf8(stream)) {
+// Writes GBK text to the stream, converted to UTF-8 when `utf8`, and flushes it.
+void write_in_form(std::FILE* stream, std::string_view gbk_text, bool utf8) {
+  if (utf8) {
     std::string shown = gbk_to_utf8_lossy(gbk_text);
     std::fwrite(shown.data(), 1, shown.size(), stream);
   } else {
@@ -41,6 +36,19 @@ void write_console(std::FILE* stream, std::string_view gbk_text) {
   }
   std::fflush(stream);
 }
+
+}  // namespace
+
+bool needs_utf8(std::FILE* stream) {
+  return isatty(fileno(stream)) == 1 && !locale_is_gbk();
+}
+
+void write_console(std::FILE* stream, std::string_view gbk_text) { write_in_form(stream, gbk_text, needs_utf8(stream)); }
+
+ConsoleStream::ConsoleStream(std::FILE* stream)
+    : stream_(stream), terminal_(isatty(fileno(stream)) == 1), utf8_(terminal_ && !locale_is_gbk()) {}
+
+void ConsoleStream::write(std::string_view gbk_text) const { write_in_form(stream_, gbk_text, utf8_); }
 
 std::string console_name(std::FILE* stream, std::string_view utf8_name) {
   return isatty(fileno(stream)) == 1 ? escaped_for_console(utf8_name) : arg_to_gbk(utf8_name);

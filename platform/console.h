@@ -30,6 +30,23 @@ std::string console_name(std::FILE* stream, std::string_view utf8_name);
 // writer's failure text): its C0 controls and DEL escaped on a terminal.
 std::string console_text(std::FILE* stream, std::string_view gbk_text);
 
+// A stream that stays what it is for the whole run, asked once whether it is
+// a terminal and which form it takes, for a program that writes many texts
+// to it (batchrun writes every line of a batch file): write_console asks the
+// system at every write.
+class ConsoleStream {
+ public:
+  explicit ConsoleStream(std::FILE* stream);
+  bool is_terminal() const { return terminal_; }
+  // As write_console.
+  void write(std::string_view gbk_text) const;
+
+ private:
+  std::FILE* stream_;
+  bool terminal_;
+  bool utf8_;
+};
+
 // Reads one word typed at the console (or piped in): white space (blank, TAB,
 // line ends, VT, FF) skipped, the word ends at the next white space or the end
 // of input (empty when the input ends first). Bytes past `keep_bytes` are read

@@ -40,14 +40,24 @@ std::string read_all(int fd) {
   return bytes;
 }
 
-// What a terminal receives when write_console writes `gbk_text` to it.
-std::string through_terminal(std::string_view gbk_text) {
+// Writes with write_console, or through a ConsoleStream made for the stream
+// (which asks once what it is).
+void write_by(bool asked_once, std::FILE* stream, std::string_view gbk_text) {
+  if (asked_once) {
+    ConsoleStream(stream).write(gbk_text);
+  } else {
+    write_console(stream, gbk_text);
+  }
+}
+
+// What a terminal receives when `gbk_text` is written to it.
+std::string through_terminal(std::string_view gbk_text, bool asked_once = false) {
   int master = -1, slave = -1;
   termios raw{};
   cfmakeraw(&raw);
   if (openpty(&master, &slave, nullptr, &raw, nullptr) != 0) return "no terminal";
   File stream(fdopen(slave, "w"));
-  write_console(stream.get(), gbk_text);
+  write_by(asked_once, stream.get(), gbk_text);
   stream.reset();
   std::string bytes = read_all(master);  // the end shows as EIO once the slave is closed
   close(master);
@@ -55,11 +65,11 @@ std::string through_terminal(std::string_view gbk_text) {
 }
 
 // What a pipe receives.
-std::string through_pipe(std::string_view gbk_text) {
+std::string through_pipe(std::string_view gbk_text, bool asked_once = false) {
   int ends[2];
   if (pipe(ends) != 0) return "no pipe";
   File stream(fdopen(ends[1], "w"));
-  write_console(stream.get(), gbk_text);
+  write_by(asked_once, stream.get(), gbk_text);
   stream.reset();
   std::string bytes = read_all(ends[0]);
   close(ends[0]);
@@ -82,8 +92,10 @@ TEST(Console, GbkToPipesAndFilesUtf8ToATerminalWhoseLocaleIsNotGbk) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.lc_all ? c.lc_all : "-") + " " + (c.lang ? c.lang : "-"));
     ScopedLocale locale(c.lc_all, c.lang);
-    EXPECT_BYTES_EQ(c.terminal, through_terminal(kGbk));
-    EXPECT_BYTES_EQ(kGbk, through_pipe(kGbk));
+    for (bool asked_once : {false, true}) {
+      EXPECT_BYTES_EQ(c.terminal, through_terminal(kGbk, asked_once)) << asked_once;
+      EXPECT_BYTES_EQ(kGbk, through_pipe(kGbk, asked_once)) << asked_once;
+    }
 
     zadkit::testing::TempDir dir;
     {

@@ -15,11 +15,11 @@ bool ScriptSource::has_byte() {
   return true;
 }
 
-int ScriptSource::next() {
+int ScriptSource::next_slowly() {
   if (ended_) return kEndOfText;
   if (!has_byte()) return read_error_after_ ? kReadError : kEndOfText;
   auto byte = static_cast<unsigned char>(bytes_[position_++]);
-  if (byte == 0x1A) {
+  if (byte == kEndMark) {
     ended_ = true;
     return kEndOfText;
   }

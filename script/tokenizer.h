@@ -34,10 +34,27 @@ class ScriptSource {
   // A text read piece by piece, only as far as the caller reads it.
   explicit ScriptSource(Refill refill) : refill_(std::move(refill)) {}
 
-  // The next byte (0 to 255), kEndOfText or kReadError.
-  int next();
+  // The next byte (0 to 255), kEndOfText or kReadError. Inline for the
+  // common byte, which is neither a CR nor the end mark 0x1A and lies in the
+  // piece at hand: the compiler reads a script through here byte by byte.
+  int next() {
+    if (!ended_ && position_ < bytes_.size()) {
+      const auto byte = static_cast<unsigned char>(bytes_[position_]);
+      if (byte != '\r' && byte != kEndMark) {
+        ++position_;
+        return byte;
+      }
+    }
+    return next_slowly();
+  }
 
  private:
+  static constexpr unsigned char kEndMark = 0x1A;
+
+  // next() for every other case: the end of a piece, the end of the text, a
+  // CR (which may start a CR LF), the end mark.
+  int next_slowly();
+
   // True when a byte is left at position_, refilling when needed.
   bool has_byte();
 

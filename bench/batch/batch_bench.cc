@@ -1,9 +1,10 @@
 // Times Batchsmith's batch file for 500 small scripts, run by batchrun,
 // against a plain loop that starts the same test and stamphead command lines
-// directly and deletes the same files, alternating the two in one run.
+// directly and deletes the same files, in turns: RUNS pairs.
 //   batch_bench TOOLKIT-FOLDER WORK-FOLDER RUNS
-// Prints the best wall and processor times of each and their ratios; exit 1
-// when a stamped script is missing or the wall time is over 1.2x.
+// Prints the median wall and processor times of each and the medians of the
+// per-pair ratios (bench/pairs.h); exit 1 when a stamped script is missing or
+// the median wall ratio is over 1.2x.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "batch/generate.h"
+#include "bench/pairs.h"
 #include "platform/codec.h"
 #include "platform/paths.h"
 #include "platform/process.h"
@@ -155,7 +157,7 @@ int main(int argc, char** argv) {
   bench.batch_file = outcome.batch_file;
   bench.batch_text = read(bench.batch_file);
 
-  Times best_batch, best_loop;
+  std::vector<zadkit::bench::Pair> wall, cpu;
   for (int i = 0; i < runs; ++i) {
     Times batch = bench.time_batch();
     if (!bench.check_and_clear()) {
@@ -167,18 +169,16 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "the plain loop left stamped scripts missing\n");
       return 1;
     }
-    auto keep_best = [i](Times& best, const Times& now) {
-      best.wall = i == 0 ? now.wall : std::min(best.wall, now.wall);
-      best.cpu = i == 0 ? now.cpu : std::min(best.cpu, now.cpu);
-    };
-    keep_best(best_batch, batch);
-    keep_best(best_loop, loop);
+    wall.push_back({batch.wall, loop.wall});
+    cpu.push_back({batch.cpu, loop.cpu});
   }
-  const double ratio = best_batch.wall / best_loop.wall;
-  std::printf("%d scripts, best of %d runs      wall        processor\n", kScripts, runs);
-  std::printf("batchrun               %9.1f ms   %9.1f ms\n", best_batch.wall, best_batch.cpu);
-  std::printf("plain loop             %9.1f ms   %9.1f ms\n", best_loop.wall, best_loop.cpu);
-  std::printf("ratio                  %9.2f      %9.2f%s\n", ratio, best_batch.cpu / best_loop.cpu,
-              ratio <= 1.2 ? "" : "  (wall over 1.2x)");
+  const zadkit::bench::PairMedians walls = zadkit::bench::medians_of_pairs(wall);
+  const zadkit::bench::PairMedians cpus = zadkit::bench::medians_of_pairs(cpu);
+  const double ratio = walls.ratio;
+  std::printf("%d scripts, %d pairs of runs, medians    wall        processor\n", kScripts, runs);
+  std::printf("batchrun               %9.1f ms   %9.1f ms\n", walls.a, cpus.a);
+  std::printf("plain loop             %9.1f ms   %9.1f ms\n", walls.b, cpus.b);
+  std::printf("median ratio           %9.2fx     %9.2fx   (goal: wall 1.2x)%s\n", ratio, cpus.ratio,
+              ratio <= 1.2 ? "" : "  OVER GOAL");
   return ratio <= 1.2 ? 0 : 1;
 }

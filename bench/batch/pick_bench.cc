@@ -2,9 +2,10 @@
 // 2,500 and of 5,000 scripts, offscreen, from the menu item to the list
 // painted with every item in it.
 //   pick_bench WORK-FOLDER RUNS
-// Prints the best time of each size and their ratio; exit 1 when 5,000 take
-// over 300 ms or twice the scripts take over 2.5 times as long (a pick that
-// is not linear: quadratic work takes four times as long).
+// Picks the two in turns, RUNS pairs, and prints the median time of each
+// size and the median of the per-pair ratios (bench/pairs.h); exit 1 when 5,000 take over 300 ms or twice the scripts take over
+// 2.5 times as long (a pick that is not linear: quadratic work takes four
+// times as long).
 #include <QApplication>
 #include <QAction>
 #include <QElapsedTimer>
@@ -15,8 +16,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "batch/batchsmith/batchsmith_window.h"
+#include "bench/pairs.h"
 #include "bench/first_paint.h"
 #include "platform/window/application.h"
 #include "platform/window/menu.h"
@@ -74,21 +77,21 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   window::start_application(app, "Batchsmith");
 
-  double best[2] = {0, 0};
-  const int sizes[2] = {2500, 5000};
-  for (int s = 0; s < 2; ++s) {
-    const fs::path folder = script_folder(work, sizes[s]);
-    for (int i = 0; i < runs; ++i) {
-      const double ms = time_pick(folder, sizes[s]);
-      best[s] = i == 0 ? ms : std::min(best[s], ms);
-    }
+  // Both sizes in turns: the linear check is the median of the per-pair
+  // ratios 5,000 to 2,500.
+  const fs::path small = script_folder(work, 2500);
+  const fs::path large = script_folder(work, 5000);
+  std::vector<zadkit::bench::Pair> pairs;
+  for (int i = 0; i < runs; ++i) {
+    const double large_ms = time_pick(large, 5000);
+    pairs.push_back({large_ms, time_pick(small, 2500)});
   }
-  const double ratio = best[1] / best[0];
-  const bool ok = best[1] <= kGoalMs && ratio <= kLinearRatio;
-  std::printf("picking a folder, best of %d runs\n", runs);
-  std::printf("2,500 scripts   %8.1f ms\n", best[0]);
-  std::printf("5,000 scripts   %8.1f ms   goal %.0f ms\n", best[1], kGoalMs);
-  std::printf("ratio 5,000 to 2,500   %5.2fx   goal %.1fx (linear: 2x)%s\n", ratio, kLinearRatio,
-              ok ? "" : "  (over its goal)");
+  const zadkit::bench::PairMedians medians = zadkit::bench::medians_of_pairs(pairs);
+  const bool ok = medians.a <= kGoalMs && medians.ratio <= kLinearRatio;
+  std::printf("picking a folder, %d pairs of runs, medians\n", runs);
+  std::printf("2,500 scripts   %8.1f ms\n", medians.b);
+  std::printf("5,000 scripts   %8.1f ms   goal %.0f ms\n", medians.a, kGoalMs);
+  std::printf("median ratio 5,000 to 2,500   %5.2fx   goal %.1fx (linear: 2x)%s\n", medians.ratio, kLinearRatio,
+              ok ? "" : "  OVER GOAL");
   return ok ? 0 : 1;
 }

@@ -1,18 +1,26 @@
 #!/usr/bin/env bash
-# Times test and stamphead against cp, side by side in one run.
+# Times test and stamphead against cp of the files they write, in one run.
 #
 # test compiles the largest script that still fits one compiled image (65,535
-# bytes); cp copies the same script. stamphead stamps that image; cp copies
-# the same image. Both tools are started once per script by batch files, so
-# each should stay within 2x of cp: dominated by the process start.
+# bytes) and writes its four outputs (.bin, .lst, .hex, .gut); the reference
+# copies those same four files into another folder. stamphead stamps that
+# image; the reference copies the image. The toolkit's writer puts every
+# output on the disk before it reports success (the file, then its folder),
+# which cp alone does not: each reference is cp followed by `sync` of the
+# copies and their folder, so that both sides do the same work.
 #
-# Usage: bench/compile/compile_bench.sh [runs]   (runs: starts of each program,
-# default 300; BUILD_DIR, absolute or relative to the repository, default build)
+# Both sides run as whole processes in turns (bench/pairs.sh); the goal is a
+# median pair ratio of 2x or less for each tool: both are started once per
+# script by batch files and should cost little more than copying their files.
+#
+# Usage: bench/compile/compile_bench.sh [runs]   (runs: pairs of starts,
+# default 101; BUILD_DIR, absolute or relative to the repository, default build)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build_dir=$(cd "${BUILD_DIR:-build}" 2>/dev/null && pwd) || { echo "missing build folder ${BUILD_DIR:-build}: build first" >&2; exit 1; }
 bin="$build_dir/bin"
-runs=${1:-300}
+runs=${1:-101}
+source bench/pairs.sh
 for program in test stamphead; do
   [ -x "$bin/$program" ] || { echo "missing $bin/$program: build first" >&2; exit 1; }
 done
@@ -45,36 +53,16 @@ image_size=$(stat -c %s big.gut)
 echo "script: $(stat -c %s big.txt) bytes; compiled image: $image_size bytes"
 [ "$image_size" -eq 65535 ] || { echo "the bench script should fill one image exactly" >&2; exit 1; }
 
-# Runs two commands alternately $runs times (so that both see the same load)
-# and prints the average microseconds of each run: "tool cp".
-time_pair() {
-  local tool=() copy=() seen=0 total_tool=0 total_copy=0 start middle end
-  for word in "$@"; do
-    if [ "$word" = "--" ]; then seen=1; elif [ $seen = 0 ]; then tool+=("$word"); else copy+=("$word"); fi
-  done
-  for _ in $(seq "$runs"); do
-    start=${EPOCHREALTIME/./}
-    "${tool[@]}" > /dev/null
-    middle=${EPOCHREALTIME/./}
-    "${copy[@]}" > /dev/null
-    end=${EPOCHREALTIME/./}
-    total_tool=$(( total_tool + middle - start ))
-    total_copy=$(( total_copy + end - middle ))
-  done
-  echo "$(( total_tool / runs )) $(( total_copy / runs ))"
+mkdir copies out
+run_test() { "$bin/test" big.txt; }
+copy_test_outputs() {
+  cp big.bin big.lst big.hex big.gut copies/ && sync copies/big.bin copies/big.lst copies/big.hex copies/big.gut copies
 }
+run_stamphead() { "$bin/stamphead" big.gut out/big.gut 1 1 bench; }
+copy_image() { cp big.gut copies/stamped.gut && sync copies/stamped.gut copies; }
 
-# report NAME TOOL_US CP_US: prints the line; fails when the tool is over 2x.
-report() {
-  awk -v name="$1" -v t="$2" -v c="$3" 'BEGIN {
-    printf "%-10s %8.3f ms   cp %8.3f ms   ratio %.2f%s\n", name, t / 1e3, c / 1e3, t / c, (t / c <= 2 ? "" : "  (over 2x)")
-    exit (t / c <= 2 ? 0 : 1)
-  }'
-}
-
-echo "$runs runs each, alternating with cp"
+echo "$runs pairs of runs each, median of the per-pair ratios"
 status=0
-report test $(time_pair "$bin/test" big.txt -- cp big.txt copy.txt) || status=1
-mkdir out
-report stamphead $(time_pair "$bin/stamphead" big.gut out/big.gut 1 1 bench -- cp big.gut out/copy.gut) || status=1
+compare "$runs" run_test test copy_test_outputs "cp + sync" 2 || status=1
+compare "$runs" run_stamphead stamphead copy_image "cp + sync" 2 || status=1
 exit $status

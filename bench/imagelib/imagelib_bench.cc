@@ -1,21 +1,26 @@
 // Benchmark driver for the device image library conversions and Pixelkiln's
 // preview.
-//   imagelib_bench make <rlb>                  a library of 500 pictures of 160 x 160
-//   imagelib_bench convert <rlb> <folder> <runs>  best time of each conversion in ms
-//   imagelib_bench preview <folder> <runs>     best time of a four-grey preview of a
-//                                              1,024 x 1,024 picture, and of decoding it with QImage
+//   imagelib_bench make <rlb>                      a library of 500 pictures of 160 x 160
+//   imagelib_bench convert <form> <rlb> <output>   one conversion (9288, 9388 or 9188) as
+//                                                  Pixelkiln's Convert menu runs it, so that
+//                                                  the caller times it as a whole process
+//   imagelib_bench preview <folder> <runs>         a four-grey preview of a 1,024 x 1,024
+//                                                  picture and QImage decoding the same BMP
+//                                                  file, in turns: the medians of both in ms
+//                                                  and of their per-pair ratios
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QByteArray>
 #include <QImage>
 
+#include "bench/pairs.h"
 #include "imagelib/device_library.h"
 #include "imagelib/pixelkiln/library_model.h"
 #include "platform/atomic_file.h"
@@ -92,30 +97,28 @@ int make(const fs::path& rlb) {
   return 0;
 }
 
-double best_ms(int runs, const std::function<bool()>& convert) {
-  double best = 1e300;
-  for (int run = 0; run < runs; ++run) {
-    const auto start = std::chrono::steady_clock::now();
-    if (!convert()) return -1;
-    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-    best = std::min(best, took.count());
-  }
-  return best;
+double milliseconds_of(const auto& work, bool* done) {
+  const auto start = std::chrono::steady_clock::now();
+  *done = work();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-int convert(const fs::path& rlb, const fs::path& folder, int runs) {
-  struct Form {
-    const char* name;
-    ConvertResult (*convert)(const fs::path&, const fs::path&);
-  };
-  for (Form form : {Form{"9288", convert_to_9288}, Form{"9388", convert_to_9388}, Form{"9188", convert_to_9188}}) {
-    const fs::path output = folder / (std::string(form.name) + ".lib");
-    const double ms = best_ms(runs, [&] { return form.convert(output, rlb).done(); });
-    if (ms < 0) {
-      std::fprintf(stderr, "conversion %s failed\n", form.name);
-      return 1;
-    }
-    std::printf("%s %.3f %ju\n", form.name, ms, static_cast<uintmax_t>(fs::file_size(output)));
+// One conversion of the Convert menu; 0 when done.
+int convert(std::string_view form, const fs::path& rlb, const fs::path& output) {
+  ConvertResult result;
+  if (form == "9288") {
+    result = convert_to_9288(output, rlb);
+  } else if (form == "9388") {
+    result = convert_to_9388(output, rlb);
+  } else if (form == "9188") {
+    result = convert_to_9188(output, rlb);
+  } else {
+    std::fprintf(stderr, "no such form: %.*s\n", static_cast<int>(form.size()), form.data());
+    return 2;
+  }
+  if (!result.done() || !result.problems.empty()) {
+    std::fprintf(stderr, "conversion %.*s failed\n", static_cast<int>(form.size()), form.data());
+    return 1;
   }
   return 0;
 }
@@ -132,16 +135,19 @@ int preview(const fs::path& folder, int runs) {
   model.add_pictures({file});
   model.set_view_mode(zadkit::pixelkiln::ViewMode::kFourGrey);
   const QByteArray bytes(bmp.data(), static_cast<qsizetype>(bmp.size()));
-  double best_qimage = 1e300, best_preview = 1e300;
+  std::vector<zadkit::bench::Pair> pairs;
   for (int run = 0; run < runs; ++run) {
-    best_qimage = std::min(best_qimage, best_ms(1, [&] { return !QImage::fromData(bytes, "BMP").isNull(); }));
-    best_preview = std::min(best_preview, best_ms(1, [&] { return model.draw_preview().has_value(); }));
+    bool decoded = false, drawn = false;
+    const double preview_ms = milliseconds_of([&] { return model.draw_preview().has_value(); }, &drawn);
+    const double qimage_ms = milliseconds_of([&] { return !QImage::fromData(bytes, "BMP").isNull(); }, &decoded);
+    if (!decoded || !drawn) {
+      std::fprintf(stderr, "decoding failed\n");
+      return 1;
+    }
+    pairs.push_back({preview_ms, qimage_ms});
   }
-  if (best_qimage < 0 || best_preview < 0) {
-    std::fprintf(stderr, "decoding failed\n");
-    return 1;
-  }
-  std::printf("qimage %.3f\npreview %.3f\n", best_qimage, best_preview);
+  const zadkit::bench::PairMedians medians = zadkit::bench::medians_of_pairs(pairs);
+  std::printf("%.3f %.3f %.3f\n", medians.a, medians.b, medians.ratio);
   return 0;
 }
 
@@ -149,8 +155,8 @@ int preview(const fs::path& folder, int runs) {
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "make") == 0) return make(argv[2]);
-  if (argc == 5 && std::strcmp(argv[1], "convert") == 0) return convert(argv[2], argv[3], std::atoi(argv[4]));
+  if (argc == 5 && std::strcmp(argv[1], "convert") == 0) return convert(argv[2], argv[3], argv[4]);
   if (argc == 4 && std::strcmp(argv[1], "preview") == 0) return preview(argv[2], std::atoi(argv[3]));
-  std::fprintf(stderr, "usage: imagelib_bench make <rlb> | convert <rlb> <folder> <runs> | preview <folder> <runs>\n");
+  std::fprintf(stderr, "usage: imagelib_bench make <rlb> | convert <form> <rlb> <output> | preview <folder> <runs>\n");
   return 2;
 }

@@ -2,8 +2,9 @@
 // editor opened on a copy of a script, "完  成", and the time from the click on
 // "是" to the report page being shown. Then the same script compiled and
 // stamped by starting test and stamphead directly, one after the other, as a
-// person runs them by hand. Prints the best of `runs` of each, in
-// milliseconds: "road hand".
+// person runs them by hand. The two run in turns, `runs` pairs; prints the
+// median milliseconds of each and the median of the per-pair ratios:
+// "road hand ratio".
 //
 // Usage: talewright_road_bench SCRIPT TOOLKIT_FOLDER [runs]
 #include <QAbstractButton>
@@ -17,7 +18,9 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "bench/pairs.h"
 #include "platform/process.h"
 #include "platform/window/qt_dialogs.h"
 #include "wizard/talewright/editor_window.h"
@@ -124,8 +127,7 @@ int main(int argc, char** argv) {
   if (mkdtemp(pattern.data()) == nullptr) return 2;
   const fs::path work = pattern;
 
-  double best_road = 1e9;
-  double best_hand = 1e9;
+  std::vector<zadkit::bench::Pair> pairs;
   int status = 0;
   for (int run = 0; run < runs; ++run) {
     std::optional<double> road = road_once(script, toolkit, work / ("road" + std::to_string(run)));
@@ -135,12 +137,12 @@ int main(int argc, char** argv) {
       status = 1;
       break;
     }
-    best_road = std::min(best_road, *road);
-    best_hand = std::min(best_hand, *hand);
+    pairs.push_back({*road, *hand});
   }
   std::error_code ec;
   fs::remove_all(work, ec);
   if (status != 0) return status;
-  std::printf("%.2f %.2f\n", best_road, best_hand);
+  const zadkit::bench::PairMedians medians = zadkit::bench::medians_of_pairs(pairs);
+  std::printf("%.2f %.2f %.2f\n", medians.a, medians.b, medians.ratio);
   return 0;
 }

@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
 # Times `Unweaver -s` on a stamped script of nearly 64 KB (the largest that
-# the 16-bit image length allows) against `cp` of the same file, in one run.
-# Goal: Unweaver within 2x of cp.
+# the 16-bit image length allows) against cp of the same file, in one run.
+# Unweaver's writer puts the text on the disk (the file, then its folder)
+# before it reports success; the reference is cp followed by `sync` of the
+# copy and its folder, so that both sides do the same work.
 #
-# Usage: bench/unweaver/unweaver_bench.sh [runs]   (runs default 500; BUILD_DIR,
-# absolute or relative to the repository, default build)
+# Both sides run as whole processes in turns (bench/pairs.sh); the goal is a
+# median pair ratio of 2x or less.
+#
+# Usage: bench/unweaver/unweaver_bench.sh [runs]   (runs: pairs, default 101;
+# BUILD_DIR, absolute or relative to the repository, default build)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build_dir=$(cd "${BUILD_DIR:-build}" 2>/dev/null && pwd) || { echo "missing build folder ${BUILD_DIR:-build}: build first" >&2; exit 1; }
 bin="$build_dir/bin"
-runs="${1:-500}"
+runs="${1:-101}"
+source bench/pairs.sh
 for program in test stamphead Unweaver; do
   [ -x "$bin/$program" ] || { echo "missing $bin/$program: build first" >&2; exit 1; }
 done
@@ -37,24 +43,12 @@ text=$(printf 'x%.0s' $(seq 200))
 
 (cd "$work" && "$bin/test" 1-1.txt > /dev/null && "$bin/stamphead" 1-1.gut big.gut 1 1 bench > /dev/null)
 size=$(stat -c %s "$work/big.gut")
-echo "stamped script: $size bytes; $runs runs each"
+echo "stamped script: $size bytes; $runs pairs of runs"
 
-time_runs() {
-  local start end
-  start=$(date +%s%N)
-  for _ in $(seq "$runs"); do "$@" > /dev/null; done
-  end=$(date +%s%N)
-  echo $(( (end - start) / 1000 ))
-}
-
-unweaver_us=$(time_runs "$bin/Unweaver" -s -o "$work/out.txt" "$work/big.gut")
-cp_us=$(time_runs cp "$work/big.gut" "$work/copy.gut")
+mkdir "$work/copies"
+run_unweaver() { "$bin/Unweaver" -s -o "$work/out.txt" "$work/big.gut"; }
+copy_script() { cp "$work/big.gut" "$work/copies/big.gut" && sync "$work/copies/big.gut" "$work/copies"; }
+status=0
+compare "$runs" run_unweaver "Unweaver -s" copy_script "cp + sync" 2 || status=1
 [ -s "$work/out.txt" ] || { echo "Unweaver wrote no text" >&2; exit 1; }
-
-echo "Unweaver -s: $((unweaver_us / runs)) us per run"
-echo "cp:          $((cp_us / runs)) us per run"
-awk -v u="$unweaver_us" -v c="$cp_us" 'BEGIN {
-  ratio = u / c
-  printf "ratio Unweaver/cp: %.2f (goal: 2.00 or less) %s\n", ratio, (ratio <= 2 ? "ok" : "OVER GOAL")
-  exit (ratio <= 2 ? 0 : 1)
-}'
+exit $status

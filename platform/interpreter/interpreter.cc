@@ -42,23 +42,6 @@ std::string path_not_found() { return gbk("系统找不到指定的路径。") +
 std::string access_denied() { return gbk("拒绝访问。") + std::string(kLineEnd); }
 std::string syntax_error() { return gbk("命令语法不正确。") + std::string(kLineEnd); }
 
-// A command's output text (UTF-8) in GBK: escaped where a terminal shows it,
-// as written when it goes into a file or a pipe.
-std::string output_text(std::FILE* out, std::string_view utf8) {
-  return out == stdout && isatty(STDOUT_FILENO) == 1 ? shown(utf8) : arg_to_gbk(utf8);
-}
-
-// Writes GBK text where a command's output goes: the console, a file, or
-// nowhere (the null device).
-void write_to(std::FILE* out, std::string_view gbk_text) {
-  if (out == nullptr) return;
-  if (out == stdout) {
-    write_stdout(gbk_text);
-    return;
-  }
-  std::fwrite(gbk_text.data(), 1, gbk_text.size(), out);
-}
-
 // Where the output of one command goes, after its redirections were opened.
 struct CommandOutput {
   File file;  // the redirection's file, when it names one
@@ -317,8 +300,21 @@ int Interpreter::run_utf8_line(std::string_view utf8_line) {
 }
 
 void Interpreter::restore_console() {
-  if (colour_changed_ && isatty(STDOUT_FILENO) == 1) write_stdout("\x1b[0m");
+  if (colour_changed_ && console_.is_terminal()) console_.write("\x1b[0m");
   colour_changed_ = false;
+}
+
+std::string Interpreter::output_text(std::FILE* out, std::string_view utf8) const {
+  return out == stdout && console_.is_terminal() ? shown(utf8) : arg_to_gbk(utf8);
+}
+
+void Interpreter::write_output(std::FILE* out, std::string_view gbk_text) const {
+  if (out == nullptr) return;
+  if (out == stdout) {
+    console_.write(gbk_text);
+    return;
+  }
+  std::fwrite(gbk_text.data(), 1, gbk_text.size(), out);
 }
 
 void Interpreter::execute(std::string_view utf8_line, bool in_batch) {
@@ -333,7 +329,7 @@ void Interpreter::execute(std::string_view utf8_line, bool in_batch) {
 }
 
 void Interpreter::fail(std::string_view gbk_message) {
-  write_stderr(gbk_message);
+  errors_.write(gbk_message);
   error_level_ = 1;
 }
 
@@ -341,7 +337,7 @@ void Interpreter::fail(std::string_view gbk_message) {
 // after it; control characters escaped, on a terminal or not, since a log
 // of the run may be shown on one later.
 void Interpreter::show_prompt(const CommandLine& line) {
-  write_stdout(std::string(kLineEnd) + shown_path(folder_) + ">" + shown(line.shown) + " " + std::string(kLineEnd));
+  console_.write(std::string(kLineEnd) + shown_path(folder_) + ">" + shown(line.shown) + " " + std::string(kLineEnd));
 }
 
 // Runs one command. A built-in command returns whether it succeeded, and
@@ -400,10 +396,10 @@ void Interpreter::end_program(const ProgramRun& run, std::string_view name) {
     case ProgramRun::Outcome::kHandedOver:
       return;  // the batch file runs next; the exit code stays until it does
     case ProgramRun::Outcome::kNotFound:
-      write_stderr(not_a_command(name));
+      errors_.write(not_a_command(name));
       break;
     case ProgramRun::Outcome::kNotStarted:
-      write_stderr(gbk("无法启动程序 ") + shown_path(run.program) + gbk("：") + arg_to_gbk(run.reason) +
+      errors_.write(gbk("无法启动程序 ") + shown_path(run.program) + gbk("：") + arg_to_gbk(run.reason) +
                    std::string(kLineEnd));
       break;
   }
@@ -414,7 +410,7 @@ void Interpreter::echo(const std::string& command, std::FILE* out) {
   std::string text = text_after_word(command, "echo");
   bool dot = command.size() > 4 && command[4] == '.';
   if (command.size() == 4 || (!dot && trim_blanks(text).empty())) {
-    write_to(out, gbk(echo_on_ ? "ECHO 处于打开状态。" : "ECHO 处于关闭状态。") + std::string(kLineEnd));
+    write_output(out, gbk(echo_on_ ? "ECHO 处于打开状态。" : "ECHO 处于关闭状态。") + std::string(kLineEnd));
     return;
   }
   if (!dot && equals_ignoring_case(trim_blanks(text), "on")) {
@@ -422,7 +418,7 @@ void Interpreter::echo(const std::string& command, std::FILE* out) {
   } else if (!dot && equals_ignoring_case(trim_blanks(text), "off")) {
     echo_on_ = false;
   } else {
-    write_to(out, output_text(out, text) + std::string(kLineEnd));
+    write_output(out, output_text(out, text) + std::string(kLineEnd));
   }
 }
 
@@ -449,16 +445,16 @@ void Interpreter::color(const std::string& command) {
     }
   }
   error_level_ = 0;
-  if (isatty(STDOUT_FILENO) != 1) return;
+  if (!console_.is_terminal()) return;
   // `cmd` colours the whole window: set the colours, then clear the screen,
   // which fills it with the background (and puts the cursor at the top).
   constexpr std::string_view kClearScreen = "\x1b[2J\x1b[H";
   if (reset) {
-    write_stdout("\x1b[0m" + std::string(kClearScreen));
+    console_.write("\x1b[0m" + std::string(kClearScreen));
     colour_changed_ = false;
     return;
   }
-  write_stdout("\x1b[" + std::to_string(ansi_colour(foreground, false)) + ";" +
+  console_.write("\x1b[" + std::to_string(ansi_colour(foreground, false)) + ";" +
                std::to_string(ansi_colour(background, true)) + "m" + std::string(kClearScreen));
   colour_changed_ = true;
 }
@@ -473,7 +469,7 @@ bool Interpreter::change_folder(const std::string& command, std::FILE* out, std:
   // in one); those outside were trimmed above.
   std::erase(argument, '"');
   if (argument.empty()) {
-    write_to(out, output_text(out, folder_.native()) + std::string(kLineEnd));
+    write_output(out, output_text(out, folder_.native()) + std::string(kLineEnd));
     return true;
   }
   fs::path target = folder_ / fs::path(argument);
@@ -486,9 +482,9 @@ bool Interpreter::change_folder(const std::string& command, std::FILE* out, std:
 }
 
 void Interpreter::pause(std::FILE* out) {
-  write_to(out, gbk("请按任意键继续. . ."));
+  write_output(out, gbk("请按任意键继续. . ."));
   wait_for_key();
-  write_to(out, kLineEnd);
+  write_output(out, kLineEnd);
 }
 
 bool Interpreter::del(const std::string& command, std::string* error) {

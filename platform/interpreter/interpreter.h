@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/console.h"
 #include "platform/interpreter/command_line.h"
 #include "platform/process.h"
 
@@ -70,6 +71,13 @@ class Interpreter {
   void end_built_in(bool succeeded, std::string_view gbk_error = {});
   void end_program(const ProgramRun& run, std::string_view name);
 
+  // A command's output text (UTF-8) in GBK: escaped where a terminal shows it,
+  // as written when it goes into a file or a pipe.
+  std::string output_text(std::FILE* out, std::string_view utf8) const;
+  // Writes GBK text where a command's output goes: the console, a file, or
+  // nowhere (the null device).
+  void write_output(std::FILE* out, std::string_view gbk_text) const;
+
   // Built-in commands; those that can fail return false with `error` set
   // (GBK), but `color`, which sets the exit code itself and says nothing.
   void echo(const std::string& command, std::FILE* out);
@@ -82,6 +90,11 @@ class Interpreter {
 
   std::optional<std::filesystem::path> find_program(const std::string& name) const;
 
+  // Standard output and error, asked once whether they are terminals: the
+  // interpreter writes a line or two for every line of a batch file, and its
+  // redirections open files of their own, never in place of its own output.
+  ConsoleStream console_{stdout};
+  ConsoleStream errors_{stderr};
   std::filesystem::path folder_;
   bool echo_on_ = true;
   int error_level_ = 0;
