@@ -29,7 +29,7 @@ std::string refused_path_message(const RoadPlanning& planning) {
   if (planning.outcome == RoadPlanning::Outcome::kNameTooLong) {
     return gbk("脚本文件名太长，无法编译：文件名最多 ") + std::to_string(script::kMaxScriptNameBytes) +
            gbk(" 字节，去掉扩展名后最多 ") + std::to_string(script::kMaxBaseNameBytes) +
-           gbk(" 字节（一个汉字占 2 字节）：") + platform::path_for_message(planning.refused_path);
+           gbk(" 字节（一个汉字占 2 字节）：") + path_text(planning.refused_path);
   }
   std::string what;
   switch (planning.refused) {
