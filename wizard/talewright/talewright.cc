@@ -98,7 +98,9 @@ NoticeWindow* Talewright::show_notice(wizard::NoticeKind kind, std::string_view 
   session_.answers().notice_kind = kind;
   NoticeWindow* notice = touch_notice();
   notice->set_text(gbk_text);
-  windows_.show(kNoticeWindow);
+  // In front, without taking the keyboard from the window the author types in.
+  notice->show();
+  notice->raise();
   return notice;
 }
 

@@ -67,7 +67,7 @@ class Talewright {
   NoticeWindow* touch_notice();
   // Shows the notice with a text (GBK): the kind of the next notice := `kind`,
   // then the notice touched (a notice still there keeps its picture), given the
-  // text and shown.
+  // text and shown in front, the active window and its focus left as they are.
   NoticeWindow* show_notice(wizard::NoticeKind kind, std::string_view gbk_text);
 
   // Asks the question of `window` (kQuitWindow or kSaveWindow): its answer
