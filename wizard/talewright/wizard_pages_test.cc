@@ -622,6 +622,28 @@ TEST_F(PagesTest, ClosingTheEditorDuringTheRoadKeepsTheAuthorsText) {
   EXPECT_EQ(editor_text(), edited + "\r\n");
 }
 
+// Keys as the keyboard sends them: to the window that has the focus.
+void type_keys(std::string_view keys) {
+  for (char key : keys) QTest::keyClick(QApplication::focusWindow(), key);
+}
+
+// A click into the path box gives it the focus, so that a path typed then does
+// not land in the scene name; the box takes no typing (the path comes from the
+// save dialog).
+TEST_F(PagesTest, AClickIntoThePathBoxTakesTheFocusFromTheSceneName) {
+  QWidget* step1 = to_scene_page();
+  step1->activateWindow();
+  ASSERT_TRUE(wt::focus_is_on(step1, "txtscenename"));
+  type_keys("ab");
+  auto* path_box = wt::find<QLineEdit>(step1, "txtfilename");
+  QTest::mouseClick(path_box, Qt::LeftButton, {}, path_box->rect().center());
+  EXPECT_TRUE(wt::focus_is_on(step1, "txtfilename"));
+  type_keys("/tmp/x");
+  EXPECT_EQ(wt::text_of(step1, "txtscenename"), u("ab"));
+  EXPECT_EQ(wt::text_of(step1, "txtfilename"), u(""));
+  EXPECT_TRUE(program.session().script_path().empty());
+}
+
 TEST_F(PagesTest, PicturesOfEveryPage) {
   QWidget* choose = program.windows().show(kChooseWindow);
   wt::grab_window(choose, "talewright_choose");
