@@ -168,6 +168,7 @@ bool EditorWindow::write_changed_notes() {
 }
 
 void EditorWindow::exit_question() {
+  if (program_.bring_open_question_forward()) return;
   QPointer<EditorWindow> self(this);
   AnswerCode answer = program_.ask(kQuitWindow);
   if (!self || answer != AnswerCode::kYes || program_.windows().ended()) return;
@@ -186,9 +187,11 @@ bool EditorWindow::close_question() {
   }
   bool refused = false;
   // Before the first save, and whenever the text changed since it was
-  // opened or last saved, the author is asked.
+  // opened or last saved, the author is asked, unless a question is open
+  // already: that one comes forward instead.
   std::optional<std::string> text = script_->text_gbk();
   if (!program_.session().script_saved() || !text || program_.session().text_changed(*text)) {
+    if (program_.bring_open_question_forward()) return false;
     platform::window::Answer answer = program_.dialogs().message_box(
         this, {wizard::close_question_text(), std::string(wizard::kProgramTitle), platform::window::Icon::kQuestion,
                platform::window::Buttons::kYesNo, platform::window::Answer::kNo});

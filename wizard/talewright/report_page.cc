@@ -125,11 +125,8 @@ RoadStart save_for_road(Talewright& program, EditorWindow* editor, const std::st
 void compile_road(Talewright& program) {
   EditorWindow* editor = program.editor();
   if (editor == nullptr) return;
-  if (program.session().road_under_way()) {
-    // The question of the road under way comes to the front.
-    if (program.windows().find(kSaveWindow)) program.windows().show(kSaveWindow);
-    return;
-  }
+  // The question of a road under way, or the quit question, comes to the front.
+  if (program.bring_open_question_forward() || program.session().road_under_way()) return;
   // A text that GBK cannot hold is not saved at all: nothing in it is replaced.
   std::optional<std::string> text = editor->script_box()->text_gbk();
   if (!text) {

@@ -122,6 +122,17 @@ AnswerCode Talewright::ask(std::string_view window) {
   return code == AnswerCode::kWaiting ? AnswerCode::kNo : code;
 }
 
+bool Talewright::bring_open_question_forward() {
+  for (std::string_view question : {kSaveWindow, kQuitWindow}) {
+    QWidget* window = windows_.find(question);
+    if (window != nullptr && window->isVisible()) {
+      windows_.show(question);
+      return true;
+    }
+  }
+  return false;
+}
+
 EditorWindow* Talewright::open_editor() {
   windows_.close(kEditorWindow);
   return dynamic_cast<EditorWindow*>(windows_.show(kEditorWindow));

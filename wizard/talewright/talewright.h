@@ -76,6 +76,11 @@ class Talewright {
   // Gives the code (kNo when the program ended meanwhile).
   wizard::AnswerCode ask(std::string_view window);
 
+  // One question at a time: when a question (kQuitWindow or kSaveWindow) is
+  // open, it is brought to the front and true returned; a button that would
+  // ask another question then does nothing else.
+  bool bring_open_question_forward();
+
   // Opens the editor for the session's script; an editor that is still
   // there (hidden) is closed first as a close request closes it.
   EditorWindow* open_editor();

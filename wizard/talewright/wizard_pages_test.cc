@@ -622,6 +622,68 @@ TEST_F(PagesTest, ClosingTheEditorDuringTheRoadKeepsTheAuthorsText) {
   EXPECT_EQ(editor_text(), edited + "\r\n");
 }
 
+// One question at a time: while one is open, a button or a close request that
+// would ask another brings the open one forward instead.
+TEST_F(PagesTest, WhileAQuestionIsOpenNoOtherIsStackedOnIt) {
+  enum class Then { kQuit, kFinish, kCloseBox };
+  struct Case {
+    const char* name;
+    const char* first_button;  // on the editor: Command4 asks "保存完成，要编译吗?", Command1 "真的要不保存就退出吗?"
+    std::string_view first;
+    Then then;
+  } cases[] = {
+      {"退出 while the save question is open", "Command4", kSaveWindow, Then::kQuit},
+      {"完成 while the quit question is open", "Command1", kQuitWindow, Then::kFinish},
+      {"退出 while the quit question is open", "Command1", kQuitWindow, Then::kQuit},
+      {"the close box while the quit question is open", "Command1", kQuitWindow, Then::kCloseBox},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    program.windows().discard(kEditorWindow);
+    write_file(dir / "1-1.txt", "CALLBACK");
+    program.session().open_script(dir / "1-1.txt");
+    EditorWindow* editor = program.open_editor();
+    wt::type_text(editor, "Text1", "@ typed\n");
+    const std::string file_before = read_file(dir / "1-1.txt");
+    dialogs.clear_shown();
+    int rests = 0;
+    clock.during_rest = [&] {
+      QWidget* first = shown(c.first);
+      if (!first) return;
+      if (rests++ == 0) {
+        editor->activateWindow();  // a click into the editor
+        switch (c.then) {
+          case Then::kQuit:
+            wt::click(editor, "Command1");
+            break;
+          case Then::kFinish:
+            wt::click(editor, "Command4");
+            break;
+          case Then::kCloseBox:
+            EXPECT_FALSE(wt::close_by_user(editor));
+            break;
+        }
+        EXPECT_EQ(wt::shown_windows("save") + wt::shown_windows("quit"), 1);
+        EXPECT_TRUE(dialogs.shown().empty());
+        EXPECT_EQ(QApplication::activeWindow(), first);
+        if (c.then == Then::kFinish) {
+          EXPECT_EQ(read_file(dir / "1-1.txt"), file_before);
+        }
+        return;
+      }
+      // 否 on every question that is open, so that a stacked one ends too.
+      for (std::string_view question : {kSaveWindow, kQuitWindow}) {
+        if (QWidget* open = shown(question)) wt::click(open, "Command2");
+      }
+    };
+    wt::click(editor, c.first_button);
+    EXPECT_GE(rests, 2);
+    EXPECT_FALSE(ended);
+    EXPECT_EQ(wt::shown_windows("save") + wt::shown_windows("quit"), 0);
+    clock.during_rest = nullptr;
+  }
+}
+
 // Keys as the keyboard sends them: to the window that has the focus.
 void type_keys(std::string_view keys) {
   for (char key : keys) QTest::keyClick(QApplication::focusWindow(), key);
