@@ -324,6 +324,22 @@ TEST_F(EditorTest, NotesAreWrittenOnlyWhenChangedAndOnlyAsGbk) {
   EXPECT_BYTES_EQ("todo\r\n" + hex("CB B5 C3 F7 A3 BA") + "\r\n", notes_file());
 }
 
+// A note.dat that the author made a link (to a copy kept in step elsewhere)
+// stays a link: the notes go where it leads.
+TEST_F(EditorTest, ANotesFileThatIsALinkIsWrittenWhereItLeads) {
+  std::filesystem::create_directory(dir / "synced");
+  write_file(dir / "synced" / "notes.txt", "a\r\n");
+  std::filesystem::create_symlink(dir / "synced" / "notes.txt", dir / "data" / "note.dat");
+  EditorWindow* editor = open("GOTO a\r\n");
+  EXPECT_EQ(editor->notes_box()->text_gbk(), "a\r\n");
+  wt::type_text(editor, "Text2", "b");
+  answer_with(kQuitWindow, "Command1");
+  wt::click(editor, "Command1");
+  EXPECT_TRUE(ended);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "data" / "note.dat"));
+  EXPECT_EQ(read_file(dir / "synced" / "notes.txt"), "ba\r\n\r\n");
+}
+
 TEST_F(EditorTest, OnceSavedACloseAsksNothingAndTheLastCloseEndsTheProgram) {
   open("GOTO a\r\n");
   save_as_the_road_does();
