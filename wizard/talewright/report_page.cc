@@ -48,7 +48,10 @@ class ReportPage : public QWidget {
     });
     connect(next, &QToolButton::clicked, this, [this] {
       leave();
-      program_.windows().close(kEditorWindow);
+      // The editor goes, its changed notes written; notes that cannot be
+      // saved keep it, hidden, until the program's end asks about them.
+      EditorWindow* editor = program_.editor();
+      if (editor == nullptr || editor->write_changed_notes()) program_.windows().close(kEditorWindow);
       program_.windows().show(window_of(wizard::Session::next(Page::kReport)));
       program_.windows().close(kReportWindow);
     });

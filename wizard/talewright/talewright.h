@@ -82,7 +82,8 @@ class Talewright {
   bool bring_open_question_forward();
 
   // Opens the editor for the session's script; an editor that is still
-  // there (hidden) is closed first as a close request closes it.
+  // there (hidden) is closed first as a close request closes it, and notes
+  // in it that could not be saved go on in the new one.
   EditorWindow* open_editor();
   EditorWindow* editor();  // null when it is not open
 
@@ -98,13 +99,24 @@ class Talewright {
   // that holds the notes.
   void write_notes_file(std::string_view notes, QWidget* owner);
 
-  // Ends the program at once, without a question.
+  // Before `editor` goes: its changed notes are written. Notes that GBK
+  // cannot hold ask whether to quit without them; true when they are written
+  // or left as the author chose, false when the author went back to them
+  // (the editor is then the page shown, the focus in its notes).
+  bool settle_notes(EditorWindow* editor);
+
+  // Ends the program at once. The one thing it asks first: an editor's
+  // changed notes are written (hidden editor or not), and notes that cannot
+  // be saved ask whether to quit without them; the author's "否" keeps the
+  // program, back at the notes.
   void end_program();
   // Ends the program, after the current event, when no window of it is shown.
   void end_when_no_window_is_open();
 
  private:
   wizard::AnswerCode& answer_of(std::string_view window);
+  // The editor shown as the one page, the focus in its notes.
+  void back_to_notes(EditorWindow* editor);
 
   platform::window::Dialogs& dialogs_;
   wizard::Session session_;
