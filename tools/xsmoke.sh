@@ -133,4 +133,8 @@ for entry in "${programs[@]}"; do
     failed=1
   fi
 done
+
+# Talewright's keys, focus, questions and notes on every way out, under a
+# server of its own.
+tools/xtalewright.sh "$build" || failed=1
 exit "$failed"

@@ -101,7 +101,9 @@ bool write_notes(const std::optional<std::filesystem::path>& path, std::string_v
     return false;
   }
   platform::AtomicFile out;
-  if (out.open(*path, platform::TargetName::kDerived)) {
+  // The user's own file in the user's own data folder: a link the user made
+  // there (to a copy kept in step elsewhere) is followed.
+  if (out.open(*path, platform::TargetName::kNamedByUser)) {
     out.stream() << notes << kLineEnd;
     if (out.commit()) return true;
   }

@@ -53,7 +53,7 @@ std::optional<std::filesystem::path> notes_path();
 std::string load_notes(const std::optional<std::filesystem::path>& path);
 
 // Writes the notes pad's text and one CR LF as note.dat, creating its folder
-// when needed and replacing the file whole. False when there is no path (no
+// when needed and replacing the file whole; a link at note.dat is followed. False when there is no path (no
 // user data folder) or the file cannot be written; `reason` (GBK) then holds
 // the system's reason, when there is one.
 bool write_notes(const std::optional<std::filesystem::path>& path, std::string_view notes, std::string* reason);

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -157,6 +158,30 @@ class GbkInputDialog : public QInputDialog {
   std::string gbk_;
 };
 
+// A file dialog for one file. Qt's dialog reads a double quote in the name
+// field as the start of a list of quoted names ("a" "b") and would give back
+// another file than the one typed (a"9.txt gives 9.txt, perhaps in another
+// folder): such a name is refused, naming the character, and the dialog stays.
+class OneFileDialog : public QFileDialog {
+ public:
+  using QFileDialog::QFileDialog;
+
+  void accept() override {
+    auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (fileMode() != QFileDialog::ExistingFiles && name && name->text().contains(u'"')) {
+      QMessageBox box(QMessageBox::Warning, windowTitle(),
+                      QString::fromUtf8("文件名中不能有字符“\"”(%1)，请改正。")
+                          .arg(QString::fromStdString(code_point_name(U'"'))),
+                      QMessageBox::Ok, this);
+      fit_title_bar(box);
+      box.exec();
+      name->setFocus();
+      return;
+    }
+    QFileDialog::accept();
+  }
+};
+
 }  // namespace
 
 Answer QtDialogs::message_box(QWidget* owner, const MessageBoxRequest& request) {
@@ -196,7 +221,7 @@ std::optional<std::string> QtDialogs::input_box(QWidget* owner, const InputBoxRe
 }
 
 FileDialogResult QtDialogs::file_dialog(QWidget* owner, const FileDialogRequest& request) {
-  QFileDialog dialog(owner);
+  OneFileDialog dialog(owner);
   bool save = request.kind == FileDialogKind::kSave;
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile

@@ -9,11 +9,13 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 #include "platform/codec.h"
 #include "platform/testing/testing.h"
@@ -130,6 +132,52 @@ TEST(QtDialogs, FileDialogTakesTheFiltersAndThePresetName) {
     box->reject();
   });
   EXPECT_FALSE(dialogs.input_box(nullptr, {"t", "p", "d"}));
+}
+
+// Qt's dialog reads a double quote in the name field as the start of a list of
+// names, and would give another file than the one typed: the name is refused
+// naming the character, and the dialog stays for another name.
+TEST(QtDialogs, AFileDialogForOneFileRefusesADoubleQuoteInTheName) {
+  TempDir dir;
+  QtDialogs dialogs;
+  for (FileDialogKind kind : {FileDialogKind::kSave, FileDialogKind::kOpen}) {
+    SCOPED_TRACE(kind == FileDialogKind::kSave ? "save" : "open");
+    zadkit::testing::write_file(dir / "9-1.txt", "");
+    QString refusal;
+    bool stayed = false;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+      ASSERT_NE(name, nullptr);
+      ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+      name->setFocus();
+      QTest::keyClicks(name, QString::fromUtf8("a\"9-1.txt"));  // Qt's dialog would give 9-1.txt
+      // The refusal, once it shows (the name field's completion may take a turn first).
+      int turns = 0;
+      std::function<void()> read_refusal = [&] {
+        auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (message == nullptr) {
+          if (++turns < 100) QTimer::singleShot(0, read_refusal);
+          return;
+        }
+        refusal = message->text();
+        message->button(QMessageBox::Ok)->click();
+      };
+      QTimer::singleShot(0, read_refusal);
+      QMetaObject::invokeMethod(dialog, "accept");
+      stayed = dialog->isVisible();
+      name->setText(QString::fromUtf8("9-1.txt"));
+      QMetaObject::invokeMethod(dialog, "accept");
+    });
+    FileDialogRequest request;
+    request.kind = kind;
+    request.folder = dir.path();
+    FileDialogResult result = dialogs.file_dialog(nullptr, request);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(refusal, QString::fromUtf8("文件名中不能有字符“\"”(U+0022)，请改正。"));
+    EXPECT_EQ(result.files, std::vector<std::filesystem::path>{dir / "9-1.txt"});
+  }
 }
 
 TEST(QtDialogs, InputBoxTakesOnlyTextGbkCanHold) {

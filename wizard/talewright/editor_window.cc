@@ -97,9 +97,7 @@ void EditorWindow::load() {
   line_->setText(QString::number(place.line));
   column_->setText(QString::number(place.column));
 
-  std::string notes = wizard::load_notes(program_.session().places().notes_file);
-  if (!notes.empty()) notes_->set_text_gbk(notes);
-  notes_as_written_ = notes_->text();
+  load_notes();
 
   catalogue_ = platform::window::add_tree_view(
       this, "tv1", QRect(0, 0, 2655, 6615), catalogue_nodes(),
@@ -116,6 +114,18 @@ void EditorWindow::load() {
   if (!loaded.text.empty()) script_->set_text_gbk(loaded.text);
   if (std::optional<std::size_t> line = wizard::first_line_not_gbk(loaded.text)) {
     program_.warn(this, not_all_gbk_message(*line));
+  }
+}
+
+void EditorWindow::load_notes() {
+  const std::optional<std::filesystem::path>& file = program_.session().places().notes_file;
+  std::string notes = wizard::load_notes(file);
+  if (!notes.empty()) notes_->set_text_gbk(notes);
+  notes_as_written_ = notes_->text();
+  // Shown with U+FFFD where the bytes are not GBK; the file stays as it is
+  // until the notes are edited.
+  if (std::optional<std::size_t> line = wizard::first_line_not_gbk(notes); line && file) {
+    program_.warn(this, notes_not_all_gbk_message(*line, *file));
   }
 }
 
@@ -152,55 +162,57 @@ void EditorWindow::node_chosen(const platform::window::TreeNodeRef& node) {
   script_->insert_at_caret_gbk(answer.value_or(""), TextArea::Insertion::kBeforeSelection);
 }
 
-bool EditorWindow::write_changed_notes() {
+bool EditorWindow::write_changed_notes(platform::window::NotGbk* refused) {
   const QString notes = notes_->text();
   if (notes == notes_as_written_) return true;
   std::optional<std::string> gbk_notes = platform::window::to_gbk(notes);
   if (!gbk_notes) {
-    program_.warn(this, notes_not_gbk_message(*platform::window::first_outside_gbk(notes)));
+    if (refused) *refused = platform::window::first_outside_gbk(notes).value_or(platform::window::NotGbk{});
     return false;
   }
-  // A notes file that cannot be written is shown with the notes, and the
-  // program goes on as if it had been written.
   program_.write_notes_file(*gbk_notes, this);
   notes_as_written_ = notes;
   return true;
 }
 
+void EditorWindow::leave_notes_unsaved() { notes_as_written_ = notes_->text(); }
+
+void EditorWindow::carry_unsaved_notes(const QString& notes) { notes_->set_text(notes); }
+
 void EditorWindow::exit_question() {
+  if (program_.bring_open_question_forward()) return;
   QPointer<EditorWindow> self(this);
   AnswerCode answer = program_.ask(kQuitWindow);
   if (!self || answer != AnswerCode::kYes || program_.windows().ended()) return;
-  if (!write_changed_notes()) return;  // the notes stay in the pad, to be mended
-  program_.end_program();
+  program_.end_program();  // the notes are written on the way
 }
 
 bool EditorWindow::close_question() {
   // While the road compiles the request waits for the report, at which the
   // road hides the editor, text and all, for "上 一 步" to show again. (While
   // its save question is open the editor is the author's, and closing it
-  // takes the question with it.)
+  // takes the question with it.) Notes GBK cannot hold stay in the pad.
   if (program_.session().compiling()) {
     write_changed_notes();
     return false;
   }
-  bool refused = false;
   // Before the first save, and whenever the text changed since it was
-  // opened or last saved, the author is asked.
+  // opened or last saved, the author is asked, unless a question is open
+  // already: that one comes forward instead.
   std::optional<std::string> text = script_->text_gbk();
   if (!program_.session().script_saved() || !text || program_.session().text_changed(*text)) {
+    if (program_.bring_open_question_forward()) return false;
     platform::window::Answer answer = program_.dialogs().message_box(
         this, {wizard::close_question_text(), std::string(wizard::kProgramTitle), platform::window::Icon::kQuestion,
                platform::window::Buttons::kYesNo, platform::window::Answer::kNo});
     if (answer == platform::window::Answer::kYes) {
-      if (!write_changed_notes()) return false;
-      program_.end_program();
-      return false;  // the program has discarded the window already
+      program_.end_program();  // unless the author goes back to notes that cannot be saved
+      return false;            // the program has discarded the window already
     }
-    refused = true;
+    write_changed_notes();  // refused, yet the changed notes are written
+    return false;
   }
-  if (!write_changed_notes()) return false;
-  return !refused;
+  return program_.settle_notes(this);
 }
 
 }  // namespace zadkit::talewright

@@ -5,10 +5,12 @@
 // other request to close the window asks "您真的要退出吗?" until the script has
 // been saved, and whenever its text changed since it opened or was saved;
 // during the compile road it waits for the road's page, which hides the
-// window. The notes pad is read from note.dat when the window loads and, when
-// it changed, written back at every close request and after a yes to the quit
-// question. A text that GBK cannot hold is never saved: the window names its
-// first such character and line instead.
+// window. The notes pad is read from note.dat when the window loads (with a
+// notice when the file is not all GBK) and, when it changed, written back at
+// every close request and before the program ends, whichever way it ends. A
+// text that GBK cannot hold is never saved: the window names its first such
+// character and line instead, and notes that cannot be saved never keep the
+// author from quitting (the program asks whether to quit without them).
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -19,6 +21,7 @@ class QToolButton;
 
 namespace zadkit::platform::window {
 class TextArea;
+struct NotGbk;
 struct TreeNodeRef;
 }  // namespace zadkit::platform::window
 
@@ -44,17 +47,27 @@ class EditorWindow : public QWidget {
   // catalogue take no input.
   void set_busy(bool busy);
 
+  // Writes the notes pad to note.dat when it changed since it was loaded or
+  // last written (a file that cannot be written is shown in a message with
+  // the notes, and the notes count as written). False, and nothing written,
+  // while GBK cannot hold them; `refused` then names the first such
+  // character.
+  bool write_changed_notes(platform::window::NotGbk* refused = nullptr);
+  // The author chose to leave the changed notes unsaved: note.dat stays as it
+  // is, and nothing asks about them again.
+  void leave_notes_unsaved();
+  // Shows notes that an earlier editor could not save, still to be saved.
+  void carry_unsaved_notes(const QString& notes);
+
  private:
   void build();
   void load();
+  void load_notes();
   void refresh_status();
   void script_changed();
   void node_chosen(const platform::window::TreeNodeRef& node);
   void exit_question();
   bool close_question();
-  // Writes the notes pad to note.dat when it changed since it was loaded or
-  // last written; false (and a message) when GBK cannot hold it.
-  bool write_changed_notes();
 
   Talewright& program_;
   QTreeWidget* catalogue_ = nullptr;

@@ -299,29 +299,109 @@ TEST_F(EditorTest, TypedCharactersGbkCannotHoldAreNeverSaved) {
   EXPECT_EQ(program.windows().find(kCaptionWindow), dialog);
 }
 
-TEST_F(EditorTest, NotesAreWrittenOnlyWhenChangedAndOnlyAsGbk) {
+// 笔记文件中有不是GBK编码的内容，第一处在第 N 行。改正之前无法保存。 and the file on a line of its own
+std::string notes_not_all_gbk_notice(int line, const std::filesystem::path& file) {
+  return hex("B1 CA BC C7 CE C4 BC FE D6 D0 D3 D0 B2 BB CA C7 47 42 4B B1 E0 C2 EB B5 C4 C4 DA C8 DD A3 AC B5 DA D2 BB"
+             "B4 A6 D4 DA B5 DA") +
+         " " + std::to_string(line) + hex("20 D0 D0 A1 A3 B8 C4 D5 FD D6 AE C7 B0 CE DE B7 A8 B1 A3 B4 E6 A1 A3") +
+         "\r\n" + file.string();
+}
+// The refusal, then 要不保存笔记就退出吗?
+std::string quit_without_notes(int line, const std::string& code_point) {
+  return refused_save(kNotesWord, line, code_point) + "\r\n" +
+         hex("D2 AA B2 BB B1 A3 B4 E6 B1 CA BC C7 BE CD CD CB B3 F6 C2 F0 3F");
+}
+
+TEST_F(EditorTest, NotesThatAreNotGbkOpenWithANoticeAndAreWrittenOnlyOnceMended) {
   const std::string utf8_notes = "todo\r\n\xE8\xAF\xB4\xE6\x98\x8E\xEF\xBC\x9A\r\n";  // 说明： in UTF-8
   write_file(dir / "data" / "note.dat", utf8_notes);
-  open("GOTO a\r\n");
+  EditorWindow* editor = open("GOTO a\r\n");
+  ASSERT_EQ(dialogs.messages().size(), 1u);
+  EXPECT_BYTES_EQ(notes_not_all_gbk_notice(2, dir / "data" / "note.dat"), dialogs.messages()[0]);
   dialogs.answer(platform::window::Answer::kNo);
-  program.editor()->close();  // a close request, refused: the notes did not change
+  editor->close();  // a close request, refused: the notes did not change
   EXPECT_BYTES_EQ(utf8_notes, notes_file());
   dialogs.clear_shown();
 
-  // Changed, but holding what GBK cannot hold: refused, and the program stays.
-  wt::type_text(program.editor(), "Text2", "x");
+  // Changed, they cannot be saved: quitting asks, and 否 goes back to the notes.
+  wt::type_text(editor, "Text2", "x");
   answer_with(kQuitWindow, "Command1");
-  wt::click(program.editor(), "Command1");
+  dialogs.answer(platform::window::Answer::kNo);
+  wt::click(editor, "Command1");
   EXPECT_FALSE(ended);
-  ASSERT_EQ(dialogs.messages().size(), 1u);
-  EXPECT_BYTES_EQ(refused_save(kNotesWord, 2, "U+FFFD"), dialogs.messages()[0]);
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+  const platform::window::ShownDialog& question = dialogs.shown()[0];
+  EXPECT_BYTES_EQ(quit_without_notes(2, "U+FFFD"), question.text);
+  EXPECT_EQ(question.buttons, platform::window::Buttons::kYesNo);
+  EXPECT_EQ(question.default_button, platform::window::Answer::kNo);
+  EXPECT_TRUE(wt::focus_is_on(editor, "Text2"));
   EXPECT_BYTES_EQ(utf8_notes, notes_file());
 
   // Mended, they are written.
-  program.editor()->notes_box()->set_text(u("todo\r\n说明："));
-  wt::click(program.editor(), "Command1");
+  editor->notes_box()->set_text(u("todo\r\n说明："));
+  wt::click(editor, "Command1");
   EXPECT_TRUE(ended);
   EXPECT_BYTES_EQ("todo\r\n" + hex("CB B5 C3 F7 A3 BA") + "\r\n", notes_file());
+}
+
+// However the author leaves, notes GBK cannot hold never keep them in: 是
+// ends the program and leaves the notes file as it was.
+TEST_F(EditorTest, NotesGbkCannotHoldAskBeforeTheyAreLeftBehind) {
+  struct Case {
+    const char* name;
+    std::string file;  // note.dat
+    const char* typed;
+    int line;
+    const char* code_point;
+    bool close_box;  // else "退  出"
+  } cases[] = {
+      {"UTF-8 notes edited, 退  出", "a\r\n\xE2\x82\xAC\r\n", "x", 2, "U+FFFD", false},
+      {"UTF-8 notes edited, the close box", "\xE2\x82\xAC\r\n", "x", 1, "U+FFFD", true},
+      {"an emoji typed, 退  出", "a\r\n", "\xF0\x9F\x98\x80", 1, "U+1F600", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Talewright run(dialogs, program.session().places());
+    bool run_ended = false;
+    run.windows().set_exit_handler([&](int) { run_ended = true; });
+    write_file(dir / "data" / "note.dat", c.file);
+    write_file(dir / "1-1.txt", "GOTO a\r\n");
+    run.start(dir / "1-1.txt");
+    dialogs.clear_shown();
+    run.editor()->notes_box()->insertPlainText(u(c.typed));  // at the start
+    if (c.close_box) {
+      dialogs.answer(platform::window::Answer::kYes);  // 您真的要退出吗?
+      dialogs.answer(platform::window::Answer::kYes);  // without the notes
+      wt::close_by_user(run.editor());
+    } else {
+      clock.during_rest = [&] {
+        if (QWidget* quit = run.windows().find(kQuitWindow)) wt::click(quit, "Command1");
+      };
+      dialogs.answer(platform::window::Answer::kYes);
+      wt::click(run.editor(), "Command1");
+    }
+    EXPECT_TRUE(run_ended);
+    ASSERT_FALSE(dialogs.shown().empty());
+    EXPECT_BYTES_EQ(quit_without_notes(c.line, c.code_point), dialogs.shown().back().text);
+    EXPECT_BYTES_EQ(c.file, notes_file());
+    clock.during_rest = nullptr;
+  }
+}
+
+// A note.dat that the author made a link (to a copy kept in step elsewhere)
+// stays a link: the notes go where it leads.
+TEST_F(EditorTest, ANotesFileThatIsALinkIsWrittenWhereItLeads) {
+  std::filesystem::create_directory(dir / "synced");
+  write_file(dir / "synced" / "notes.txt", "a\r\n");
+  std::filesystem::create_symlink(dir / "synced" / "notes.txt", dir / "data" / "note.dat");
+  EditorWindow* editor = open("GOTO a\r\n");
+  EXPECT_EQ(editor->notes_box()->text_gbk(), "a\r\n");
+  wt::type_text(editor, "Text2", "b");
+  answer_with(kQuitWindow, "Command1");
+  wt::click(editor, "Command1");
+  EXPECT_TRUE(ended);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "data" / "note.dat"));
+  EXPECT_EQ(read_file(dir / "synced" / "notes.txt"), "ba\r\n\r\n");
 }
 
 TEST_F(EditorTest, OnceSavedACloseAsksNothingAndTheLastCloseEndsTheProgram) {

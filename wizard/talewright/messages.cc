@@ -29,7 +29,7 @@ std::string refused_path_message(const RoadPlanning& planning) {
   if (planning.outcome == RoadPlanning::Outcome::kNameTooLong) {
     return gbk("脚本文件名太长，无法编译：文件名最多 ") + std::to_string(script::kMaxScriptNameBytes) +
            gbk(" 字节，去掉扩展名后最多 ") + std::to_string(script::kMaxBaseNameBytes) +
-           gbk(" 字节（一个汉字占 2 字节）：") + platform::path_for_message(planning.refused_path);
+           gbk(" 字节（一个汉字占 2 字节）：") + path_text(planning.refused_path);
   }
   std::string what;
   switch (planning.refused) {
@@ -62,12 +62,21 @@ std::string not_all_gbk_message(std::size_t line) {
          gbk(" 行。改正之前无法保存。");
 }
 
+std::string notes_not_all_gbk_message(std::size_t line, const std::filesystem::path& notes_file) {
+  return gbk("笔记文件中有不是GBK编码的内容，第一处在第") + " " + std::to_string(line) +
+         gbk(" 行。改正之前无法保存。") + "\r\n" + path_text(notes_file);
+}
+
 std::string script_not_gbk_message(const platform::window::NotGbk& where) {
   return gbk("脚本") + line_and_character(where) + gbk("，无法保存。");
 }
 
 std::string notes_not_gbk_message(const platform::window::NotGbk& where) {
   return gbk("笔记") + line_and_character(where) + gbk("，无法保存。");
+}
+
+std::string quit_without_notes_question(const platform::window::NotGbk& where) {
+  return notes_not_gbk_message(where) + "\r\n" + gbk("要不保存笔记就退出吗?");
 }
 
 std::string field_not_gbk_message(const platform::window::NotGbk& where, bool with_line) {

@@ -23,10 +23,16 @@ std::string road_start_message(const std::filesystem::path& script, const wizard
 // shows U+FFFD there, and the text cannot be saved until that is mended.
 std::string not_all_gbk_message(std::size_t line);
 
+// The same for the notes file: the editor shows U+FFFD there, and the file
+// is kept as it is until the notes are edited and mended.
+std::string notes_not_all_gbk_message(std::size_t line, const std::filesystem::path& notes_file);
+
 // A text that GBK cannot hold, refused: the script's or the notes' text on
 // saving, or a field of a dialog or page (its line only when it has several).
 std::string script_not_gbk_message(const platform::window::NotGbk& where);
 std::string notes_not_gbk_message(const platform::window::NotGbk& where);
+// The notes' refusal, asking whether to quit without saving them.
+std::string quit_without_notes_question(const platform::window::NotGbk& where);
 std::string field_not_gbk_message(const platform::window::NotGbk& where, bool with_line);
 
 // Why the notes could not be written, with the notes themselves, so that

@@ -72,6 +72,15 @@ TEST(Messages, RoadThatStopsBeforeItsQuestion) {
            "B6 E0 20") +
            "49" + hex("20 D7 D6 BD DA A3 AC C8 A5 B5 F4 C0 A9 D5 B9 C3 FB BA F3 D7 EE B6 E0 20") + "45" +
            hex("20 D7 D6 BD DA A3 A8 D2 BB B8 F6 BA BA D7 D6 D5 BC 20 32 20 D7 D6 BD DA A3 A9 A3 BA") + "/rpg/1-1.txt"},
+      // ...and a path GBK cannot hold names the character: /rpg/<U+D55C>/1-1.txt
+      {{RoadStart::Outcome::kPlanRefused,
+        "",
+        {RoadPlanning::Outcome::kNameTooLong, RoadPlanning::Refused::kScript, "/rpg/\xED\x95\x9C/1-1.txt", {}}},
+       hex("BD C5 B1 BE CE C4 BC FE C3 FB CC AB B3 A4 A3 AC CE DE B7 A8 B1 E0 D2 EB A3 BA CE C4 BC FE C3 FB D7 EE"
+           "B6 E0 20") +
+           "49" + hex("20 D7 D6 BD DA A3 AC C8 A5 B5 F4 C0 A9 D5 B9 C3 FB BA F3 D7 EE B6 E0 20") + "45" +
+           hex("20 D7 D6 BD DA A3 A8 D2 BB B8 F6 BA BA D7 D6 D5 BC 20 32 20 D7 D6 BD DA A3 A9 A3 BA") +
+           "/rpg/<U+D55C>/1-1.txt"},
       {{RoadStart::Outcome::kPlanRefused,
         "",
         {RoadPlanning::Outcome::kNotGbk, RoadPlanning::Refused::kLogFolder, "/run/zk", {}}},

@@ -1,5 +1,6 @@
 #include "wizard/talewright/notice_window.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QToolButton>
 
@@ -45,6 +46,10 @@ QLabel* build_frame(QWidget* form, std::string_view name, std::string_view gbk_t
 
 NoticeWindow::NoticeWindow(NoticeKind notice_kind, std::function<void()> close_me) {
   text_ = build_frame(this, "frmerr", "", 1335);
+  // It has nothing to type into or click: the keys go on to the window the
+  // author was typing in.
+  setAttribute(Qt::WA_ShowWithoutActivating);
+  setWindowFlag(Qt::WindowDoesNotAcceptFocus);
   // The three pictures lie at the same place; the kind shows one of them.
   const struct {
     const char* name;
@@ -72,13 +77,37 @@ QuestionWindow::QuestionWindow(QWidget* owner, std::string_view name, std::strin
                                                    QRect(2760, 1200, 615, 615));
   auto* no = platform::window::add_picture_button(this, "Command2", platform::gbk("否"), artwork(Artwork::kNo),
                                                   QRect(3840, 1200, 615, 615));
+  no_ = no;
   connect(yes, &QToolButton::clicked, this, [this] { answer_with(AnswerCode::kYes); });
   connect(no, &QToolButton::clicked, this, [this] { answer_with(AnswerCode::kNo); });
+  yes->setFocus();
   // A close that the caller did not order counts as "否".
   platform::window::intercept_close(this, [this] {
     if (answer_ == AnswerCode::kWaiting) answer_ = AnswerCode::kNo;
     return true;
   });
+}
+
+bool QuestionWindow::event(QEvent* event) {
+  // The focus frame shows from the start, not only once Tab was pressed: the
+  // style draws it only in a window marked as changed by the keyboard, and
+  // the mark set before the window is shown does not last.
+  if (event->type() == QEvent::WindowActivate) setAttribute(Qt::WA_KeyboardFocusChange);
+  return QWidget::event(event);
+}
+
+void QuestionWindow::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      answer_with(focusWidget() == no_ ? AnswerCode::kNo : AnswerCode::kYes);
+      return;
+    case Qt::Key_Escape:
+      answer_with(AnswerCode::kNo);
+      return;
+    default:
+      QWidget::keyPressEvent(event);
+  }
 }
 
 void QuestionWindow::answer_with(AnswerCode code) {

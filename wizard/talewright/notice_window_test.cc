@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QImage>
 #include <QLabel>
+#include <QTest>
+#include <QWindow>
 
 #include "platform/codec.h"
 #include "platform/window/look.h"
@@ -52,7 +56,7 @@ TEST_F(NoticeTest, KindChoosesThePictureWhenTheNoticeIsCreated) {
     program.session().answers().notice_kind = c.kind;
     NoticeWindow* notice = program.touch_notice();
     notice->set_text(gbk("正在编译，请稍候..."));
-    program.windows().show(kNoticeWindow);
+    notice->show();
     program.session().answers().notice_kind = NoticeKind::kExclamation;  // read at creation only
     EXPECT_EQ(shown_pictures(notice), std::vector<std::string>{c.picture}) << c.picture;
     EXPECT_EQ(notice->size(), QSize(351, 130));
@@ -65,14 +69,14 @@ TEST_F(NoticeTest, KindChoosesThePictureWhenTheNoticeIsCreated) {
 
 TEST_F(NoticeTest, TimerClosesTheNoticeUnlessItIsStopped) {
   program.session().answers().notice_kind = NoticeKind::kExclamation;
-  program.windows().show(kNoticeWindow);
+  program.touch_notice()->show();
   EXPECT_EQ(platform::window::find_timer(program.touch_notice(), "Timer1")->interval(), 1500);
   EXPECT_TRUE(wt::fire_timer(program.touch_notice(), "Timer1"));
   EXPECT_EQ(program.windows().find(kNoticeWindow), nullptr);
 
   program.session().answers().notice_kind = NoticeKind::kInformation;
   program.touch_notice()->stop_timer();
-  program.windows().show(kNoticeWindow);
+  program.touch_notice()->show();
   EXPECT_FALSE(wt::fire_timer(program.touch_notice(), "Timer1"));
   EXPECT_NE(program.windows().find(kNoticeWindow), nullptr);
 }
@@ -91,9 +95,12 @@ TEST_F(NoticeTest, QuestionGivesTheLastAnswerBeforeThePoll) {
   for (const auto& c : cases) {
     int rests = 0;
     clock.during_rest = [&] {
-      if (++rests != 1) return;
       QWidget* question = program.windows().find(c.window);
       ASSERT_NE(question, nullptr);
+      if (++rests != 1) {
+        question->close();  // the keys did not answer: it would wait for ever
+        return;
+      }
       EXPECT_TRUE(question->isVisible());
       EXPECT_EQ(wt::text_of(question, "lbltxt"),
                 QString::fromUtf8(c.window == kSaveWindow ? "保存完成，要编译吗?" : "真的要不保存就退出吗?"));
@@ -109,6 +116,62 @@ TEST_F(NoticeTest, QuestionGivesTheLastAnswerBeforeThePoll) {
   }
   EXPECT_EQ(program.session().answers().save_answer, AnswerCode::kNo);
   EXPECT_EQ(program.session().answers().quit_answer, AnswerCode::kNo);
+}
+
+// Keys on a question, as the keyboard delivers them to the window that has
+// the focus: Enter answers the button with the focus (是 when the question
+// opens), Esc answers 否.
+TEST_F(NoticeTest, KeysAnswerTheQuestionFromTheButtonWithTheFocus) {
+  struct Case {
+    std::string_view window;
+    std::vector<Qt::Key> keys;
+    AnswerCode expected;
+  } cases[] = {
+      {kSaveWindow, {Qt::Key_Return}, AnswerCode::kYes},
+      {kQuitWindow, {Qt::Key_Enter}, AnswerCode::kYes},  // the keypad's
+      {kSaveWindow, {Qt::Key_Escape}, AnswerCode::kNo},
+      {kQuitWindow, {Qt::Key_Tab, Qt::Key_Return}, AnswerCode::kNo},
+      {kSaveWindow, {Qt::Key_Tab, Qt::Key_Space}, AnswerCode::kNo},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.keys.size()) + " keys on " + std::string(c.window));
+    int rests = 0;
+    clock.during_rest = [&] {
+      QWidget* question = program.windows().find(c.window);
+      ASSERT_NE(question, nullptr);
+      if (++rests != 1) {
+        question->close();  // the keys did not answer: it would wait for ever
+        return;
+      }
+      ASSERT_TRUE(wt::focus_is_on(question, "Command1"));
+      for (Qt::Key key : c.keys) QTest::keyClick(QApplication::focusWindow(), key);
+    };
+    EXPECT_EQ(program.ask(c.window), c.expected);
+    EXPECT_EQ(rests, 1);
+  }
+}
+
+// The button with the focus shows it: the default button is drawn framed
+// when the question opens, and without the frame once the focus moves on.
+TEST_F(NoticeTest, TheDefaultButtonShowsTheFocus) {
+  int rests = 0;
+  clock.during_rest = [&] {
+    QWidget* question = program.windows().find(kSaveWindow);
+    if (++rests != 1) {
+      question->close();  // the keys did not answer
+      return;
+    }
+    ASSERT_TRUE(wt::focus_is_on(question, "Command1"));
+    auto* yes = wt::find<QWidget>(question, "Command1");
+    const QImage focused = yes->grab().toImage();
+    wt::grab_window(question, "talewright_save_focus");
+    QTest::keyClick(QApplication::focusWindow(), Qt::Key_Tab);
+    EXPECT_TRUE(wt::focus_is_on(question, "Command2"));
+    EXPECT_NE(focused, yes->grab().toImage());
+    QTest::keyClick(QApplication::focusWindow(), Qt::Key_Escape);
+  };
+  EXPECT_EQ(program.ask(kSaveWindow), AnswerCode::kNo);
+  EXPECT_EQ(rests, 1);
 }
 
 }  // namespace

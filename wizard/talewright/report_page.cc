@@ -47,7 +47,10 @@ class ReportPage : public QWidget {
     });
     connect(next, &QToolButton::clicked, this, [this] {
       leave();
-      program_.windows().close(kEditorWindow);
+      // The editor goes, its changed notes written; notes that cannot be
+      // saved keep it, hidden, until the program's end asks about them.
+      EditorWindow* editor = program_.editor();
+      if (editor == nullptr || editor->write_changed_notes()) program_.windows().close(kEditorWindow);
       program_.windows().show(window_of(wizard::Session::next(Page::kReport)));
       program_.windows().close(kReportWindow);
     });
@@ -123,11 +126,8 @@ RoadStart save_for_road(Talewright& program, EditorWindow* editor, const std::st
 void compile_road(Talewright& program) {
   EditorWindow* editor = program.editor();
   if (editor == nullptr) return;
-  if (program.session().road_under_way()) {
-    // The question of the road under way comes to the front.
-    if (program.windows().find(kSaveWindow)) program.windows().show(kSaveWindow);
-    return;
-  }
+  // The question of a road under way, or the quit question, comes to the front.
+  if (program.bring_open_question_forward() || program.session().road_under_way()) return;
   // A text that GBK cannot hold is not saved at all: nothing in it is replaced.
   std::optional<std::string> text = editor->script_box()->text_gbk();
   if (!text) {

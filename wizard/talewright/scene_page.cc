@@ -27,7 +27,11 @@ class ScenePage : public QWidget {
     platform::window::add_label(this, "labelfilename", gbk("请输入脚本文件的保存路径：(文件名为X-X.txt形式)"),
                                 QRect(360, 1320, 8400, 300));
     file_name_ = platform::window::add_text_box(this, "txtfilename", "", QRect(360, 1680, 7800, 330));
-    file_name_->setEnabled(false);
+    // The path comes from the save dialog and cannot be typed, yet a click
+    // into the box takes the focus there, so that keys typed next do not land
+    // in the scene name; Tab passes it by.
+    file_name_->setReadOnly(true);
+    file_name_->setFocusPolicy(Qt::ClickFocus);
     platform::window::set_colours(file_name_, QColor(Qt::black), QColor(Qt::white));
     auto* browse = platform::window::add_picture_button(this, "Command1", "", artwork(Artwork::kBrowse),
                                                         QRect(8280, 1650, 480, 390));

@@ -8,6 +8,7 @@
 #include "platform/window/application.h"
 #include "platform/window/pause.h"
 #include "platform/window/picture.h"
+#include "platform/window/text_area.h"
 #include "wizard/talewright/artwork.h"
 #include "wizard/talewright/caption_dialog.h"
 #include "wizard/talewright/editor_window.h"
@@ -98,7 +99,9 @@ NoticeWindow* Talewright::show_notice(wizard::NoticeKind kind, std::string_view 
   session_.answers().notice_kind = kind;
   NoticeWindow* notice = touch_notice();
   notice->set_text(gbk_text);
-  windows_.show(kNoticeWindow);
+  // In front, without taking the keyboard from the window the author types in.
+  notice->show();
+  notice->raise();
   return notice;
 }
 
@@ -120,9 +123,27 @@ AnswerCode Talewright::ask(std::string_view window) {
   return code == AnswerCode::kWaiting ? AnswerCode::kNo : code;
 }
 
+bool Talewright::bring_open_question_forward() {
+  for (std::string_view question : {kSaveWindow, kQuitWindow}) {
+    QWidget* window = windows_.find(question);
+    if (window != nullptr && window->isVisible()) {
+      windows_.show(question);
+      return true;
+    }
+  }
+  return false;
+}
+
 EditorWindow* Talewright::open_editor() {
+  std::optional<QString> unsaved_notes;
+  if (EditorWindow* earlier = editor(); earlier != nullptr && !earlier->write_changed_notes()) {
+    unsaved_notes = earlier->notes_box()->text();
+    windows_.discard(kEditorWindow);
+  }
   windows_.close(kEditorWindow);
-  return dynamic_cast<EditorWindow*>(windows_.show(kEditorWindow));
+  auto* opened = dynamic_cast<EditorWindow*>(windows_.show(kEditorWindow));
+  if (opened != nullptr && unsaved_notes) opened->carry_unsaved_notes(*unsaved_notes);
+  return opened;
 }
 
 EditorWindow* Talewright::editor() { return windows_.find_as<EditorWindow>(kEditorWindow); }
@@ -142,7 +163,36 @@ void Talewright::write_notes_file(std::string_view notes, QWidget* owner) {
   }
 }
 
-void Talewright::end_program() { windows_.end_program(); }
+bool Talewright::settle_notes(EditorWindow* editor) {
+  platform::window::NotGbk refused;
+  if (editor->write_changed_notes(&refused)) return true;
+  platform::window::Answer answer = dialogs_.message_box(
+      editor, {quit_without_notes_question(refused), std::string(wizard::kProgramTitle),
+               platform::window::Icon::kQuestion, platform::window::Buttons::kYesNo, platform::window::Answer::kNo});
+  if (answer == platform::window::Answer::kYes) {
+    editor->leave_notes_unsaved();
+    return true;
+  }
+  back_to_notes(editor);
+  return false;
+}
+
+void Talewright::back_to_notes(EditorWindow* editor) {
+  // The page that led out (a report, the finish page, a page of a new pass)
+  // goes; the editor is the page again.
+  for (Page page : {Page::kChoose, Page::kWelcome, Page::kScene, Page::kEvents, Page::kLead, Page::kReport,
+                    Page::kFinish}) {
+    windows_.close(window_of(page));
+  }
+  windows_.show(kEditorWindow);
+  editor->notes_box()->setFocus();
+}
+
+void Talewright::end_program() {
+  if (windows_.ended()) return;
+  if (EditorWindow* open = editor(); open != nullptr && !settle_notes(open)) return;
+  windows_.end_program();
+}
 
 void Talewright::end_when_no_window_is_open() {
   // Checked after the current event, once the closing window is gone.

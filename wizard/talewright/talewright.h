@@ -67,7 +67,7 @@ class Talewright {
   NoticeWindow* touch_notice();
   // Shows the notice with a text (GBK): the kind of the next notice := `kind`,
   // then the notice touched (a notice still there keeps its picture), given the
-  // text and shown.
+  // text and shown in front, the active window and its focus left as they are.
   NoticeWindow* show_notice(wizard::NoticeKind kind, std::string_view gbk_text);
 
   // Asks the question of `window` (kQuitWindow or kSaveWindow): its answer
@@ -76,8 +76,14 @@ class Talewright {
   // Gives the code (kNo when the program ended meanwhile).
   wizard::AnswerCode ask(std::string_view window);
 
+  // One question at a time: when a question (kQuitWindow or kSaveWindow) is
+  // open, it is brought to the front and true returned; a button that would
+  // ask another question then does nothing else.
+  bool bring_open_question_forward();
+
   // Opens the editor for the session's script; an editor that is still
-  // there (hidden) is closed first as a close request closes it.
+  // there (hidden) is closed first as a close request closes it, and notes
+  // in it that could not be saved go on in the new one.
   EditorWindow* open_editor();
   EditorWindow* editor();  // null when it is not open
 
@@ -93,13 +99,24 @@ class Talewright {
   // that holds the notes.
   void write_notes_file(std::string_view notes, QWidget* owner);
 
-  // Ends the program at once, without a question.
+  // Before `editor` goes: its changed notes are written. Notes that GBK
+  // cannot hold ask whether to quit without them; true when they are written
+  // or left as the author chose, false when the author went back to them
+  // (the editor is then the page shown, the focus in its notes).
+  bool settle_notes(EditorWindow* editor);
+
+  // Ends the program at once. The one thing it asks first: an editor's
+  // changed notes are written (hidden editor or not), and notes that cannot
+  // be saved ask whether to quit without them; the author's "否" keeps the
+  // program, back at the notes.
   void end_program();
   // Ends the program, after the current event, when no window of it is shown.
   void end_when_no_window_is_open();
 
  private:
   wizard::AnswerCode& answer_of(std::string_view window);
+  // The editor shown as the one page, the focus in its notes.
+  void back_to_notes(EditorWindow* editor);
 
   platform::window::Dialogs& dialogs_;
   wizard::Session session_;

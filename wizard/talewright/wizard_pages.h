@@ -33,8 +33,9 @@ void add_report_page(Talewright& program);
 
 // The compile road: saves the editor's text, asks whether to compile, then
 // either shows the finish page or compiles, stamps, shows the report page and
-// removes the intermediate files. A second start while one is under way
-// brings its question to the front.
+// removes the intermediate files. A start while a question is open (its own,
+// or the quit question) brings that question to the front and does nothing
+// else.
 void compile_road(Talewright& program);
 
 // The system's short date and a 24-hour time, as GBK text.

@@ -622,6 +622,202 @@ TEST_F(PagesTest, ClosingTheEditorDuringTheRoadKeepsTheAuthorsText) {
   EXPECT_EQ(editor_text(), edited + "\r\n");
 }
 
+// Notes typed in the pad are written once, whichever way the program ends;
+// notes left as they were are not written at all.
+TEST_F(PagesTest, TypedNotesAreWrittenWhicheverWayTheProgramEnds) {
+  using platform::window::Answer;
+  struct Way {
+    const char* name;
+    const char* save_answer;  // the button that answers "保存完成，要编译吗?"; nullptr: "完  成" is not clicked
+    std::function<void(Talewright&)> out;
+  };
+  auto click_in = [](Talewright& run, std::string_view window, const char* button) {
+    QWidget* shown = run.windows().find(window);
+    ASSERT_TRUE(shown && shown->isVisible()) << window;
+    wt::click(shown, button);
+  };
+  const std::vector<Way> ways = {
+      {"the report page's 退出", "Command1", [&](Talewright& run) { click_in(run, kReportWindow, "Command2"); }},
+      {"the report page's 下一步, then 完成", "Command1",
+       [&](Talewright& run) {
+         click_in(run, kReportWindow, "Command1");
+         click_in(run, kFinishWindow, "Command1");
+       }},
+      {"完成 on the finish page after 否", "Command2",
+       [&](Talewright& run) { click_in(run, kFinishWindow, "Command1"); }},
+      {"the start page's corner after 否 and 上一步", "Command2",
+       [&](Talewright& run) {
+         click_in(run, kFinishWindow, "cmdback");
+         click_in(run, kChooseWindow, "Command3");
+       }},
+      {"the welcome page's 退出 after 否, 上一步 and 新建", "Command2",
+       [&](Talewright& run) {
+         click_in(run, kFinishWindow, "cmdback");
+         click_in(run, kChooseWindow, "Command1");
+         click_in(run, kWelcomeWindow, "cmdquit");
+       }},
+      {"the editor's 退出", nullptr,
+       [&](Talewright& run) {
+         clock.during_rest = [&] {
+           if (QWidget* quit = run.windows().find(kQuitWindow)) wt::click(quit, "Command1");
+         };
+         wt::click(run.editor(), "Command1");
+       }},
+      {"the editor's close box", nullptr,
+       [&](Talewright& run) {
+         dialogs.answer(Answer::kYes);
+         wt::close_by_user(run.editor());
+       }},
+      {"the editor's close box after the report's 上一步", "Command1",
+       [&](Talewright& run) {
+         click_in(run, kReportWindow, "cmdback");
+         wt::close_by_user(run.editor());
+       }},
+  };
+  for (bool typed : {true, false}) {
+    for (const Way& way : ways) {
+      SCOPED_TRACE(std::string(way.name) + (typed ? ", notes typed" : ", notes untouched"));
+      const std::string old_notes = typed ? "old\r\n" : "old";  // read and written back, it would gain a CR LF
+      write_file(dir / "data" / "note.dat", old_notes);
+      write_file(dir / "1-1.txt", "CALLBACK");
+      Talewright run(dialogs, program.session().places());
+      bool run_ended = false;
+      run.windows().set_exit_handler([&](int) { run_ended = true; });
+      run.start(dir / "1-1.txt");
+      if (typed) wt::type_text(run.editor(), "Text2", u("new "));
+      if (way.save_answer) {
+        clock.during_rest = [&] {
+          if (QWidget* save = run.windows().find(kSaveWindow)) wt::click(save, way.save_answer);
+        };
+        wt::click(run.editor(), "Command4");
+      }
+      way.out(run);
+      flush();
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(run_ended);
+      EXPECT_EQ(read_file(dir / "data" / "note.dat"), typed ? "new old\r\n\r\n" : old_notes);
+      clock.during_rest = nullptr;
+    }
+  }
+}
+
+// Notes that cannot be saved, in an editor that the road hid: the author is
+// asked before the program ends, and 否 brings the editor back with the focus
+// in the notes.
+TEST_F(PagesTest, NotesThatCannotBeSavedBringTheHiddenEditorBack) {
+  const std::string utf8_notes = "\xE2\x82\xAC\r\n";  // € in UTF-8
+  write_file(dir / "data" / "note.dat", utf8_notes);
+  write_file(dir / "1-1.txt", "CALLBACK");
+  program.start(dir / "1-1.txt");
+  EditorWindow* editor = program.editor();
+  wt::type_text(editor, "Text2", "x");
+  answer_with(kSaveWindow, "Command2");
+  wt::click(editor, "Command4");
+  ASSERT_FALSE(editor->isVisible());
+  dialogs.clear_shown();
+
+  dialogs.answer(platform::window::Answer::kNo);
+  wt::click(page(kFinishWindow), "Command1");
+  flush();
+  EXPECT_FALSE(ended);
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+  EXPECT_EQ(dialogs.shown()[0].buttons, platform::window::Buttons::kYesNo);
+  EXPECT_EQ(shown(kEditorWindow), editor);
+  EXPECT_FALSE(program.windows().find(kFinishWindow));
+  EXPECT_TRUE(wt::focus_is_on(editor, "Text2"));
+
+  // Asked again at the next way out; 是 ends the program, the file as it was.
+  dialogs.answer(platform::window::Answer::kYes);
+  answer_with(kQuitWindow, "Command1");
+  wt::click(editor, "Command1");
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(read_file(dir / "data" / "note.dat"), utf8_notes);
+}
+
+// One question at a time: while one is open, a button or a close request that
+// would ask another brings the open one forward instead.
+TEST_F(PagesTest, WhileAQuestionIsOpenNoOtherIsStackedOnIt) {
+  enum class Then { kQuit, kFinish, kCloseBox };
+  struct Case {
+    const char* name;
+    const char* first_button;  // on the editor: Command4 asks "保存完成，要编译吗?", Command1 "真的要不保存就退出吗?"
+    std::string_view first;
+    Then then;
+  } cases[] = {
+      {"退出 while the save question is open", "Command4", kSaveWindow, Then::kQuit},
+      {"完成 while the quit question is open", "Command1", kQuitWindow, Then::kFinish},
+      {"退出 while the quit question is open", "Command1", kQuitWindow, Then::kQuit},
+      {"the close box while the quit question is open", "Command1", kQuitWindow, Then::kCloseBox},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    program.windows().discard(kEditorWindow);
+    write_file(dir / "1-1.txt", "CALLBACK");
+    program.session().open_script(dir / "1-1.txt");
+    EditorWindow* editor = program.open_editor();
+    wt::type_text(editor, "Text1", "@ typed\n");
+    const std::string file_before = read_file(dir / "1-1.txt");
+    dialogs.clear_shown();
+    int rests = 0;
+    clock.during_rest = [&] {
+      QWidget* first = shown(c.first);
+      if (!first) return;
+      if (rests++ == 0) {
+        editor->activateWindow();  // a click into the editor
+        switch (c.then) {
+          case Then::kQuit:
+            wt::click(editor, "Command1");
+            break;
+          case Then::kFinish:
+            wt::click(editor, "Command4");
+            break;
+          case Then::kCloseBox:
+            EXPECT_FALSE(wt::close_by_user(editor));
+            break;
+        }
+        EXPECT_EQ(wt::shown_windows("save") + wt::shown_windows("quit"), 1);
+        EXPECT_TRUE(dialogs.shown().empty());
+        EXPECT_EQ(QApplication::activeWindow(), first);
+        if (c.then == Then::kFinish) {
+          EXPECT_EQ(read_file(dir / "1-1.txt"), file_before);
+        }
+        return;
+      }
+      // 否 on every question that is open, so that a stacked one ends too.
+      for (std::string_view question : {kSaveWindow, kQuitWindow}) {
+        if (QWidget* open = shown(question)) wt::click(open, "Command2");
+      }
+    };
+    wt::click(editor, c.first_button);
+    EXPECT_GE(rests, 2);
+    EXPECT_FALSE(ended);
+    EXPECT_EQ(wt::shown_windows("save") + wt::shown_windows("quit"), 0);
+    clock.during_rest = nullptr;
+  }
+}
+
+// Keys as the keyboard sends them: to the window that has the focus.
+void type_keys(std::string_view keys) {
+  for (char key : keys) QTest::keyClick(QApplication::focusWindow(), key);
+}
+
+// A click into the path box gives it the focus, so that a path typed then does
+// not land in the scene name; the box takes no typing (the path comes from the
+// save dialog).
+TEST_F(PagesTest, AClickIntoThePathBoxTakesTheFocusFromTheSceneName) {
+  QWidget* step1 = to_scene_page();
+  step1->activateWindow();
+  ASSERT_TRUE(wt::focus_is_on(step1, "txtscenename"));
+  type_keys("ab");
+  auto* path_box = wt::find<QLineEdit>(step1, "txtfilename");
+  QTest::mouseClick(path_box, Qt::LeftButton, {}, path_box->rect().center());
+  EXPECT_TRUE(wt::focus_is_on(step1, "txtfilename"));
+  type_keys("/tmp/x");
+  EXPECT_EQ(wt::text_of(step1, "txtscenename"), u("ab"));
+  EXPECT_EQ(wt::text_of(step1, "txtfilename"), u(""));
+  EXPECT_TRUE(program.session().script_path().empty());
+}
+
 TEST_F(PagesTest, PicturesOfEveryPage) {
   QWidget* choose = program.windows().show(kChooseWindow);
   wt::grab_window(choose, "talewright_choose");
