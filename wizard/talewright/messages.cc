@@ -11,12 +11,8 @@ using wizard::RoadPlanning;
 using wizard::RoadStart;
 using wizard::TextRead;
 
-// A path in a message: its GBK form; where GBK cannot hold a character of it,
-// that character's code ("<U+D55C>"), so that the rest stays readable rather
-// than its bytes being taken for GBK.
-std::string path_text(const std::filesystem::path& path) {
-  return platform::gbk_naming_characters(path.string(), "<", ">").value_or(platform::path_for_message(path));
-}
+// A path in a message, a character GBK cannot hold by its code ("<U+D55C>").
+std::string path_text(const std::filesystem::path& path) { return platform::path_for_message(path, "<", ">"); }
 
 // The file, then the system's reason in brackets on a line of its own.
 std::string file_and_reason(const std::filesystem::path& file, std::string_view reason) {
