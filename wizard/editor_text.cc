@@ -87,9 +87,12 @@ std::optional<std::filesystem::path> notes_path() {
   return *folder / kNotesFileName;
 }
 
-std::string load_notes(const std::optional<std::filesystem::path>& path) {
+TextRead load_notes(const std::optional<std::filesystem::path>& path) {
   if (!path) return {};
-  return read_text_file(*path).text;
+  TextRead read = read_text_file(*path);
+  std::error_code ec;
+  if (read.outcome == TextRead::Outcome::kCannotOpen && !std::filesystem::exists(*path, ec) && !ec) return {};
+  return read;
 }
 
 bool write_notes(const std::optional<std::filesystem::path>& path, std::string_view notes, std::string* reason) {

@@ -48,9 +48,12 @@ std::optional<std::size_t> first_line_not_gbk(std::string_view text);
 // (no home folder).
 std::optional<std::filesystem::path> notes_path();
 
-// The notes pad's first text: the lines of note.dat, or what could be read of
-// them (a missing or unreadable file gives an empty pad, without a message).
-std::string load_notes(const std::optional<std::filesystem::path>& path);
+// The notes pad's first text, the lines of note.dat, and how it was read:
+// kRead also where there is no note.dat yet (an empty pad). Any other outcome
+// means note.dat holds more than the pad received (too large, a failed read,
+// a file that is there but cannot be opened), so that writing the pad back
+// would lose the rest of it.
+TextRead load_notes(const std::optional<std::filesystem::path>& path);
 
 // Writes the notes pad's text and one CR LF as note.dat, creating its folder
 // when needed and replacing the file whole; a link at note.dat is followed. False when there is no path (no

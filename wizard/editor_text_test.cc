@@ -60,14 +60,15 @@ TEST(EditorText, NotesLiveInTheUserDataFolderAndGainOneLinePerRoundTrip) {
   ASSERT_TRUE(path);
   EXPECT_EQ(*path, dir / "zadkit" / "note.dat");
 
-  EXPECT_EQ(load_notes(path), "");  // no file yet
-  EXPECT_TRUE(write_notes(path, load_notes(path), nullptr));
+  EXPECT_EQ(load_notes(path).text, "");  // no file yet
+  EXPECT_EQ(load_notes(path).outcome, TextRead::Outcome::kRead);
+  EXPECT_TRUE(write_notes(path, load_notes(path).text, nullptr));
   EXPECT_EQ(read_file(*path), "\r\n");
 
   write_file(*path, "a\r\n");
-  EXPECT_TRUE(write_notes(path, load_notes(path), nullptr));
+  EXPECT_TRUE(write_notes(path, load_notes(path).text, nullptr));
   EXPECT_EQ(read_file(*path), "a\r\n\r\n");
-  EXPECT_TRUE(write_notes(path, load_notes(path), nullptr));
+  EXPECT_TRUE(write_notes(path, load_notes(path).text, nullptr));
   EXPECT_EQ(read_file(*path), "a\r\n\r\n\r\n");
 }
 

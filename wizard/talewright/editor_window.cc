@@ -119,12 +119,19 @@ void EditorWindow::load() {
 
 void EditorWindow::load_notes() {
   const std::optional<std::filesystem::path>& file = program_.session().places().notes_file;
-  std::string notes = wizard::load_notes(file);
-  if (!notes.empty()) notes_->set_text_gbk(notes);
+  const wizard::TextRead notes = wizard::load_notes(file);
+  if (!notes.text.empty()) notes_->set_text_gbk(notes.text);
   notes_as_written_ = notes_->text();
+  // What the pad shows of a file it could not receive whole is never written
+  // over the file: the rest of it would be lost.
+  if (notes.outcome != wizard::TextRead::Outcome::kRead && file) {
+    notes_not_read_whole_ = notes_not_read_whole_message(*file, notes);
+    program_.warn(this, notes_not_read_whole_);
+    return;
+  }
   // Shown with U+FFFD where the bytes are not GBK; the file stays as it is
   // until the notes are edited.
-  if (std::optional<std::size_t> line = wizard::first_line_not_gbk(notes); line && file) {
+  if (std::optional<std::size_t> line = wizard::first_line_not_gbk(notes.text); line && file) {
     program_.warn(this, notes_not_all_gbk_message(*line, *file));
   }
 }
@@ -162,12 +169,18 @@ void EditorWindow::node_chosen(const platform::window::TreeNodeRef& node) {
   script_->insert_at_caret_gbk(answer.value_or(""), TextArea::Insertion::kBeforeSelection);
 }
 
-bool EditorWindow::write_changed_notes(platform::window::NotGbk* refused) {
+bool EditorWindow::write_changed_notes(std::string* why) {
   const QString notes = notes_->text();
   if (notes == notes_as_written_) return true;
+  if (!notes_not_read_whole_.empty()) {
+    if (why) *why = notes_not_read_whole_;
+    return false;
+  }
   std::optional<std::string> gbk_notes = platform::window::to_gbk(notes);
   if (!gbk_notes) {
-    if (refused) *refused = platform::window::first_outside_gbk(notes).value_or(platform::window::NotGbk{});
+    if (why) {
+      *why = notes_not_gbk_message(platform::window::first_outside_gbk(notes).value_or(platform::window::NotGbk{}));
+    }
     return false;
   }
   program_.write_notes_file(*gbk_notes, this);

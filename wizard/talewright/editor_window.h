@@ -50,9 +50,9 @@ class EditorWindow : public QWidget {
   // Writes the notes pad to note.dat when it changed since it was loaded or
   // last written (a file that cannot be written is shown in a message with
   // the notes, and the notes count as written). False, and nothing written,
-  // while GBK cannot hold them; `refused` then names the first such
-  // character.
-  bool write_changed_notes(platform::window::NotGbk* refused = nullptr);
+  // while GBK cannot hold them, or while note.dat holds more than the pad
+  // received when it was loaded; `why` (GBK) then says which.
+  bool write_changed_notes(std::string* why = nullptr);
   // The author chose to leave the changed notes unsaved: note.dat stays as it
   // is, and nothing asks about them again.
   void leave_notes_unsaved();
@@ -78,6 +78,9 @@ class EditorWindow : public QWidget {
   QToolButton* exit_ = nullptr;
   QToolButton* finish_ = nullptr;
   QString notes_as_written_;  // the notes pad as note.dat holds it
+  // Why note.dat is never written over (GBK): it holds more than the pad
+  // received. Empty when the pad holds all of it.
+  std::string notes_not_read_whole_;
 };
 
 }  // namespace zadkit::talewright

@@ -1,6 +1,9 @@
 #include "wizard/talewright/editor_window.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -385,6 +388,61 @@ TEST_F(EditorTest, NotesGbkCannotHoldAskBeforeTheyAreLeftBehind) {
     EXPECT_BYTES_EQ(quit_without_notes(c.line, c.code_point), dialogs.shown().back().text);
     EXPECT_BYTES_EQ(c.file, notes_file());
     clock.during_rest = nullptr;
+  }
+}
+
+// A note.dat that the pad cannot receive whole (too large, not a regular
+// file) opens with a notice and is never written over with what the pad
+// shows: quitting after an edit asks, and 是 leaves the file as it was.
+TEST_F(EditorTest, NotesNotReadWholeAreNeverWrittenOverTheFile) {
+  const std::filesystem::path file = dir / "data" / "note.dat";
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    std::string notice;  // GBK
+  } cases[] = {
+      {"too large",
+       [&] { write_file(file, std::string(wizard::kMaxTextFileBytes + 3, 'a') + "\r\n"); },
+       // 笔记文件太大，只读入了开头部分，不会用它覆盖笔记文件: <file>
+       hex("B1 CA BC C7 CE C4 BC FE CC AB B4 F3 A3 AC D6 BB B6 C1 C8 EB C1 CB BF AA CD B7 B2 BF B7 D6 A3 AC B2 BB BB"
+           "E1 D3 C3 CB FC B8 B2 B8 C7 B1 CA BC C7 CE C4 BC FE 3A 20") +
+           file.string()},
+      {"a FIFO",
+       [&] { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); },
+       // 笔记文件没有完整读入，不会用它覆盖笔记文件: <file>, then (不是普通文件)
+       hex("B1 CA BC C7 CE C4 BC FE C3 BB D3 D0 CD EA D5 FB B6 C1 C8 EB A3 AC B2 BB BB E1 D3 C3 CB FC B8 B2 B8 C7 B1"
+           "CA BC C7 CE C4 BC FE 3A 20") +
+           file.string() + "\r\n(" + hex("B2 BB CA C7 C6 D5 CD A8 CE C4 BC FE") + ")"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(file);
+    c.make();
+    struct stat before {};
+    ASSERT_EQ(lstat(file.c_str(), &before), 0);
+    Talewright run(dialogs, program.session().places());
+    bool run_ended = false;
+    run.windows().set_exit_handler([&](int) { run_ended = true; });
+    write_file(dir / "1-1.txt", "GOTO a\r\n");
+    dialogs.clear_shown();
+    run.start(dir / "1-1.txt");
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_BYTES_EQ(c.notice, dialogs.messages()[0]);
+    run.editor()->notes_box()->insertPlainText("x");
+    clock.during_rest = [&] {
+      if (QWidget* quit = run.windows().find(kQuitWindow)) wt::click(quit, "Command1");
+    };
+    dialogs.answer(platform::window::Answer::kYes);  // quit without the notes
+    wt::click(run.editor(), "Command1");
+    clock.during_rest = nullptr;
+    EXPECT_TRUE(run_ended);
+    EXPECT_BYTES_EQ(c.notice + "\r\n" + hex("D2 AA B2 BB B1 A3 B4 E6 B1 CA BC C7 BE CD CD CB B3 F6 C2 F0 3F"),
+                    dialogs.shown().back().text);
+    struct stat after {};
+    ASSERT_EQ(lstat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_size, before.st_size);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
   }
 }
 

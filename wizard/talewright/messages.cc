@@ -71,8 +71,15 @@ std::string notes_not_gbk_message(const platform::window::NotGbk& where) {
   return gbk("笔记") + line_and_character(where) + gbk("，无法保存。");
 }
 
-std::string quit_without_notes_question(const platform::window::NotGbk& where) {
-  return notes_not_gbk_message(where) + "\r\n" + gbk("要不保存笔记就退出吗?");
+std::string notes_not_read_whole_message(const std::filesystem::path& notes_file, const TextRead& read) {
+  if (read.outcome == TextRead::Outcome::kTooLarge) {
+    return gbk("笔记文件太大，只读入了开头部分，不会用它覆盖笔记文件: ") + file_and_reason(notes_file, {});
+  }
+  return gbk("笔记文件没有完整读入，不会用它覆盖笔记文件: ") + file_and_reason(notes_file, read.reason);
+}
+
+std::string quit_without_notes_question(std::string_view why) {
+  return std::string(why) + "\r\n" + gbk("要不保存笔记就退出吗?");
 }
 
 std::string field_not_gbk_message(const platform::window::NotGbk& where, bool with_line) {

@@ -31,8 +31,12 @@ std::string notes_not_all_gbk_message(std::size_t line, const std::filesystem::p
 // saving, or a field of a dialog or page (its line only when it has several).
 std::string script_not_gbk_message(const platform::window::NotGbk& where);
 std::string notes_not_gbk_message(const platform::window::NotGbk& where);
-// The notes' refusal, asking whether to quit without saving them.
-std::string quit_without_notes_question(const platform::window::NotGbk& where);
+// A note.dat that the notes pad did not receive whole (too large, a failed
+// read, a file that cannot be opened): the pad is never written over it.
+std::string notes_not_read_whole_message(const std::filesystem::path& notes_file, const wizard::TextRead& read);
+// Why the notes cannot be saved (one of the texts above), asking whether to
+// quit without saving them.
+std::string quit_without_notes_question(std::string_view why);
 std::string field_not_gbk_message(const platform::window::NotGbk& where, bool with_line);
 
 // Why the notes could not be written, with the notes themselves, so that

@@ -164,10 +164,10 @@ void Talewright::write_notes_file(std::string_view notes, QWidget* owner) {
 }
 
 bool Talewright::settle_notes(EditorWindow* editor) {
-  platform::window::NotGbk refused;
-  if (editor->write_changed_notes(&refused)) return true;
+  std::string why;
+  if (editor->write_changed_notes(&why)) return true;
   platform::window::Answer answer = dialogs_.message_box(
-      editor, {quit_without_notes_question(refused), std::string(wizard::kProgramTitle),
+      editor, {quit_without_notes_question(why), std::string(wizard::kProgramTitle),
                platform::window::Icon::kQuestion, platform::window::Buttons::kYesNo, platform::window::Answer::kNo});
   if (answer == platform::window::Answer::kYes) {
     editor->leave_notes_unsaved();
