@@ -127,7 +127,7 @@ LibraryDialog::LibraryDialog(platform::window::Dialogs& dialogs) : dialogs_(dial
   platform::window::add_system_menu_item(this, "system_about", gbk("关于 Pixelkiln(&A)..."),
                                          id_of(MenuId::kSystemAbout), [this] { show_about(); });
 
-  platform::window::intercept_close(this, [this] { return may_close(); });
+  platform::window::intercept_close(this, [this] { return may_drop_changes(close_question()); });
 
   platform::window::set_window_shape(this, {.border = platform::window::Border::kFixed, .maximize_box = false});
   platform::window::center_on_screen(this);
@@ -234,11 +234,11 @@ platform::window::Answer LibraryDialog::ask(const Question& question, platform::
   return dialogs_.message_box(this, request);
 }
 
-bool LibraryDialog::may_close() {
+bool LibraryDialog::may_drop_changes(const Question& question) {
   if (!model_.modified()) return true;
   // Enter saves: the answer that loses nothing. Esc and the question's close
   // box cancel, and the dialog stays with its list.
-  switch (ask(close_question(), platform::window::Buttons::kYesNoCancel, platform::window::Answer::kYes)) {
+  switch (ask(question, platform::window::Buttons::kYesNoCancel, platform::window::Answer::kYes)) {
     case platform::window::Answer::kYes:
       return save_library();
     case platform::window::Answer::kNo:
@@ -287,6 +287,8 @@ fs::path LibraryDialog::ask_library_path(platform::window::FileDialogKind kind) 
 }
 
 void LibraryDialog::open_library() {
+  // The opened library takes the place of the list.
+  if (!may_drop_changes(open_question())) return;
   const fs::path path = ask_library_path(platform::window::FileDialogKind::kOpen);
   if (path.empty()) return;
   const Messages messages = model_.open_library(path);

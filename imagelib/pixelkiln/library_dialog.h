@@ -100,9 +100,10 @@ class LibraryDialog : public QWidget {
   void show_messages(const Messages& messages);
   platform::window::Answer ask(const Question& question, platform::window::Buttons buttons,
                                platform::window::Answer default_button);
-  // Every way the dialog can end passes here: with changes not saved the
-  // user saves them, leaves them or stays (false).
-  bool may_close();
+  // Every way the list can be dropped passes here (the dialog ending,
+  // another library opened): with changes not saved the user is asked
+  // `question` and saves them, leaves them or keeps the list (false).
+  bool may_drop_changes(const Question& question);
   // Before a conversion: true when the saved file may be converted, after
   // the user saved the list or chose the file as it is.
   bool ready_to_convert();

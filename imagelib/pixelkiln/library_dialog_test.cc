@@ -273,6 +273,58 @@ TEST_F(PixelkilnTest, EveryWayOutAsksBeforeChangesAreLost) {
   }
 }
 
+// 资源库已修改，尚未保存。打开资源库前要保存吗？
+const std::string kOpenQuestion = hex(
+    "D7 CA D4 B4 BF E2 D2 D1 D0 DE B8 C4 A3 AC C9 D0 CE B4 B1 A3 B4 E6 A1 A3 B4 F2 BF AA D7 CA D4 B4 BF E2 C7 B0 D2 AA"
+    "B1 A3 B4 E6 C2 F0 A3 BF");
+
+TEST_F(PixelkilnTest, OpeningALibraryAsksBeforeChangesAreLost) {
+  struct Case {
+    const char* what;
+    bool edited;
+    std::function<void()> answer;  // the question's, then the open dialog's
+    QStringList list;              // afterwards
+    std::string library;           // lib.rlb afterwards
+  };
+  const fs::path library = dir_ / "lib.rlb";
+  const fs::path other = dir_ / "other.rlb";
+  write_file(other, kLibraryOfA);
+  const Case cases[] = {
+      {"cancel", true, [&] { dialogs_.answer(Answer::kCancel); }, {}, kLibraryOfA},
+      {"don't save", true, [&] { dialogs_.answer(Answer::kNo), dialogs_.choose_file(other); }, {"0001 a.bmp"},
+       kLibraryOfA},
+      {"save", true, [&] { dialogs_.answer(Answer::kYes), dialogs_.choose_file(other); }, {"0001 a.bmp"},
+       kEmptyLibrary},
+      {"don't save, then cancel the open dialog", true, [&] { dialogs_.answer(Answer::kNo), dialogs_.cancel(); }, {},
+       kLibraryOfA},
+      {"nothing changed", false, [&] { dialogs_.choose_file(other); }, {"0001 a.bmp"}, kLibraryOfA},
+  };
+  for (const Case& c : cases) {
+    write_file(library, kLibraryOfA);
+    LibraryDialog dialog(dialogs_);
+    dialog.show();
+    dialogs_.choose_file(library);
+    wt::trigger_menu_id(&dialog, id_of(MenuId::kOpen));
+    if (c.edited) wt::trigger_menu_id(&dialog, id_of(MenuId::kDelete));
+    dialogs_.clear_shown();
+    c.answer();
+    wt::trigger_menu_id(&dialog, id_of(MenuId::kOpen));
+    EXPECT_EQ(dialogs_.pending(), 0u) << c.what;
+    EXPECT_EQ(wt::list_items(&dialog, "1000"), c.list) << c.what;
+    EXPECT_BYTES_EQ(c.library, read_file(library)) << c.what;
+    ASSERT_FALSE(dialogs_.shown().empty()) << c.what;
+    const platform::window::ShownDialog& first = dialogs_.shown().front();
+    if (!c.edited) {
+      EXPECT_EQ(first.kind, DialogKind::kOpenFile) << c.what;
+      continue;
+    }
+    EXPECT_BYTES_EQ(kOpenQuestion, first.text) << c.what;
+    EXPECT_EQ(first.buttons, platform::window::Buttons::kYesNoCancel) << c.what;
+    EXPECT_EQ(first.captions, kSaveDontSaveCancel) << c.what;
+    EXPECT_EQ(first.default_button, Answer::kYes) << c.what;
+  }
+}
+
 TEST_F(PixelkilnTest, AFailedSaveKeepsTheDialogOpenWithItsList) {
   write_file(dir_ / "lib.rlb", kLibraryOfA);
   dialogs_.choose_file(dir_ / "lib.rlb");
@@ -458,17 +510,19 @@ TEST_F(PixelkilnTest, LetterKeysWorkFromTheListWhateverShiftOrCapsLock) {
     const char* text;  // "A" without Shift: Caps Lock is on
     DialogKind asked;
     const char* extension;
+    bool asks_first;  // whether to save the list's changes, before its dialog
   };
-  for (const Case& c : {Case{Qt::Key_A, Qt::ShiftModifier, "A", DialogKind::kOpenFile, "bmp"},
-                        Case{Qt::Key_O, Qt::NoModifier, "O", DialogKind::kOpenFile, "rlb"},
-                        Case{Qt::Key_R, Qt::ShiftModifier, "R", DialogKind::kOpenFile, "bmp"},
-                        Case{Qt::Key_S, Qt::NoModifier, "s", DialogKind::kSaveFile, "rlb"}}) {
+  for (const Case& c : {Case{Qt::Key_A, Qt::ShiftModifier, "A", DialogKind::kOpenFile, "bmp", false},
+                        Case{Qt::Key_O, Qt::NoModifier, "O", DialogKind::kOpenFile, "rlb", true},
+                        Case{Qt::Key_R, Qt::ShiftModifier, "R", DialogKind::kOpenFile, "bmp", false},
+                        Case{Qt::Key_S, Qt::NoModifier, "s", DialogKind::kSaveFile, "rlb", false}}) {
     dialogs_.clear_shown();
+    if (c.asks_first) dialogs_.answer(Answer::kNo);
     dialogs_.cancel();
     press(c.key, c.modifiers, c.text);
-    ASSERT_EQ(dialogs_.shown().size(), 1u) << c.text;
-    EXPECT_EQ(dialogs_.shown()[0].kind, c.asked) << c.text;
-    EXPECT_EQ(dialogs_.shown()[0].file.default_extension, c.extension) << c.text;
+    ASSERT_EQ(dialogs_.shown().size(), c.asks_first ? 2u : 1u) << c.text;
+    EXPECT_EQ(dialogs_.shown().back().kind, c.asked) << c.text;
+    EXPECT_EQ(dialogs_.shown().back().file.default_extension, c.extension) << c.text;
   }
   fs::create_directory(dir_ / "work");
   {

@@ -196,6 +196,10 @@ Question close_question() {
   return {gbk("资源库已修改，尚未保存。退出前要保存吗？"), {gbk("保存"), gbk("不保存"), gbk("取消")}};
 }
 
+Question open_question() {
+  return {gbk("资源库已修改，尚未保存。打开资源库前要保存吗？"), {gbk("保存"), gbk("不保存"), gbk("取消")}};
+}
+
 Question convert_modified_question() {
   return {gbk("转换读取的是保存的资源库文件，列表中尚未保存的修改不会被转换。\n要先保存再转换吗？"),
           {gbk("保存并转换"), gbk("转换已保存的文件"), gbk("取消")}};

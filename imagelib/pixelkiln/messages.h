@@ -31,6 +31,8 @@ struct Question {
 };
 // Closing with changes not saved: 保存 / 不保存 / 取消.
 Question close_question();
+// Opening a library over changes not saved: 保存 / 不保存 / 取消.
+Question open_question();
 // Converting while the list differs from the saved file, which is what a
 // conversion reads: 保存并转换 / 转换已保存的文件 / 取消.
 Question convert_modified_question();
