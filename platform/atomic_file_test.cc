@@ -427,7 +427,6 @@ TEST(AtomicFileAside, TheNextWriteSweepsWhatKilledRunsLeft) {
 
 // Users and groups that no account on a test machine has.
 constexpr uid_t kOwner = 54321;
-constexpr gid_t kOwnersGroup = 54321;
 constexpr uid_t kColleague = 54322;
 constexpr gid_t kColleaguesGroup = 54322;
 constexpr gid_t kSharedGroup = 54323;
