@@ -2,10 +2,12 @@
 
 #include <QFrame>
 #include <QGuiApplication>
+#include <QIconEngine>
 #include <QLabel>
 #include <QPainter>
 #include <QToolButton>
 #include <cstdlib>
+#include <optional>
 
 #include "platform/window/form.h"
 
@@ -13,6 +15,47 @@ namespace zadkit::platform::window {
 namespace {
 
 QString qt_name(std::string_view name) { return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())); }
+
+// An icon of a drawing at the usual sizes that draws them when it is first
+// asked for a picture or its sizes: a window icon is never drawn where no
+// window manager shows it (offscreen), and under X when its window is first
+// shown. Until then it costs nothing at start; from then on it answers as
+// the icon of the pictures does, through that icon.
+class DrawnIconEngine : public QIconEngine {
+ public:
+  explicit DrawnIconEngine(std::function<void(QPainter&)> draw) : draw_(std::move(draw)) {}
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    drawn().paint(painter, rect, Qt::AlignCenter, mode, state);
+  }
+  // At the given size exactly: the icon's own scaling to the screen has been
+  // done by the caller (QIcon) already.
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return drawn().pixmap(size, 1.0, mode, state);
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return pixmap(size, mode, state).size();
+  }
+  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+    return drawn().availableSizes(mode, state);
+  }
+  bool isNull() override { return false; }
+  QIconEngine* clone() const override { return new DrawnIconEngine(*this); }
+
+ private:
+  DrawnIconEngine(const DrawnIconEngine&) = default;
+
+  const QIcon& drawn() {
+    if (!drawn_) {
+      drawn_.emplace();
+      for (int side : {16, 32, 48}) drawn_->addPixmap(draw_on_canvas(QSize(side, side), draw_));
+    }
+    return *drawn_;
+  }
+
+  std::function<void(QPainter&)> draw_;
+  std::optional<QIcon> drawn_;
+};
 
 }  // namespace
 
@@ -37,14 +80,12 @@ void draw_glyph(QPainter& p, const QString& text, const QRectF& box, QColor colo
   p.drawText(box, Qt::AlignCenter, text);
 }
 
-QIcon drawn_icon(const std::function<void(QPainter&)>& draw) {
-  QIcon icon;
-  for (int side : {16, 32, 48}) icon.addPixmap(draw_on_canvas(QSize(side, side), draw));
-  return icon;
+QIcon drawn_icon(std::function<void(QPainter&)> draw) {
+  return QIcon(new DrawnIconEngine(std::move(draw)));  // owned by the icon
 }
 
 QIcon program_icon(QChar letter, QColor colour) {
-  return drawn_icon([&](QPainter& p) {
+  return drawn_icon([letter, colour](QPainter& p) {
     p.setPen(QPen(colour.darker(150), 4));
     p.setBrush(colour);
     p.drawRoundedRect(QRectF(4, 4, 92, 92), 18, 18);
