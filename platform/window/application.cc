@@ -4,9 +4,12 @@
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPointer>
+#include <QStyleOption>
 #include <QTranslator>
 
 #include "platform/window/form.h"
+#include "platform/window/picture.h"
 
 namespace zadkit::platform::window {
 namespace {
@@ -31,6 +34,7 @@ bool load_chinese_translation(QCoreApplication& app) {
 
 void start_application(QApplication& app, std::string_view gbk_title) {
   load_chinese_translation(app);
+  QApplication::setStyle(new ApplicationStyle);  // owned by the application
   title_of_program() = from_gbk(gbk_title);
   // The programs were laid out for a 9-point Song face; these faces have the
   // same metrics class and hold every Chinese character the programs show.
@@ -41,5 +45,16 @@ void start_application(QApplication& app, std::string_view gbk_title) {
 }
 
 QString program_title() { return title_of_program(); }
+
+QIcon ApplicationStyle::standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const {
+  if (which != SP_ToolBarHorizontalExtensionButton) return QProxyStyle::standardIcon(which, option, widget);
+  const Qt::LayoutDirection direction = option ? option->direction : QGuiApplication::layoutDirection();
+  return deferred_icon([style = QPointer<QStyle>(baseStyle()), which, direction] {
+    QStyleOption made_for;
+    made_for.direction = direction;
+    QStyle* from = style ? style.data() : QApplication::style();  // the base style goes with this one
+    return from->standardIcon(which, &made_for);
+  });
+}
 
 }  // namespace zadkit::platform::window

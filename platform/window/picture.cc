@@ -16,45 +16,41 @@ namespace {
 
 QString qt_name(std::string_view name) { return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())); }
 
-// An icon of a drawing at the usual sizes that draws them when it is first
-// asked for a picture or its sizes: a window icon is never drawn where no
-// window manager shows it (offscreen), and under X when its window is first
-// shown. Until then it costs nothing at start; from then on it answers as
-// the icon of the pictures does, through that icon.
-class DrawnIconEngine : public QIconEngine {
+// An icon made when it is first asked for a picture or its sizes, which
+// then answers as that icon does: one given to a window costs nothing where
+// no window manager shows it (offscreen), and under X is made when its
+// window is first shown. It is never null.
+class DeferredIconEngine : public QIconEngine {
  public:
-  explicit DrawnIconEngine(std::function<void(QPainter&)> draw) : draw_(std::move(draw)) {}
+  explicit DeferredIconEngine(std::function<QIcon()> make) : make_(std::move(make)) {}
 
   void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
-    drawn().paint(painter, rect, Qt::AlignCenter, mode, state);
+    made().paint(painter, rect, Qt::AlignCenter, mode, state);
   }
   // At the given size exactly: the icon's own scaling to the screen has been
   // done by the caller (QIcon) already.
   QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-    return drawn().pixmap(size, 1.0, mode, state);
+    return made().pixmap(size, 1.0, mode, state);
   }
   QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
     return pixmap(size, mode, state).size();
   }
   QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
-    return drawn().availableSizes(mode, state);
+    return made().availableSizes(mode, state);
   }
   bool isNull() override { return false; }
-  QIconEngine* clone() const override { return new DrawnIconEngine(*this); }
+  QIconEngine* clone() const override { return new DeferredIconEngine(*this); }
 
  private:
-  DrawnIconEngine(const DrawnIconEngine&) = default;
+  DeferredIconEngine(const DeferredIconEngine&) = default;
 
-  const QIcon& drawn() {
-    if (!drawn_) {
-      drawn_.emplace();
-      for (int side : {16, 32, 48}) drawn_->addPixmap(draw_on_canvas(QSize(side, side), draw_));
-    }
-    return *drawn_;
+  const QIcon& made() {
+    if (!made_) made_ = make_();
+    return *made_;
   }
 
-  std::function<void(QPainter&)> draw_;
-  std::optional<QIcon> drawn_;
+  std::function<QIcon()> make_;
+  std::optional<QIcon> made_;
 };
 
 }  // namespace
@@ -80,8 +76,16 @@ void draw_glyph(QPainter& p, const QString& text, const QRectF& box, QColor colo
   p.drawText(box, Qt::AlignCenter, text);
 }
 
+QIcon deferred_icon(std::function<QIcon()> make) {
+  return QIcon(new DeferredIconEngine(std::move(make)));  // owned by the icon
+}
+
 QIcon drawn_icon(std::function<void(QPainter&)> draw) {
-  return QIcon(new DrawnIconEngine(std::move(draw)));  // owned by the icon
+  return deferred_icon([draw = std::move(draw)] {
+    QIcon icon;
+    for (int side : {16, 32, 48}) icon.addPixmap(draw_on_canvas(QSize(side, side), draw));
+    return icon;
+  });
 }
 
 QIcon program_icon(QChar letter, QColor colour) {

@@ -33,6 +33,10 @@ void draw_glyph(QPainter& p, const QString& text, const QRectF& box, QColor colo
 
 // A window icon: `letter` on a rounded square of `colour`, at the usual sizes.
 QIcon program_icon(QChar letter, QColor colour);
+// An icon that `make` makes when the icon is first asked for a picture or
+// for its sizes, and that then answers as the icon made does; `make` gives
+// an icon that is not null. For an icon that may never be shown.
+QIcon deferred_icon(std::function<QIcon()> make);
 // An icon in the usual sizes (16, 32 and 48 pixels) from a drawing on a
 // canvas of 100 x 100 units (a program's own picture). The pictures are drawn
 // when the icon is first asked for one or for its sizes, not before: an icon
