@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QStyleOption>
+#include <QThreadPool>
 #include <QTranslator>
 
 #include "platform/window/form.h"
@@ -35,6 +36,13 @@ bool load_chinese_translation(QCoreApplication& app) {
 void start_application(QApplication& app, std::string_view gbk_title) {
   load_chinese_translation(app);
   QApplication::setStyle(new ApplicationStyle);  // owned by the application
+  // The programs work on one thread. Qt's painter splits a large fill that
+  // is not a plain colour (a gradient, a picture, an outline) into parts for
+  // the global thread pool, one thread a core, and waits for them; at a
+  // window's first paint that starts a thread for every core, and each such
+  // fill waits until the scheduler runs them, which on a busy machine costs
+  // more than the fill. One helper (the fewest Qt keeps) serves the painter.
+  QThreadPool::globalInstance()->setMaxThreadCount(1);
   title_of_program() = from_gbk(gbk_title);
   // The programs were laid out for a 9-point Song face; these faces have the
   // same metrics class and hold every Chinese character the programs show.

@@ -1,8 +1,8 @@
 #pragma once
 // Start-up of a window program: Qt's Chinese translation (so that standard
-// buttons read 是/否/确定/取消), the application's style, a font that shows
-// Chinese, and the program's title for message boxes without a title of
-// their own.
+// buttons read 是/否/确定/取消), the application's style, one helper thread
+// for Qt's painter, a font that shows Chinese, and the program's title for
+// message boxes without a title of their own.
 #include <QProxyStyle>
 #include <QString>
 #include <string_view>
@@ -28,7 +28,8 @@ class ApplicationStyle : public QProxyStyle {
                      const QWidget* widget = nullptr) const override;
 };
 
-// Prepares a program's QApplication with the style above; `gbk_title` is its title. Window
+// Prepares a program's QApplication with the style above and the global
+// thread pool of Qt down to one thread; `gbk_title` is its title. Window
 // captions stay exactly as the program sets them: the title is not made
 // Qt's application display name, which the platform would append to every
 // caption.

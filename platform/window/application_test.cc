@@ -10,7 +10,12 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QStyleFactory>
+#include <QPainter>
+#include <QThreadPool>
 #include <QToolButton>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 namespace zadkit::platform::window {
 namespace {
@@ -23,6 +28,28 @@ TEST(Translation, StandardButtonsSpeakChinese) {
   QMessageBox ok(QMessageBox::Information, "x", "y", QMessageBox::Ok | QMessageBox::Cancel);
   EXPECT_TRUE(ok.button(QMessageBox::Ok)->text().contains(QString::fromUtf8("确定")));
   EXPECT_TRUE(ok.button(QMessageBox::Cancel)->text().contains(QString::fromUtf8("取消")));
+}
+
+// The threads of Qt's global pool in this process, by the name Qt gives them.
+int pooled_threads() {
+  int pooled = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::string name;
+    std::getline(std::ifstream(task.path() / "comm"), name);
+    if (name == "Thread (pooled)") ++pooled;
+  }
+  return pooled;
+}
+
+TEST(Application, PaintsWithOneHelperThreadAtMost) {
+  EXPECT_EQ(QThreadPool::globalInstance()->maxThreadCount(), 1);
+  // A see-through colour over 600 rows: Qt's painter splits such a fill
+  // into parts for the pool, one thread a part.
+  QImage image(300, 600, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::white);
+  QPainter(&image).fillRect(image.rect(), QColor(0, 0, 255, 128));
+  EXPECT_LE(pooled_threads(), 1);
+  EXPECT_EQ(image.pixel(150, 300), qRgb(127, 127, 255));  // it was painted
 }
 
 // The platform's style, counting the icons of the overflow button it makes.
