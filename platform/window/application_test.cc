@@ -82,7 +82,9 @@ TEST(ApplicationStyle, ReadsTheOverflowIconWhenFirstShownThenGivesTheBaseStylesI
             overflow_picture(base->standardIcon(QStyle::SP_ArrowRight)));
 }
 
-TEST(ApplicationStyle, IsTheStyleOfEveryMenuBar) {
+TEST(ApplicationStyle, IsTheStyleOfEveryMenuBarAfterStartUp) {
+  // As a program starts (a test may have given the application a skin since).
+  start_application(*static_cast<QApplication*>(QCoreApplication::instance()), "zadkit");
   ASSERT_NE(dynamic_cast<ApplicationStyle*>(QApplication::style()), nullptr);
   QWidget window;
   auto* bar = new QMenuBar(&window);  // owned by the window
