@@ -2,10 +2,12 @@
 
 #include <QFrame>
 #include <QGuiApplication>
+#include <QIconEngine>
 #include <QLabel>
 #include <QPainter>
 #include <QToolButton>
 #include <cstdlib>
+#include <optional>
 
 #include "platform/window/form.h"
 
@@ -13,6 +15,43 @@ namespace zadkit::platform::window {
 namespace {
 
 QString qt_name(std::string_view name) { return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())); }
+
+// An icon made when it is first asked for a picture or its sizes, which
+// then answers as that icon does: one given to a window costs nothing where
+// no window manager shows it (offscreen), and under X is made when its
+// window is first shown. It is never null.
+class DeferredIconEngine : public QIconEngine {
+ public:
+  explicit DeferredIconEngine(std::function<QIcon()> make) : make_(std::move(make)) {}
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    made().paint(painter, rect, Qt::AlignCenter, mode, state);
+  }
+  // At the given size exactly: the icon's own scaling to the screen has been
+  // done by the caller (QIcon) already.
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return made().pixmap(size, 1.0, mode, state);
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return pixmap(size, mode, state).size();
+  }
+  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+    return made().availableSizes(mode, state);
+  }
+  bool isNull() override { return false; }
+  QIconEngine* clone() const override { return new DeferredIconEngine(*this); }
+
+ private:
+  DeferredIconEngine(const DeferredIconEngine&) = default;
+
+  const QIcon& made() {
+    if (!made_) made_ = make_();
+    return *made_;
+  }
+
+  std::function<QIcon()> make_;
+  std::optional<QIcon> made_;
+};
 
 }  // namespace
 
@@ -37,14 +76,20 @@ void draw_glyph(QPainter& p, const QString& text, const QRectF& box, QColor colo
   p.drawText(box, Qt::AlignCenter, text);
 }
 
-QIcon drawn_icon(const std::function<void(QPainter&)>& draw) {
-  QIcon icon;
-  for (int side : {16, 32, 48}) icon.addPixmap(draw_on_canvas(QSize(side, side), draw));
-  return icon;
+QIcon deferred_icon(std::function<QIcon()> make) {
+  return QIcon(new DeferredIconEngine(std::move(make)));  // owned by the icon
+}
+
+QIcon drawn_icon(std::function<void(QPainter&)> draw) {
+  return deferred_icon([draw = std::move(draw)] {
+    QIcon icon;
+    for (int side : {16, 32, 48}) icon.addPixmap(draw_on_canvas(QSize(side, side), draw));
+    return icon;
+  });
 }
 
 QIcon program_icon(QChar letter, QColor colour) {
-  return drawn_icon([&](QPainter& p) {
+  return drawn_icon([letter, colour](QPainter& p) {
     p.setPen(QPen(colour.darker(150), 4));
     p.setBrush(colour);
     p.drawRoundedRect(QRectF(4, 4, 92, 92), 18, 18);

@@ -33,9 +33,15 @@ void draw_glyph(QPainter& p, const QString& text, const QRectF& box, QColor colo
 
 // A window icon: `letter` on a rounded square of `colour`, at the usual sizes.
 QIcon program_icon(QChar letter, QColor colour);
-// An icon in the usual sizes from a drawing on a canvas of 100 x 100 units
-// (a program's own picture).
-QIcon drawn_icon(const std::function<void(QPainter&)>& draw);
+// An icon that `make` makes when the icon is first asked for a picture or
+// for its sizes, and that then answers as the icon made does; `make` gives
+// an icon that is not null. For an icon that may never be shown.
+QIcon deferred_icon(std::function<QIcon()> make);
+// An icon in the usual sizes (16, 32 and 48 pixels) from a drawing on a
+// canvas of 100 x 100 units (a program's own picture). The pictures are drawn
+// when the icon is first asked for one or for its sizes, not before: an icon
+// given to a window that no window manager shows costs nothing.
+QIcon drawn_icon(std::function<void(QPainter&)> draw);
 
 // A named box showing `picture` drawn at the box's size.
 QLabel* add_picture_box(QWidget* parent, std::string_view name, const Drawing& picture, const QRect& twips);
