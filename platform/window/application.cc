@@ -49,6 +49,10 @@ void start_application(QApplication& app, std::string_view gbk_title) {
   QFont font;
   font.setFamilies({"SimSun", "WenQuanYi Micro Hei", "Noto Sans CJK SC"});
   font.setPointSize(9);
+  // These faces carry no hints for their sizes here, and unhinted text needs
+  // no glyph loaded to measure it: its advances are the face's own, so a
+  // window lays out its texts without rendering every glyph twice.
+  font.setHintingPreference(QFont::PreferNoHinting);
   QApplication::setFont(font);
 }
 
