@@ -29,37 +29,10 @@ programs=(
   "Talewright|Talewright|stays"
 )
 
-for tool in Xvfb openbox xdotool import; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "xsmoke: skipped: $tool is not installed"
-    exit 0
-  fi
-done
-
-work=$(mktemp -d)
-started=()  # process ids of everything this script starts
-cleanup() {
-  for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Xvfb picks a free display and writes its number to the descriptor given.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-started+=($!)
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-if [ ! -s "$work/display" ]; then
-  echo "xsmoke: skipped: the X server did not start:"
-  sed 's/^/  /' "$work/xvfb.log" | tail -n 5
-  exit 0
-fi
-export DISPLAY=":$(head -n 1 "$work/display")"
-export QT_QPA_PLATFORM=xcb
+source tools/x_server.sh
+start_x_server xsmoke 1024x768x24 "" import
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-started+=($!)
-sleep 1
 mkdir -p "$shots"
 
 # The client size of a window, "WIDTHxHEIGHT".

@@ -17,41 +17,8 @@ display_number="${2:-}"
 program="$(cd "$build/bin" && pwd)/Talewright"
 export LC_ALL=C.UTF-8
 
-for tool in Xvfb openbox xdotool; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "xtalewright: skipped: $tool is not installed"
-    exit 0
-  fi
-done
-
-work=$(mktemp -d)
-started=()  # process ids of everything this script starts
-cleanup() {
-  for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-if [ -n "$display_number" ]; then
-  Xvfb ":$display_number" -screen 0 1280x1024x24 -nolisten tcp 2>"$work/xvfb.log" &
-  started+=($!)
-  echo "$display_number" >"$work/display"
-else
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-  started+=($!)
-fi
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n 1 "$work/display" 2>/dev/null || true)"
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-if ! xdotool getdisplaygeometry >/dev/null 2>&1; then
-  echo "xtalewright: skipped: the X server did not start:"
-  sed 's/^/  /' "$work/xvfb.log" | tail -n 5
-  exit 0
-fi
-export QT_QPA_PLATFORM=xcb
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-started+=($!)
-sleep 1
+source tools/x_server.sh
+start_x_server xtalewright 1280x1024x24 "$display_number"
 
 failed=0
 run=""   # the folder of the current run
