@@ -32,14 +32,6 @@ struct ScopedLocale {
   zadkit::testing::ScopedEnv all, ctype, language;
 };
 
-std::string read_all(int fd) {
-  std::string bytes;
-  char buffer[256];
-  ssize_t got = 0;
-  while ((got = read(fd, buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<size_t>(got));
-  return bytes;
-}
-
 // Writes with write_console, or through a ConsoleStream made for the stream
 // (which asks once what it is).
 void write_by(bool asked_once, std::FILE* stream, std::string_view gbk_text) {
@@ -59,7 +51,7 @@ std::string through_terminal(std::string_view gbk_text, bool asked_once = false)
   File stream(fdopen(slave, "w"));
   write_by(asked_once, stream.get(), gbk_text);
   stream.reset();
-  std::string bytes = read_all(master);  // the end shows as EIO once the slave is closed
+  std::string bytes = zadkit::testing::read_until_end(master);  // the end shows as EIO once the slave is closed
   close(master);
   return bytes;
 }
@@ -71,7 +63,7 @@ std::string through_pipe(std::string_view gbk_text, bool asked_once = false) {
   File stream(fdopen(ends[1], "w"));
   write_by(asked_once, stream.get(), gbk_text);
   stream.reset();
-  std::string bytes = read_all(ends[0]);
+  std::string bytes = zadkit::testing::read_until_end(ends[0]);
   close(ends[0]);
   return bytes;
 }

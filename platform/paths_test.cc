@@ -135,9 +135,7 @@ TEST(Paths, AnUnusableRuntimeFolderFallsBackToTheCacheFolder) {
     _exit(0);
   }
   close(ends[1]);
-  std::string said;
-  char buffer[4096];
-  for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) > 0;) said.append(buffer, got);
+  const std::string said = zadkit::testing::read_until_end(ends[0]);
   close(ends[0]);
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);

@@ -57,9 +57,7 @@ RunUnderWay start_run(const fs::path& parent, const std::vector<std::string>& aw
     _exit(0);
   }
   close(ends[1]);
-  std::string said;
-  char buffer[4096];
-  for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) > 0;) said.append(buffer, got);
+  const std::string said = zadkit::testing::read_until_end(ends[0]);
   close(ends[0]);
   std::istringstream lines(said);
   std::string folder;

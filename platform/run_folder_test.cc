@@ -62,8 +62,7 @@ class RunElsewhere {
       for (;;) pause();
     }
     close(ends[1]);
-    char buffer[4096];
-    for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) > 0;) folder_.append(buffer, got);
+    folder_ = zadkit::testing::read_until_end(ends[0]);
     close(ends[0]);
   }
   ~RunElsewhere() { kill_outright(); }

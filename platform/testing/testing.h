@@ -88,6 +88,9 @@ class InFolder {
 std::vector<std::string> names_in(const std::filesystem::path& folder);
 
 std::string read_file(const std::filesystem::path& path);
+// Everything left to read from a descriptor (a pipe from a forked child),
+// up to its end.
+std::string read_until_end(int fd);
 void write_file(const std::filesystem::path& path, std::string_view bytes);
 // A file the user made read-only: mode 0444, no write bit for anyone.
 void write_read_only_file(const std::filesystem::path& path, std::string_view bytes);
