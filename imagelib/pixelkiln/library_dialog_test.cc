@@ -86,6 +86,17 @@ class PixelkilnTest : public ::testing::Test {
   QImage pane() { return wt::find<PreviewPane>(dialog_.get(), "preview")->grab().toImage(); }
   std::string status() { return platform::window::to_gbk(wt::text_of(dialog_.get(), "1004")).value_or(""); }
   void run(MenuId id) { wt::trigger_menu_id(dialog_.get(), id_of(id)); }
+
+  // A library opened and changed, whose file can no longer be written: a
+  // save of the list fails.
+  void change_a_library_that_cannot_be_saved(std::string_view library) {
+    write_file(dir_ / "lib.rlb", library);
+    dialogs_.choose_file(dir_ / "lib.rlb");
+    run(MenuId::kOpen);
+    run(MenuId::kDelete);
+    fs::permissions(dir_ / "lib.rlb", fs::perms::owner_read);
+    dialogs_.clear_shown();
+  }
   // Adds the files one.bmp and two.bmp (holding "1" and "2") and gives the
   // list the focus, the last line selected.
   QWidget* two_entries_in_focused_list() {
@@ -326,12 +337,7 @@ TEST_F(PixelkilnTest, OpeningALibraryAsksBeforeChangesAreLost) {
 }
 
 TEST_F(PixelkilnTest, AFailedSaveKeepsTheDialogOpenWithItsList) {
-  write_file(dir_ / "lib.rlb", kLibraryOfA);
-  dialogs_.choose_file(dir_ / "lib.rlb");
-  run(MenuId::kOpen);
-  run(MenuId::kDelete);
-  fs::permissions(dir_ / "lib.rlb", fs::perms::owner_read);
-  dialogs_.clear_shown();
+  change_a_library_that_cannot_be_saved(kLibraryOfA);
   dialogs_.answer(Answer::kYes);
   EXPECT_FALSE(wt::close_by_user(dialog_.get()));
   EXPECT_TRUE(dialog_->isVisible());
@@ -426,12 +432,7 @@ TEST_F(PixelkilnTest, AConversionAsksFirstWhenTheListIsNotTheSavedFile) {
 }
 
 TEST_F(PixelkilnTest, AConversionAfterAFailedSaveConvertsNothing) {
-  write_file(dir_ / "lib.rlb", kLibraryOfA);
-  dialogs_.choose_file(dir_ / "lib.rlb");
-  run(MenuId::kOpen);
-  run(MenuId::kDelete);
-  fs::permissions(dir_ / "lib.rlb", fs::perms::owner_read);
-  dialogs_.clear_shown();
+  change_a_library_that_cannot_be_saved(kLibraryOfA);
   dialogs_.answer(Answer::kYes);
   run(MenuId::kConvert9388);
   ASSERT_EQ(dialogs_.shown().size(), 2u);  // the question, then why the save failed: no save dialog
