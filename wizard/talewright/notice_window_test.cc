@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
@@ -35,6 +37,22 @@ class NoticeTest : public ::testing::Test {
       if (wt::find<QLabel>(notice, name)->isVisibleTo(notice)) shown.push_back(name);
     }
     return shown;
+  }
+
+  // At the question's first rest, `act` works on it; a later rest means
+  // `act` left it unanswered, and it is closed, or it would wait for ever.
+  // Counts the rests into `rests`.
+  void on_first_rest(std::string_view window, int& rests, std::function<void(QWidget*)> act) {
+    rests = 0;
+    clock.during_rest = [this, window, &rests, act = std::move(act)] {
+      QWidget* question = program.windows().find(window);
+      ASSERT_NE(question, nullptr);
+      if (++rests != 1) {
+        question->close();
+        return;
+      }
+      act(question);
+    };
   }
 
   platform::window::ScriptedDialogs dialogs;
@@ -94,13 +112,7 @@ TEST_F(NoticeTest, QuestionGivesTheLastAnswerBeforeThePoll) {
   };
   for (const auto& c : cases) {
     int rests = 0;
-    clock.during_rest = [&] {
-      QWidget* question = program.windows().find(c.window);
-      ASSERT_NE(question, nullptr);
-      if (++rests != 1) {
-        question->close();  // the keys did not answer: it would wait for ever
-        return;
-      }
+    on_first_rest(c.window, rests, [&](QWidget* question) {
       EXPECT_TRUE(question->isVisible());
       EXPECT_EQ(wt::text_of(question, "lbltxt"),
                 QString::fromUtf8(c.window == kSaveWindow ? "保存完成，要编译吗?" : "真的要不保存就退出吗?"));
@@ -110,7 +122,7 @@ TEST_F(NoticeTest, QuestionGivesTheLastAnswerBeforeThePoll) {
       if (!c.clicks.empty()) {
         EXPECT_EQ(wt::text_of(question, "lbltxt"), QString::fromUtf8("请稍候..."));
       }
-    };
+    });
     EXPECT_EQ(program.ask(c.window), c.expected) << c.window;
     EXPECT_EQ(program.windows().find(c.window), nullptr);
   }
@@ -136,16 +148,10 @@ TEST_F(NoticeTest, KeysAnswerTheQuestionFromTheButtonWithTheFocus) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.keys.size()) + " keys on " + std::string(c.window));
     int rests = 0;
-    clock.during_rest = [&] {
-      QWidget* question = program.windows().find(c.window);
-      ASSERT_NE(question, nullptr);
-      if (++rests != 1) {
-        question->close();  // the keys did not answer: it would wait for ever
-        return;
-      }
+    on_first_rest(c.window, rests, [&](QWidget* question) {
       ASSERT_TRUE(wt::focus_is_on(question, "Command1"));
       for (Qt::Key key : c.keys) QTest::keyClick(QApplication::focusWindow(), key);
-    };
+    });
     EXPECT_EQ(program.ask(c.window), c.expected);
     EXPECT_EQ(rests, 1);
   }
@@ -155,12 +161,7 @@ TEST_F(NoticeTest, KeysAnswerTheQuestionFromTheButtonWithTheFocus) {
 // when the question opens, and without the frame once the focus moves on.
 TEST_F(NoticeTest, TheDefaultButtonShowsTheFocus) {
   int rests = 0;
-  clock.during_rest = [&] {
-    QWidget* question = program.windows().find(kSaveWindow);
-    if (++rests != 1) {
-      question->close();  // the keys did not answer
-      return;
-    }
+  on_first_rest(kSaveWindow, rests, [&](QWidget* question) {
     ASSERT_TRUE(wt::focus_is_on(question, "Command1"));
     auto* yes = wt::find<QWidget>(question, "Command1");
     const QImage focused = yes->grab().toImage();
@@ -169,7 +170,7 @@ TEST_F(NoticeTest, TheDefaultButtonShowsTheFocus) {
     EXPECT_TRUE(wt::focus_is_on(question, "Command2"));
     EXPECT_NE(focused, yes->grab().toImage());
     QTest::keyClick(QApplication::focusWindow(), Qt::Key_Escape);
-  };
+  });
   EXPECT_EQ(program.ask(kSaveWindow), AnswerCode::kNo);
   EXPECT_EQ(rests, 1);
 }
